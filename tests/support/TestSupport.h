@@ -1,0 +1,40 @@
+// Helpers shared by the tests: a fresh temporary folder per test, and file helpers for fixtures.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qvtest {
+
+// A temporary folder that exists for the life of the object and is removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(std::string_view name) const { return m_path / std::string(name); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+// Folder of the shared real-world test files, e.g. SharedTestData() / "access" / "jet4-types.mdb".
+std::filesystem::path SharedTestData();
+// The repository root and the staged program directory of the build.
+std::filesystem::path SourceDir();
+std::filesystem::path ProgramDir();
+
+}  // namespace qvtest
+
+#include "platform/base/CString.h"
+
+#include <ostream>
+
+// Lets GoogleTest show CString values as text in failure messages.
+inline void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.ToUtf8() << '"'; }

@@ -25,6 +25,23 @@ void SetNetTimeouts(const NetTimeouts& timeouts) {
     g_timeouts = timeouts;
 }
 
+CString EscapeUrlForRequest(const CString& url) {
+    static const char* hex = "0123456789ABCDEF";
+    const std::string bytes = url.ToUtf8();
+    std::string out;
+    for (unsigned char c : bytes) {
+        const bool unsafe = c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}", c) != nullptr;
+        if (unsafe) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return CString::FromUtf8(out);
+}
+
 }  // namespace qv
 
 namespace {

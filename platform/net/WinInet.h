@@ -112,4 +112,10 @@ struct NetTimeouts {
 NetTimeouts GetNetTimeouts();
 void SetNetTimeouts(const NetTimeouts& timeouts);
 
+// A URL made fit to send without changing what it names: blanks, control characters,
+// characters outside ASCII (as UTF-8) and the ASCII characters a URL cannot carry (double
+// quote, "<", ">", backslash, "^", "`", "{", "|", "}", DEL) are percent-encoded; the URL's own syntax (":", "/", "?", "&", "=", "%"...)
+// is kept, so an address that is already encoded stays as it is.
+CString EscapeUrlForRequest(const CString& url);
+
 }  // namespace qv

@@ -22,7 +22,7 @@ HRESULT XMLHTTPRequest::open(LPCTSTR method, LPCTSTR url, BOOL async, LPCTSTR us
     m_method = m.ToUtf8();
     CString u(url);
     u.Trim();
-    m_url = u.ToUtf8();
+    m_url = qv::EscapeUrlForRequest(u).ToUtf8();
     m_headers.clear();
     m_opened = true;
     m_status = 0;

@@ -36,7 +36,7 @@ void AppendHeaderLines(std::string& out, const CString& headers) {
 }  // namespace
 
 CHttpFile::CHttpFile(CInternetSession* session, CString verb, CString url, DWORD flags)
-    : m_session(session), m_verb(std::move(verb)), m_url(std::move(url)), m_flags(flags) {}
+    : m_session(session), m_verb(std::move(verb)), m_url(qv::EscapeUrlForRequest(url)), m_flags(flags) {}
 
 CHttpFile::~CHttpFile() { Close(); }
 

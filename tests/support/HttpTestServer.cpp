@@ -177,11 +177,11 @@ void HttpTestServer::Serve(int client) {
     for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
     if (r.contentLength) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    if (!SendAll(client, head)) return;
     std::size_t bodyBytes = r.body.size();
     if (r.closeAfterBytes >= 0) bodyBytes = std::min(bodyBytes, static_cast<std::size_t>(r.closeAfterBytes));
     if (r.stallAfterBytes >= 0) bodyBytes = std::min(bodyBytes, static_cast<std::size_t>(r.stallAfterBytes));
-    if (!SendAll(client, r.body.data(), bodyBytes)) return;
+    // One send for head and body: no wait for a delayed acknowledgement between them.
+    if (!SendAll(client, head + r.body.substr(0, bodyBytes))) return;
     if (r.stallAfterBytes >= 0) Stall(client, m_stop);
 }
 

@@ -42,13 +42,6 @@ CHttpFile::~CHttpFile() { Close(); }
 
 void CHttpFile::Close() { m_transfer.reset(); }
 
-BOOL CHttpFile::AddRequestHeaders(LPCTSTR headers, DWORD modifiers, int length) {
-    (void)modifiers;
-    if (!headers) return FALSE;
-    AppendHeaderLines(m_extraHeaders, length < 0 ? CString(headers) : CString(headers, length));
-    return TRUE;
-}
-
 BOOL CHttpFile::SetOption(DWORD option, LPVOID buffer, DWORD bufferLength, DWORD flags) {
     (void)flags;
     if (option != INTERNET_OPTION_PROXY_USERNAME && option != INTERNET_OPTION_PROXY_PASSWORD) return FALSE;
@@ -66,7 +59,7 @@ BOOL CHttpFile::SendRequest(LPCTSTR headers, DWORD headersLength, LPVOID optiona
     qv::net::TransferRequest r;
     r.url = m_url.ToUtf8();
     r.method = m_verb.CompareNoCase(u"POST") == 0 ? "POST" : "GET";
-    std::string lines = m_extraHeaders;
+    std::string lines;
     if (headers) AppendHeaderLines(lines, headersLength ? CString(headers, static_cast<int>(headersLength)) : CString(headers));
     for (std::size_t pos = 0; pos < lines.size();) {
         const std::size_t end = lines.find('\n', pos);
@@ -152,7 +145,6 @@ BOOL CHttpFile::QueryInfo(DWORD infoLevel, CString& value) const {
     case HTTP_QUERY_CONTENT_LENGTH: name = "Content-Length"; break;
     case HTTP_QUERY_LAST_MODIFIED: name = "Last-Modified"; break;
     case HTTP_QUERY_STATUS_CODE: value.Format(u"%ld", m_transfer->Status()); return TRUE;
-    case HTTP_QUERY_RAW_HEADERS_CRLF: value = CString::FromUtf8(m_transfer->RawHeaders()); return TRUE;
     default: return FALSE;
     }
     if (!m_transfer->HasHeader(name)) return FALSE;

@@ -23,7 +23,6 @@ public:
     CHttpFile(const CHttpFile&) = delete;
     CHttpFile& operator=(const CHttpFile&) = delete;
 
-    BOOL AddRequestHeaders(LPCTSTR headers, DWORD modifiers = 0, int length = -1);
     // Sends the request and waits for the reply's headers.
     BOOL SendRequest(LPCTSTR headers = nullptr, DWORD headersLength = 0, LPVOID optional = nullptr,
                      DWORD optionalLength = 0);
@@ -33,7 +32,7 @@ public:
     BOOL EndRequest(DWORD flags = 0, LPVOID buffersOut = nullptr, DWORD_PTR context = 1);
 
     BOOL QueryInfoStatusCode(DWORD& statusCode) const;
-    // HTTP_QUERY_CONTENT_LENGTH, HTTP_QUERY_LAST_MODIFIED, HTTP_QUERY_RAW_HEADERS_CRLF as text;
+    // HTTP_QUERY_CONTENT_LENGTH, HTTP_QUERY_LAST_MODIFIED, HTTP_QUERY_STATUS_CODE as text;
     // FALSE when the reply lacks the header.
     BOOL QueryInfo(DWORD infoLevel, CString& value) const;
     // HTTP_QUERY_LAST_MODIFIED as a time.
@@ -55,7 +54,6 @@ private:
     CString m_verb;
     CString m_url;
     DWORD m_flags;
-    std::string m_extraHeaders;
     std::string m_body;
     bool m_composing = false;
     CString m_proxyUser, m_proxyPassword;

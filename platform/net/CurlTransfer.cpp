@@ -71,7 +71,6 @@ struct CurlTransfer::Impl {
     long blockStatus = 0;
     bool blockHasLocation = false;
     std::vector<std::pair<std::string, std::string>> blockHeaders, finalHeaders;
-    std::string blockRaw, finalRaw;
 
     std::string body;  // received and not yet read
     std::size_t readPos = 0;
@@ -96,8 +95,6 @@ struct CurlTransfer::Impl {
         blockHasLocation = false;
         blockHeaders.clear();
         finalHeaders.clear();
-        blockRaw.clear();
-        finalRaw.clear();
         body.clear();
         readPos = 0;
         errorBuffer[0] = '\0';
@@ -110,19 +107,16 @@ struct CurlTransfer::Impl {
         self->lastActivity = Clock::now();
         if (line.rfind("HTTP/", 0) == 0) {
             self->blockHeaders.clear();
-            self->blockRaw = line;
             self->blockHasLocation = false;
             const std::size_t sp = line.find(' ');
             self->blockStatus = sp == std::string::npos ? 0 : std::atol(line.c_str() + sp + 1);
             return n;
         }
-        self->blockRaw += line;
         if (line == "\r\n" || line == "\n") {
             const bool redirected = self->follow && self->blockStatus >= 300 && self->blockStatus < 400 && self->blockHasLocation;
             if (self->blockStatus >= 200 && !redirected) {
                 self->headersDone = true;
                 self->finalHeaders = self->blockHeaders;
-                self->finalRaw = self->blockRaw;
             }
             return n;
         }
@@ -291,8 +285,6 @@ bool CurlTransfer::HasHeader(const std::string& name) const {
     return std::any_of(m_impl->finalHeaders.begin(), m_impl->finalHeaders.end(),
                        [&](const auto& kv) { return kv.first == key; });
 }
-
-std::string CurlTransfer::RawHeaders() const { return m_impl->finalRaw; }
 
 std::int64_t CurlTransfer::Read(void* buffer, std::size_t size) {
     Impl& s = *m_impl;

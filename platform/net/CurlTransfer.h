@@ -49,7 +49,6 @@ public:
     // The last value of a header of the final reply (name without regard to case); "" when absent.
     std::string Header(const std::string& name) const;
     bool HasHeader(const std::string& name) const;
-    std::string RawHeaders() const;
     // Reads up to size bytes of the body; fewer only at its end. -1 when the transfer failed
     // (stalled, closed before the promised length, connection error): the body is incomplete.
     std::int64_t Read(void* buffer, std::size_t size);

@@ -3,6 +3,7 @@
 #include "common/HttpTransport.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/ProxyTestServer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "platform/net/WinInet.h"
 #include "platform/net/XMLHTTPRequest.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/ProxyTestServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

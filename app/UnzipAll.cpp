@@ -113,7 +113,9 @@ void UnzipAll(CString zipFile, CString targetFolder) {
          ++index, status = unzGoToNextFile(zip.Get())) {
         unz_file_info64 info{};
         char rawName[1024] = {};
-        if (unzGetCurrentFileInfo64(zip.Get(), &info, rawName, sizeof rawName - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        // A name longer than the buffer would come back cut, naming another file.
+        if (unzGetCurrentFileInfo64(zip.Get(), &info, rawName, sizeof rawName - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.size_filename >= sizeof rawName - 1) {
             ReportEntryFailure();
             continue;
         }

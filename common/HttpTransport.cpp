@@ -117,7 +117,10 @@ int DecimalPrefix(CString text) {
     }
     for (; i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
         value = value * 10 + (text[i] - u'0');
-        if (value > 0x7FFFFFFF) break;
+        if (value > 0x7FFFFFFF) {
+            value = 0x7FFFFFFF;
+            break;
+        }
     }
     return static_cast<int>(negative ? -value : value);
 }

@@ -67,16 +67,22 @@ TEST(UnzipAll, NeverWritesOutsideTheTargetFolder) {
         {"C:\\evil7.txt", "x"},
         {"good.txt", "kept"},
     });
+    std::string deep;
+    for (int i = 0; i < 600; ++i) deep += "d/";
+    WriteZip(dir / "long.zip", {{deep + "long-name.txt", "x"}});
     PromptRecorder prompts;
     UnzipAll(U(dir / "evil.zip"), U(target));
+    UnzipAll(U(dir / "long.zip"), U(target));
+    EXPECT_FALSE(fs::exists(target / "d"));  // a name too long to read whole is not cut short
     EXPECT_EQ(qvtest::ReadFile(target / "good.txt"), "kept");
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir.path())) {
         const std::string name = e.path().filename().string();
         EXPECT_TRUE(name.rfind("evil", 0) != 0 || name == "evil.zip") << e.path();
+        EXPECT_NE(name, "long-name.txt");
     }
     EXPECT_FALSE(fs::exists("/tmp/evil5.txt"));
     // One warning per refused entry; the others are still extracted.
-    EXPECT_EQ(CountPrompts(prompts, u"软件"), 7);
+    EXPECT_EQ(CountPrompts(prompts, u"软件"), 8);
     for (const PromptRequest& p : prompts.Prompts()) {
         EXPECT_EQ(p.caption, CString(u"软件"));
         EXPECT_EQ(p.style, PromptStyle::Warning);

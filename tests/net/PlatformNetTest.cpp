@@ -114,6 +114,29 @@ TEST(PlatformNet, GetReadsStatusHeadersAndBody) {
     EXPECT_EQ(status, 404u);
 }
 
+TEST(PlatformNet, RedirectsAreFollowedToTheFinalReply) {
+    ProxyEnvironment env;
+    HttpTestServer server([](const HttpRequest& r) {
+        if (r.target == "/old") {
+            HttpResponse moved = HttpResponse::Text(302, "moved");
+            moved.headers.emplace_back("Location", "/new");
+            return moved;
+        }
+        HttpResponse r2 = HttpResponse::Text(200, "final");
+        r2.headers.emplace_back("Last-Modified", qvtest::HttpDate(1500000000));
+        return r2;
+    });
+    CInternetSession session;
+    std::unique_ptr<CHttpFile> file(session.OpenURL(CString::FromUtf8(server.Url("/old"))));
+    DWORD status = 0;
+    ASSERT_TRUE(file->QueryInfoStatusCode(status));
+    EXPECT_EQ(status, 200u);
+    EXPECT_EQ(file->GetLength(), 5u);
+    CTime modified;
+    EXPECT_TRUE(file->QueryInfo(HTTP_QUERY_LAST_MODIFIED, modified));
+    EXPECT_EQ(ReadAll(*file), "final");
+}
+
 TEST(PlatformNet, RefusedServerThrowsAfterRetry) {
     ProxyEnvironment env;
     int port = 0;

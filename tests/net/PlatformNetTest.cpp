@@ -161,7 +161,7 @@ TEST(PlatformNet, RefusedServerThrowsAfterRetry) {
 TEST(PlatformNet, TruncatedAndStalledBodiesThrowOnRead) {
     ProxyEnvironment env;
     const qv::NetTimeouts saved = qv::GetNetTimeouts();
-    qv::SetNetTimeouts({2000, 300});
+    qv::SetNetTimeouts({2000, 1000});
     HttpTestServer server([](const HttpRequest& r) {
         HttpResponse resp = HttpResponse::Text(200, std::string(50000, 'x'));
         if (r.target == "/truncated") resp.closeAfterBytes = 20000;

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/ArgbBuffer.h"
 
+#include <new>
+
 namespace qv {
 
 bool ArgbBuffer::Allocate(int w, int h, std::uint32_t fill)
@@ -9,9 +11,15 @@ bool ArgbBuffer::Allocate(int w, int h, std::uint32_t fill)
         pixels.clear();
         return false;
     }
+    try {
+        pixels.assign(static_cast<std::size_t>(w) * h, fill);
+    } catch (const std::bad_alloc&) {
+        width = height = 0;
+        pixels.clear();
+        return false;
+    }
     width = w;
     height = h;
-    pixels.assign(static_cast<std::size_t>(w) * h, fill);
     return true;
 }
 

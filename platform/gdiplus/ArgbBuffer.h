@@ -19,7 +19,7 @@ struct ArgbBuffer {
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
     int Stride() const { return width * 4; }
-    // Sizes outside 1..kMaxSide leave the buffer empty and return false.
+    // Sizes outside 1..kMaxSide, or no memory for them, leave the buffer empty and return false.
     bool Allocate(int w, int h, std::uint32_t fill = 0);
     std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
     const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }

@@ -61,7 +61,10 @@ Bitmap* Bitmap::Clone(INT x, INT y, INT width, INT height, PixelFormat format) c
         return nullptr;
     }
     qv::ArgbBuffer part;
-    part.Allocate(width, height);
+    if (!part.Allocate(width, height)) {
+        SetStatus(OutOfMemory);
+        return nullptr;
+    }
     for (int row = 0; row < height; ++row) {
         const std::uint32_t* from = m_pixels.Row(y + row) + x;
         std::copy(from, from + width, part.Row(row));

@@ -14,3 +14,4 @@
 #include "platform/win/CWnd.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WindowClass.h"

@@ -100,7 +100,12 @@ PangoFontDescription* MakeDescription(const std::string& families, double pixels
 }
 
 void CellMetrics(PangoFontDescription* d, int* ascent, int* descent, int* avgWidth, int* maxWidth) {
-    PangoFontMetrics* m = pango_context_get_metrics(SharedPangoContext(), d, nullptr);
+    // The metrics of the first face of the list that is there: the fallback faces behind it serve
+    // only for characters it lacks, and must not make the cell taller, as GDI's font linking does not.
+    PangoFont* font = pango_context_load_font(SharedPangoContext(), d);
+    PangoFontMetrics* m = font ? pango_font_get_metrics(font, pango_language_from_string("zh-cn"))
+                               : pango_context_get_metrics(SharedPangoContext(), d, nullptr);
+    if (font) g_object_unref(font);
     *ascent = static_cast<int>(std::ceil(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE)));
     *descent = static_cast<int>(std::ceil(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)));
     *avgWidth = static_cast<int>(std::lround(pango_font_metrics_get_approximate_char_width(m) / double(PANGO_SCALE)));

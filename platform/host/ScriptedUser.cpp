@@ -91,7 +91,10 @@ void ScriptedUser::Release(HWND w, CPoint client) {
 
 void ScriptedUser::Drag(HWND w, CPoint from, CPoint to, int steps) {
     // Screen points are fixed first: the drag may move the window itself.
-    CPoint a = ToScreen(w, from), b = ToScreen(w, to);
+    DragAt(ToScreen(w, from), ToScreen(w, to), steps);
+}
+
+void ScriptedUser::DragAt(CPoint a, CPoint b, int steps) {
     WM().ForgetLastClick();
     Mouse(WM_MOUSEMOVE, a);
     Mouse(WM_LBUTTONDOWN, a);

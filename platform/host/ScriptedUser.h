@@ -37,6 +37,7 @@ public:
     void Release(HWND w, CPoint client);   // left button up
     void Drag(HWND w, CPoint from, CPoint to, int steps = 4);
     void Drag(CWnd* w, CPoint from, CPoint to, int steps = 4);
+    void DragAt(CPoint screenFrom, CPoint screenTo, int steps = 4);
     // Moves there and keeps still for the time given (test clock), so hover notices fire.
     void Hover(HWND w, CPoint client, unsigned ms = 500);
     void Hover(CWnd* w, CPoint client, unsigned ms = 500);

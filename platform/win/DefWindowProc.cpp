@@ -234,6 +234,43 @@ LPCTSTR CursorFor(int hit) {
 
 }  // namespace
 
+bool ScrollTrack(const Window* w, int bar, CRect* track, int* thumb) {
+    NcLayout l = Layout(w, w->rect.Width(), w->rect.Height());
+    CRect r = bar == SB_VERT ? l.vscroll : l.hscroll;
+    if (r.IsRectEmpty()) return false;
+    bool vertical = bar == SB_VERT;
+    int len = vertical ? r.Height() : r.Width();
+    int arrow = std::min(kScrollSize, len / 2);
+    *track = vertical ? CRect(r.left, r.top + arrow, r.right, r.bottom - arrow) : CRect(r.left + arrow, r.top, r.right - arrow, r.bottom);
+    const ScrollBarState& s = w->scroll[bar];
+    int trackLen = len - 2 * arrow;
+    int range = s.max - s.min + 1;
+    *thumb = 0;
+    if (trackLen < 8 || range <= 0 || (s.page && static_cast<int>(s.page) >= range)) return true;
+    int t = s.page ? std::max(8, static_cast<int>(trackLen * static_cast<long long>(s.page) / range)) : kScrollSize;
+    *thumb = std::min(t, trackLen);
+    return true;
+}
+
+// What a press on a scroll bar asks for: a line, a page, or the box (-1: nothing).
+int ScrollPart(const Window* w, int bar, CPoint inWindow) {
+    CRect track;
+    int thumb = 0;
+    if (!ScrollTrack(w, bar, &track, &thumb)) return -1;
+    bool vertical = bar == SB_VERT;
+    int p = vertical ? inWindow.y : inWindow.x;
+    int lo = vertical ? track.top : track.left, hi = vertical ? track.bottom : track.right;
+    if (p < lo) return SB_LINEUP;
+    if (p >= hi) return SB_LINEDOWN;
+    if (!thumb) return -1;
+    const ScrollBarState& s = w->scroll[bar];
+    int span = s.max - s.min + 1 - std::max<int>(static_cast<int>(s.page), 1);
+    int offset = span > 0 ? static_cast<int>(static_cast<long long>(hi - lo - thumb) * (s.pos - s.min) / span) : 0;
+    if (p < lo + offset) return SB_PAGEUP;
+    if (p >= lo + offset + thumb) return SB_PAGEDOWN;
+    return SB_THUMBTRACK;
+}
+
 // The min/max tracking limits a window asks for, with the defaults filled in.
 MINMAXINFO QueryMinMax(HWND h) {
     MINMAXINFO mmi{};
@@ -301,9 +338,28 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == qv::SC_CLOSE) SendMessage(h, WM_CLOSE, 0, 0);
         return 0;
-    case WM_NCLBUTTONDOWN:
-        if (wParam == HTCLOSE) PostMessage(h, WM_SYSCOMMAND, qv::SC_CLOSE, lParam);
+    case WM_NCLBUTTONDOWN: {
+        int hit = static_cast<int>(wParam);
+        if (hit == HTCLOSE) {
+            PostMessage(h, WM_SYSCOMMAND, qv::SC_CLOSE, lParam);
+        } else if (hit == HTVSCROLL || hit == HTHSCROLL) {
+            int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
+            CPoint o = wm.WindowOriginOnScreen(w);
+            int part = qv::ScrollPart(w, bar, CPoint(GET_X_LPARAM(lParam) - o.x, GET_Y_LPARAM(lParam) - o.y));
+            UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+            if (part == static_cast<int>(SB_THUMBTRACK)) {
+                wm.BeginTracking(h, hit, bar);
+            } else if (part >= 0) {
+                SendMessage(h, msg, MAKEWPARAM(part, 0), 0);
+                SendMessage(h, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+            }
+        } else if (hit == HTCAPTION && !(w->style & WS_CHILD) && !(w->style & WS_MAXIMIZE)) {
+            wm.BeginTracking(h, hit);
+        } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && (w->style & WS_THICKFRAME) && !(w->style & WS_MAXIMIZE)) {
+            wm.BeginTracking(h, hit);
+        }
         return 0;
+    }
     case WM_SETCURSOR: {
         if (w->parent && (w->style & WS_CHILD)) {
             if (SendMessage(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;

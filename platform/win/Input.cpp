@@ -104,6 +104,10 @@ void WindowManager::MouseInput(UINT message, CPoint screen, WPARAM, int wheelDel
     if (m_keys[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
     if (m_keys[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
 
+    if (m_drag.hwnd) {
+        TrackDrag(message, screen);
+        return;
+    }
     int hit = HTCLIENT;
     HWND target = nullptr;
     if (Find(m_capture)) {

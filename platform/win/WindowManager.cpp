@@ -237,6 +237,7 @@ void WindowManager::DestroyTree(Window* w) {
                    m_timers.end());
     PurgeMessagesFor(h);
     if (m_track.hwnd == h) m_track = Tracking{};
+    if (m_drag.hwnd == h) m_drag = Drag{};
     if (m_mouseWindow == h) m_mouseWindow = nullptr;
     if (m_lastClickWindow == h) m_lastClickWindow = nullptr;
     if (m_focus == h) m_focus = nullptr;

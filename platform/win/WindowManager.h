@@ -178,6 +178,10 @@ public:
     HCURSOR CurrentCursor() const { return m_currentCursor; }
     void ForgetLastClick() { m_lastClickWindow = nullptr; }
     HWND WindowFromPoint(CPoint screen, int* hitCode = nullptr);
+    // Moving or sizing a window with the mouse (caption or frame), or dragging a scroll box: the
+    // mouse belongs to this until the button comes up.
+    void BeginTracking(HWND h, int hit, int scrollBar = -1);
+    bool IsTracking() const { return m_drag.hwnd != nullptr; }
 
     Host& HostRef();
 
@@ -235,6 +239,15 @@ private:
         ULONGLONG hoverDue = 0;
         CPoint hoverAnchor;
     } m_track;
+    struct Drag {
+        HWND hwnd = nullptr;
+        int hit = 0;
+        int bar = -1;          // a scroll bar whose box is dragged, or -1 for a move or size
+        CPoint start;
+        CRect startRect;       // parent client coordinates (screen for top-level windows)
+        int startPos = 0;
+    } m_drag;
+    void TrackDrag(UINT message, CPoint screen);
 };
 
 }  // namespace qv

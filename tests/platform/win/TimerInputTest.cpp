@@ -164,3 +164,71 @@ TEST_F(InputTest, KeysGoToTheFocusAndTypedTextBecomesCharacters) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class CLimitedWnd : public CWnd {
+public:
+    std::vector<std::string> scrolls;
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* mmi) { mmi->ptMinTrackSize = POINT{200, 150}; }
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar*) {
+        scrolls.push_back(std::to_string(code) + ":" + std::to_string(pos));
+        if (code == SB_LINEDOWN) SetScrollPos(SB_VERT, GetScrollPos(SB_VERT) + 1);
+        if (code == SB_THUMBPOSITION) SetScrollPos(SB_VERT, static_cast<int>(pos));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CLimitedWnd, CWnd)
+    ON_WM_GETMINMAXINFO()
+    ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+TEST_F(InputTest, TheUserMovesAndSizesWindowsWithinTheirLimits) {
+    CLimitedWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"w", WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, CRect(100, 100, 400, 350),
+                             nullptr, 0));
+    // The bottom-right corner dragged far inwards stops at the minimum; the top-left stays put.
+    user.DragAt(CPoint(398, 348), CPoint(150, 150));
+    CRect r;
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(CRect(100, 100, 300, 250), r);
+    // The left edge dragged to the right: the right edge stays where it is.
+    user.DragAt(CPoint(101, 200), CPoint(180, 200));
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(CRect(100, 100, 300, 250), r);
+    user.DragAt(CPoint(101, 200), CPoint(51, 200));
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(CRect(50, 100, 300, 250), r);
+    // The caption moves the window.
+    user.DragAt(CPoint(120, 110), CPoint(140, 150));
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(CRect(70, 140, 320, 290), r);
+}
+
+TEST_F(InputTest, ScrollBarArrowsAndBox) {
+    CLimitedWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"w", WS_POPUP | WS_VSCROLL | WS_VISIBLE, CRect(0, 0, 200, 217), nullptr, 0));
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 10;
+    si.nPos = 0;
+    wnd.SetScrollInfo(SB_VERT, &si);
+    // The bar is 17 pixels wide at the right; its down arrow is its last 17 pixels.
+    user.ClickAt(CPoint(190, 210));
+    EXPECT_EQ((std::vector<std::string>{"1:0", "8:0"}), wnd.scrolls);
+    EXPECT_EQ(1, wnd.GetScrollPos(SB_VERT));
+    wnd.scrolls.clear();
+    // The track is 217 - 34 = 183 pixels, the box 18 of them; dragging the box by half the rest
+    // moves the position by half the range (90 / 2).
+    int boxTop = 17 + (183 - 18) * 1 / 90;
+    user.DragAt(CPoint(190, boxTop + 5), CPoint(190, boxTop + 5 + (183 - 18) / 2), 1);
+    ASSERT_GE(wnd.scrolls.size(), 3u);
+    EXPECT_EQ("4:45", wnd.scrolls[wnd.scrolls.size() - 2]);
+    EXPECT_EQ(45, wnd.GetScrollPos(SB_VERT));
+}
+
+}  // namespace
+}  // namespace qvtest

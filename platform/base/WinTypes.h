@@ -39,6 +39,7 @@ using LPCTSTR = const char16_t*;
 using LPVOID = void*;
 using LPCVOID = const void*;
 using LPBYTE = BYTE*;
+using LPINT = int*;
 
 #ifndef TRUE
 #define TRUE 1

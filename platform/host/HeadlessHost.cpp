@@ -1,0 +1,96 @@
+#include "platform/host/HeadlessHost.h"
+
+#include "platform/win/WindowManager.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+std::unique_ptr<Host>& HostSlot() {
+    static std::unique_ptr<Host> host;
+    return host;
+}
+
+int FirstButton(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return IDOK;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return IDYES;
+    case MB_RETRYCANCEL: return IDRETRY;
+    default: return IDOK;
+    }
+}
+
+}  // namespace
+
+Host& GetHost() {
+    auto& slot = HostSlot();
+    // A live host is chosen by the application when a display is there; without one, and in every
+    // test, the process runs headless.
+    if (!slot) slot = std::make_unique<HeadlessHost>();
+    return *slot;
+}
+
+void SetHost(std::unique_ptr<Host> host) { HostSlot() = std::move(host); }
+
+HeadlessHost& Headless() {
+    auto* h = dynamic_cast<HeadlessHost*>(&GetHost());
+    if (!h) {
+        SetHost(std::make_unique<HeadlessHost>());
+        h = static_cast<HeadlessHost*>(&GetHost());
+    }
+    return *h;
+}
+
+// The clock starts well away from zero so that "time since" arithmetic never meets zero.
+HeadlessHost::HeadlessHost() : m_now(1000000), m_screen(0, 0, 1440, 900), m_workArea(0, 0, 1440, 870) {}
+
+bool HeadlessHost::WaitForInput(ULONGLONG) {
+    if (!m_idleSteps.empty()) {
+        auto step = std::move(m_idleSteps.front());
+        m_idleSteps.pop_front();
+        step();
+        return true;
+    }
+    // Another thread may have posted in the meantime; otherwise nobody will ever give input.
+    return WindowManager::Get().HasPending();
+}
+
+int HeadlessHost::ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
+    MessageBoxRecord rec{owner, text, caption, type, 0};
+    rec.result = m_responder ? m_responder(rec) : FirstButton(type);
+    m_boxes.push_back(rec);
+    return rec.result;
+}
+
+bool HeadlessHost::GetClipboardText(CString& text) {
+    if (!m_hasClipboard) return false;
+    text = m_clipboard;
+    return true;
+}
+
+void HeadlessHost::AdvanceClock(ULONGLONG ms) {
+    auto& wm = WindowManager::Get();
+    const ULONGLONG target = m_now + ms;
+    wm.PumpUntilIdle();
+    for (;;) {
+        ULONGLONG next = wm.NextTimerDue();
+        if (next > target) break;
+        if (next > m_now) m_now = next;
+        wm.PumpUntilIdle();
+    }
+    m_now = target;
+    wm.PumpUntilIdle();
+}
+
+void HeadlessHost::Reset() {
+    m_idleSteps.clear();
+    m_boxes.clear();
+    m_responder = nullptr;
+    ClearClipboard();
+}
+
+}  // namespace qv

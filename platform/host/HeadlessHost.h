@@ -1,0 +1,71 @@
+// The headless host: a virtual screen, a test clock that only moves when told to, responders that
+// answer message boxes, an in-memory clipboard and steps that a test queues for the moments a message
+// loop would wait for the user (so a test can drive a modal dialog it has opened).
+#pragma once
+
+#include "platform/host/Host.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace qv {
+
+struct MessageBoxRecord {
+    HWND owner = nullptr;
+    CString text;
+    CString caption;
+    UINT type = 0;
+    int result = 0;
+};
+
+class HeadlessHost : public Host {
+public:
+    HeadlessHost();
+
+    ULONGLONG Now() override { return m_now; }
+    bool WaitForInput(ULONGLONG deadline) override;
+    void Wake() override {}
+    int ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    void SetClipboardText(const CString& text) override { m_clipboard = text; m_hasClipboard = true; }
+    bool GetClipboardText(CString& text) override;
+    void ClearClipboard() override { m_clipboard.Empty(); m_hasClipboard = false; }
+    CRect ScreenRect() override { return m_screen; }
+    CRect WorkArea() override { return m_workArea; }
+
+    // Moves the test clock forward, delivering every timer and hover that falls due on the way, in
+    // order, each at its own time, with the messages they cause.
+    void AdvanceClock(ULONGLONG ms);
+
+    // Message boxes: every one shown is recorded; the responder gives the button pressed (by
+    // default the first button of the box: IDOK, IDYES, IDABORT or IDRETRY).
+    using Responder = std::function<int(const MessageBoxRecord&)>;
+    void SetMessageBoxResponder(Responder responder) { m_responder = std::move(responder); }
+    const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_boxes; }
+    void ClearMessageBoxes() { m_boxes.clear(); }
+
+    // A step run when a message loop next has nothing to do, in the order queued. A modal loop that
+    // waits with no step left is ended as if cancelled (no user will ever answer it).
+    void WhenIdle(std::function<void()> step) { m_idleSteps.push_back(std::move(step)); }
+    size_t PendingIdleSteps() const { return m_idleSteps.size(); }
+
+    void SetScreen(const CRect& screen, const CRect& workArea) { m_screen = screen; m_workArea = workArea; }
+
+    // Back to a fresh state between tests: no steps, no records, default responder, empty clipboard.
+    void Reset();
+
+private:
+    ULONGLONG m_now;
+    CRect m_screen;
+    CRect m_workArea;
+    Responder m_responder;
+    std::vector<MessageBoxRecord> m_boxes;
+    std::deque<std::function<void()>> m_idleSteps;
+    CString m_clipboard;
+    bool m_hasClipboard = false;
+};
+
+// The headless host of this process (installing it when no host was installed).
+HeadlessHost& Headless();
+
+}  // namespace qv

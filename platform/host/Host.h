@@ -1,0 +1,44 @@
+// The host: what stands between our window manager and the world outside it. It owns the clock,
+// waits for input, answers message boxes and keeps the clipboard. The headless host serves tests and
+// machines without a display; a live host shows the windows on a real screen. The program never asks
+// which one runs it.
+#pragma once
+
+#include "platform/base/CRect.h"
+#include "platform/base/CString.h"
+#include "platform/win/WinDefs.h"
+
+#include <memory>
+
+namespace qv {
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The platform clock in milliseconds; timers and hover delays run on it.
+    virtual ULONGLONG Now() = 0;
+    // Called by a message loop that has nothing to do. Returns once input may be there (or the
+    // deadline, in platform-clock milliseconds, has come); FALSE when no input will ever come.
+    virtual bool WaitForInput(ULONGLONG deadline) = 0;
+    // Any thread: a message was posted, stop waiting.
+    virtual void Wake() = 0;
+
+    virtual int ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) = 0;
+
+    virtual void SetClipboardText(const CString& text) = 0;
+    virtual bool GetClipboardText(CString& text) = 0;
+    virtual void ClearClipboard() = 0;
+
+    virtual CRect ScreenRect() = 0;
+    virtual CRect WorkArea() = 0;
+
+    // A top-level window changed (shown, hidden, painted, moved); a live host shows it again.
+    virtual void TopLevelChanged(HWND hwnd) {}
+};
+
+// The host of this process: the headless host unless another was installed.
+Host& GetHost();
+void SetHost(std::unique_ptr<Host> host);
+
+}  // namespace qv

@@ -1,0 +1,94 @@
+#include "platform/win/CWinApp.h"
+
+#include "platform/win/WindowManager.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+}  // namespace
+
+CWinApp::CWinApp(LPCTSTR appName) {
+    if (appName) m_appName = appName;
+    m_pszAppName = m_appName.GetString();
+    m_cmdLine = u"";
+    m_lpCmdLine = m_cmdLine.GetBuffer();
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::SetCommandLine(const CString& line) {
+    m_cmdLine = line;
+    m_lpCmdLine = m_cmdLine.GetBuffer();
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+    return CWnd::WalkPreTranslateTree(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, msg);
+}
+
+BOOL CWinApp::PumpMessage() {
+    MSG msg;
+    if (!::GetMessage(&msg, nullptr, 0, 0)) {
+        m_nExitCode = static_cast<int>(msg.wParam);
+        return FALSE;
+    }
+    if (!PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    } else {
+        qv::WindowManager::Get().FreePayloadAfterDispatch(&msg);
+    }
+    return TRUE;
+}
+
+int CWinApp::Run() {
+    LONG idle = 0;
+    for (;;) {
+        MSG msg;
+        while (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idle++)) {
+        }
+        idle = 0;
+        if (!PumpMessage()) break;
+    }
+    return ExitInstance();
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+LPCTSTR AfxGetAppName() { return g_app && g_app->m_pszAppName ? g_app->m_pszAppName : u""; }
+HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : nullptr; }
+HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
+
+int AfxWinMain(int argc, char** argv) {
+    CWinApp* app = AfxGetApp();
+    if (!app) return -1;
+    CString line;
+    for (int i = 1; i < argc; ++i) {
+        CString arg = CString::FromUtf8(argv[i]);
+        if (!line.IsEmpty()) line += u' ';
+        if (arg.Find(u' ') >= 0) line += u'"' + arg + u'"';
+        else line += arg;
+    }
+    app->SetCommandLine(line);
+    if (!app->InitInstance()) {
+        // A dialog-based program returns FALSE once its main dialog has closed.
+        return app->ExitInstance();
+    }
+    return app->Run();
+}
+
+int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
+    HWND owner = ::GetActiveWindow();
+    if (!owner)
+        if (CWnd* main = AfxGetMainWnd()) owner = main->m_hWnd;
+    return ::MessageBox(owner, text, AfxGetAppName(), type);
+}
+
+int AfxMessageBox(UINT promptId, UINT type, UINT) {
+    CString text;
+    text.LoadString(promptId);
+    return AfxMessageBox(text, type, 0);
+}

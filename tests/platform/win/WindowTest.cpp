@@ -1,0 +1,164 @@
+// Windows: handles, the tree, classes, geometry, creation and destruction order, focus and showing.
+#include "WinTestSupport.h"
+
+namespace qvtest {
+namespace {
+
+class WindowTest : public WinTest {};
+
+TEST_F(WindowTest, DestroyedHandleNeverMatchesALaterWindow) {
+    HWND first = CreateRecorder(u"a", WS_OVERLAPPED, CRect(0, 0, 100, 100), nullptr);
+    ASSERT_TRUE(::IsWindow(first));
+    ASSERT_TRUE(::DestroyWindow(first));
+    EXPECT_FALSE(::IsWindow(first));
+    // The slot is used again, but the generation differs: the old handle stays dead.
+    HWND second = CreateRecorder(u"b", WS_OVERLAPPED, CRect(0, 0, 100, 100), nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_EQ(0, ::SendMessage(first, WM_GETTEXTLENGTH, 0, 0));
+    EXPECT_FALSE(::SetWindowText(first, u"x"));
+    EXPECT_FALSE(::DestroyWindow(first));
+    EXPECT_TRUE(::IsWindow(second));
+}
+
+TEST_F(WindowTest, TreeClassesTextAndIds) {
+    HWND top = CreateRecorder(u"top", WS_POPUP, CRect(10, 10, 310, 210), nullptr);
+    HWND a = CreateRecorder(u"a", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), top, 101);
+    HWND b = CreateRecorder(u"b", WS_CHILD | WS_VISIBLE, CRect(0, 30, 50, 50), top, 102);
+    HWND c = CreateRecorder(u"c", WS_CHILD, CRect(0, 60, 50, 80), top, 103);
+    HWND grandchild = CreateRecorder(u"g", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), b, 7);
+
+    // Children in creation order: the first created is at the top of the z-order (tab order).
+    EXPECT_EQ(a, ::GetWindow(top, GW_CHILD));
+    EXPECT_EQ(b, ::GetWindow(a, GW_HWNDNEXT));
+    EXPECT_EQ(c, ::GetWindow(b, GW_HWNDNEXT));
+    EXPECT_EQ(nullptr, ::GetWindow(c, GW_HWNDNEXT));
+    EXPECT_EQ(a, ::GetWindow(c, GW_HWNDFIRST));
+    EXPECT_EQ(c, ::GetWindow(a, GW_HWNDLAST));
+    EXPECT_EQ(b, ::GetWindow(c, GW_HWNDPREV));
+    EXPECT_EQ(b, ::GetDlgItem(top, 102));
+    EXPECT_EQ(nullptr, ::GetDlgItem(top, 7));  // only direct children
+    EXPECT_EQ(103, ::GetDlgCtrlID(c));
+    EXPECT_EQ(top, ::GetParent(a));
+    EXPECT_TRUE(::IsChild(top, grandchild));
+    EXPECT_FALSE(::IsChild(a, grandchild));
+    EXPECT_EQ(top, ::GetAncestor(grandchild, GA_ROOT));
+
+    CWnd* wb = CWnd::FromHandle(b);
+    EXPECT_EQ(CString(u"QvRecorder"), wb->GetClassName());
+    wb->SetWindowText(u"名称");
+    CString text;
+    wb->GetWindowText(text);
+    EXPECT_EQ(CString(u"名称"), text);
+    EXPECT_TRUE(wb->IsWindowVisible() == FALSE);  // its top-level parent is hidden
+    ::ShowWindow(top, SW_SHOW);
+    EXPECT_TRUE(wb->IsWindowVisible());
+    EXPECT_FALSE(::IsWindowVisible(c));
+
+    // The dialog class has its Windows name.
+    HWND dialog = ::CreateWindowEx(0, u"#32770", u"d", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(CString(u"#32770"), CWnd::FromHandle(dialog)->GetClassName());
+    EXPECT_EQ(nullptr, ::CreateWindowEx(0, u"NoSuchClass", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST_F(WindowTest, CreationAndDestructionMessagesInOrder) {
+    HWND top = CreateRecorder(u"p", WS_POPUP | WS_THICKFRAME, CRect(0, 0, 200, 200), nullptr);
+    EXPECT_EQ("p:GETMINMAXINFO p:NCCREATE p:NCCALCSIZE p:CREATE p:SIZE p:MOVE", Log().Joined());
+    HWND child = CreateRecorder(u"c", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), top);
+    ASSERT_TRUE(child);
+    Log().Clear();
+    ::DestroyWindow(top);
+    // The parent hears of its destruction first; its children are gone before its last message.
+    EXPECT_EQ("p:DESTROY c:DESTROY c:NCDESTROY p:NCDESTROY", Log().Joined());
+    EXPECT_FALSE(::IsWindow(child));
+}
+
+TEST_F(WindowTest, RectanglesAndCoordinates) {
+    // A frame of 3 pixels and a caption of 18 plus a line: the client starts at (3, 22).
+    HWND top = CreateRecorder(u"t", WS_POPUP | WS_CAPTION, CRect(100, 50, 400, 350), nullptr);
+    HWND child = CreateRecorder(u"c", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 20, 110, 70), top);
+    CRect wr, cr;
+    ::GetWindowRect(top, &wr);
+    ::GetClientRect(top, &cr);
+    EXPECT_EQ(CRect(100, 50, 400, 350), wr);
+    EXPECT_EQ(CRect(0, 0, 294, 275), cr);
+    CRect childRect;
+    ::GetWindowRect(child, &childRect);
+    EXPECT_EQ(CRect(113, 92, 213, 142), childRect);
+    CRect childClient;
+    ::GetClientRect(child, &childClient);
+    EXPECT_EQ(CRect(0, 0, 98, 48), childClient);
+    CPoint p(0, 0);
+    ::ClientToScreen(child, &p);
+    EXPECT_EQ(CPoint(114, 93), p);
+    ::ScreenToClient(top, &p);
+    EXPECT_EQ(CPoint(11, 21), p);
+
+    CRect adjusted(0, 0, 294, 275);
+    ::AdjustWindowRectEx(&adjusted, WS_POPUP | WS_CAPTION, FALSE, 0);
+    EXPECT_EQ(300, adjusted.Width());
+    EXPECT_EQ(300, adjusted.Height());
+
+    Log().Clear();
+    ::MoveWindow(child, 5, 5, 100, 50, TRUE);
+    EXPECT_EQ("c:MOVE", Log().Joined());  // same size: no WM_SIZE
+    Log().Clear();
+    ::MoveWindow(child, 5, 5, 120, 60, TRUE);
+    EXPECT_EQ("c:NCCALCSIZE c:SIZE", Log().Joined());
+}
+
+// A window that will not be smaller than 150 x 120 nor wider than 400.
+class CMinSizeWnd : public CWnd {
+public:
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* mmi) {
+        mmi->ptMinTrackSize = POINT{150, 120};
+        mmi->ptMaxTrackSize.x = 400;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CMinSizeWnd, CWnd)
+    ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+TEST_F(WindowTest, MinMaxInfoIsHonouredWhenSized) {
+    CMinSizeWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"w", WS_POPUP | WS_THICKFRAME, CRect(0, 0, 300, 300), nullptr, 0));
+    wnd.MoveWindow(0, 0, 50, 50);
+    CRect r;
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(CSize(150, 120), r.Size());
+    wnd.SetWindowPos(nullptr, 0, 0, 900, 200, SWP_NOZORDER | SWP_NOMOVE);
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(CSize(400, 200), r.Size());
+}
+
+TEST_F(WindowTest, FocusActivationShowAndEnable) {
+    HWND top = CreateRecorder(u"t", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr);
+    HWND a = CreateRecorder(u"a", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), top);
+    HWND b = CreateRecorder(u"b", WS_CHILD | WS_VISIBLE, CRect(0, 30, 50, 50), top);
+    EXPECT_EQ(top, ::GetActiveWindow());
+    ::SetFocus(a);
+    Log().Clear();
+    EXPECT_EQ(a, ::SetFocus(b));
+    EXPECT_EQ("a:KILLFOCUS b:SETFOCUS", Log().Joined());
+    EXPECT_EQ(b, ::GetFocus());
+
+    // Disabling the focus window takes the focus away; a disabled window cannot take it.
+    Log().Clear();
+    EXPECT_FALSE(::EnableWindow(b, FALSE));
+    EXPECT_EQ("b:KILLFOCUS b:ENABLE", Log().Joined());
+    EXPECT_EQ(nullptr, ::GetFocus());
+    EXPECT_EQ(nullptr, ::SetFocus(b));
+    EXPECT_EQ(nullptr, ::GetFocus());
+    EXPECT_TRUE(::EnableWindow(b, TRUE));  // it was disabled
+
+    // Hiding the focus window gives the focus to its parent.
+    ::SetFocus(a);
+    Log().Clear();
+    EXPECT_TRUE(::ShowWindow(a, SW_HIDE));
+    EXPECT_EQ("a:SHOWWINDOW a:KILLFOCUS t:SETFOCUS", Log().Joined());
+    EXPECT_FALSE(::ShowWindow(a, SW_SHOW));
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,5 +1,7 @@
 #include "platform/db/DbFile.h"
 
+#include "platform/sys/PathResolve.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,36 +26,7 @@ DbFileKind DetectDbFile(const CString& path) {
     return DbFileKind::Unknown;
 }
 
-CString ResolveDbPath(const CString& path) {
-    std::error_code ec;
-    if (fs::exists(fs::path(path.ToUtf8()), ec)) return path;
-    CString slashed(path);
-    slashed.Replace(u'\\', u'/');
-    const std::string text = slashed.ToUtf8();
-    if (fs::exists(fs::path(text), ec)) return slashed;
-    // Match each component without regard to case, as the files were authored on such a system.
-    fs::path result = text.size() && text[0] == '/' ? fs::path("/") : fs::path(".");
-    const fs::path rel = fs::path(text).relative_path();
-    for (const auto& part : rel) {
-        if (part.empty()) continue;
-        fs::path direct = result / part;
-        if (fs::exists(direct, ec)) {
-            result = direct;
-            continue;
-        }
-        bool found = false;
-        const CString want = CString::FromUtf8(part.string());
-        for (const auto& entry : fs::directory_iterator(result, ec)) {
-            if (CString::FromUtf8(entry.path().filename().string()).CompareNoCase(want) == 0) {
-                result = entry.path();
-                found = true;
-                break;
-            }
-        }
-        if (!found) return path;
-    }
-    return CString::FromUtf8(result.lexically_normal().string());
-}
+CString ResolveDbPath(const CString& path) { return CString::FromUtf8(qv::ResolvePath(path)); }
 
 }  // namespace qv::db
 

@@ -8,8 +8,7 @@ namespace qv::db {
 enum class DbFileKind { Missing, Unknown, SQLite, Access };
 
 DbFileKind DetectDbFile(const CString& path);
-// The file a Windows-style path names here: as written, else with backslashes as separators and
-// each component matched without regard to case. The path unchanged when nothing matches.
+// The file a Windows-style path names here (separators, letter case and drive letters resolved).
 CString ResolveDbPath(const CString& path);
 
 }  // namespace qv::db

@@ -9,7 +9,7 @@ CREATE TABLE Folder (
   Type INTEGER NOT NULL DEFAULT 0,
   Image TEXT COLLATE NOCASE,
   SmallImage TEXT COLLATE NOCASE,
-  Link TEXT COLLATE NOCASE,
+  Link TEXT,  -- a decimal id; compared with MatchTable.MatchID, so it keeps the binary collation
   Url TEXT COLLATE NOCASE,
   FolderName TEXT COLLATE NOCASE,
   NameOrder INTEGER NOT NULL DEFAULT 0,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,35 @@ void PrintPlans() {
     sqlite3_close(db);
 }
 
+// Keeps each benchmark's time (the median when repeated) to print the layer's cost at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
+            m_times[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
+        }
+    }
+    void PrintRatios() const {
+        std::printf("\nCADOServer::Query time / bare SQLite time:\n");
+        for (const HotStatement& s : kStatements) {
+            const auto layer = m_times.find(std::string(s.name) + "/CADOServer");
+            const auto bare = m_times.find(std::string(s.name) + "/BareSQLite");
+            if (layer == m_times.end() || bare == m_times.end() || bare->second <= 0) continue;
+            std::printf("  %-18s %.2f\n", s.name, layer->second / bare->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_medians;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +186,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string(s.name) + "/BareSQLite").c_str(), Bare, &s);
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -12,11 +12,30 @@ const char16_t* const kNotConnected = u"数据库没有正常连接...";
 
 }  // namespace
 
+namespace {
+
+// "%d" of a 32-bit integer, without the general formatter: ids are most of what queries return.
+CString Decimal(long long v) {
+    char16_t buffer[24];
+    char16_t* end = buffer + 24;
+    char16_t* p = end;
+    const bool negative = v < 0;
+    unsigned long long u = negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        *--p = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) *--p = u'-';
+    return CString(p, static_cast<int>(end - p));
+}
+
+}  // namespace
+
 CString VariantToText(const _variant_t& v) {
     CString text;
     switch (v.vt) {
-    case VT_I2: text.Format(u"%d", static_cast<int>(v.iVal)); break;
-    case VT_I4: text.Format(u"%d", static_cast<int>(v.lVal)); break;
+    case VT_I2: return Decimal(v.iVal);
+    case VT_I4: return Decimal(v.lVal);
     case VT_R4: text.Format(u"%f", static_cast<double>(v.fltVal)); break;
     case VT_R8: text.Format(u"%f", v.dblVal); break;
     case VT_DATE: {

@@ -1,7 +1,8 @@
 // ADO's Connection over SQLite. A connection string names a provider and a file ("Data Source="
 // or "DBQ="); every Access provider and driver name opens that file. A SQLite file opens directly;
 // an Access file (Jet 3/4 or ACE, recognised by its header) is read through a SQLite copy made once
-// in the user's cache and opened read-only. One connection serves one thread at a time.
+// in the user's cache and opened read-only. One connection serves one thread at a time; separate
+// connections may be used on separate threads (the drawing search opens its own).
 #pragma once
 
 #include "platform/db/AdoTypes.h"

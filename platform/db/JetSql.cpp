@@ -92,9 +92,31 @@ std::u16string ToSingleQuoted(const std::u16string& dq) {
     return out + u"'";
 }
 
+// Most statements need nothing rewritten; a scan without allocations finds those and leaves them
+// as they are. Any of these characters or words sends the statement through the rewriter.
+bool NeedsRewrite(const std::u16string& s) {
+    static const char16_t* const kWords[] = {u"TOP", u"INTO", u"TRUE", u"FALSE", u"LEFT", u"DISTINCTROW"};
+    const size_t n = s.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c == u'&' || c == u'"' || c == u'$') return true;
+        if (!IsWordChar(c) || (i > 0 && IsWordChar(s[i - 1]))) continue;
+        size_t end = i;
+        while (end < n && IsWordChar(s[end])) ++end;
+        for (const char16_t* w : kWords) {
+            size_t k = 0;
+            while (w[k] && i + k < end && ToUpperChar(s[i + k]) == w[k]) ++k;
+            if (!w[k] && i + k == end) return true;
+        }
+        i = end - 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 CString RewriteJetSql(const CString& jet) {
+    if (!NeedsRewrite(jet.str())) return jet;
     std::vector<Token> toks = Tokenize(jet.str());
 
     // SELECT list INTO target FROM ... becomes CREATE TABLE target AS SELECT list FROM ...

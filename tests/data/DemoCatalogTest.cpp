@@ -102,7 +102,7 @@ TEST_F(DemoCatalogTest, AttachmentsAndTheirFilesExist) {
                               u"尺寸", u"Size", u"描述", u"Desc", u"尺寸按钮"})
         EXPECT_TRUE(positions.count(p)) << CString(p).ToUtf8();
     const std::set<CString> types = Set(u"select resType from Resource");
-    for (const char16_t* t : {u"pdf", u"jpg", u"png", u"gif", u"bmp", u"dwg", u"html", u"link"}) EXPECT_TRUE(types.count(t)) << CString(t).ToUtf8();
+    for (const char16_t* t : {u"pdf", u"jpg", u"png", u"gif", u"bmp", u"dwg", u"html", u"htm", u"link"}) EXPECT_TRUE(types.count(t)) << CString(t).ToUtf8();
 
     CStringArray paths = Values(u"select resCode from Resource where resCode like '<\\%InstallPath\\%>%' escape '\\'");
     const CStringArray images = Values(u"select Image from Folder where Image like '<\\%InstallPath\\%>%' escape '\\'");

@@ -280,6 +280,9 @@ void WriteProducts(Demo& d) {
     d.ItemAttachment(1006, d.Resource("pdf", d.Pdf("Doc\\QVB1-125 样本.pdf", "QVB1-125 小型断路器", Paragraphs("QVB1-125 产品说明。", 4)), ""), "pdf",
                      "产品样本");
     d.ItemAttachment(1006, d.Resource("pdf", "<%InstallPath%>Doc\\接点图.pdf", ""), "Standard1", "接点图");
+    d.ItemAttachment(1006, d.Resource("htm", "<%InstallPath%>Html\\QVB1-125.htm", "http://www.quarvelin.example/QVB1-125.htm"), "Standard2", "在线资料");
+    d.File("Html\\QVB1-125.htm", "<html><head><meta charset=\"utf-8\"><title>QVB1-125</title></head><body><h1>QVB1-125 小型断路器</h1>"
+                                 "<p>额定电流 63A~125A。</p></body></html>\n");
 
     ProductSpec rcbo{1007, "QVL1 剩余电流断路器", "QVL1 系列剩余电流动作断路器，提供漏电、过载和短路保护。", "", "0110", "QVL1 <%极数%> <%额定电流%> <%剩余动作电流%>", "", "", {}};
     rcbo.cstics = {{"极数", Values({{"1P+N", "1PN"}, {"2P", "2P"}, {"3P+N", "3PN"}, {"4P", "4P"}})},

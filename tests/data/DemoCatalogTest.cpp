@@ -161,3 +161,45 @@ TEST(ProductSchemaPlans, HotStatementsReadNoWholeTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies of the demo catalogue cut short or overwritten in the middle: each statement either
+// answers or fails with its text, and the damaged file is never written.
+TEST(DamagedCatalogue, StatementsFailWithTheirTextAndTheFileStaysAsItWas) {
+    qvtest::TempDir dir;
+    const std::string good = qvtest::ReadFile(qvtest::ProgramDir() / "Data" / "cn" / "Catalog.mdb");
+    ASSERT_GT(good.size(), 8192u);
+    std::string noisy = good;
+    for (size_t i = 4096; i < noisy.size(); i += 97) noisy[i] = static_cast<char>(noisy[i] ^ 0x5A);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {{"half.mdb", good.substr(0, good.size() / 2)}, {"page.mdb", good.substr(0, 4096)}, {"noisy.mdb", noisy}};
+    const char16_t* statements[] = {
+        u"SELECT ID,ParentId,Type,Image,Link,Url,FolderName,IsNew FROM folder WHERE ParentId=10 ORDER BY NameOrder",
+        u"select * from Control where OfferItemID = 1004 order by CtrlOrder",
+        u"select * from ETIM_Product",
+        u"select count(*) from ItemCsticValue",
+    };
+    for (const auto& f : files) {
+        qvtest::WriteFile(dir / f.name, f.bytes);
+        CADOServer db;
+        if (!db.OpenAccessDb(CString::FromUtf8((dir / f.name).string()), u"")) {
+            EXPECT_FALSE(db.LastError.IsEmpty());
+        } else {
+            for (const char16_t* sql : statements) {
+                CUIIValueTable t;
+                db.LastError.Empty();
+                if (db.Query(sql, t) < 0) {
+                    EXPECT_NE(db.LastError.Find(u"Description = "), -1) << f.name;
+                }
+            }
+            EXPECT_EQ(db.Execute(u"select 1"), 1);
+        }
+        db.Close();
+        EXPECT_EQ(qvtest::ReadFile(dir / f.name), f.bytes) << f.name;
+    }
+}
+
+}  // namespace

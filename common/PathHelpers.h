@@ -4,8 +4,8 @@
 
 #include "platform/base/CString.h"
 
-CString GetFolderOfPath(CString path, BOOL mustExist);
-CString GetFileNameOfPath(CString path, BOOL mustExist);
-CString GetFileTitleOfPath(CString path, BOOL mustExist);
+CString GetFolderOfPath(CString path, BOOL mustExist = FALSE);
+CString GetFileNameOfPath(CString path, BOOL mustExist = FALSE);
+CString GetFileTitleOfPath(CString path, BOOL mustExist = FALSE);
 BOOL IsValidPath(CString path);
 BOOL IsValidPathName(CString path);

@@ -1,5 +1,6 @@
 // The framework's binary file class on Windows-style paths (qv::ResolvePath). Like the
-// framework, failures of the static operations and of writes raise CFileException.
+// framework, failures of the opening constructors, the static operations and of writes raise
+// CFileException; it is thrown by value, so callers catch (const CFileException&).
 #pragma once
 
 #include "platform/base/CString.h"

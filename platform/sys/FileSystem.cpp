@@ -176,3 +176,15 @@ BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
 }
 
 BOOL PathFileExistsW(LPCWSTR path) { return path ? qv::PathExists(CString(path)) : FALSE; }
+
+std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
+    if (!path || !mode) return nullptr;
+    const std::string native = Native(path);
+    if (native.empty()) return nullptr;
+    std::string narrowMode;
+    for (const char16_t* m = mode; *m; ++m)
+        if (*m < 128 && *m != u't') narrowMode += static_cast<char>(*m);  // no text mode on this system
+    std::FILE* file = std::fopen(native.c_str(), narrowMode.c_str());
+    if (!file) qv::SetLastErrorFromErrno(errno);
+    return file;
+}

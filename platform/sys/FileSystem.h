@@ -5,6 +5,8 @@
 #include "platform/base/WinTypes.h"
 #include "platform/sys/LastError.h"
 
+#include <cstdio>
+
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
 constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
@@ -34,6 +36,8 @@ DWORD GetFileAttributesW(LPCWSTR path);
 // Only the read-only bit has an effect: it clears or restores the write permissions.
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);
 BOOL PathFileExistsW(LPCWSTR path);
+// The C runtime's fopen on a Windows-style path; the mode is "r", "w", "a", "a+", "rb"...
+std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode);
 
 #define GetModuleFileName GetModuleFileNameW
 #define GetTempPath GetTempPathW

@@ -139,6 +139,11 @@ TEST(FileSystem, ModuleTempAndFileOperations) {
     EXPECT_TRUE(DeleteFileW(root + u"\\sub\\c.txt"));
     EXPECT_FALSE(DeleteFileW(root + u"\\sub\\c.txt"));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    std::FILE* f = _wfopen(root + u"\\SUB\\append.txt", u"a+");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(_wfopen(root + u"\\none\\x.txt", u"r"), nullptr);
+    EXPECT_TRUE(DeleteFileW(root + u"\\sub\\append.txt"));
     EXPECT_TRUE(RemoveDirectoryW(root + u"\\Sub"));
     EXPECT_FALSE(PathFileExistsW(root + u"\\sub"));
 }

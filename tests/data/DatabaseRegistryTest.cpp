@@ -31,6 +31,10 @@ TEST(DatabaseRegistry, OpensEachFileOnce) {
     EXPECT_EQ(OpenSqlServerDatabase(u"server", u"db", u"sa", u""), nullptr);
     EXPECT_EQ(GetDatabase(U(dir / "c.txt"), u""), nullptr);
     EXPECT_TRUE(OpenDatabase(U(dir / "a.mdb"), u""));
+    // A registered path whose file has gone is refused; the registered object stays.
+    std::filesystem::rename(dir / "a.mdb", dir / "gone.mdb");
+    EXPECT_FALSE(OpenDatabase(U(dir / "a.mdb"), u""));
+    EXPECT_EQ(g_mapDatabases.GetCount(), 1);
     CloseAllDatabases();
     EXPECT_EQ(g_mapDatabases.GetCount(), 0);
 }

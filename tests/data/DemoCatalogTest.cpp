@@ -24,7 +24,10 @@ protected:
         CString path = CString::FromUtf8(ini.substr(at + 10, ini.find('\r', at) - at - 10));
         EXPECT_NE(path.Find(u"<%InstallPath%>"), -1);
         EXPECT_NE(path.Find(u"<%Country%>"), -1);
-        path.Replace(u"<%InstallPath%>", U(qvtest::ProgramDir()) + u"\\");
+        // Start-up names the program directory in upper case, ending in a backslash.
+        CString appDir = U(qvtest::ProgramDir()) + u"\\";
+        appDir.MakeUpper();
+        path.Replace(u"<%InstallPath%>", appDir);
         path.Replace(u"<%Country%>", u"cn");
         ASSERT_TRUE(db.OpenAccessDb(path, u"")) << db.LastError.ToUtf8();
     }

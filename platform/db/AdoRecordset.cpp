@@ -10,7 +10,7 @@ struct Recordset::Column {
 };
 
 Recordset::Recordset() = default;
-Recordset::~Recordset() = default;
+Recordset::~Recordset() { Close(); }
 
 void Recordset::Open(const CString& source, const _ConnectionPtr& activeConnection, CursorTypeEnum, LockTypeEnum,
                      long options) {
@@ -49,7 +49,39 @@ void Recordset::Attach(std::shared_ptr<qv::db::Session> session, qv::db::Stateme
         m_columns.push_back(std::move(c));
     }
     m_open = true;
+    m_session->readers.push_back(this);
     Step();
+}
+
+void Recordset::Buffer() {
+    if (!m_open || m_isBuffered) return;
+    const int n = static_cast<int>(m_columns.size());
+    try {
+        while (!m_eof) {
+            std::vector<_variant_t> row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) row.push_back(qv::db::ReadColumn(m_stmt->get(), i, m_columns[i].type.vt));
+            m_buffered.push_back(std::move(row));
+            Step();
+        }
+    } catch (const _com_error&) {
+        // The rows read so far stay; reading ends there, as it would have.
+    }
+    m_isBuffered = true;
+    m_next = 0;
+    m_eof = m_buffered.empty();
+    m_stmt.reset();
+    Unregister();
+}
+
+void Recordset::Unregister() {
+    if (!m_session) return;
+    auto& readers = m_session->readers;
+    for (auto it = readers.begin(); it != readers.end(); ++it)
+        if (*it == this) {
+            readers.erase(it);
+            break;
+        }
 }
 
 void Recordset::Step() {
@@ -63,7 +95,11 @@ void Recordset::Step() {
 }
 
 void Recordset::Close() {
+    Unregister();
     m_stmt.reset();
+    m_buffered.clear();
+    m_isBuffered = false;
+    m_next = 0;
     m_session.reset();
     m_columns.clear();
     m_open = false;
@@ -92,6 +128,10 @@ void Recordset::MoveNext() {
         throw _com_error(ADO_E_BOFEOF,
                          u"Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.",
                          u"ADODB.Recordset");
+    if (m_isBuffered) {
+        m_eof = ++m_next >= m_buffered.size();
+        return;
+    }
     Step();
 }
 
@@ -131,6 +171,7 @@ _variant_t Field::GetValue() const {
         throw _com_error(ADO_E_BOFEOF,
                          u"Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.",
                          u"ADODB.Field");
+    if (m_rs->m_isBuffered) return m_rs->m_buffered[m_rs->m_next][m_index];
     return qv::db::ReadColumn(m_rs->m_stmt->get(), static_cast<int>(m_index), m_rs->m_columns[m_index].type.vt);
 }
 
@@ -139,6 +180,15 @@ DataTypeEnum Field::GetType() const {
     if (t.vt != VT_EMPTY) return static_cast<DataTypeEnum>(t.adoType);
     // Expressions have no declared type; the value of the current row decides.
     if (m_rs->m_eof) return adVarWChar;
+    if (m_rs->m_isBuffered) {
+        switch (m_rs->m_buffered[m_rs->m_next][m_index].vt) {
+        case VT_I4:
+        case VT_I8: return adInteger;
+        case VT_R8: return adDouble;
+        case VT_BSTR: return adVarWChar;
+        default: return adLongVarBinary;
+        }
+    }
     switch (sqlite3_column_type(m_rs->m_stmt->get(), static_cast<int>(m_index))) {
     case SQLITE_INTEGER: return adInteger;
     case SQLITE_FLOAT: return adDouble;

@@ -64,8 +64,10 @@ public:
     bool GetadoEOF() const { return GetEndOfFile(); }
     void MoveNext();
 
-    // The layer's own entry: a recordset over a statement prepared on a session.
+    // The layer's own entries: a recordset over a statement prepared on a session; and reading
+    // the remaining rows into memory, which lets the statement go.
     void Attach(std::shared_ptr<qv::db::Session> session, qv::db::Statement stmt);
+    void Buffer();
 
 private:
     friend class Field;
@@ -73,11 +75,15 @@ private:
     struct Column;
     long IndexOf(const _variant_t& index) const;
     void Step();
+    void Unregister();
     void RequireOpen() const;
 
     std::shared_ptr<qv::db::Session> m_session;
     std::unique_ptr<qv::db::Statement> m_stmt;
     std::vector<Column> m_columns;
+    std::vector<std::vector<_variant_t>> m_buffered;  // rows read ahead by Buffer()
+    size_t m_next = 0;                                 // the buffered row now current
+    bool m_isBuffered = false;
     bool m_open = false;
     bool m_eof = true;
 };

@@ -1,5 +1,6 @@
 #include "platform/db/DbSession.h"
 
+#include "platform/db/AdoRecordset.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/ComError.h"
 #include "platform/db/JetSql.h"
@@ -69,12 +70,24 @@ Statement Session::Prepare(const CString& jetText) const {
 }
 
 void Session::Run(const Statement& stmt) const {
+    bool released = false;
     for (;;) {
         const int rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_ROW) continue;
         if (rc == SQLITE_DONE) return;
+        if ((rc & 0xFF) == SQLITE_LOCKED && !released && !readers.empty()) {
+            sqlite3_reset(stmt.get());
+            ReleaseReaders();
+            released = true;
+            continue;
+        }
         FailFromEngine();
     }
+}
+
+void Session::ReleaseReaders() const {
+    const std::vector<Recordset*> open = readers;
+    for (Recordset* rs : open) rs->Buffer();
 }
 
 ColumnType ColumnTypeOfDeclared(const char* declared) {

@@ -7,8 +7,11 @@
 
 #include <memory>
 
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
+class Recordset;
 
 namespace qv::db {
 
@@ -54,6 +57,11 @@ struct Session {
     void Run(const Statement& stmt) const;
     [[noreturn]] void Fail(HRESULT hr, const CString& description) const;
     [[noreturn]] void FailFromEngine() const;
+
+    // Recordsets still reading from the engine. A statement that changes the schema cannot run
+    // while one does, so before such a retry they read their remaining rows into memory.
+    std::vector<Recordset*> readers;
+    void ReleaseReaders() const;
 };
 
 }  // namespace qv::db

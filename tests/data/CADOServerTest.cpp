@@ -210,6 +210,50 @@ TEST_F(CADOServerTest, TablesAndColumns) {
     EXPECT_EQ(db.CopySqlServerTable(u"db", u"Notes", u"Notes3", TRUE, nullptr), 0);
 }
 
+TEST_F(CADOServerTest, ProceduresRecordsetsAndAttachedConnections) {
+    ASSERT_TRUE(db.Execute(u"CREATE VIEW Products AS SELECT offerItemId, name FROM offerItem"));
+    EXPECT_EQ(db.ExecuteProcedure(u"Products", _variant_t()), 1);
+    EXPECT_EQ(db.ExecuteProcedure(u"NoSuchQuery", _variant_t()), 0);
+    EXPECT_NE(db.LastError.Find(u"NoSuchQuery"), -1);
+
+    ASSERT_EQ(db.Execute(u"SELECT name FROM offerItem ORDER BY offerItemId"), 1);
+    _RecordsetPtr rs = db.GetRecordset();
+    ASSERT_TRUE(rs != nullptr);
+    EXPECT_EQ(VariantToText(rs->GetCollect(_variant_t(0L))), CString(u"QVB1-63"));
+
+    CArray<CColumnInfo> columns;
+    CColumnInfo a, b;
+    a.m_strName = u"Extra1";
+    a.m_strType = u"adInteger";
+    b.m_strName = u"Extra2";
+    b.m_strType = u"adDouble";
+    columns.Add(a);
+    columns.Add(b);
+    ASSERT_EQ(db.AddColumns(u"Kinds", &columns), 1);
+    EXPECT_EQ(db.DropColumn(u"Kinds", u"Extra1"), 1);
+    CStringArray names;
+    db.GetColumnNames(names, u"Kinds");
+    EXPECT_EQ(names[names.GetSize() - 1], CString(u"Extra2"));
+    CStringArray tables;
+    tables.Add(u"Kinds");
+    tables.Add(u"NoSuchTable");
+    EXPECT_EQ(db.DropTables(u"ignored", tables), 1);
+    EXPECT_FALSE(db.TableExists(u"Kinds", u"TABLE"));
+    // The recordsets still open when the table was dropped read on from memory.
+    rs->MoveNext();
+    EXPECT_EQ(VariantToText(rs->GetCollect(_variant_t(0L))), CString(u"QVM3"));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->GetEndOfFile());
+
+    // Another object takes over this one's connection.
+    CADOServer other;
+    EXPECT_EQ(other.AttachConnection(db.GetConnection()), 1);
+    EXPECT_EQ(other.Connected, 1);
+    CString name;
+    EXPECT_EQ(other.QueryValue(u"select name from offerItem where offerItemId = 2", &name), 1);
+    EXPECT_EQ(name, CString(u"QVM3"));
+}
+
 TEST(CADOServerLifecycle, NoConnectionAndClose) {
     g_messages.clear();
     SetDbMessageSink(Capture);

@@ -2,6 +2,7 @@
 
 #include "CatalogDb.h"
 #include "Pictures.h"
+#include "Workbook.h"
 #include "common/Base64.h"
 #include "data/ProductSchema.h"
 
@@ -134,6 +135,11 @@ public:
 
     S Pdf(const S& relative, const S& title, const std::vector<S>& paragraphs) {
         Write(relative, [&](const fs::path& f) { return WritePdf(f, title, paragraphs); });
+        return "<%InstallPath%>" + relative;
+    }
+
+    S Workbook(const S& relative, const S& sheet, const std::vector<std::vector<S>>& rows) {
+        Write(relative, [&](const fs::path& f) { return WriteWorkbook(f, sheet, rows); });
         return "<%InstallPath%>" + relative;
     }
 
@@ -507,7 +513,12 @@ void WriteFolders(Demo& d) {
              "QVB1 系列外形总图", 1);
     d.Folder(2042, 204, 3, "", "", "901", "选型手册", "选型手册", 2);
     d.Folder(205, 20, 11, thumb("选型参数表", 205, ".jpg"), icon("选型参数表", 205), "", "", "选型参数表", 5);
-    d.Folder(2051, 205, 11, "", "", "", "<%InstallPath%>Doc\\选型参数表.xlsx", "QVB1-63 选型参数表", 1);
+    std::vector<std::vector<S>> table{{"订货号", "极数", "脱扣曲线", "额定电流(A)", "分断能力(kA)", "宽度(mm)"}};
+    for (int poles = 1; poles <= 4; ++poles)
+        for (int amps : {6, 16, 32, 63})
+            table.push_back({"QVB1-63 " + std::to_string(poles) + "P C" + std::to_string(amps), std::to_string(poles) + "P", "C",
+                             std::to_string(amps), amps > 40 ? "10" : "6", std::to_string(18 * poles)});
+    d.Folder(2051, 205, 11, "", "", "", d.Workbook("Doc\\选型参数表.xlsx", "QVB1-63", table), "QVB1-63 选型参数表", 1);
     d.Folder(2052, 205, 7, d.Picture("Image\\Docs\\参数表.png", {Drawing::Banner, 320, 120, 6, "QVB1-63 选型参数"}), "", "", "详细资料", "QVB1-63 选型参数", 2);
     d.Folder(206, 20, 12, thumb("图纸下载", 206, ".jpg"), icon("图纸下载", 206), "", "http://dwg.quarvelin.example/list.asp?app=<%appName%>&ver=<%version%>",
              "图纸下载", 6);

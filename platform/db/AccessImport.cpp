@@ -173,7 +173,8 @@ CString ImportAccessFile(const CString& accessPath, const CString& source) {
 
     fs::path folder(AccessCacheFolder().ToUtf8());
     fs::create_directories(folder, ec);
-    if (ec) {
+    // A cache that cannot be written (a read-only home, say) gives way to the temporary folder.
+    if (ec || ::access(folder.c_str(), W_OK) != 0) {
         folder = fs::temp_directory_path(ec) / ("quarvelin-access-" + std::to_string(::getuid()));
         fs::create_directories(folder, ec);
     }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Seconds a child may spend on one file before it is given up as unreadable.
-constexpr unsigned kImportTimeLimit = 300;
+constexpr unsigned kImportTimeLimit = 120;
 
 std::string Quote(const char* name) {
     std::string out = "\"";

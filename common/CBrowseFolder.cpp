@@ -172,6 +172,7 @@ CString CBrowseFolder::TempFileName(CString extension) {
     GetTempPathW(MAX_PATH, folder);
     if (GetTempFileNameW(folder, u"", 0, file) == 0) return CString();
     CString path = file;
+    path.Replace(u'/', u'\\');
     const int dot = path.ReverseFind(u'.');
     if (dot >= 0) path = path.Left(dot);
     if (!extension.IsEmpty()) path += u'.' + extension;

@@ -6,15 +6,13 @@
 #include "platform/base/WinTypes.h"
 #include "platform/sys/WindowHandle.h"
 
-// The window and drawing types in the shape Windows declares them; only pointers pass here.
+// The drawing types, declared as the window manager and GDI layer define them; only pointers
+// pass here.
 struct HDC__;
 using HDC = HDC__*;
-struct tagPOINT;
-using POINT = tagPOINT;
-struct tagSIZE;
-using SIZE = tagSIZE;
-struct _BLENDFUNCTION;
-using BLENDFUNCTION = _BLENDFUNCTION;
+struct POINT;
+struct SIZE;
+struct BLENDFUNCTION;
 
 using PFN_UpdateLayeredWindow = BOOL (*)(HWND window, HDC destination, POINT* destinationPoint, SIZE* size,
                                          HDC source, POINT* sourcePoint, COLORREF colourKey,

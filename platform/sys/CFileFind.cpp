@@ -53,6 +53,7 @@ BOOL CFileFind::FindFile(LPCTSTR name, DWORD) {
         entry.name = entryName;
         const std::string native = folder + (folder.back() == '/' ? "" : "/") + e->d_name;
         struct stat st;
+        if (::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
         if (::stat(native.c_str(), &st) == 0) {
             entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<ULONGLONG>(st.st_size);
             entry.modified = st.st_mtime;

@@ -1,7 +1,8 @@
 // Enumerates the entries of one folder that match a mask ("*.*", "*.dwg", "plan.dwg"), as the
 // framework's finder does: FindFile starts, every FindNextFile steps to the next entry and
 // returns FALSE when that entry is the last one. Names match without regard to case; "."
-// and ".." are listed where the mask takes them. Entries come in name order.
+// and ".." are listed where the mask takes them. Entries come in name order. A symbolic link
+// has the attributes of its target plus FILE_ATTRIBUTE_REPARSE_POINT.
 #pragma once
 
 #include "platform/base/CString.h"

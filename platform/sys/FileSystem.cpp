@@ -158,6 +158,8 @@ DWORD GetFileAttributesW(LPCWSTR path) {
     while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
     const std::string name = trimmed.substr(trimmed.find_last_of('/') + 1);
     if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+    struct stat link;
+    if (::lstat(trimmed.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     if (attributes == 0) attributes = S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_ARCHIVE : FILE_ATTRIBUTE_NORMAL;
     return attributes;
 }

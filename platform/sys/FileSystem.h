@@ -13,6 +13,8 @@ constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+// A symbolic link (Windows' reparse point): walks that delete or recurse do not follow it.
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 // The program file's full native path ("module" is ignored: there is one module). Returns the
@@ -31,7 +33,8 @@ BOOL CopyFileW(LPCWSTR source, LPCWSTR target, BOOL failIfExists);
 BOOL MoveFileW(LPCWSTR source, LPCWSTR target);
 BOOL CreateDirectoryW(LPCWSTR path, const void* securityAttributes);
 BOOL RemoveDirectoryW(LPCWSTR path);
-// Directory, read-only (no write permission), hidden (name starting with "."), else normal.
+// Directory, read-only (no write permission), hidden (name starting with "."), reparse point
+// (a symbolic link; the other bits are those of its target), else normal.
 DWORD GetFileAttributesW(LPCWSTR path);
 // Only the read-only bit has an effect: it clears or restores the write permissions.
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);

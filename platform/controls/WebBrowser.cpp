@@ -1,6 +1,7 @@
 #include "platform/controls/WebBrowser.h"
 
 #include "platform/controls/WebLoader.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdiplus/ArgbBuffer.h"
@@ -80,8 +81,6 @@ WebBrowser::WebBrowser() = default;
 
 WebBrowser::~WebBrowser() {
     if (m_hwnd) Controls().erase(m_hwnd);
-    if (m_font) DeleteObject(m_font);
-    if (m_linkFont) DeleteObject(m_linkFont);
     m_pdf.reset();
     RemoveTempFile();
 }
@@ -207,10 +206,11 @@ int WebBrowser::GetPdfPageCount() const { return m_pdf ? m_pdf->GetPageCount() :
 
 // ---- layout ----
 
-HFONT WebBrowser::TextFont(bool link) {
-    HFONT& f = link ? m_linkFont : m_font;
-    if (!f) f = CreateFont(-16, 0, 0, 0, FW_NORMAL, FALSE, link ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"宋体");
-    return f;
+CFont* WebBrowser::TextFont(bool link) {
+    CFont& f = link ? m_linkFont : m_font;
+    // A browser's default text: 12 points of the Chinese serif face.
+    if (!f.GetSafeHandle()) f.CreateFont(-16, 0, 0, 0, FW_NORMAL, FALSE, link ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"宋体");
+    return &f;
 }
 
 void WebBrowser::Layout() {
@@ -229,17 +229,16 @@ void WebBrowser::Layout() {
 }
 
 void WebBrowser::LayoutText(int width) {
-    HDC dc = GetDC(m_hwnd);
-    if (!dc) return;
-    HGDIOBJ old = SelectObject(dc, TextFont(false));
+    HDC hdc = GetDC(m_hwnd);
+    if (!hdc) return;
+    CDC* dc = CDC::FromHandle(hdc);
+    CFont* old = dc->SelectObject(TextFont(false));
     TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
+    dc->GetTextMetrics(&tm);
     m_lineHeight = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading + 2);
     const int right = std::max(kMargin + 1, width - kMargin);
     auto measure = [&](const std::u16string& s) {
-        SIZE sz{};
-        GetTextExtentPoint32(dc, s.c_str(), static_cast<int>(s.size()), &sz);
-        return static_cast<int>(sz.cx);
+        return static_cast<int>(dc->GetTextExtent(s.c_str(), static_cast<int>(s.size())).cx);
     };
 
     int line = 0;
@@ -295,8 +294,8 @@ void WebBrowser::LayoutText(int width) {
             start = nl + 1;
         }
     }
-    SelectObject(dc, old);
-    ReleaseDC(m_hwnd, dc);
+    dc->SelectObject(old);
+    ReleaseDC(m_hwnd, hdc);
     int lines = m_fragments.empty() ? 0 : m_fragments.back().line + 1;
     m_contentHeight = lines ? lines * m_lineHeight + 2 * kMargin : 0;
 }
@@ -351,61 +350,65 @@ void WebBrowser::Paint() {
     if (!dc) return;
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    if (m_content == Content::Pdf) PaintPdf(dc, client);
-    else PaintText(dc, client);
+    CDC* pDC = CDC::FromHandle(dc);
+    if (m_content == Content::Pdf) PaintPdf(pDC, client);
+    else PaintText(pDC, client);
     EndPaint(m_hwnd, &ps);
 }
 
-void WebBrowser::PaintText(HDC dc, const RECT& client) {
-    FillColor(dc, &client, kPageColour);
+void WebBrowser::PaintText(CDC* dc, const RECT& client) {
+    dc->FillSolidRect(&client, kPageColour);
     if (m_fragments.empty()) return;
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old = SelectObject(dc, TextFont(false));
+    dc->SetBkMode(TRANSPARENT);
+    CFont* old = dc->SelectObject(TextFont(false));
     const int firstLine = std::max(0, (m_scrollY - kMargin) / m_lineHeight);
     for (const Fragment& f : m_fragments) {
         if (f.line < firstLine) continue;
         int y = kMargin + f.line * m_lineHeight - m_scrollY;
         if (y > client.bottom) break;
-        SelectObject(dc, TextFont(f.link >= 0));
-        SetTextColor(dc, f.link >= 0 ? kLinkColour : kTextColour);
-        TextOut(dc, f.x, y, f.text.GetString(), f.text.GetLength());
+        dc->SelectObject(TextFont(f.link >= 0));
+        dc->SetTextColor(f.link >= 0 ? kLinkColour : kTextColour);
+        dc->TextOut(f.x, y, f.text);
     }
-    SelectObject(dc, old);
+    dc->SelectObject(old);
 }
 
-void WebBrowser::PaintPdf(HDC dc, const RECT& client) {
-    FillColor(dc, &client, kPdfBackground);
+void WebBrowser::PaintPdf(CDC* dc, const RECT& client) {
+    dc->FillSolidRect(&client, kPdfBackground);
     if (m_pages.empty()) {
         // A document that cannot be read shows an empty page area.
         RECT blank{client.left + kPdfGap, client.top + kPdfGap, client.right - kPdfGap, client.bottom - kPdfGap};
-        if (blank.right > blank.left && blank.bottom > blank.top) FillColor(dc, &blank, kPageColour);
+        if (blank.right > blank.left && blank.bottom > blank.top) dc->FillSolidRect(&blank, kPageColour);
         return;
     }
-    DeviceContext* target = DCOf(dc);
+    DeviceContext* target = DCOf(dc->GetSafeHdc());
+    std::map<int, ArgbBuffer> shown;  // only pages in view keep their pixels
     for (size_t i = 0; i < m_pages.size(); ++i) {
         const PdfPageSlot& slot = m_pages[i];
         int top = slot.top - m_scrollY;
         if (top + slot.height < client.top) continue;
         if (top > client.bottom) break;
         RECT pageRect{kPdfGap, top, kPdfGap + slot.width, top + slot.height};
-        FillColor(dc, &pageRect, kPageColour);
-        auto it = m_pageCache.find(static_cast<int>(i));
-        if (it == m_pageCache.end()) {
+        dc->FillSolidRect(&pageRect, kPageColour);
+        const int index = static_cast<int>(i);
+        auto cached = m_pageCache.find(index);
+        ArgbBuffer pixels;
+        if (cached != m_pageCache.end()) {
+            pixels = std::move(cached->second);
+        } else {
             double w = 0, h = 0;
-            ArgbBuffer pixels;
-            if (m_pdf->GetPageSize(static_cast<int>(i), &w, &h) && w > 0)
-                m_pdf->RenderPage(static_cast<int>(i), slot.width / w, &pixels);
-            it = m_pageCache.emplace(static_cast<int>(i), std::move(pixels)).first;
+            if (m_pdf->GetPageSize(index, &w, &h) && w > 0) m_pdf->RenderPage(index, slot.width / w, &pixels);
         }
-        const ArgbBuffer& pixels = it->second;
-        if (pixels.IsEmpty() || !target) continue;
+        const ArgbBuffer& page = shown.emplace(index, std::move(pixels)).first->second;
+        if (page.IsEmpty() || !target) continue;
         if (cairo_t* cr = target->Begin()) {
             const CPoint shift = target->ToDevice(0, 0);
-            PaintArgbBuffer(cr, pixels, 0, 0, pixels.width, pixels.height, pageRect.left + shift.x, pageRect.top + shift.y,
+            PaintArgbBuffer(cr, page, 0, 0, page.width, page.height, pageRect.left + shift.x, pageRect.top + shift.y,
                             slot.width, slot.height);
             target->End();
         }
     }
+    m_pageCache = std::move(shown);
 }
 
 // ---- input ----
@@ -493,6 +496,11 @@ LRESULT WebBrowser::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
         else if (wParam == VK_HOME) OnVScroll(SB_TOP);
         else if (wParam == VK_END) OnVScroll(SB_BOTTOM);
         else break;
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+        SetFocus(hWnd);
         return 0;
     case WM_LBUTTONUP:
         OnClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));

@@ -14,6 +14,7 @@
 #include "platform/controls/HtmlDocumentObject.h"
 #include "platform/controls/HtmlTextModel.h"
 #include "platform/controls/LiveWebView.h"
+#include "platform/gdi/CFont.h"
 #include "platform/gdiplus/ArgbBuffer.h"
 #include "platform/win/WindowClass.h"
 
@@ -21,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class CDC;
 
 namespace qv {
 
@@ -95,12 +98,12 @@ private:
     void LayoutPdf(int width);
     void UpdateScrollBar();
     void Paint();
-    void PaintText(HDC dc, const RECT& client);
-    void PaintPdf(HDC dc, const RECT& client);
+    void PaintText(CDC* dc, const RECT& client);
+    void PaintPdf(CDC* dc, const RECT& client);
     void OnVScroll(int code);
     void OnClick(int x, int y);
     void RemoveTempFile();
-    HFONT TextFont(bool link);
+    CFont* TextFont(bool link);
 
     HWND m_hwnd = nullptr;
     std::vector<CString> m_history;
@@ -117,8 +120,8 @@ private:
     int m_scrollY = 0;
     int m_layoutWidth = -1;
     BOOL m_resizable = FALSE;
-    HFONT m_font = nullptr;
-    HFONT m_linkFont = nullptr;
+    CFont m_font;
+    CFont m_linkFont;  // underlined
     std::unique_ptr<LiveWebView> m_live;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/controls/CBCGRegistry.h"
 #include "platform/controls/CWebBrowser2.h"
 #include "platform/controls/WebBrowser.h"
+#include "platform/controls/WebLoader.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
@@ -322,9 +323,22 @@ TEST_F(WebBrowserTest, PageTextDrawnWrappedWithLinksAndScrolls) {
     EXPECT_EQ(0, Control().GetScrollPos());
     qv::PumpMessages();
 
+    // The down arrow of the scroll bar, then the keyboard.
+    qv::ScriptedUser user;
+    CRect outer;
+    browser.GetWindowRect(&outer);
+    user.ClickAt(CPoint(outer.right - 5, outer.bottom - 5));
+    qv::PumpMessages();
+    const int oneLine = Control().GetScrollPos();
+    EXPECT_GT(oneLine, 0);
+    browser.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(2 * oneLine, Control().GetScrollPos());
+    browser.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(0, Control().GetScrollPos());
+    qv::PumpMessages();
+
     // A click on the link follows it.
     ASSERT_GE(link.x, 0);
-    qv::ScriptedUser user;
     user.Click(&browser, link);
     qv::PumpMessages();
     EXPECT_EQ(CString(u"arrived"), Control().GetBodyText());
@@ -349,6 +363,77 @@ TEST_F(WebBrowserTest, ControlMadeByClassNameAndBoundLater) {
     EXPECT_EQ(CString(u"bound"), qv::WebBrowser::FromHandle(h)->GetBodyText());
     bound.DestroyWindow();
     EXPECT_EQ(nullptr, qv::WebBrowser::FromHandle(h));
+}
+
+// A live host's web view: it is told every address shown and answers for the page's body.
+class RecordingLiveView : public qv::LiveWebView {
+public:
+    static std::vector<std::string>& Loads() {
+        static std::vector<std::string> loads;
+        return loads;
+    }
+    static std::unique_ptr<qv::LiveWebView> Make(HWND) { return std::make_unique<RecordingLiveView>(); }
+    void Load(const CString& url, bool reload) override { Loads().push_back((reload ? "reload " : "load ") + url.ToUtf8()); }
+    void Place() override {}
+    bool GetBody(CString* html, CString* text) override {
+        *html = u"<BODY>live</BODY>";
+        *text = u"live";
+        return true;
+    }
+};
+
+TEST_F(WebBrowserTest, LiveViewTakesOverWhenAHostInstallsOne) {
+    qv::SetLiveWebViewFactory(&RecordingLiveView::Make);
+    RecordingLiveView::Loads().clear();
+    CWebBrowser2 live;
+    ASSERT_TRUE(live.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame, 308));
+    qv::SetLiveWebViewFactory(nullptr);
+    qvtest::WriteFile(dir / "a.htm", "<body>model</body>");
+    live.Navigate(PathText(dir / "a.htm"));
+    live.Refresh();
+    EXPECT_EQ((std::vector<std::string>{"load " + (dir / "a.htm").string(), "reload " + (dir / "a.htm").string()}),
+              RecordingLiveView::Loads());
+    EXPECT_EQ(CString(u"live"), live.GetControl()->GetBodyText());
+    EXPECT_EQ(CString(u"<BODY>live</BODY>"), live.GetControl()->GetBodyHtml());
+    // Controls made without a factory keep their own model.
+    browser.Navigate(PathText(dir / "a.htm"));
+    EXPECT_EQ(CString(u"model"), Control().GetBodyText());
+}
+
+TEST(WebLoaderTest, AddressesAndLinks) {
+    using qv::WebLoader;
+    EXPECT_EQ(WebLoader::Kind::Http, WebLoader::KindOf(u" HTTP://a/b "));
+    EXPECT_EQ(WebLoader::Kind::Http, WebLoader::KindOf(u"https://a/"));
+    EXPECT_EQ(WebLoader::Kind::Empty, WebLoader::KindOf(u"about:blank"));
+    EXPECT_EQ(WebLoader::Kind::Empty, WebLoader::KindOf(u""));
+    EXPECT_EQ(WebLoader::Kind::File, WebLoader::KindOf(u"C:\\doc\\a.pdf"));
+    EXPECT_EQ(WebLoader::Kind::File, WebLoader::KindOf(u"file:///C:/a.htm"));
+
+    struct PathCase { const char16_t* url; const char16_t* path; } paths[] = {
+        {u"file:///C:/a%20b.htm", u"C:/a b.htm"},
+        {u"file://C:\\x\\y.htm", u"C:\\x\\y.htm"},
+        {u"file:///home/u/%E4%B8%AD.htm", u"/home/u/中.htm"},
+        {u"D:\\plain\\path.htm", u"D:\\plain\\path.htm"},
+    };
+    for (const PathCase& c : paths) EXPECT_EQ(CString(c.path), WebLoader::FilePathOf(c.url)) << CString(c.url).ToUtf8();
+
+    struct LinkCase { const char16_t* base; const char16_t* href; const char16_t* target; } links[] = {
+        {u"http://h:8/a/b.asp?x=1", u"c.htm", u"http://h:8/a/c.htm"},
+        {u"http://h:8/a/b.asp", u"/root.htm", u"http://h:8/root.htm"},
+        {u"http://h:8", u"c.htm", u"http://h:8/c.htm"},
+        {u"https://h/a/", u"//other/x", u"https://other/x"},
+        {u"http://h/a/b", u"ftp://f/x", u"ftp://f/x"},
+        {u"C:\\docs\\a.htm", u"b.htm", u"C:\\docs\\b.htm"},
+        {u"/srv/docs/a.htm", u"sub/b.htm", u"/srv/docs/sub/b.htm"},
+        {u"/srv/docs/a.htm", u"D:\\x.htm", u"D:\\x.htm"},
+    };
+    for (const LinkCase& c : links)
+        EXPECT_EQ(CString(c.target), WebLoader::ResolveLink(c.base, c.href)) << CString(c.href).ToUtf8();
+
+    EXPECT_TRUE(WebLoader::IsPdf("%PDF-1.7\n"));
+    EXPECT_TRUE(WebLoader::IsPdf("\r\n  junk before %PDF-1.4"));
+    EXPECT_FALSE(WebLoader::IsPdf(std::string(1100, ' ') + "%PDF-1.4"));
+    EXPECT_FALSE(WebLoader::IsPdf(""));
 }
 
 TEST(CBCGRegistryTest, PdfBrowserControlPresentReadOnly) {

@@ -75,7 +75,17 @@ WebContent LoadFile(const CString& url) {
 WebContent LoadHttp(const CString& url, bool reload) {
     WebContent c;
     net::TransferRequest r;
-    r.url = url.ToUtf8();
+    // Spaces and non-ASCII characters travel escaped as UTF-8, as a browser sends an address typed with them.
+    for (unsigned char c : url.ToUtf8()) {
+        if (c <= 0x20 || c >= 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            r.url += '%';
+            r.url += kHex[c >> 4];
+            r.url += kHex[c & 15];
+        } else {
+            r.url += static_cast<char>(c);
+        }
+    }
     r.userAgent = "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1)";
     r.reload = reload;
     const NetTimeouts limits = GetNetTimeouts();

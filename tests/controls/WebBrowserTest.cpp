@@ -143,7 +143,12 @@ TEST_F(WebBrowserTest, ServedPagesHistoryBackAndRefresh) {
     EXPECT_TRUE(thrown);
     EXPECT_EQ(Url(server, "/first"), browser.GetLocationURL());
 
+    // Spaces and Chinese in an address are sent escaped as UTF-8.
+    browser.Navigate(Url(server, "/文档 1.htm"));
+    EXPECT_EQ("/%E6%96%87%E6%A1%A3%201.htm", server.Requests().back().target);
+
     // A new navigation drops the pages ahead of the current one.
+    browser.GoBack();
     browser.Navigate(Url(server, "/missing"));
     EXPECT_EQ(CString(u"not here"), Control().GetBodyText());
     browser.GoBack();

@@ -162,3 +162,59 @@ TEST_F(WindowTest, FocusActivationShowAndEnable) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A window that deletes itself once its window is gone, as the program's popup viewers do.
+class CSelfDeletingWnd : public CWnd {
+public:
+    explicit CSelfDeletingWnd(bool* deleted) : m_deleted(deleted) {}
+    ~CSelfDeletingWnd() override { *m_deleted = true; }
+    void PostNcDestroy() override { delete this; }
+    bool* m_deleted;
+};
+
+TEST_F(WindowTest, PostNcDestroyEndsTheObjectAfterItsWindow) {
+    bool deleted = false;
+    auto* wnd = new CSelfDeletingWnd(&deleted);
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, u"v", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    HWND h = wnd->m_hWnd;
+    ::SendMessage(h, WM_CLOSE, 0, 0);  // default handling destroys the window
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(::IsWindow(h));
+}
+
+class CTestApp : public CWinApp {
+public:
+    CTestApp() : CWinApp(u"测试程序") {}
+    BOOL InitInstance() override {
+        auto* main = new CSelfDeletingWnd(&mainDeleted);
+        main->CreateEx(0, nullptr, u"主窗口", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
+        m_pMainWnd = main;
+        qv::Headless().WhenIdle([main] { main->PostMessage(WM_CLOSE); });
+        return TRUE;
+    }
+    int ExitInstance() override { return 5; }
+    bool mainDeleted = false;
+};
+
+TEST_F(WindowTest, TheApplicationRunsUntilItsMainWindowCloses) {
+    CTestApp app;
+    ASSERT_EQ(&app, AfxGetApp());
+    char name[] = "prog";
+    char arg1[] = "/update";
+    char arg2[] = "C:\\Program Files\\x";
+    char* argv[] = {name, arg1, arg2};
+    EXPECT_EQ(5, AfxWinMain(3, argv));
+    EXPECT_TRUE(app.mainDeleted);
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(CString(u"/update \"C:\\Program Files\\x\""), CString(app.m_lpCmdLine));
+    EXPECT_EQ(CString(u"测试程序"), CString(AfxGetAppName()));
+    // The message box caption is the application's name.
+    AfxMessageBox(u"提交成功!");
+    EXPECT_EQ(CString(u"测试程序"), qv::Headless().MessageBoxes().back().caption);
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -74,10 +74,9 @@ TEST_F(DialogTest, DialogUnitsFollowTheTemplateFont) {
     dc.GetTextMetrics(&tm);
     CSize base((alphabet.cx / 26 + 1) / 2, tm.tmHeight);
     EXPECT_EQ(base, qv::DialogBaseUnits(static_cast<HFONT>(font->m_hObject)));
-    EXPECT_GE(base.cx, 5);
-    EXPECT_LE(base.cx, 8);
-    EXPECT_GE(base.cy, 12);
-    EXPECT_LE(base.cy, 16);
+    // 宋体 at 9 points gives 6 x 12 on Windows; the stand-in face keeps those units, so dialogs have
+    // their original pixel sizes (226 x 128 units: a 339 x 192 client area).
+    EXPECT_EQ(CSize(6, 12), base);
 
     CRect client;
     dlg.GetClientRect(&client);

@@ -19,7 +19,7 @@ constexpr DWORD kStaticLeft = 0x0;
 
 const DialogItemTemplate kSampleItems[] = {
     {u"Static", IDC_SAMPLE_TITLE, u"产品目录与选型配置", 10, 8, 200, 10, kStaticLeft | WS_VISIBLE},
-    {u"Static", IDC_SAMPLE_NAME_LABEL, u"名称：西门子 S7-300 PLC 机架（Rack）", 10, 22, 200, 10, kStaticLeft | WS_VISIBLE},
+    {u"Static", IDC_SAMPLE_NAME_LABEL, u"名称：QPR-300 模块化 PLC 机架（Rack）", 10, 22, 200, 10, kStaticLeft | WS_VISIBLE},
     {u"Static", IDC_SAMPLE_NOTE, u"选择所需的模块，系统会自动检查兼容性并给出提示。", 10, 36, 200, 20,
      kStaticLeft | WS_VISIBLE},
     {u"Button", IDC_SAMPLE_GROUP, u"对齐方式", 10, 58, 110, 40, kGroupBox | WS_VISIBLE},

@@ -82,3 +82,27 @@ TEST(CString, NarrowTextIsGbk) {
     EXPECT_EQ(s.ToAnsi(), "\xD6\xD0" "A");
     EXPECT_EQ(CString::FromUtf8("中文").ToUtf8(), "中文");
 }
+
+// The path, ini and number helpers lean on these.
+TEST(CString, TruncateTrimRunsAndCaseFoldOfNames) {
+    CString s(u"2.500000");
+    s.TrimRight(u'0');
+    EXPECT_EQ(s, u"2.5");
+    CString zero(u"0.000000");
+    zero.TrimRight(u'0');
+    zero.TrimRight(u'.');
+    EXPECT_EQ(zero, u"0");
+    CString t(u"abc");
+    t.Truncate(5);
+    EXPECT_EQ(t, u"abc");
+    t.Truncate(1);
+    EXPECT_EQ(t, u"a");
+    CString p(u"C:/a/b");
+    EXPECT_EQ(p.Replace(u'/', u'\\'), 2);
+    EXPECT_EQ(p, u"C:\\a\\b");
+    EXPECT_EQ(CString(u"Ärger.INI").CompareNoCase(u"ärger.ini"), 0);
+    EXPECT_EQ(CString(u"图片").CompareNoCase(u"图片"), 0);
+    CString u(u"/work/x/图片/");
+    EXPECT_EQ(u.MakeUpper(), u"/WORK/X/图片/");
+    EXPECT_EQ(CString(u"abc").Find(u"c", 5), -1);
+}

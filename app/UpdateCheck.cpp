@@ -1,0 +1,125 @@
+#include "app/UpdateCheck.h"
+
+#include "common/CIniFile.h"
+#include "common/Globals.h"
+#include "common/HttpTransport.h"
+#include "common/UserPrompt.h"
+#include "platform/base/CTime.h"
+#include "platform/sys/CFile.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/PathResolve.h"
+#include "platform/sys/Process.h"
+#include "platform/sys/SplitPath.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+CString StartIni() { return g_strAppDir + u"Start.ini"; }
+
+CString TempFolder() {
+    char16_t buffer[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, buffer);
+    return buffer;
+}
+
+// TRUE when the file exists and was last written on the local calendar day of the clock.
+BOOL WrittenToday(const CString& path) {
+    CFileStatus status;
+    if (!CFile::GetStatus(path, status)) return FALSE;
+    const CTime when = status.m_mtime;
+    const CTime now = CTime::GetCurrentTime();
+    return when.GetYear() == now.GetYear() && when.GetMonth() == now.GetMonth() && when.GetDay() == now.GetDay();
+}
+
+// Copies the running program into the temporary folder and starts the copy with the program
+// directory as its one argument. The copy is started only when this run wrote it: a file of
+// that name left by someone else in a shared temporary folder is never run.
+void StartProgramCopy() {
+    char16_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    char16_t name[_MAX_FNAME] = {};
+    _wsplitpath_s(module, nullptr, 0, nullptr, 0, name, _MAX_FNAME, nullptr, 0);
+    CString copy;
+    copy.Format(u"%s%s.exe", TempFolder().GetString(), name);
+    if (PathFileExistsW(copy)) DeleteFileW(copy);
+    if (!CopyFileW(module, copy, TRUE)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    qv::StartProcess(qv::ResolvePath(copy), {g_strAppDir.ToUtf8()});
+}
+
+}  // namespace
+
+double VersionNumber(const CString& version) {
+    int i = 0;
+    while (i < version.GetLength() && (version[i] == u' ' || version[i] == u'\t')) ++i;
+    double sign = 1;
+    if (version[i] == u'+' || version[i] == u'-') sign = version[i++] == u'-' ? -1 : 1;
+    double value = 0;
+    for (; version[i] >= u'0' && version[i] <= u'9'; ++i) value = value * 10 + (version[i] - u'0');
+    if (version[i] == u'.') {
+        double scale = 0.1;
+        for (++i; version[i] >= u'0' && version[i] <= u'9'; ++i, scale /= 10) value += (version[i] - u'0') * scale;
+    }
+    return sign * value;
+}
+
+BOOL RunDailyUpdateCheck() {
+    const CString installedVersion = GetIniStringShort(u"REGPROV", u"version", u"", StartIni());
+    CString tempIni;
+    tempIni.Format(u"%sStart.ini", TempFolder().GetString());
+
+    // The temporary copy of "Start.ini" marks the day's check, but only for this installation.
+    BOOL run = TRUE;
+    if (CIniFile::GetString(u"REGPROV", u"appName", u"", tempIni) == g_strAppName && PathFileExistsW(tempIni)) {
+        if (WrittenToday(tempIni))
+            run = FALSE;
+        else
+            DeleteFileW(tempIni);
+    }
+    if (!g_bOnline || !run) return TRUE;
+
+    const CString updateFolder = GetIniStringShort(u"Update", u"UpdateUrl", u"", StartIni());
+    CString address = updateFolder;
+    address.Replace(u"<%Country%>", g_strCountry);
+    DownloadFile(address + u"net.txt", g_strAppDir + u"net.ini");
+    if (!DownloadFile(address + u"Start.txt", tempIni)) return TRUE;
+
+    const CString offeredAddress = GetIniStringShort(u"Update", u"UpdateUrl", u"", tempIni);
+    const CString offeredVersion = GetIniStringShort(u"REGPROV", u"version", u"", tempIni);
+    if (offeredVersion.IsEmpty()) return TRUE;
+    if (VersionNumber(offeredVersion) > VersionNumber(installedVersion)) {
+        if (!ShowPrompt(u"Found New Version:" + offeredVersion + u".Update Now?", CString(), PromptStyle::YesNo))
+            return TRUE;
+        StartProgramCopy();
+        return FALSE;
+    }
+    if (offeredAddress != updateFolder) SetIniString(u"Update", u"UpdateUrl", offeredAddress, StartIni());
+    return TRUE;
+}
+
+BOOL RunUpdateApplyMode(CString commandLine) {
+    CString target = commandLine;
+    target.TrimRight(u'\\');
+    target.TrimRight(u'/');
+    target += u"\\";
+
+    CString address = GetIniStringShort(u"Update", u"UpdateUrl", u"", StartIni());
+    address.Replace(u"<%Country%>", g_strCountry);
+    address.TrimRight(u'\\');
+    address.TrimRight(u'/');
+    address += u"/";
+
+    if (!DownloadFile(address + u"Update.zip", target + u"Update.zip")) return FALSE;
+    UnzipAll(target + u"Update.zip", target);
+    DeleteFileW(target + u"Update.zip");
+    ShowPrompt(u"Finish!CurVer is:" + GetIniStringShort(u"REGPROV", u"version", u"", StartIni()), CString(),
+               PromptStyle::Ok);
+
+    g_strAppName = CIniFile::GetString(u"REGPROV", u"appName", u"", StartIni());
+    g_strVersion = CIniFile::GetString(u"REGPROV", u"version", u"", StartIni());
+    g_strCountry = CIniFile::GetString(u"REGPROV", u"country", u"", StartIni());
+    g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", StartIni());
+    return TRUE;
+}

@@ -1,0 +1,190 @@
+#include "common/CIniFile.h"
+
+#include "platform/sys/CStdioFile.h"
+#include "platform/sys/Profile.h"
+
+#include <charconv>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+CString ReadValue(const CString& section, const CString& key, const CString& defaultValue, const CString& file,
+                  DWORD bufferSize) {
+    if (section.IsEmpty()) return defaultValue;
+    std::vector<char16_t> buffer(bufferSize, 0);
+    GetPrivateProfileStringW(section, key, u"", buffer.data(), bufferSize, file);
+    CString value(buffer.data());
+    return value.IsEmpty() ? defaultValue : value;
+}
+
+// The ASCII text of the leading number of value after blanks, as the C runtime reads it.
+std::string LeadingNumber(const CString& value, bool allowFraction) {
+    std::string text;
+    int i = 0;
+    const int n = value.GetLength();
+    while (i < n && qv::IsSpaceChar(value[i])) ++i;
+    if (i < n && (value[i] == u'-' || value[i] == u'+')) text += static_cast<char>(value[i++]);
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = value[i];
+        if (c >= u'0' && c <= u'9') {
+            text += static_cast<char>(c);
+        } else if (allowFraction && c == u'.' && !point) {
+            point = true;
+            text += '.';
+        } else if (allowFraction && (c == u'e' || c == u'E') && text.find_first_of("0123456789") != std::string::npos) {
+            // An exponent counts only when digits follow it.
+            std::string exponent = "e";
+            int j = i + 1;
+            if (j < n && (value[j] == u'-' || value[j] == u'+')) exponent += static_cast<char>(value[j++]);
+            if (j < n && value[j] >= u'0' && value[j] <= u'9') {
+                while (j < n && value[j] >= u'0' && value[j] <= u'9') exponent += static_cast<char>(value[j++]);
+                text += exponent;
+            }
+            break;
+        } else {
+            break;
+        }
+    }
+    if (!text.empty() && text[0] == '+') text.erase(0, 1);
+    return text;
+}
+
+std::vector<CString> ReadTrimmedLines(const CString& file, bool& opened) {
+    std::vector<CString> lines;
+    CStdioFile f;
+    opened = f.Open(file, CFile::modeRead | CFile::typeText) != FALSE;
+    if (!opened) return lines;
+    CString line;
+    while (f.ReadString(line)) {
+        line.Trim();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool BeginsWith(const CString& line, const CString& prefix) { return line.Left(prefix.GetLength()) == prefix; }
+
+}  // namespace
+
+CString CIniFile::GetString(CString section, CString key, CString defaultValue, CString file) {
+    return ReadValue(section, key, defaultValue, file, 26000);
+}
+
+CString GetIniStringShort(CString section, CString key, CString defaultValue, CString file) {
+    return ReadValue(section, key, defaultValue, file, 260);
+}
+
+int CIniFile::GetInt(CString section, CString key, int defaultValue, CString file) {
+    const CString value = GetString(section, key, CString(), file);
+    if (value.IsEmpty()) return defaultValue;
+    const std::string text = LeadingNumber(value, false);
+    long long number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (result.ec == std::errc::result_out_of_range) return text[0] == '-' ? INT_MIN : INT_MAX;
+    if (result.ec != std::errc()) return 0;
+    if (number > INT_MAX) return INT_MAX;
+    if (number < INT_MIN) return INT_MIN;
+    return static_cast<int>(number);
+}
+
+double CIniFile::GetDouble(CString section, CString key, double defaultValue, CString file) {
+    const CString value = GetString(section, key, CString(), file);
+    if (value.IsEmpty()) return defaultValue;
+    const std::string text = LeadingNumber(value, true);
+    double number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    return result.ec == std::errc() ? number : 0.0;
+}
+
+BOOL CIniFile::WriteString(CString section, CString key, CString value, CString file) {
+    if (section.IsEmpty()) return FALSE;
+    return WritePrivateProfileStringW(section, key, value, file) ? TRUE : FALSE;
+}
+
+BOOL SetIniString(CString section, CString key, CString value, CString file) {
+    return CIniFile::WriteString(section, key, value, file);
+}
+
+BOOL CIniFile::WriteInt(CString section, CString key, int value, CString file) {
+    CString text;
+    text.Format(u"%d", value);
+    return WriteString(section, key, text, file);
+}
+
+BOOL CIniFile::WriteDouble(CString section, CString key, double value, CString file) {
+    CString text;
+    text.Format(u"%f", value);
+    return WriteString(section, key, text, file);
+}
+
+BOOL CIniFile::DeleteSection(CString section, CString file) {
+    bool opened = false;
+    const std::vector<CString> lines = ReadTrimmedLines(file, opened);
+    if (!opened) return FALSE;
+    const CString header = u"[" + section + u"]";
+    std::vector<CString> kept;
+    bool removing = false;
+    for (const CString& line : lines) {
+        if (BeginsWith(line, header)) {
+            removing = true;
+            continue;
+        }
+        if (removing && !line.IsEmpty() && line[0] == u'[') removing = false;
+        if (!removing) kept.push_back(line);
+    }
+    CStdioFile out;
+    if (!out.Open(file, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
+    try {
+        for (const CString& line : kept) out.WriteString(line + u"\n");
+    } catch (const CFileException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CIniFile::GetSectionEntries(CStringArray& keys, CStringArray& values, CString section, CString file) {
+    keys.RemoveAll();
+    values.RemoveAll();
+    bool opened = false;
+    const std::vector<CString> lines = ReadTrimmedLines(file, opened);
+    if (!opened) return FALSE;
+    const CString header = u"[" + section + u"]";
+    size_t i = 0;
+    while (i < lines.size() && !BeginsWith(lines[i], header)) ++i;
+    for (++i; i < lines.size(); ++i) {
+        const CString& line = lines[i];
+        if (line.IsEmpty()) continue;
+        if (line[0] == u'[') break;
+        const int eq = line.Find(u'=');
+        CString key = eq < 0 ? CString() : line.Left(eq);
+        CString value = eq < 0 ? line : line.Mid(eq + 1);
+        keys.Add(key.Trim());
+        values.Add(value.Trim());
+    }
+    return TRUE;
+}
+
+BOOL CIniFile::GetSectionMap(CMapStringToString* map, CString section, CString file) {
+    CStringArray keys, values;
+    // An unreadable file leaves both arrays empty: the map simply gets nothing.
+    GetSectionEntries(keys, values, section, file);
+    if (keys.GetSize() != values.GetSize()) return FALSE;
+    if (map)
+        for (int i = 0; i < keys.GetSize(); ++i) (*map)[keys[i]] = values[i];
+    return TRUE;
+}
+
+BOOL CIniFile::GetSectionNames(CStringArray& names, CString file) {
+    names.RemoveAll();
+    bool opened = false;
+    const std::vector<CString> lines = ReadTrimmedLines(file, opened);
+    if (!opened) return FALSE;
+    for (const CString& line : lines) {
+        if (line.GetLength() > 2 && line[0] == u'[' && line[line.GetLength() - 1] == u']')
+            names.Add(line.Mid(1, line.GetLength() - 2));
+    }
+    return TRUE;
+}

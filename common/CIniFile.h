@@ -1,0 +1,36 @@
+// Reading and writing the program's settings files. Argument order is always (section, key,
+// value or default, file); the file is a full path.
+#pragma once
+
+#include "platform/base/CString.h"
+#include "platform/base/Collections.h"
+
+class CIniFile {
+public:
+    CIniFile() = default;
+    virtual ~CIniFile() = default;
+
+    // An empty section returns the default without reading; a missing key and an empty value
+    // both return the default. Values longer than 25,999 characters are cut.
+    static CString GetString(CString section, CString key, CString defaultValue, CString file);
+    // The leading decimal integer of the value; the default when the value is empty.
+    static int GetInt(CString section, CString key, int defaultValue, CString file);
+    // The leading decimal number of the value; the default when the value is empty.
+    static double GetDouble(CString section, CString key, double defaultValue, CString file);
+    // An empty section writes nothing and returns FALSE.
+    static BOOL WriteString(CString section, CString key, CString value, CString file);
+    static BOOL WriteInt(CString section, CString key, int value, CString file);
+    static BOOL WriteDouble(CString section, CString key, double value, CString file);
+
+    // Text-level helpers: the file is read line by line, each line trimmed; a line is the
+    // header of section when it begins with "[" + section + "]", case-sensitively.
+    static BOOL DeleteSection(CString section, CString file);
+    static BOOL GetSectionEntries(CStringArray& keys, CStringArray& values, CString section, CString file);
+    static BOOL GetSectionMap(CMapStringToString* map, CString section, CString file);
+    static BOOL GetSectionNames(CStringArray& names, CString file);
+};
+
+// As CIniFile::GetString, with a buffer of 260 characters (at most 259 returned).
+CString GetIniStringShort(CString section, CString key, CString defaultValue, CString file);
+// As CIniFile::WriteString.
+BOOL SetIniString(CString section, CString key, CString value, CString file);

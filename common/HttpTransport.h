@@ -1,0 +1,37 @@
+// Every HTTP exchange of the program: the internet probe, downloads into files (with progress
+// and proxy authentication for the update files), the currency test of a local copy, form
+// POSTs with their reply text, server folder listings and synchronisation, and file uploads.
+// All calls are synchronous, for the user-interface thread; each opens and closes its own handles.
+#pragma once
+
+#include "platform/base/Collections.h"
+#include "platform/base/CString.h"
+
+// The page the internet probe opens: $QV_PROBE_URL when set, else a public home page.
+CString GetInternetProbeUrl();
+// TRUE when the probe page answers at all (any status).
+BOOL IsInternetReachable();
+
+// GET into a file with a progress display; a proxy's 407 is answered once with UserName and
+// PassWord of section Update of the per-user settings file. TRUE only when status 200 came and
+// the whole body was written; the file is replaced only then (a failed download leaves the
+// file as it was).
+BOOL DownloadFile(CString url, CString localFile);
+// Host and port of the proxy for the scheme from the environment's proxy list. 0 found;
+// -1 the setting cannot be read; -2 and -4 no proxy text; -3 no usable host and port.
+// The host comes back upper-cased; the port is left as it is on every failure.
+int GetProxyForScheme(CString& host, int& port, CString scheme);
+// GET into a file, creating its folder; with skipWhenCurrent a current local copy is kept.
+BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent);
+// TRUE when the local file has the remote length and is newer than the remote copy.
+BOOL IsLocalFileCurrent(CString url, CString localFile);
+// TRUE when a GET of the URL answers 200.
+BOOL CheckHttpUrl(CString url);
+// Form POST; the reply text, or empty text on any failure. succeeded (optional) tells whether
+// the server answered with a 2xx status, which an empty reply cannot show.
+CString PostHttpForm(CString url, CString body, BOOL* succeeded = nullptr);
+// Appends the names the server lists for the folder; returns out's size.
+int ListServerFiles(CStringArray& out, CString folder, CString server);
+BOOL SyncServerFolder(CString folder, CString server, CString localRoot, BOOL skipWhenCurrent);
+// POSTs the file to path prefix + "/Upfile.aspx" on server ("host" or "host:port").
+BOOL UploadHttpFile(CString localFile, CString remoteName, CString server, CString pathPrefix);

@@ -1,0 +1,454 @@
+#include "common/StringHelpers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool EqualTexts(const CString& a, const CString& b, BOOL exact) {
+    return exact ? a == b : a.CompareNoCase(b) == 0;
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool HasDigit(const CString& s) {
+    for (char16_t c : s.str())
+        if (IsDigit(c)) return true;
+    return false;
+}
+
+// Length of the number at pos: digits with at most one ".", cut back to its last digit.
+// 0 when the run holds no digit.
+int NumberRunLength(const std::u16string& s, size_t pos) {
+    size_t i = pos;
+    bool point = false;
+    size_t lastDigit = std::u16string::npos;
+    while (i < s.size()) {
+        char16_t c = s[i];
+        if (IsDigit(c)) {
+            lastDigit = i;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (lastDigit == std::u16string::npos) return 0;
+    return static_cast<int>(lastDigit - pos + 1);
+}
+
+double NumberValue(const CString& token) {
+    std::string ascii;
+    for (char16_t c : token.str()) ascii += static_cast<char>(c);
+    return std::strtod(ascii.c_str(), nullptr);
+}
+
+}  // namespace
+
+int SplitString(CStringArray* out, CString text, CString separator) {
+    if (!out) return 0;
+    if (separator.IsEmpty() || text.Find(separator) < 0) {
+        out->Add(text);
+        return out->GetSize();
+    }
+    int pos;
+    while ((pos = text.Find(separator)) >= 0) {
+        out->Add(text.Left(pos));
+        text = text.Mid(pos + separator.GetLength());
+    }
+    if (!text.IsEmpty()) out->Add(text);
+    return out->GetSize();
+}
+
+int SplitStringToList(CStringList* out, CString text, CString separator) {
+    if (!out) return 0;
+    if (separator.IsEmpty() || text.Find(separator) < 0) {
+        out->AddTail(text);
+        return out->GetCount();
+    }
+    const int n = separator.GetLength();
+    int pos;
+    while ((pos = text.Find(separator)) >= 0) {
+        out->AddTail(text.Left(pos));
+        text = text.Mid(pos + n);
+        while (text.GetLength() >= n && text.Left(n).CompareNoCase(separator) == 0) text = text.Mid(n);
+    }
+    if (!text.IsEmpty()) out->AddTail(text);
+    return out->GetCount();
+}
+
+int SplitChars(CStringArray* out, CString text) {
+    if (!out) return 0;
+    for (char16_t c : text.str()) out->Add(CString(c));
+    return out->GetSize();
+}
+
+int FindStringInArray(const CStringArray& array, CString text, BOOL exact) {
+    for (int i = 0; i < array.GetSize(); ++i)
+        if (EqualTexts(array[i], text, exact)) return i;
+    return -1;
+}
+
+int FindStringInArray(const CStringArray* array, CString text, BOOL exact) {
+    return array ? FindStringInArray(*array, text, exact) : -1;
+}
+
+int RemoveDuplicateStrings(CStringArray* array, BOOL exact) {
+    if (!array) return 0;
+    CStringArray kept;
+    for (int i = 0; i < array->GetSize(); ++i)
+        if (FindStringInArray(kept, (*array)[i], exact) < 0) kept.Add((*array)[i]);
+    array->Copy(kept);
+    return array->GetSize();
+}
+
+void RemoveString(CStringArray* array, CString text, BOOL exact) {
+    if (!array) return;
+    for (int i = array->GetSize() - 1; i >= 0; --i)
+        if (EqualTexts((*array)[i], text, exact)) array->RemoveAt(i);
+}
+
+int RemoveStringsInArray(CStringArray* array, const CStringArray& other, BOOL exact) {
+    for (int i = 0; i < other.GetSize(); ++i) RemoveString(array, other[i], exact);
+    return other.GetSize();
+}
+
+int ReplaceInArray(CStringArray* array, CString find, CString replacement, BOOL exact) {
+    if (!array) return 0;
+    int replaced = 0;
+    for (int i = 0; i < array->GetSize(); ++i) {
+        if (EqualTexts((*array)[i], find, exact)) {
+            array->SetAt(i, replacement);
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
+void SortStringsNatural(CStringArray* array) {
+    if (!array) return;
+    // CompareNatural is a consistent order, so a library sort gives the same ranking as any
+    // other; the stable one also keeps equal entries in their given order.
+    std::stable_sort(array->begin(), array->end(),
+                     [](const CString& a, const CString& b) { return CompareNatural(a, b, FALSE) > 0; });
+}
+
+BOOL IsNumberString(CString text) {
+    text.Trim(u" ");
+    const std::u16string& s = text.str();
+    if (s.empty()) return FALSE;
+    if (s.size() == 1) return IsDigit(s[0]);
+    if (s[0] != u'-' && !IsDigit(s[0])) return FALSE;
+    int points = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+        if (s[i] == u'.') {
+            if (++points > 1) return FALSE;
+        } else if (!IsDigit(s[i])) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+CString TakeNumberOrTextRun(CString& text) {
+    if (text.IsEmpty()) return CString();
+    if (IsNumberString(text) || !HasDigit(text)) {
+        CString all = text;
+        text.Empty();
+        return all;
+    }
+    const std::u16string& s = text.str();
+    int length = 0;
+    if (s[0] == u'-') {
+        const int n = NumberRunLength(s, 1);
+        if (n > 0) length = n + 1;
+    } else {
+        length = NumberRunLength(s, 0);
+    }
+    if (length == 0) {
+        // Text up to the first digit; there is one, and not at the start, so this progresses.
+        length = 0;
+        while (length < static_cast<int>(s.size()) && !IsDigit(s[length])) ++length;
+    }
+    CString token = text.Left(length);
+    text = text.Mid(length);
+    return token;
+}
+
+int CompareNatural(CString a, CString b, BOOL exact) {
+    if (!exact) {
+        a.MakeUpper();
+        b.MakeUpper();
+    }
+    if (a == b) return 0;
+    if (!a.IsEmpty() && b.IsEmpty()) return 1;
+    if (a.IsEmpty() && !b.IsEmpty()) return -1;
+    for (;;) {
+        CString ta = TakeNumberOrTextRun(a);
+        CString tb = TakeNumberOrTextRun(b);
+        const BOOL na = IsNumberString(ta);
+        const BOOL nb = IsNumberString(tb);
+        if (na && !nb) return 1;
+        if (nb && !na) return -1;
+        if (na && nb) {
+            const double x = NumberValue(ta);
+            const double y = NumberValue(tb);
+            if (x - y > 0.000001) return 1;
+            if (y - x > 0.000001) return -1;
+            // Equal values: the longer spelling orders after the shorter one, in both
+            // directions, so that the order stays antisymmetric ("2" before "2.0").
+            if (tb.GetLength() < ta.GetLength()) return 1;
+            if (ta.GetLength() < tb.GetLength()) return -1;
+        } else {
+            if (!exact) {
+                ta.MakeUpper();
+                tb.MakeUpper();
+            }
+            const int n = std::min(ta.GetLength(), tb.GetLength());
+            for (int i = 0; i < n; ++i) {
+                if (ta[i] != tb[i]) return ta[i] < tb[i] ? -1 : 1;
+            }
+            if (ta.GetLength() < tb.GetLength()) return -1;
+            if (tb.GetLength() < ta.GetLength()) return 1;
+        }
+        if (ta.IsEmpty() || tb.IsEmpty()) return 0;
+        if (a.IsEmpty() && b.IsEmpty()) return 0;
+    }
+}
+
+CString FormatDoubleTrimmed(double value) {
+    CString s;
+    s.Format(u"%f", value);
+    s.TrimRight(u'0');
+    s.TrimRight(u'.');
+    return s;
+}
+
+CString IncrementLastNumber(CString text, double delta, BOOL keepWidth) {
+    CStringArray tokens;
+    while (!text.IsEmpty()) tokens.Add(TakeNumberOrTextRun(text));
+    for (int i = tokens.GetSize() - 1; i >= 0; --i) {
+        if (!IsNumberString(tokens[i])) continue;
+        const CString old = tokens[i];
+        CString next = FormatDoubleTrimmed(NumberValue(old) + delta);
+        if (keepWidth) {
+            while (next.GetLength() < old.GetLength()) next.Insert(0, u'0');
+        }
+        tokens.SetAt(i, next);
+        break;
+    }
+    CString joined;
+    for (int i = 0; i < tokens.GetSize(); ++i) joined += tokens[i];
+    return joined;
+}
+
+int ParseDigits(const char16_t* text) {
+    // Unsigned arithmetic: a long text wraps around instead of overflowing.
+    unsigned value = 0;
+    for (const char16_t* p = text; p && *p; ++p) {
+        value *= 10u;
+        if (IsDigit(*p)) value += static_cast<unsigned>(*p - u'0');
+    }
+    return static_cast<int>(value);
+}
+
+CString ReplaceNoCase(CString text, CString find, CString replacement) {
+    if (find.IsEmpty()) return text;
+    CString lower = text;
+    lower.MakeLower();
+    find.MakeLower();
+    int pos = 0;
+    while ((pos = lower.Find(find, pos)) >= 0) {
+        lower.Delete(pos, find.GetLength());
+        lower.Insert(pos, replacement);
+        text.Delete(pos, find.GetLength());
+        text.Insert(pos, replacement);
+        pos += replacement.GetLength();
+    }
+    return text;
+}
+
+void StripLeading(CString& text, CString part, BOOL ignoreCase) {
+    const int n = part.GetLength();
+    if (n == 0) return;
+    while (text.GetLength() >= n) {
+        const CString head = text.Left(n);
+        if (!(ignoreCase ? head.CompareNoCase(part) == 0 : head == part)) break;
+        text = text.Mid(n);
+    }
+}
+
+void StripTrailing(CString& text, CString part, BOOL ignoreCase) {
+    const int n = part.GetLength();
+    if (n == 0) return;
+    while (text.GetLength() >= n) {
+        const CString tail = text.Right(n);
+        if (!(ignoreCase ? tail.CompareNoCase(part) == 0 : tail == part)) break;
+        text.Truncate(text.GetLength() - n);
+    }
+}
+
+CString LeftChars(CString text, int n) {
+    if (text.GetLength() <= n) return text;
+    return text.Left(n);
+}
+
+CString RightChars(CString text, int n) {
+    if (n <= 0) return CString();
+    if (text.GetLength() <= n) return text;
+    return text.Right(n);
+}
+
+BOOL HasNonAscii(CString text) {
+    for (char16_t c : text.str())
+        if (c >= 128) return TRUE;
+    return FALSE;
+}
+
+int ReturnNotFound(CString) { return -1; }
+
+// ---- wildcard patterns ----
+
+namespace {
+
+bool IsLetter(char16_t c) {
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
+    if (c < 0x80) return false;
+    if (c >= 0x4E00 && c <= 0x9FFF) return true;  // CJK ideographs count as letters, as on Windows
+    return qv::ToUpperChar(c) != qv::ToLowerChar(c);
+}
+
+struct PatternItem {
+    enum Kind { Literal, Star, Any, Digit, Letter, Other, Set } kind = Literal;
+    char16_t ch = 0;
+    bool negated = false;
+    std::vector<std::pair<char16_t, char16_t>> ranges;
+
+    bool Matches(char16_t c) const {
+        switch (kind) {
+        case Literal: return c == ch;
+        case Any: return true;
+        case Digit: return IsDigit(c);
+        case Letter: return IsLetter(c);
+        case Other: return !IsDigit(c) && !IsLetter(c);
+        case Set: {
+            bool in = false;
+            for (const auto& r : ranges)
+                if (c >= r.first && c <= r.second) in = true;
+            return in != negated;
+        }
+        case Star: return true;
+        }
+        return false;
+    }
+};
+
+std::vector<PatternItem> ParsePattern(const std::u16string& p) {
+    std::vector<PatternItem> items;
+    for (size_t i = 0; i < p.size(); ++i) {
+        PatternItem item;
+        const char16_t c = p[i];
+        if (c == u'`' && i + 1 < p.size()) {
+            item.ch = p[++i];
+        } else if (c == u'*') {
+            item.kind = PatternItem::Star;
+        } else if (c == u'?') {
+            item.kind = PatternItem::Any;
+        } else if (c == u'#') {
+            item.kind = PatternItem::Digit;
+        } else if (c == u'@') {
+            item.kind = PatternItem::Letter;
+        } else if (c == u'.') {
+            item.kind = PatternItem::Other;
+        } else if (c == u'[' && p.find(u']', i + 1) != std::u16string::npos) {
+            const size_t close = p.find(u']', i + 1);
+            item.kind = PatternItem::Set;
+            size_t j = i + 1;
+            if (j < close && p[j] == u'~') {
+                item.negated = true;
+                ++j;
+            }
+            while (j < close) {
+                char16_t lo = p[j];
+                if (j + 2 < close && p[j + 1] == u'-') {
+                    char16_t hi = p[j + 2];
+                    if (hi < lo) std::swap(lo, hi);
+                    item.ranges.emplace_back(lo, hi);
+                    j += 3;
+                } else {
+                    item.ranges.emplace_back(lo, lo);
+                    ++j;
+                }
+            }
+            i = close;
+        } else {
+            item.ch = c;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// Table-driven match (no backtracking), so that many stars never blow up.
+bool MatchPattern(const std::vector<PatternItem>& items, const std::u16string& text) {
+    std::vector<char> row(text.size() + 1, 0), next(text.size() + 1, 0);
+    row[0] = 1;
+    for (const PatternItem& item : items) {
+        std::fill(next.begin(), next.end(), 0);
+        if (item.kind == PatternItem::Star) {
+            char reach = 0;
+            for (size_t j = 0; j <= text.size(); ++j) {
+                reach = reach || row[j];
+                next[j] = reach;
+            }
+        } else {
+            for (size_t j = 0; j < text.size(); ++j)
+                if (row[j] && item.Matches(text[j])) next[j + 1] = 1;
+        }
+        row.swap(next);
+    }
+    return row[text.size()] != 0;
+}
+
+thread_local std::u16string g_tokenText;
+thread_local size_t g_tokenPos = std::u16string::npos;
+thread_local std::u16string g_token;
+
+}  // namespace
+
+const char16_t* NextCommaToken(const char16_t* text, char16_t separator) {
+    if (text) {
+        g_tokenText = text;
+        g_tokenPos = 0;
+    }
+    if (g_tokenPos == std::u16string::npos || g_tokenPos > g_tokenText.size()) return nullptr;
+    size_t i = g_tokenPos;
+    while (i < g_tokenText.size()) {
+        if (g_tokenText[i] == separator && !(i > 0 && g_tokenText[i - 1] == u'`')) break;
+        ++i;
+    }
+    g_token = g_tokenText.substr(g_tokenPos, i - g_tokenPos);
+    g_tokenPos = i < g_tokenText.size() ? i + 1 : std::u16string::npos;
+    return g_token.c_str();
+}
+
+BOOL MatchWildcardList(CString patterns, CString text, BOOL ignoreCase) {
+    if (ignoreCase) {
+        patterns.MakeUpper();
+        text.MakeUpper();
+    }
+    for (const char16_t* token = NextCommaToken(patterns.GetString(), u','); token;
+         token = NextCommaToken(nullptr, u',')) {
+        std::u16string pattern = token;
+        bool invert = false;
+        if (!pattern.empty() && pattern[0] == u'~') {
+            invert = true;
+            pattern.erase(0, 1);
+        }
+        if (MatchPattern(ParsePattern(pattern), text.str()) != invert) return TRUE;
+    }
+    return FALSE;
+}

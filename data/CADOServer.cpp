@@ -1,0 +1,469 @@
+#include "data/CADOServer.h"
+
+#include "data/DbMessage.h"
+
+#include <cstdint>
+
+CADOServer g_adoServer;
+
+namespace {
+
+const char16_t* const kNotConnected = u"数据库没有正常连接...";
+
+}  // namespace
+
+namespace {
+
+// "%d" of a 32-bit integer, without the general formatter: ids are most of what queries return.
+CString Decimal(long long v) {
+    char16_t buffer[24];
+    char16_t* end = buffer + 24;
+    char16_t* p = end;
+    const bool negative = v < 0;
+    unsigned long long u = negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        *--p = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) *--p = u'-';
+    return CString(p, static_cast<int>(end - p));
+}
+
+}  // namespace
+
+CString VariantToText(const _variant_t& v) {
+    CString text;
+    switch (v.vt) {
+    case VT_I2: return Decimal(v.iVal);
+    case VT_I4: return Decimal(v.lVal);
+    case VT_R4: text.Format(u"%f", static_cast<double>(v.fltVal)); break;
+    case VT_R8: text.Format(u"%f", v.dblVal); break;
+    case VT_DATE: {
+        SYSTEMTIME st;
+        if (VariantTimeToSystemTime(v.date, &st))
+            text.Format(u"%4d-%02d-%02d %d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+        break;
+    }
+    case VT_BSTR: text = v.bstrVal; break;
+    case VT_BOOL: text = v.boolVal == VARIANT_TRUE ? u"1" : u"0"; break;
+    // Written from the low 32 bits, as the "%d" and "%ld" of a 32-bit long do.
+    case VT_DECIMAL: text.Format(u"%d", static_cast<std::int32_t>(static_cast<std::uint32_t>(DecimalToInt64(v.decVal)))); break;
+    case VT_I8: text.Format(u"%ld", static_cast<std::int32_t>(static_cast<std::uint32_t>(v.llVal))); break;
+    default: break;  // empty, NULL, currency, bytes, errors, arrays
+    }
+    text.Trim();
+    return text;
+}
+
+CADOServer::CADOServer() : Mode(1), Connected(0) {}
+
+CADOServer::~CADOServer() { Close(); }
+
+CString CADOServer::GetErrorText(const _com_error& error, CString statement) {
+    CString text;
+    text.Format(u"Error:\n\tCode = %08lx\n\tCode meaning = %s\n\tSource = %s\n\tDescription = %s\n\tSQL = %s\n",
+                static_cast<unsigned long>(static_cast<std::uint32_t>(error.Error())), error.ErrorMessage(), error.Source(),
+                error.Description(), statement);
+    return text;
+}
+
+// The remote query backend is not part of this build; an object switched to it fails its calls.
+int CADOServer::RemoteUnavailable() {
+    LastError = u"Error:\n\tThe remote query backend is not available.\n";
+    return 0;
+}
+
+int CADOServer::Open(CString connectionString) {
+    DbConnection.CreateInstance();
+    try {
+        DbConnection->Open(connectionString, u"", u"", 0);
+        Connected = 1;
+        return 1;
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+        Connected = 0;
+        return 0;
+    }
+}
+
+int CADOServer::OpenAccessDb(CString path, CString password) {
+    const CString strings[] = {
+        u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + u";Persist Security Info=False;Jet OLEDB:Database Password=" + password,
+        u"DRIVER={Microsoft Access Driver (*.mdb)};DBQ=" + path + u";UID=sa;PWD=" + password,
+        u"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=" + path + u";UID=sa;PWD=" + password,
+        u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + path + u";Jet OLEDB:Database Password=" + password,
+    };
+    for (const CString& s : strings)
+        if (Open(s)) return 1;
+    return 0;
+}
+
+int CADOServer::Close() {
+    if (DbConnection == nullptr) return 1;
+    try {
+        DbConnection->Close();
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+    }
+    Connected = 0;
+    DbConnection = nullptr;
+    LastRecordset = nullptr;
+    return 1;
+}
+
+int CADOServer::AttachConnection(_ConnectionPtr connection) {
+    if (DbConnection != nullptr && Connected == 1) {
+        DbConnection->Close();
+        DbConnection = nullptr;
+    }
+    DbConnection = connection;
+    Connected = 1;
+    return 1;
+}
+
+int CADOServer::Execute(CString statement) {
+    if (Mode == 0) return RemoteUnavailable();
+    if (DbConnection == nullptr) {
+        ShowDbMessage(kNotConnected);
+        return 0;
+    }
+    _CommandPtr command;
+    command.CreateInstance();
+    command->PutRefActiveConnection(DbConnection);
+    command->PutCommandText(statement);
+    command->PutCommandType(adCmdText);
+    try {
+        LastRecordset = command->Execute(nullptr, nullptr, adCmdUnknown);
+        return 1;
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+        return 0;
+    }
+}
+
+int CADOServer::ExecuteBatch(CStringArray& statements) {
+    // Beginning the transaction on a closed or missing connection fails like any other step, so
+    // that the caller gets 0 and the reason rather than an exception of its own to catch.
+    try {
+        DbConnection->BeginTrans();
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+        return 0;
+    }
+    _CommandPtr command;
+    command.CreateInstance();
+    command->PutRefActiveConnection(DbConnection);
+    command->PutCommandType(adCmdText);
+    CString current;
+    try {
+        for (int i = 0; i < statements.GetSize(); ++i) {
+            current = statements[i];
+            if (current.IsEmpty()) continue;
+            command->PutCommandText(current);
+            command->Execute(nullptr, nullptr, adCmdText);
+        }
+        current.Empty();
+        DbConnection->CommitTrans();
+        return 1;
+    } catch (const _com_error& e) {
+        try {
+            DbConnection->RollbackTrans();
+        } catch (const _com_error&) {
+        }
+        LastError = GetErrorText(e, current);
+        return 0;
+    }
+}
+
+int CADOServer::ExecuteProcedure(CString procedure, _variant_t parameters) {
+    if (DbConnection == nullptr) {
+        ShowDbMessage(kNotConnected);
+        return 0;
+    }
+    _CommandPtr command;
+    command.CreateInstance();
+    command->PutRefActiveConnection(DbConnection);
+    command->PutCommandText(procedure);
+    command->PutCommandType(adCmdStoredProc);
+    try {
+        _variant_t affected(0, VT_INT);
+        _RecordsetPtr rs = command->Execute(&affected, &parameters, adCmdStoredProc);
+        rs = nullptr;
+        return 1;
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+        return 0;
+    }
+}
+
+int CADOServer::Query(CString statement, CUIIValueTable& table) {
+    if (Mode == 0) {
+        RemoteUnavailable();
+        return -1;
+    }
+    int count = 0;
+    try {
+        _RecordsetPtr rs;
+        rs.CreateInstance();
+        rs->Open(statement, DbConnection, adOpenDynamic, adLockReadOnly, adCmdUnspecified);
+        const Fields fields = rs->GetFields();
+        const long n = fields->GetCount();
+        CStringArray names;
+        for (long i = 0; i < n; ++i) names.Add(fields->GetItem(_variant_t(i))->GetName());
+        table.SetFieldNames(names);
+        CStringArray row;
+        while (!rs->GetEndOfFile()) {
+            row.RemoveAll();
+            for (long i = 0; i < n; ++i) row.Add(VariantToText(fields->GetItem(_variant_t(i))->GetValue()));
+            table.AddNonEmptyRow(row);
+            rs->MoveNext();
+            ++count;
+        }
+        rs->Close();
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+        return -1;
+    }
+    return count;
+}
+
+int CADOServer::QueryValues(CString statement, CStringArray* out) {
+    CUIIValueTable table;
+    const int result = Query(statement, table);
+    if (!out) return result;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        const CUIIValueRecord row = table.GetRowRecord(r);
+        for (int c = 0; c < row.GetSize(); ++c) out->Add(row.GetAt(c));
+    }
+    return result;
+}
+
+int CADOServer::QueryValue(CString statement, CString* out) {
+    CStringArray values;
+    const int result = QueryValues(statement, &values);
+    if (out && values.GetSize() > 0) *out = values[0];
+    return result;
+}
+
+int CADOServer::QueryFirstRow(CString statement, std::vector<std::pair<std::string, std::string>>& out) {
+    CUIIValueTable table;
+    const int result = Query(statement, table);
+    const CUIIValueRecord fields = table.GetFieldRecord();
+    const CUIIValueRecord row = table.GetRowRecord(0);
+    if (table.GetRowCount() < 1 || row.GetSize() != fields.GetSize()) return -1;
+    for (int i = 0; i < fields.GetSize(); ++i) out.emplace_back(fields.GetAt(i).ToAnsi(), row.GetAt(i).ToAnsi());
+    return result;
+}
+
+int CADOServer::QueryMap(CString statement, CMapStringToString* map) {
+    CUIIValueTable table;
+    const int result = Query(statement, table);
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        const CUIIValueRecord row = table.GetRowRecord(r);
+        if (row.GetSize() != 2) return -1;
+        if (map) map->SetAt(row.GetAt(0), row.GetAt(1));
+    }
+    return result;
+}
+
+int CADOServer::QueryFirstRowMap(CString statement, CMapStringToString* map) {
+    CUIIValueTable table;
+    const int result = Query(statement, table);
+    const CUIIValueRecord fields = table.GetFieldRecord();
+    const CUIIValueRecord row = table.GetRowRecord(0);
+    if (table.GetRowCount() < 1 || row.GetSize() != fields.GetSize()) return -1;
+    for (int i = 0; i < fields.GetSize(); ++i)
+        if (map) map->SetAt(fields.GetAt(i), row.GetAt(i));
+    return result;
+}
+
+int CADOServer::ListTables(CStringArray* out) {
+    if (Mode == 0) return RemoteUnavailable() - 1;
+    if (DbConnection == nullptr) {
+        ShowDbMessage(kNotConnected);
+        return -1;
+    }
+    CStringArray local;
+    CStringArray& names = out ? *out : local;
+    try {
+        _RecordsetPtr rs = DbConnection->OpenSchema(adSchemaTables);
+        while (!rs->GetEndOfFile()) {
+            CString name = VariantToText(rs->GetFields()->GetItem(_variant_t(u"TABLE_NAME"))->GetValue());
+            names.Add(name.Trim());
+            rs->MoveNext();
+        }
+        rs->Close();
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+    }
+    return names.GetSize();
+}
+
+int CADOServer::TableExists(CString name, CString type) {
+    CStringArray names;
+    ListTables(&names);
+    for (int i = 0; i < names.GetSize(); ++i)
+        if (names[i].CompareNoCase(name) == 0) return TRUE;
+    return FALSE;
+}
+
+int CADOServer::CopyTable(CString newTable, CString sourceTable) {
+    if (TableExists(newTable, u"TABLE") || !TableExists(sourceTable, u"TABLE")) return FALSE;
+    CString sql;
+    sql.Format(u"select * into %s from %s", newTable, sourceTable);
+    return Execute(sql);
+}
+
+int CADOServer::CreateTable(CString table, CArray<CColumnInfo>* columns) {
+    if (TableExists(table, u"TABLE")) return FALSE;
+    CString sql;
+    sql.Format(u"CREATE TABLE %s (", table);
+    for (int i = 0; columns && i < columns->GetSize(); ++i) {
+        const CColumnInfo& c = columns->GetAt(i);
+        CString def;
+        if (c.m_strType == u"adVarChar" || c.m_strType == u"adVarWChar") def.Format(u"%s %s (%d) ", c.m_strName, u"VarChar", c.m_nLength);
+        else if (c.m_strType == u"adInteger") def.Format(u"%s int ", c.m_strName);
+        else if (c.m_strType == u"adDouble") def.Format(u"%s float ", c.m_strName);
+        else continue;
+        def += c.m_bPrimaryKey ? u"PRIMARY KEY," : c.m_bNullable ? u"NULL," : u"NOT NULL,";
+        sql += def;
+    }
+    sql.SetAt(sql.GetLength() - 1, u')');
+    return Execute(sql) ? TRUE : FALSE;
+}
+
+int CADOServer::DropTable(CString table) {
+    CString sql;
+    sql.Format(u"DROP TABLE %s", table);
+    Execute(sql);
+    return 1;
+}
+
+int CADOServer::DropTables(CStringArray& tables) {
+    for (int i = 0; i < tables.GetSize(); ++i) DropTable(tables[i]);
+    return 1;
+}
+
+int CADOServer::DropTables(CString, CStringArray& tables) { return DropTables(tables); }
+
+int CADOServer::DropColumn(CString table, CString column) {
+    CString sql;
+    sql.Format(u"ALTER TABLE %s DROP %s", table, column);
+    Execute(sql);
+    return 1;
+}
+
+int CADOServer::AddColumn(CString table, CColumnInfo column) {
+    // A text column carries its length; the other kinds get the engine's type of that kind.
+    CString sql;
+    if (column.m_strType == u"adVarChar" || column.m_strType == u"adVarWChar")
+        sql.Format(u"ALTER TABLE %s ADD %s %s(%d)", table, column.m_strName, u"VARCHAR", column.m_nLength);
+    else if (column.m_strType == u"adInteger")
+        sql.Format(u"ALTER TABLE %s ADD %s INTEGER", table, column.m_strName);
+    else if (column.m_strType == u"adDouble")
+        sql.Format(u"ALTER TABLE %s ADD %s DOUBLE", table, column.m_strName);
+    else if (column.m_strType == u"adDate")
+        sql.Format(u"ALTER TABLE %s ADD %s DATETIME", table, column.m_strName);
+    else
+        sql.Format(u"ALTER TABLE %s ADD %s", table, column.m_strName);
+    return Execute(sql);
+}
+
+int CADOServer::AddColumns(CString table, CArray<CColumnInfo>* columns) {
+    for (int i = 0; columns && i < columns->GetSize(); ++i) AddColumn(table, columns->GetAt(i));
+    return 1;
+}
+
+int CADOServer::GetColumns(CString table, CArray<CColumnInfo>* columns) {
+    if (Mode == 0) return RemoteUnavailable();
+    try {
+        _RecordsetPtr rs;
+        rs.CreateInstance();
+        rs->Open(table, DbConnection, adOpenDynamic, adLockReadOnly, adCmdTable);
+        const Fields fields = rs->GetFields();
+        for (long i = 0; i < fields->GetCount(); ++i) {
+            const Field f = fields->GetItem(_variant_t(i));
+            CColumnInfo info;
+            info.m_strName = f->GetName().Trim();
+            switch (static_cast<int>(f->GetType())) {
+            case 2:
+            case 3:
+            case 20:
+            case 131: info.m_strType = u"adInteger"; break;
+            case 4:
+            case 5: info.m_strType = u"adDouble"; break;
+            case 7: info.m_strType = u"adDate"; break;
+            case 130:
+            case 200:
+            case 202: info.m_strType = u"adVarChar"; break;
+            default: break;
+            }
+            info.m_nLength = static_cast<int>(f->GetDefinedSize());
+            info.m_bNullable = 1;
+            info.m_bPrimaryKey = 0;
+            if (columns) columns->Add(info);
+        }
+        rs->Close();
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+    }
+    return 1;
+}
+
+int CADOServer::GetColumnNames(CStringArray& out, CString table) {
+    CString sql;
+    sql.Format(u"select top 1 * from %s", table);
+    CUIIValueTable result;
+    Query(sql, result);
+    result.GetFieldNames(out);
+    return 1;
+}
+
+namespace {
+
+// A name for a statement of our own: bracketed, so that blanks and keywords stay part of it.
+CString Bracketed(CString name) {
+    name.Remove(u']');
+    return u"[" + name + u"]";
+}
+
+}  // namespace
+
+int CADOServer::RenameTable(CString oldName, CString newName) {
+    if (TableExists(newName, u"TABLE")) return FALSE;
+    try {
+        DbConnection->Execute(u"ALTER TABLE " + Bracketed(oldName) + u" RENAME TO " + Bracketed(newName), nullptr, adCmdText);
+        return 1;
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+        return 0;
+    }
+}
+
+int CADOServer::RenameColumn(CString table, CString oldColumn, CString newColumn) {
+    try {
+        DbConnection->Execute(u"ALTER TABLE " + Bracketed(table) + u" RENAME COLUMN " + Bracketed(oldColumn) + u" TO " +
+                                  Bracketed(newColumn),
+                              nullptr, adCmdText);
+        return 1;
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+        return 0;
+    }
+}
+
+int CADOServer::CopySqlServerTable(CString database, CString source, CString target, BOOL emptyCopy, const char16_t* condition) {
+    CString sql;
+    sql.Format(u"sp_dboption '%s', 'select into/bulkcopy', TRUE", database);
+    if (!Execute(sql)) return 0;
+    if (condition) sql.Format(u"select * into %s from %s %s", target, source, condition);
+    else sql.Format(u"select * into %s from %s", target, source);
+    if (!Execute(sql)) return 0;
+    if (emptyCopy) {
+        sql.Format(u"delete from %s", target);
+        Execute(sql);
+    }
+    sql.Format(u"sp_dboption '%s', 'select into/bulkcopy', FALSE", database);
+    Execute(sql);
+    return 1;
+}

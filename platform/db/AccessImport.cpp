@@ -1,0 +1,218 @@
+#include "platform/db/AccessImport.h"
+
+#include "platform/db/ComError.h"
+
+#include <mdbtools.h>
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace qv::db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Seconds a child may spend on one file before it is given up as unreadable.
+constexpr unsigned kImportTimeLimit = 120;
+
+std::string Quote(const char* name) {
+    std::string out = "\"";
+    for (const char* p = name; *p; ++p) {
+        if (*p == '"') out += '"';
+        out += *p;
+    }
+    return out + "\"";
+}
+
+// The declared type that makes the copy's values come back as Access's types do.
+std::string DeclaredType(const MdbHandle* mdb, const MdbColumn* col) {
+    switch (col->col_type) {
+    case MDB_BOOL: return "BIT";
+    case MDB_BYTE: return "BYTE";
+    case MDB_INT: return "SMALLINT";
+    case MDB_LONGINT: return "INTEGER";
+    case MDB_MONEY: return "CURRENCY";
+    case MDB_FLOAT: return "SINGLE";
+    case MDB_DOUBLE: return "DOUBLE";
+    case MDB_DATETIME: return "DATETIME";
+    case MDB_BINARY: return "VARBINARY(" + std::to_string(col->col_size) + ")";
+    case MDB_TEXT: {
+        // Jet 4 and ACE keep text as UCS-2: the stored size counts bytes.
+        const int chars = mdb->f->jet_version == MDB_VER_JET3 ? col->col_size : col->col_size / 2;
+        return "VARCHAR(" + std::to_string(chars) + ") COLLATE NOCASE";
+    }
+    case MDB_OLE: return "LONGBINARY";
+    case MDB_MEMO: return "LONGTEXT COLLATE NOCASE";
+    case MDB_REPID: return "GUID COLLATE NOCASE";
+    case MDB_NUMERIC: return "DECIMAL(" + std::to_string(col->col_prec) + "," + std::to_string(col->col_scale) + ")";
+    case MDB_COMPLEX: return "COMPLEX";
+    default: return "TEXT COLLATE NOCASE";
+    }
+}
+
+bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
+    MdbTableDef* table = mdb_read_table(entry);
+    if (!table) return false;
+    bool ok = mdb_read_columns(table) != nullptr;
+    const unsigned ncols = table->num_cols;
+    std::string create = "CREATE TABLE " + Quote(table->name) + " (";
+    std::string insert = "INSERT INTO " + Quote(table->name) + " VALUES (";
+    std::vector<std::vector<char>> buffers(ncols, std::vector<char>(mdb->bind_size + 1));
+    std::vector<int> lengths(ncols, 0);
+    std::vector<int> types(ncols, 0);
+    for (unsigned i = 0; ok && i < ncols; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        create += (i ? ", " : "") + Quote(col->name) + " " + DeclaredType(mdb, col);
+        insert += i ? ", ?" : "?";
+        types[i] = col->col_type;
+        mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].data(), &lengths[i]);
+    }
+    create += ")";
+    insert += ")";
+    ok = ok && sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* stmt = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    if (ok) {
+        mdb_rewind_table(table);
+        while (ok && mdb_fetch_row(table)) {
+            for (unsigned i = 0; i < ncols; ++i) {
+                const int col = static_cast<int>(i + 1);
+                // Binary contents are not kept: no statement of the program reads them.
+                if (lengths[i] <= 0 || types[i] == MDB_OLE || types[i] == MDB_BINARY) {
+                    sqlite3_bind_null(stmt, col);
+                } else if (types[i] == MDB_BOOL) {
+                    // Access keeps true as -1, and statements compare with True as -1.
+                    sqlite3_bind_int(stmt, col, buffers[i][0] == '0' ? 0 : -1);
+                } else {
+                    sqlite3_bind_text(stmt, col, buffers[i].data(), lengths[i], SQLITE_TRANSIENT);
+                }
+            }
+            ok = sqlite3_step(stmt) == SQLITE_DONE;
+            sqlite3_reset(stmt);
+        }
+    }
+    sqlite3_finalize(stmt);
+    mdb_free_tabledef(table);
+    return ok;
+}
+
+// Runs in the child: writes every user table of the Access file into a new SQLite file.
+int ImportInChild(const std::string& accessPath, const std::string& target) {
+    setenv("MDB_JET3_CHARSET", "CP936", 0);  // Jet 3 text is in the code page of Chinese Windows
+    MdbHandle* mdb = mdb_open(accessPath.c_str(), MDB_NOFLAGS);
+    if (!mdb) return 2;
+    mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
+    mdb_set_boolean_fmt_numbers(mdb);
+    mdb_set_bind_size(mdb, 1 << 20);
+    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
+        mdb_close(mdb);
+        return 3;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        mdb_close(mdb);
+        return 4;
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+    bool ok = true;
+    for (unsigned i = 0; ok && i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry)) continue;
+        if (std::string(entry->object_name).rfind("MSys", 0) == 0) continue;
+        ok = ImportTable(mdb, entry, db);
+    }
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    mdb_close(mdb);
+    return ok ? 0 : 5;
+}
+
+std::uint64_t Fnv1a(const std::string& s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string ReadSmallFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+CString AccessCacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    fs::path base;
+    if (xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".cache";
+    else base = fs::temp_directory_path();
+    return CString::FromUtf8((base / "quarvelin" / "access").string());
+}
+
+CString ImportAccessFile(const CString& accessPath, const CString& source) {
+    auto fail = [&](const CString& why) -> void { throw _com_error(E_FAIL, why, source); };
+    std::error_code ec;
+    const fs::path src = fs::absolute(fs::path(accessPath.ToUtf8()), ec);
+    struct stat st {};
+    if (::stat(src.c_str(), &st) != 0) fail(u"Could not find file '" + accessPath + u"'.");
+
+    fs::path folder(AccessCacheFolder().ToUtf8());
+    fs::create_directories(folder, ec);
+    // A cache that cannot be written (a read-only home, say) gives way to the temporary folder.
+    if (ec || ::access(folder.c_str(), W_OK) != 0) {
+        folder = fs::temp_directory_path(ec) / ("quarvelin-access-" + std::to_string(::getuid()));
+        fs::create_directories(folder, ec);
+    }
+    char key[17];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(Fnv1a(src.string())));
+    const fs::path copy = folder / (std::string(key) + ".sqlite");
+    const fs::path stampFile = folder / (std::string(key) + ".stamp");
+    const std::string stamp = std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                              std::to_string(st.st_mtim.tv_nsec) + " " + src.string();
+    if (fs::exists(copy, ec) && ReadSmallFile(stampFile) == stamp) return CString::FromUtf8(copy.string());
+
+    const fs::path temp = folder / (std::string(key) + "." + std::to_string(::getpid()) + ".tmp");
+    fs::remove(temp, ec);
+    const pid_t pid = ::fork();
+    if (pid < 0) fail(u"Could not read file '" + accessPath + u"'.");
+    if (pid == 0) {
+        ::alarm(kImportTimeLimit);
+        // libmdb reports damaged pages on stderr; the caller reports the failure itself.
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) ::dup2(devnull, 2);
+        ::_exit(ImportInChild(src.string(), temp.string()));
+    }
+    int status = 0;
+    pid_t waited;
+    do {
+        waited = ::waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fs::remove(temp, ec);
+        fail(u"Unrecognized database format '" + accessPath + u"'.");
+    }
+    fs::rename(temp, copy, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        fail(u"Could not write the working copy of '" + accessPath + u"'.");
+    }
+    std::ofstream(stampFile, std::ios::binary | std::ios::trunc) << stamp;
+    return CString::FromUtf8(copy.string());
+}
+
+}  // namespace qv::db

@@ -1,0 +1,18 @@
+// Reading an Access database (Jet 3, Jet 4 or ACE): its tables are copied once into a SQLite file in
+// the user's cache (table and column names, types and every row), and that copy is used again
+// while the Access file keeps its size and modification time. The import runs in a child process,
+// so that a damaged file cannot take the program down with it.
+#pragma once
+
+#include "platform/base/CString.h"
+
+namespace qv::db {
+
+// The path of the SQLite copy of the Access file; raises _com_error (with the given error source)
+// when the file cannot be read as an Access database.
+CString ImportAccessFile(const CString& accessPath, const CString& source);
+
+// The folder that holds the copies: $XDG_CACHE_HOME/quarvelin/access, else ~/.cache/quarvelin/access.
+CString AccessCacheFolder();
+
+}  // namespace qv::db

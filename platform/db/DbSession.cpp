@@ -1,0 +1,228 @@
+#include "platform/db/DbSession.h"
+
+#include "platform/db/AdoRecordset.h"
+#include "platform/db/AdoTypes.h"
+#include "platform/db/ComError.h"
+#include "platform/db/JetSql.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace qv::db {
+
+Statement::~Statement() { reset(); }
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        reset();
+        m_stmt = o.m_stmt;
+        o.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+void Statement::reset() {
+    if (m_stmt) sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+Session::~Session() {
+    if (db) sqlite3_close_v2(db);
+}
+
+void Session::Fail(HRESULT hr, const CString& description) const { throw _com_error(hr, description, source); }
+
+void Session::FailFromEngine() const {
+    if (!db) Fail(ADO_E_OBJECTCLOSED, u"Operation is not allowed when the object is closed.");
+    const int code = sqlite3_errcode(db) & 0xFF;
+    CString message(static_cast<const char16_t*>(sqlite3_errmsg16(db)));
+    switch (code) {
+    case SQLITE_READONLY: Fail(E_FAIL, u"Cannot update. Database or object is read-only.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: Fail(E_FAIL, u"Database '" + path + u"' is damaged: " + message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: Fail(E_FAIL, u"The database is locked by another user: " + message);
+    default: Fail(DB_E_ERRORSINCOMMAND, message);
+    }
+}
+
+Statement Session::Prepare(const CString& jetText) const {
+    if (!db) Fail(ADO_E_OBJECTCLOSED, u"Operation is not allowed when the object is closed.");
+    const CString sql = RewriteJetSql(jetText);
+    sqlite3_stmt* raw = nullptr;
+    const void* tail = nullptr;
+    const int rc = sqlite3_prepare16_v2(db, sql.GetString(), sql.GetLength() * 2, &raw, &tail);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK) FailFromEngine();
+    if (!raw) Fail(DB_E_ERRORSINCOMMAND, u"Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+    // One statement per call, as with Jet: a second statement after a semicolon is refused rather
+    // than run, so text pasted into a literal can never start a statement of its own.
+    for (const char16_t* p = static_cast<const char16_t*>(tail); p && *p; ++p) {
+        if (*p != u';' && !IsSpaceChar(*p)) Fail(DB_E_ERRORSINCOMMAND, u"Characters found after end of SQL statement.");
+    }
+    if (readOnly && !sqlite3_stmt_readonly(raw)) Fail(E_FAIL, u"Cannot update. Database or object is read-only.");
+    return stmt;
+}
+
+void Session::Run(const Statement& stmt) const {
+    bool released = false;
+    for (;;) {
+        const int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_ROW) continue;
+        if (rc == SQLITE_DONE) return;
+        if ((rc & 0xFF) == SQLITE_LOCKED && !released && !readers.empty()) {
+            sqlite3_reset(stmt.get());
+            ReleaseReaders();
+            released = true;
+            continue;
+        }
+        FailFromEngine();
+    }
+}
+
+void Session::ReleaseReaders() const {
+    const std::vector<Recordset*> open = readers;
+    for (Recordset* rs : open) rs->Buffer();
+}
+
+ColumnType ColumnTypeOfDeclared(const char* declared) {
+    ColumnType t;
+    if (!declared || !*declared) return t;
+    std::string word;
+    const char* p = declared;
+    while (*p && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')) word += static_cast<char>(std::toupper(static_cast<unsigned char>(*p++)));
+    long size = -1;
+    if (const char* paren = std::strchr(declared, '(')) size = std::strtol(paren + 1, nullptr, 10);
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (word == n) return true;
+        return false;
+    };
+    if (is({"SMALLINT", "SHORT", "INT2"})) t = {VT_I2, adSmallInt, 2};
+    else if (is({"INTEGER", "INT", "LONG", "COUNTER", "AUTOINCREMENT", "INT4", "MEDIUMINT", "COMPLEX"})) t = {VT_I4, adInteger, 4};
+    else if (is({"BIGINT", "INT8"})) t = {VT_I8, adBigInt, 8};
+    else if (is({"BYTE", "TINYINT"})) t = {VT_UI1, adUnsignedTinyInt, 1};
+    else if (is({"BIT", "YESNO", "BOOLEAN", "BOOL", "LOGICAL"})) t = {VT_BOOL, adBoolean, 2};
+    else if (is({"REAL", "SINGLE", "FLOAT4"})) t = {VT_R4, adSingle, 4};
+    else if (is({"DOUBLE", "FLOAT", "FLOAT8", "NUMBER"})) t = {VT_R8, adDouble, 8};
+    else if (is({"CURRENCY", "MONEY"})) t = {VT_CY, adCurrency, 8};
+    else if (is({"DATETIME", "DATE", "TIME", "TIMESTAMP"})) t = {VT_DATE, adDate, 8};
+    else if (is({"DECIMAL", "NUMERIC"})) t = {VT_DECIMAL, adNumeric, 19};
+    else if (is({"TEXT", "VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "CHARACTER", "STRING", "GUID"}))
+        t = {VT_BSTR, adVarWChar, size > 0 ? size : 255};
+    else if (is({"MEMO", "LONGTEXT", "NTEXT", "CLOB", "LONGCHAR"})) t = {VT_BSTR, adLongVarWChar, 536870910};
+    else if (is({"BLOB", "LONGBINARY", "BINARY", "VARBINARY", "IMAGE", "OLEOBJECT"}))
+        t = {static_cast<VARTYPE>(VT_ARRAY | VT_UI1), adLongVarBinary, size > 0 ? size : 1073741823};
+    return t;
+}
+
+namespace {
+
+bool ParseNumber(const char16_t*& p, int digits, int& out) {
+    out = 0;
+    for (int i = 0; i < digits; ++i, ++p) {
+        if (*p < u'0' || *p > u'9') return false;
+        out = out * 10 + (*p - u'0');
+    }
+    return true;
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS]" (also with "/" or "T"), or a bare "HH:MM:SS".
+bool ParseDateText(const char16_t* p, DATE& out) {
+    SYSTEMTIME st;
+    int y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0;
+    while (*p == u' ') ++p;
+    const char16_t* start = p;
+    if (ParseNumber(p, 4, y) && (*p == u'-' || *p == u'/')) {
+        const char16_t sep = *p++;
+        int n = 0;
+        while (*p >= u'0' && *p <= u'9' && n < 2) mo = (n++ ? mo * 10 : 0) + (*p++ - u'0');
+        if (n == 0 || *p++ != sep) return false;
+        n = 0;
+        while (*p >= u'0' && *p <= u'9' && n < 2) d = (n++ ? d * 10 : 0) + (*p++ - u'0');
+        if (n == 0) return false;
+        if (*p == u' ' || *p == u'T') ++p;
+    } else {
+        p = start;
+        y = 1899;
+    }
+    if (*p) {
+        int n = 0;
+        while (*p >= u'0' && *p <= u'9' && n < 2) h = (n++ ? h * 10 : 0) + (*p++ - u'0');
+        if (n == 0 || *p++ != u':') return false;
+        if (!ParseNumber(p, 2, mi)) return false;
+        if (*p == u':') {
+            ++p;
+            if (!ParseNumber(p, 2, s)) return false;
+            if (*p == u'.')
+                while (*++p >= u'0' && *p <= u'9') {
+                }
+        }
+        while (*p == u' ') ++p;
+        if (*p) return false;
+    }
+    st.wYear = static_cast<WORD>(y);
+    st.wMonth = static_cast<WORD>(mo);
+    st.wDay = static_cast<WORD>(d);
+    st.wHour = static_cast<WORD>(h);
+    st.wMinute = static_cast<WORD>(mi);
+    st.wSecond = static_cast<WORD>(s);
+    return SystemTimeToVariantTime(&st, &out) != 0;
+}
+
+CString ColumnText(sqlite3_stmt* stmt, int i) {
+    const void* text = sqlite3_column_text16(stmt, i);
+    const int bytes = sqlite3_column_bytes16(stmt, i);
+    return CString(static_cast<const char16_t*>(text), bytes / 2);
+}
+
+}  // namespace
+
+_variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt) {
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL) return _variant_t::Null();
+    switch (vt) {
+    case VT_I2: return _variant_t(static_cast<short>(sqlite3_column_int(stmt, i)));
+    case VT_I4:
+    case VT_EMPTY:
+        if (vt == VT_EMPTY && storage == SQLITE_FLOAT) return _variant_t(sqlite3_column_double(stmt, i));
+        if (vt == VT_EMPTY && storage == SQLITE_TEXT) return _variant_t(ColumnText(stmt, i));
+        if (vt == VT_EMPTY && storage == SQLITE_BLOB) return _variant_t::Binary();
+        {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
+            if (v >= INT_MIN && v <= INT_MAX) return _variant_t(static_cast<long>(v));
+            return _variant_t(static_cast<long long>(v));
+        }
+    case VT_I8: return _variant_t(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+    case VT_UI1: return _variant_t::Byte(static_cast<BYTE>(sqlite3_column_int(stmt, i)));
+    case VT_BOOL: return _variant_t(sqlite3_column_int64(stmt, i) != 0);
+    case VT_R4: return _variant_t(static_cast<float>(sqlite3_column_double(stmt, i)));
+    case VT_R8: return _variant_t(sqlite3_column_double(stmt, i));
+    case VT_CY: {
+        CY cy;
+        cy.int64 = std::llround(sqlite3_column_double(stmt, i) * 10000.0);
+        return _variant_t(cy);
+    }
+    case VT_DATE: {
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return _variant_t::Date(sqlite3_column_double(stmt, i));
+        const CString text = ColumnText(stmt, i);
+        DATE d = 0;
+        if (ParseDateText(text.GetString(), d)) return _variant_t::Date(d);
+        return _variant_t(text);
+    }
+    case VT_DECIMAL: {
+        DECIMAL dec;
+        if (DecimalFromText(ColumnText(stmt, i), &dec)) return _variant_t(dec);
+        return _variant_t(sqlite3_column_double(stmt, i));
+    }
+    case VT_BSTR: return _variant_t(ColumnText(stmt, i));
+    default: return _variant_t::Binary();
+    }
+}
+
+}  // namespace qv::db

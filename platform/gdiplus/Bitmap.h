@@ -1,0 +1,28 @@
+// Gdiplus::Bitmap: an Image that can also be made empty at a size and read or written per pixel.
+#pragma once
+
+#include "platform/gdiplus/Image.h"
+
+namespace Gdiplus {
+
+class Bitmap : public Image {
+public:
+    explicit Bitmap(const WCHAR* filename, BOOL useIcm = FALSE);
+    // Transparent black for formats with alpha, opaque black otherwise.
+    Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
+    static Bitmap* FromFile(const WCHAR* filename, BOOL useIcm = FALSE);
+
+    Bitmap* Clone() const override;
+    // A copy of a part of the picture in another pixel format (a format without alpha makes
+    // every pixel opaque).
+    Bitmap* Clone(const Rect& rect, PixelFormat format) const;
+    Bitmap* Clone(INT x, INT y, INT width, INT height, PixelFormat format) const;
+
+    Status GetPixel(INT x, INT y, Color* color) const;
+    Status SetPixel(INT x, INT y, const Color& color);
+
+    // The platform builds bitmaps from pixels it already has (thumbnails, copies, pages).
+    Bitmap(qv::ArgbBuffer pixels, PixelFormat format);
+};
+
+}  // namespace Gdiplus

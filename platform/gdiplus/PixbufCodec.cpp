@@ -1,0 +1,128 @@
+#include "platform/gdiplus/PixbufCodec.h"
+
+#include "platform/sys/PathResolve.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace qv {
+
+namespace {
+
+struct GObjectUnref {
+    void operator()(gpointer p) const { g_object_unref(p); }
+};
+using PixbufPtr = std::unique_ptr<GdkPixbuf, GObjectUnref>;
+
+struct ErrorHolder {
+    GError* error = nullptr;
+    ~ErrorHolder() { g_clear_error(&error); }
+};
+
+bool IsPictureFormat(const char* name)
+{
+    static const char* const kFormats[] = {"bmp", "jpeg", "png", "gif", "tiff", "ico"};
+    for (const char* f : kFormats)
+        if (name && std::string(name) == f)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+Gdiplus::Status LoadPictureFile(const CString& path, ArgbBuffer* pixels, bool* hasAlpha)
+{
+    *pixels = ArgbBuffer();
+    *hasAlpha = false;
+    const std::string native = ResolvePath(path);
+    std::error_code ec;
+    if (native.empty() || !std::filesystem::is_regular_file(native, ec))
+        return Gdiplus::FileNotFound;
+
+    int width = 0;
+    int height = 0;
+    GdkPixbufFormat* format = gdk_pixbuf_get_file_info(native.c_str(), &width, &height);
+    if (!format)
+        return Gdiplus::UnknownImageFormat;
+    {
+        gchar* name = gdk_pixbuf_format_get_name(format);
+        const bool known = IsPictureFormat(name);
+        g_free(name);
+        if (!known)
+            return Gdiplus::UnknownImageFormat;
+    }
+    if (width > ArgbBuffer::kMaxSide || height > ArgbBuffer::kMaxSide)
+        return Gdiplus::OutOfMemory;
+
+    ErrorHolder err;
+    PixbufPtr pixbuf(gdk_pixbuf_new_from_file(native.c_str(), &err.error));
+    if (!pixbuf || err.error)
+        return Gdiplus::UnknownImageFormat;
+    if (gdk_pixbuf_get_colorspace(pixbuf.get()) != GDK_COLORSPACE_RGB ||
+        gdk_pixbuf_get_bits_per_sample(pixbuf.get()) != 8)
+        return Gdiplus::UnknownImageFormat;
+
+    const int w = gdk_pixbuf_get_width(pixbuf.get());
+    const int h = gdk_pixbuf_get_height(pixbuf.get());
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf.get());
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf.get());
+    if ((channels != 3 && channels != 4) || (channels == 4) != alpha)
+        return Gdiplus::UnknownImageFormat;
+    if (!pixels->Allocate(w, h))
+        return Gdiplus::OutOfMemory;
+
+    const int rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
+    const guchar* src = gdk_pixbuf_read_pixels(pixbuf.get());
+    for (int y = 0; y < h; ++y) {
+        const guchar* p = src + static_cast<std::size_t>(y) * rowstride;
+        std::uint32_t* out = pixels->Row(y);
+        for (int x = 0; x < w; ++x, p += channels) {
+            const std::uint32_t a = alpha ? p[3] : 255;
+            out[x] = PremultiplyArgb((a << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]);
+        }
+    }
+    *hasAlpha = alpha;
+    return Gdiplus::Ok;
+}
+
+Gdiplus::Status SavePictureFile(const ArgbBuffer& pixels, const CString& path, const char* saver, int jpegQuality)
+{
+    if (pixels.IsEmpty() || !saver)
+        return Gdiplus::InvalidParameter;
+    const bool keepAlpha = std::string(saver) == "png";
+    PixbufPtr pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, keepAlpha, 8, pixels.width, pixels.height));
+    if (!pixbuf)
+        return Gdiplus::OutOfMemory;
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf.get());
+    const int rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
+    guchar* dst = gdk_pixbuf_get_pixels(pixbuf.get());
+    for (int y = 0; y < pixels.height; ++y) {
+        guchar* p = dst + static_cast<std::size_t>(y) * rowstride;
+        const std::uint32_t* in = pixels.Row(y);
+        for (int x = 0; x < pixels.width; ++x, p += channels) {
+            const std::uint32_t argb = UnpremultiplyArgb(in[x]);
+            p[0] = static_cast<guchar>(argb >> 16);
+            p[1] = static_cast<guchar>(argb >> 8);
+            p[2] = static_cast<guchar>(argb);
+            if (keepAlpha)
+                p[3] = static_cast<guchar>(argb >> 24);
+        }
+    }
+
+    const std::string native = ResolvePath(path);
+    ErrorHolder err;
+    gboolean saved = FALSE;
+    if (std::string(saver) == "jpeg") {
+        const std::string quality = std::to_string(jpegQuality);
+        saved = gdk_pixbuf_save(pixbuf.get(), native.c_str(), saver, &err.error, "quality", quality.c_str(), nullptr);
+    } else {
+        saved = gdk_pixbuf_save(pixbuf.get(), native.c_str(), saver, &err.error, nullptr);
+    }
+    return saved ? Gdiplus::Ok : Gdiplus::Win32Error;
+}
+
+}  // namespace qv

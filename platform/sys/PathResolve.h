@@ -1,0 +1,22 @@
+// Windows-style paths on the Linux file system. The program's paths use backslashes, mixed
+// case and sometimes drive letters; its files were authored on a file system that ignores case.
+#pragma once
+
+#include "platform/base/CString.h"
+
+#include <string>
+
+namespace qv {
+
+// The native path (UTF-8) of a path the program names: "\" and "/" are both separators,
+// repeated separators count once, a leading drive letter ("C:") stands for the file system
+// root, and where the path does not exist as written each component is matched without
+// regard to case. Components that match nothing are kept as written, so a file about to be
+// created lands in the right (existing) folder. A relative path stays relative.
+std::string ResolvePath(const CString& path);
+// The native path as program text (no separator is changed).
+CString FromNativePath(const std::string& native);
+// TRUE when the path names an existing file or folder.
+BOOL PathExists(const CString& path);
+
+}  // namespace qv

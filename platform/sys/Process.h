@@ -1,0 +1,14 @@
+// Starting another program: directly (no shell), with its arguments passed as they are.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Starts the executable at the native path with the given arguments (argv[0] is the path);
+// the child inherits the environment and the current folder. Returns its process id, or -1
+// when it cannot be started (missing, not executable).
+long StartProcess(const std::string& nativePath, const std::vector<std::string>& arguments);
+
+}  // namespace qv

@@ -1,0 +1,24 @@
+// The desktop opener: ShellExecute "open" hands a document, folder or link to the user's
+// desktop (xdg-open), without a shell. The program's test runs name another opener program
+// in the environment variable QV_OPENER; it is started the same way.
+#pragma once
+
+#include "platform/base/WinTypes.h"
+#include "platform/sys/Handles.h"
+#include "platform/sys/WindowHandle.h"
+
+constexpr int SE_ERR_FNF = 2;
+constexpr int SE_ERR_ACCESSDENIED = 5;
+constexpr int SE_ERR_NOASSOC = 31;
+
+// operation null, empty or "open" (any case); any other verb gives SE_ERR_NOASSOC. file is a
+// link ("scheme:...", the scheme at least two letters, so "C:\..." is a path) handed over as it
+// is, or a Windows-style path, resolved first; a path that does not exist gives SE_ERR_FNF.
+// The opener gets exactly one argument, the link or the absolute native path. parameters,
+// directory and the show command do not apply to an opened document and are ignored.
+// Returns a value above 32 once the opener has been started (it is not waited for),
+// SE_ERR_ACCESSDENIED when it cannot be started.
+HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                        INT showCommand);
+
+#define ShellExecute ShellExecuteW

@@ -1,0 +1,222 @@
+#include "common/StringHelpers.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<CString> Items(const CStringArray& a) { return std::vector<CString>(a.begin(), a.end()); }
+
+}  // namespace
+
+TEST(SplitString, KeepsInnerEmptyPartsAndDropsATrailingOne) {
+    struct Case { const char16_t* text; const char16_t* sep; std::vector<CString> parts; };
+    const Case cases[] = {
+        {u"a,,b,", u",", {u"a", u"", u"b"}},
+        {u",a", u",", {u"", u"a"}},
+        {u"", u",", {u""}},
+        {u"a|b|", u"|", {u"a", u"b"}},
+        {u"abc", u"|", {u"abc"}},
+        {u"abc", u"", {u"abc"}},
+        {u"1<>2<>3", u"<>", {u"1", u"2", u"3"}},
+    };
+    for (const Case& c : cases) {
+        CStringArray out;
+        EXPECT_EQ(SplitString(&out, c.text, c.sep), static_cast<int>(c.parts.size())) << CString(c.text).ToUtf8();
+        EXPECT_EQ(Items(out), c.parts) << CString(c.text).ToUtf8();
+    }
+    CStringArray out{u"old"};
+    EXPECT_EQ(SplitString(&out, u"x;y", u";"), 3);  // appends, never empties
+}
+
+TEST(SplitString, ListFormSkipsRunsOfSeparators) {
+    CStringList list;
+    EXPECT_EQ(SplitStringToList(&list, u",a,,,b,", u","), 3);
+    std::vector<CString> got;
+    for (POSITION p = list.GetHeadPosition(); p;) got.push_back(list.GetNext(p));
+    EXPECT_EQ(got, (std::vector<CString>{u"", u"a", u"b"}));
+    CStringList ci;
+    SplitStringToList(&ci, u"aXxb", u"x");
+    EXPECT_EQ(ci.GetCount(), 2);
+    CStringArray chars;
+    EXPECT_EQ(SplitChars(&chars, u"中a"), 2);
+    EXPECT_EQ(chars[0], u"中");
+}
+
+TEST(StringArrays, FindRemoveReplaceWithAndWithoutCase) {
+    CStringArray a{u"Name", u"id", u"NAME", u"x", u"name"};
+    EXPECT_EQ(FindStringInArray(a, u"name", FALSE), 0);
+    EXPECT_EQ(FindStringInArray(a, u"name", TRUE), 4);
+    EXPECT_EQ(FindStringInArray(a, u"none", FALSE), -1);
+    EXPECT_EQ(FindStringInArray(&a, u"ID", FALSE), 1);
+
+    CStringArray d = a;
+    EXPECT_EQ(RemoveDuplicateStrings(&d, FALSE), 3);
+    EXPECT_EQ(Items(d), (std::vector<CString>{u"Name", u"id", u"x"}));
+    d = a;
+    EXPECT_EQ(RemoveDuplicateStrings(&d, TRUE), 5);
+
+    CStringArray r = a;
+    RemoveString(&r, u"name", FALSE);
+    EXPECT_EQ(Items(r), (std::vector<CString>{u"id", u"x"}));
+    r = a;
+    EXPECT_EQ(RemoveStringsInArray(&r, CStringArray{u"x", u"id", u"zz"}, TRUE), 3);
+    EXPECT_EQ(r.GetSize(), 3);
+
+    CStringArray p = a;
+    EXPECT_EQ(ReplaceInArray(&p, u"NAME", u"N", FALSE), 3);
+    EXPECT_EQ(Items(p), (std::vector<CString>{u"N", u"id", u"N", u"x", u"N"}));
+}
+
+TEST(CompareNatural, ListedOrders) {
+    struct Case { const char16_t* a; const char16_t* b; BOOL exact; int expected; };
+    const Case cases[] = {
+        {u"file2", u"file10", FALSE, -1},
+        {u"B", u"a", FALSE, 1},
+        {u"abc", u"abd", FALSE, -1},
+        {u"ab", u"abc", FALSE, -1},
+        {u"", u"x", FALSE, -1},
+        {u"x", u"", FALSE, 1},
+        {u"1", u"a", FALSE, 1},
+        {u"2.0", u"2", FALSE, 1},
+        // Mended: the reverse of the line above must be its opposite, or sorting breaks.
+        {u"2", u"2.0", FALSE, -1},
+        {u"01", u"1", FALSE, 1},
+        {u"1", u"01", FALSE, -1},
+        {u"ABC", u"abc", FALSE, 0},
+        {u"ABC", u"abc", TRUE, -1},
+        {u"a", u"a1", FALSE, -1},
+        {u"a1b", u"a1", FALSE, 1},
+        {u"-5", u"3", FALSE, -1},
+        {u"x-2", u"x-10", FALSE, -1},
+        {u"v1.5a", u"v1.25a", FALSE, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareNatural(c.a, c.b, c.exact), c.expected)
+            << CString(c.a).ToUtf8() << " vs " << CString(c.b).ToUtf8();
+    }
+}
+
+TEST(CompareNatural, IsAntisymmetricOverAMixedSet) {
+    const std::vector<CString> items = {u"", u"2", u"2.0", u"02", u"10", u"a", u"A1", u"a01", u"a1b", u"-3",
+                                        u"1.5", u"b", u"B2", u"x-1", u"中文", u"1a", u"a1", u"1.", u"-"};
+    for (const CString& a : items)
+        for (const CString& b : items)
+            EXPECT_EQ(CompareNatural(a, b, FALSE), -CompareNatural(b, a, FALSE)) << a.ToUtf8() << " / " << b.ToUtf8();
+}
+
+TEST(CompareNatural, SortGreatestFirst) {
+    CStringArray a{u"file2", u"File10", u"file1", u"2", u"abc"};
+    SortStringsNatural(&a);
+    EXPECT_EQ(Items(a), (std::vector<CString>{u"2", u"File10", u"file2", u"file1", u"abc"}));
+}
+
+TEST(NumberStrings, IsNumberAndTokens) {
+    struct Case { const char16_t* text; BOOL number; };
+    const Case cases[] = {{u"12", TRUE}, {u"-3.5", TRUE}, {u"1.", TRUE}, {u"-.", TRUE}, {u" 7 ", TRUE},
+                          {u"1.2.3", FALSE}, {u"1a", FALSE}, {u".5", FALSE}, {u"-", FALSE}, {u"", FALSE}};
+    for (const Case& c : cases) EXPECT_EQ(IsNumberString(c.text), c.number) << CString(c.text).ToUtf8();
+
+    CString t(u"ab12.5cd-3x");
+    std::vector<CString> tokens;
+    while (!t.IsEmpty()) tokens.push_back(TakeNumberOrTextRun(t));
+    EXPECT_EQ(tokens, (std::vector<CString>{u"ab", u"12.5", u"cd-", u"3", u"x"}));
+    CString neg(u"-7kg");
+    EXPECT_EQ(TakeNumberOrTextRun(neg), u"-7");
+    CString odd(u"-.a1");
+    EXPECT_EQ(TakeNumberOrTextRun(odd), u"-.a");
+    EXPECT_EQ(odd, u"1");
+}
+
+TEST(NumberStrings, FormatIncrementParse) {
+    EXPECT_EQ(FormatDoubleTrimmed(2.5), u"2.5");
+    EXPECT_EQ(FormatDoubleTrimmed(3.0), u"3");
+    EXPECT_EQ(FormatDoubleTrimmed(0.0), u"0");
+    EXPECT_EQ(FormatDoubleTrimmed(100.0), u"100");
+    EXPECT_EQ(IncrementLastNumber(u"A-009", 1, TRUE), u"A-010");
+    EXPECT_EQ(IncrementLastNumber(u"A-009", 1, FALSE), u"A-10");
+    EXPECT_EQ(IncrementLastNumber(u"x1y2z", 0.5, FALSE), u"x1y2.5z");
+    EXPECT_EQ(IncrementLastNumber(u"99", 1, TRUE), u"100");
+    EXPECT_EQ(IncrementLastNumber(u"none", 1, TRUE), u"none");
+    EXPECT_EQ(ParseDigits(u"1a2"), 102);
+    EXPECT_EQ(ParseDigits(u"42"), 42);
+    EXPECT_EQ(ParseDigits(nullptr), 0);
+    ParseDigits(u"99999999999999999999999999");  // wraps, never undefined
+}
+
+TEST(Replace, NoCaseKeepsTheRestAndNeverLoops) {
+    EXPECT_EQ(ReplaceNoCase(u"Hello <%NAME%>", u"<%name%>", u"Bob"), u"Hello Bob");
+    EXPECT_EQ(ReplaceNoCase(u"aAa", u"a", u"aa"), u"aaaaaa");
+    EXPECT_EQ(ReplaceNoCase(u"Line1\r\nLine2", u"\r\n", u"$"), u"Line1$Line2");
+    EXPECT_EQ(ReplaceNoCase(u"abc", u"", u"x"), u"abc");
+    EXPECT_EQ(ReplaceNoCase(u"XyXY", u"xy", u"Q"), u"QQ");
+}
+
+TEST(Strip, LeadingAndTrailingRepetitions) {
+    struct Case { const char16_t* text; const char16_t* part; BOOL ignoreCase; bool trailing; const char16_t* expected; };
+    const Case cases[] = {
+        {u"a//", u"/", FALSE, true, u"a"},
+        {u"a/", u"//", FALSE, true, u"a/"},
+        {u"xXxa", u"x", TRUE, false, u"a"},
+        {u"xXxa", u"x", FALSE, false, u"Xxa"},
+        {u"abab", u"ab", FALSE, true, u""},
+        {u"abc", u"", FALSE, true, u"abc"},
+    };
+    for (const Case& c : cases) {
+        CString t = c.text;
+        if (c.trailing) StripTrailing(t, c.part, c.ignoreCase);
+        else StripLeading(t, c.part, c.ignoreCase);
+        EXPECT_EQ(t, c.expected) << CString(c.text).ToUtf8();
+    }
+    EXPECT_EQ(LeftChars(u"abc", 5), u"abc");
+    EXPECT_EQ(LeftChars(u"abc", 2), u"ab");
+    EXPECT_EQ(RightChars(u"abc", 2), u"bc");
+    EXPECT_EQ(RightChars(u"abc", 0), u"");
+    EXPECT_EQ(RightChars(u"abc", -1), u"");
+    EXPECT_TRUE(HasNonAscii(u"a中"));
+    EXPECT_FALSE(HasNonAscii(u"abc~"));
+    EXPECT_EQ(ReturnNotFound(u"x"), -1);
+}
+
+TEST(Wildcards, PatternsListsAndInversion) {
+    struct Case { const char16_t* patterns; const char16_t* text; BOOL ignoreCase; BOOL match; };
+    const Case cases[] = {
+        {u"*.dwg", u"plan.dwg", FALSE, TRUE},
+        {u"*.dwg", u"plan.DWG", FALSE, FALSE},
+        {u"*.dwg", u"plan.DWG", TRUE, TRUE},
+        {u"*.txt,*.dwg", u"a.dwg", FALSE, TRUE},
+        {u"a?c", u"abc", FALSE, TRUE},
+        {u"a?c", u"ac", FALSE, FALSE},
+        {u"##-@", u"12-x", FALSE, TRUE},
+        {u"##-@", u"1x-x", FALSE, FALSE},
+        {u"a.b", u"a-b", FALSE, TRUE},
+        {u"a.b", u"a1b", FALSE, FALSE},
+        {u"[a-c]x", u"bx", FALSE, TRUE},
+        {u"[c-a]x", u"bx", FALSE, TRUE},
+        {u"[~a-c]x", u"bx", FALSE, FALSE},
+        {u"[~a-c]x", u"dx", FALSE, TRUE},
+        {u"`*", u"*", FALSE, TRUE},
+        {u"`*", u"a", FALSE, FALSE},
+        {u"a`,b", u"a,b", FALSE, TRUE},
+        {u"~*.bak", u"x.dwg", FALSE, TRUE},
+        {u"~*.bak", u"x.bak", FALSE, FALSE},
+        {u"**", u"", FALSE, TRUE},
+        {u"?", u"", FALSE, FALSE},
+        {u"*a*a*a*a*a*a*a*a*b", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", FALSE, FALSE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchWildcardList(c.patterns, c.text, c.ignoreCase), c.match)
+            << CString(c.patterns).ToUtf8() << " ~ " << CString(c.text).ToUtf8();
+}
+
+TEST(Wildcards, CommaTokenizerContinues) {
+    const char16_t* t = NextCommaToken(u"a,b`,c,,d");
+    std::vector<CString> got;
+    while (t) {
+        got.push_back(t);
+        t = NextCommaToken(nullptr);
+    }
+    EXPECT_EQ(got, (std::vector<CString>{u"a", u"b`,c", u"", u"d"}));
+}

@@ -1,0 +1,147 @@
+#include "platform/db/AccessImport.h"
+#include "platform/db/AdoConnection.h"
+#include "platform/db/AdoRecordset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CString U(const fs::path& p) { return CString::FromUtf8(p.string()); }
+
+// Every test imports into a cache of its own.
+class AccessImportTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("XDG_CACHE_HOME", (cache.path()).c_str(), 1); }
+    _ConnectionPtr Open(const fs::path& file, const CString& password = CString()) {
+        _ConnectionPtr c;
+        c.CreateInstance();
+        c->Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + U(file) + u";Persist Security Info=False;Jet OLEDB:Database Password=" + password,
+                u"", u"", 0);
+        return c;
+    }
+    static fs::path Access(const char* name) { return qvtest::SharedTestData() / "access" / name; }
+    qvtest::TempDir cache;
+};
+
+CString Text(const _variant_t& v) {
+    switch (v.vt) {
+    case VT_BSTR: return v.bstrVal;
+    case VT_I2: { CString s; s.Format(u"%d", v.iVal); return s; }
+    case VT_I4: { CString s; s.Format(u"%d", v.lVal); return s; }
+    case VT_UI1: { CString s; s.Format(u"u%d", v.bVal); return s; }
+    case VT_R8: { CString s; s.Format(u"%f", v.dblVal); return s; }
+    case VT_BOOL: return v.boolVal ? u"true" : u"false";
+    case VT_CY: { CString s; s.Format(u"cy%d", static_cast<int>(v.cyVal.int64)); return s; }
+    case VT_DATE: {
+        SYSTEMTIME st;
+        VariantTimeToSystemTime(v.date, &st);
+        CString s;
+        s.Format(u"%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+        return s;
+    }
+    case VT_NULL: return u"NULL";
+    default: { CString s; s.Format(u"vt%d", v.vt); return s; }
+    }
+}
+
+CString Rows(const _ConnectionPtr& c, const CString& sql) try {
+    _RecordsetPtr rs = c->Execute(sql, nullptr, adCmdText);
+    CString out;
+    while (!rs->GetEndOfFile()) {
+        for (long i = 0; i < rs->GetFields()->GetCount(); ++i) out += (i ? u"|" : u"") + Text(rs->GetCollect(_variant_t(i)));
+        out += u"\n";
+        rs->MoveNext();
+    }
+    return out;
+} catch (const _com_error& e) {
+    ADD_FAILURE() << sql.ToUtf8() << ": " << e.Description().ToUtf8();
+    throw;
+}
+
+TEST_F(AccessImportTest, JetAndAceFilesKeepTypesAndRows) {
+    const char* files[] = {"jet3-types.mdb", "jet4-types.mdb", "ace-types.accdb"};
+    for (const char* f : files) {
+        _ConnectionPtr c = Open(Access(f));
+        const CString rows = Rows(c, u"SELECT * FROM table1");
+        // Text, Text, Byte, Integer, Long, Double, DateTime, Currency, Boolean.
+        EXPECT_NE(rows.Find(u"abcdefg|hijklmnop|u2|222|333333333|444.555000|1974-09-21 00:00:00|cy35000|true"), -1)
+            << f << "\n" << rows.ToUtf8();
+        EXPECT_NE(rows.Find(u"a|b|u0|0|0|0.000000|1981-12-12 00:00:00|cy0|false"), -1) << f << "\n" << rows.ToUtf8();
+        _RecordsetPtr rs;
+        rs.CreateInstance();
+        rs->Open(u"Table1", c, adOpenDynamic, adLockReadOnly, adCmdTable);
+        EXPECT_EQ(rs->GetFields()->GetItem(_variant_t(0L))->GetDefinedSize(), 50) << f;
+        // Text compares without regard to case, as Jet compares it.
+        EXPECT_EQ(Rows(c, u"SELECT count(*) FROM TABLE1 WHERE a = 'ABCDEFG' OR A = 'A'"), CString(u"2\n")) << f;
+        EXPECT_NE(Rows(c, u"SELECT Name FROM MSysObjects WHERE Type = 1").Find(u"Table4"), -1) << f;
+    }
+}
+
+TEST_F(AccessImportTest, PasswordFileAndNamesWithBlanks) {
+    _ConnectionPtr c = Open(Access("jet4-with-password.mdb"), u"anything");
+    EXPECT_EQ(Rows(c, u"SELECT ID, Data FROM Table1 WHERE ID < 3 ORDER BY ID"), CString(u"1|One\n2|Two\n"));
+    _ConnectionPtr a = Open(Access("ace-sample.accdb"));
+    _RecordsetPtr rs = a->Execute(u"SELECT * FROM [Asset Items]", nullptr, adCmdText);
+    EXPECT_EQ(rs->GetFields()->GetCount(), 13);
+    bool blank = false;
+    for (long i = 0; i < 13; ++i) blank |= rs->GetFields()->GetItem(_variant_t(i))->GetName().Find(u' ') >= 0;
+    EXPECT_TRUE(blank);
+}
+
+TEST_F(AccessImportTest, CopyIsReusedUntilTheFileChangesAndIsReadOnly) {
+    qvtest::TempDir dir;
+    fs::copy_file(Access("jet4-with-password.mdb"), dir / "Prod.mdb");
+    const CString first = qv::db::ImportAccessFile(U(dir / "Prod.mdb"), u"x");
+    const auto stamp = fs::last_write_time(first.ToUtf8());
+    EXPECT_EQ(qv::db::ImportAccessFile(U(dir / "Prod.mdb"), u"x"), first);
+    EXPECT_EQ(fs::last_write_time(first.ToUtf8()), stamp);
+    EXPECT_TRUE(first.Find(U(cache.path())) == 0);
+
+    _ConnectionPtr c = Open(dir / "Prod.mdb");
+    const std::string before = qvtest::ReadFile(dir / "Prod.mdb");
+    try {
+        c->Execute(u"DELETE FROM Table1", nullptr, adCmdText);
+        ADD_FAILURE();
+    } catch (const _com_error& e) {
+        EXPECT_EQ(e.Description(), CString(u"Cannot update. Database or object is read-only."));
+    }
+    EXPECT_EQ(Rows(c, u"SELECT count(*) FROM Table1"), CString(u"3\n"));
+    EXPECT_EQ(qvtest::ReadFile(dir / "Prod.mdb"), before);
+
+    // Another Access file under the same name is imported afresh.
+    fs::copy_file(Access("jet3-types.mdb"), dir / "Prod.mdb", fs::copy_options::overwrite_existing);
+    _ConnectionPtr d = Open(dir / "Prod.mdb");
+    EXPECT_EQ(Rows(d, u"SELECT count(*) FROM Table1"), CString(u"2\n"));
+    EXPECT_THROW(d->Execute(u"SELECT Data FROM Table1", nullptr, adCmdText), _com_error);
+}
+
+TEST_F(AccessImportTest, DamagedAccessFilesFailCleanly) {
+    qvtest::TempDir dir;
+    const std::string real = qvtest::ReadFile(Access("jet4-types.mdb"));
+    // The header of a Jet file over pages of noise; and a file cut off after two pages.
+    std::string noise = real.substr(0, 4096);
+    for (int i = 0; i < 16 * 4096; ++i) noise += static_cast<char>((i * 7919) % 251);
+    qvtest::WriteFile(dir / "noise.mdb", noise);
+    qvtest::WriteFile(dir / "cut.mdb", real.substr(0, 8192));
+    qvtest::WriteFile(dir / "header.mdb", real.substr(0, 64));
+    for (const char* name : {"noise.mdb", "cut.mdb", "header.mdb"}) {
+        try {
+            _ConnectionPtr c = Open(dir / name);
+            // libmdb may read what is left; what it reads must then answer queries.
+            _RecordsetPtr rs = c->OpenSchema(adSchemaTables);
+            (void)rs;
+        } catch (const _com_error& e) {
+            EXPECT_FALSE(e.Description().IsEmpty()) << name;
+        }
+        EXPECT_EQ(qvtest::ReadFile(dir / name).size(), std::string(name) == "noise.mdb" ? noise.size()
+                                                        : std::string(name) == "cut.mdb" ? 8192u : 64u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "platform/db/AdoCommand.h"
+#include "platform/db/AdoConnection.h"
+#include "platform/db/AdoRecordset.h"
+#include "platform/db/DbFile.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+CString U(const std::filesystem::path& p) { return CString::FromUtf8(p.string()); }
+
+_ConnectionPtr OpenFile(const std::filesystem::path& p) {
+    _ConnectionPtr c;
+    c.CreateInstance();
+    c->Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + U(p) + u";Persist Security Info=False", u"", u"", 0);
+    return c;
+}
+
+void Exec(const _ConnectionPtr& c, const char16_t* sql) { c->Execute(sql, nullptr, adCmdText); }
+
+class AdoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(qv::db::CreateDatabaseFile(U(dir / "t.db")));
+        conn = OpenFile(dir / "t.db");
+        Exec(conn,
+             u"CREATE TABLE Item (id INTEGER, small SMALLINT, big BIGINT, b BYTE, yes BIT, price CURRENCY, "
+             u"d DATETIME, dec DECIMAL(10,2), r DOUBLE, s SINGLE, name VARCHAR(50) COLLATE NOCASE, memo LONGTEXT)");
+        Exec(conn,
+             u"INSERT INTO Item VALUES (40000, 7, 5000000000, 2, -1, 3.5, '2013-05-07 09:05:03', 12.50, 2.5, 1.25, "
+             u"'  Abc  ', NULL)");
+    }
+    qvtest::TempDir dir;
+    _ConnectionPtr conn;
+};
+
+TEST_F(AdoTest, ValuesFollowTheDeclaredTypes) {
+    _RecordsetPtr rs;
+    rs.CreateInstance();
+    rs->Open(u"SELECT * FROM item", conn, adOpenDynamic, adLockReadOnly, adCmdUnspecified);
+    ASSERT_FALSE(rs->GetEndOfFile());
+    auto v = [&](const char16_t* name) { return rs->GetFields()->GetItem(_variant_t(name))->GetValue(); };
+    EXPECT_EQ(v(u"id").vt, VT_I4);
+    EXPECT_EQ(v(u"id").lVal, 40000);
+    EXPECT_EQ(v(u"small").vt, VT_I2);
+    EXPECT_EQ(v(u"big").vt, VT_I8);
+    EXPECT_EQ(v(u"big").llVal, 5000000000LL);
+    EXPECT_EQ(v(u"b").vt, VT_UI1);
+    EXPECT_EQ(v(u"yes").vt, VT_BOOL);
+    EXPECT_EQ(v(u"yes").boolVal, VARIANT_TRUE);
+    EXPECT_EQ(v(u"price").vt, VT_CY);
+    EXPECT_EQ(v(u"price").cyVal.int64, 35000);
+    EXPECT_EQ(v(u"dec").vt, VT_DECIMAL);
+    EXPECT_EQ(DecimalToInt64(v(u"dec").decVal), 12);  // 12.5 rounds to the even 12
+    EXPECT_EQ(v(u"r").vt, VT_R8);
+    EXPECT_EQ(v(u"s").vt, VT_R4);
+    EXPECT_EQ(v(u"name").vt, VT_BSTR);
+    EXPECT_EQ(v(u"name").bstrVal, CString(u"  Abc  "));
+    EXPECT_EQ(v(u"memo").vt, VT_NULL);
+    _variant_t d = v(u"d");
+    ASSERT_EQ(d.vt, VT_DATE);
+    SYSTEMTIME st;
+    ASSERT_TRUE(VariantTimeToSystemTime(d.date, &st));
+    EXPECT_EQ(st.wYear, 2013);
+    EXPECT_EQ(st.wMonth, 5);
+    EXPECT_EQ(st.wDay, 7);
+    EXPECT_EQ(st.wHour, 9);
+    EXPECT_EQ(st.wMinute, 5);
+    EXPECT_EQ(st.wSecond, 3);
+    EXPECT_EQ(rs->GetFields()->GetCount(), 12);
+    EXPECT_EQ(rs->GetFields()->GetItem(_variant_t(10L))->GetName(), CString(u"name"));
+    EXPECT_EQ(rs->GetFields()->GetItem(_variant_t(10L))->GetType(), adVarWChar);
+    EXPECT_EQ(rs->GetFields()->GetItem(_variant_t(10L))->GetDefinedSize(), 50);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->GetEndOfFile());
+    EXPECT_THROW(rs->GetFields()->GetItem(_variant_t(0L))->GetValue(), _com_error);
+}
+
+TEST_F(AdoTest, NamesAndTextIgnoreCaseAndJetStatementsRun) {
+    _RecordsetPtr rs = conn->Execute(u"select top 1 Name & '!' AS n, count(*) AS c from ITEM where NAME = '  aBC  ' and yes = True",
+                                     nullptr, adCmdText);
+    ASSERT_FALSE(rs->GetEndOfFile());
+    EXPECT_EQ(rs->GetCollect(_variant_t(u"N")).bstrVal, CString(u"  Abc  !"));
+    EXPECT_EQ(rs->GetCollect(_variant_t(u"c")).vt, VT_I4);
+    rs = conn->Execute(
+        u"SELECT MSysObjects.Name FROM MsysObjects WHERE (Left([Name],1)<>\"~\") AND (Left$([Name],4) <> \"Msys\") "
+        u"AND (MSysObjects.Type)=1 ORDER BY MSysObjects.Name",
+        nullptr, adCmdText);
+    ASSERT_FALSE(rs->GetEndOfFile());
+    EXPECT_EQ(rs->GetCollect(_variant_t(0L)).bstrVal, CString(u"Item"));
+}
+
+TEST_F(AdoTest, SchemaCommandAndTransactions) {
+    _RecordsetPtr schema = conn->OpenSchema(adSchemaTables);
+    ASSERT_FALSE(schema->GetEndOfFile());
+    EXPECT_EQ(schema->GetCollect(_variant_t(u"TABLE_NAME")).bstrVal, CString(u"Item"));
+
+    _CommandPtr cmd;
+    cmd.CreateInstance();
+    cmd->PutRefActiveConnection(conn);
+    cmd->PutCommandText(u"UPDATE Item SET small = 8");
+    cmd->PutCommandType(adCmdText);
+    _variant_t affected;
+    _RecordsetPtr none = cmd->Execute(&affected, nullptr, adCmdUnknown);
+    EXPECT_EQ(none->GetState(), adStateClosed);
+    EXPECT_EQ(affected.lVal, 1);
+
+    conn->BeginTrans();
+    Exec(conn, u"DELETE FROM Item");
+    conn->RollbackTrans();
+    _RecordsetPtr rs = conn->Execute(u"SELECT count(*) FROM Item", nullptr, adCmdText);
+    EXPECT_EQ(rs->GetCollect(_variant_t(0L)).lVal, 1);
+}
+
+TEST_F(AdoTest, BadStatementsRaiseWithoutRunningAnything) {
+    struct Case {
+        const char16_t* sql;
+        HRESULT hr;
+    } cases[] = {
+        {u"SELEC * FROM Item", DB_E_ERRORSINCOMMAND},
+        {u"SELECT * FROM NoSuchTable", DB_E_ERRORSINCOMMAND},
+        {u"SELECT nosuchcolumn FROM Item", DB_E_ERRORSINCOMMAND},
+        {u"", DB_E_ERRORSINCOMMAND},
+        {u"SELECT * FROM Item WHERE name = 'x'; DELETE FROM Item", DB_E_ERRORSINCOMMAND},
+    };
+    for (const auto& c : cases) {
+        try {
+            conn->Execute(c.sql, nullptr, adCmdText);
+            ADD_FAILURE() << CString(c.sql).ToUtf8();
+        } catch (const _com_error& e) {
+            EXPECT_EQ(e.Error(), c.hr) << CString(c.sql).ToUtf8();
+            EXPECT_FALSE(e.Description().IsEmpty());
+        }
+    }
+    _RecordsetPtr rs = conn->Execute(u"SELECT count(*) FROM Item", nullptr, adCmdText);
+    EXPECT_EQ(rs->GetCollect(_variant_t(0L)).lVal, 1);
+}
+
+TEST(AdoOpen, BadFilesRaiseAndAreNotWritten) {
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "text.mdb", "this is no database at all, only some text in a file");
+    qvtest::WriteFile(dir / "empty.db", "");
+    // A SQLite header followed by nothing: a file cut off after its first bytes.
+    std::string cut("SQLite format 3\0\x10\0\x01\x01\0\x40\x20\x20", 24);
+    cut.resize(100, '\0');
+    qvtest::WriteFile(dir / "cut.db", cut);
+    const char* names[] = {"missing.mdb", "text.mdb", "empty.db", "cut.db"};
+    for (const char* name : names) {
+        _ConnectionPtr c;
+        c.CreateInstance();
+        const std::string before = std::filesystem::exists(dir / name) ? qvtest::ReadFile(dir / name) : "<none>";
+        EXPECT_THROW(c->Open(u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + U(dir / name), u"", u"", 0), _com_error) << name;
+        EXPECT_EQ(c->GetState(), adStateClosed);
+        const std::string after = std::filesystem::exists(dir / name) ? qvtest::ReadFile(dir / name) : "<none>";
+        EXPECT_EQ(before, after) << name;
+    }
+    _ConnectionPtr c;
+    c.CreateInstance();
+    EXPECT_THROW(c->Execute(u"SELECT 1", nullptr, adCmdText), _com_error);
+    try {
+        c->Open(u"Provider=SQLOLEDB.1;SERVER=x;DATABASE=y;UID=u; PWD=p", u"", u"", 0);
+        ADD_FAILURE();
+    } catch (const _com_error& e) {
+        EXPECT_EQ(e.Error(), REGDB_E_CLASSNOTREG);
+        EXPECT_EQ(e.ErrorMessage(), CString(u"Class not registered"));
+    }
+}
+
+TEST(AdoOpen, EveryProviderStringOpensTheFileAndWindowsPathsResolve) {
+    qvtest::TempDir dir;
+    std::filesystem::create_directories(dir / "Data");
+    ASSERT_TRUE(qv::db::CreateDatabaseFile(U(dir / "Data" / "Cat.db")));
+    CString winPath = U(dir.path()) + u"\\DATA\\cat.DB";
+    const CString strings[] = {
+        u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + winPath + u";Persist Security Info=False;Jet OLEDB:Database Password=x",
+        u"DRIVER={Microsoft Access Driver (*.mdb)};DBQ=" + winPath + u";UID=sa;PWD=x",
+        u"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=" + winPath + u";UID=sa;PWD=",
+        u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + winPath + u";Jet OLEDB:Database Password=",
+    };
+    for (const CString& s : strings) {
+        _ConnectionPtr c;
+        c.CreateInstance();
+        EXPECT_NO_THROW(c->Open(s, u"", u"", 0)) << s.ToUtf8();
+        EXPECT_EQ(c->GetState(), adStateOpen);
+    }
+}
+
+}  // namespace

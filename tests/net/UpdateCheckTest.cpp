@@ -1,0 +1,282 @@
+// The daily update check and the update-apply mode against a local update folder.
+#include "app/UpdateCheck.h"
+#include "common/CIniFile.h"
+#include "platform/base/CTime.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/net/UpdateTestMain.h"
+#include "tests/net/ZipFixture.h"
+#include "tests/support/HttpTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nettest::ProgramFixture;
+using nettest::PromptRecorder;
+using qvtest::HttpRequest;
+using qvtest::HttpResponse;
+using qvtest::HttpTestServer;
+
+CString U(const std::string& s) { return CString::FromUtf8(s); }
+CString U(const fs::path& p) { return CString::FromUtf8(p.string()); }
+
+TEST(VersionNumber, ComparesTheLeadingDecimalNumbers) {
+    struct Case {
+        const char16_t* offered;
+        const char16_t* installed;
+        bool newer;
+    } cases[] = {
+        {u"1.9", u"1.10", true},   // 1.9 against 1.1
+        {u"2.00", u"2.0", false},
+        {u"2.0", u"2.00", false},
+        {u"1.2.3", u"1.2", false},  // the leading number only: 1.2
+        {u"10", u"9.99", true},
+        {u"1", u"", true},          // an empty installed version counts as 0
+        {u"v2", u"1", false},       // no leading number: 0
+        {u" 3.5", u"3.4abc", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VersionNumber(c.offered) > VersionNumber(c.installed), c.newer)
+            << CString(c.offered).ToUtf8() << " / " << CString(c.installed).ToUtf8();
+}
+
+// An update folder on a local server: "/<country>/upd/" with net.txt, Start.txt and Update.zip.
+class UpdateFolder {
+public:
+    UpdateFolder()
+        : m_server([this](const HttpRequest& r) {
+              std::lock_guard lock(m_lock);
+              auto it = m_files.find(r.target);
+              return it == m_files.end() ? HttpResponse::Text(404, "") : it->second;
+          }) {}
+    void Put(const std::string& path, HttpResponse r) {
+        std::lock_guard lock(m_lock);
+        m_files[path] = std::move(r);
+    }
+    void Put(const std::string& path, const std::string& body) { Put(path, HttpResponse::Text(200, body)); }
+    std::string Base() const { return m_server.Url("/<%Country%>/upd/"); }
+    std::vector<std::string> Targets() const {
+        std::vector<std::string> out;
+        for (const HttpRequest& r : m_server.Requests()) out.push_back(r.target);
+        return out;
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::string, HttpResponse> m_files;
+    HttpTestServer m_server;
+};
+
+class DailyCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_now = std::time(nullptr);
+        qv::SetWallClockOverride(m_now);
+        g_strAppName = u"Quarvelin";
+        g_strCountry = u"cn";
+        WriteStartIni(folder.Base());
+        folder.Put("/cn/upd/net.txt", "[Update]\nNewInfText1=news\n");
+        OfferVersion("1.9", folder.Base());
+    }
+    void TearDown() override { qv::SetWallClockOverride(0); }
+
+    void WriteStartIni(const std::string& updateUrl) {
+        qvtest::WriteFile(program.ProgramDir() / "Start.ini",
+                          "[REGPROV]\nappName=Quarvelin\nversion=1.10\ncountry=cn\n[Update]\nUpdateUrl=" + updateUrl + "\n");
+    }
+    void OfferVersion(const std::string& version, const std::string& updateUrl) {
+        folder.Put("/cn/upd/Start.txt",
+                   "[REGPROV]\nappName=Quarvelin\nversion=" + version + "\n[Update]\nUpdateUrl=" + updateUrl + "\n");
+    }
+    fs::path TempCopy() const { return program.TempFolder() / "Start.ini"; }
+    CString StartIniValue(const char16_t* section, const char16_t* key) const {
+        return CIniFile::GetString(section, key, u"", U(program.ProgramDir() / "Start.ini"));
+    }
+    void SetWritten(const fs::path& p, std::time_t t) {
+        fs::last_write_time(p, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(t)));
+    }
+
+    ProgramFixture program;
+    UpdateFolder folder;
+    std::time_t m_now = 0;
+};
+
+TEST_F(DailyCheckTest, NoStartsNormallyAndTheDaysCheckIsNotRepeated) {
+    PromptRecorder prompts(FALSE);
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, CString(u"Found New Version:1.9.Update Now?"));
+    EXPECT_EQ(prompts.Prompts()[0].caption, CString());
+    EXPECT_EQ(prompts.Prompts()[0].style, PromptStyle::YesNo);
+    EXPECT_EQ(folder.Targets(), (std::vector<std::string>{"/cn/upd/net.txt", "/cn/upd/Start.txt"}));
+    EXPECT_EQ(qvtest::ReadFile(program.ProgramDir() / "net.ini"), "[Update]\nNewInfText1=news\n");
+    EXPECT_TRUE(fs::exists(TempCopy()));
+
+    // The same day: the temporary copy is today's, nothing is fetched or asked.
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_EQ(folder.Targets().size(), 2u);
+    EXPECT_EQ(prompts.Prompts().size(), 1u);
+
+    // The next day the copy is stale: it is deleted and the check runs again.
+    qv::SetWallClockOverride(m_now + 86400);
+    folder.Put("/cn/upd/Start.txt", HttpResponse::Text(404, ""));
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_EQ(folder.Targets().size(), 4u);
+    EXPECT_FALSE(fs::exists(TempCopy()));
+}
+
+TEST_F(DailyCheckTest, AnotherInstallationsCopyDoesNotStopTheCheck) {
+    qvtest::WriteFile(TempCopy(), "[REGPROV]\nappName=Other\nversion=9\n");
+    PromptRecorder prompts(FALSE);
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_EQ(folder.Targets().size(), 2u);
+    EXPECT_EQ(CIniFile::GetString(u"REGPROV", u"appName", u"", U(TempCopy())), CString(u"Quarvelin"));
+}
+
+TEST_F(DailyCheckTest, OfflineOrAlreadyCheckedMeansNoRequest) {
+    PromptRecorder prompts(TRUE);
+    g_bOnline = FALSE;
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    g_bOnline = TRUE;
+    qvtest::WriteFile(TempCopy(), "[REGPROV]\nappName=Quarvelin\nversion=1.9\n");
+    SetWritten(TempCopy(), m_now);
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_TRUE(folder.Targets().empty());
+    EXPECT_TRUE(prompts.Prompts().empty());
+}
+
+TEST_F(DailyCheckTest, AnOfferThatIsNotNewerOnlyUpdatesTheAddress) {
+    PromptRecorder prompts(TRUE);
+    OfferVersion("1.10", "http://mirror.example/<%Country%>/upd/");
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_EQ(StartIniValue(u"Update", u"UpdateUrl"), CString(u"http://mirror.example/<%Country%>/upd/"));
+    EXPECT_EQ(StartIniValue(u"REGPROV", u"version"), CString(u"1.10"));
+}
+
+TEST_F(DailyCheckTest, MissingFilesOrAnEmptyVersionEndTheCheckQuietly) {
+    PromptRecorder prompts(TRUE);
+    folder.Put("/cn/upd/net.txt", HttpResponse::Text(500, ""));
+    folder.Put("/cn/upd/Start.txt", HttpResponse::Text(404, ""));
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_FALSE(fs::exists(program.ProgramDir() / "net.ini"));
+    OfferVersion("", folder.Base());
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_EQ(StartIniValue(u"Update", u"UpdateUrl"), U(folder.Base()));
+}
+
+TEST_F(DailyCheckTest, AnAddressWithoutTheFinalSlashGluesTheFileName) {
+    PromptRecorder prompts(FALSE);
+    WriteStartIni(folder.Base().substr(0, folder.Base().size() - 1));
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_EQ(folder.Targets(), (std::vector<std::string>{"/cn/updnet.txt", "/cn/updStart.txt"}));
+}
+
+TEST_F(DailyCheckTest, YesStartsTheProgramCopyWithTheProgramDirectory) {
+    const fs::path record = program.Root() / "started.txt";
+    program.Env().Set(kProgramCopyRecordVariable, record.string());
+    PromptRecorder prompts(TRUE);
+    EXPECT_FALSE(RunDailyUpdateCheck());
+    int status = 0;
+    ASSERT_GT(::waitpid(-1, &status, 0), 0);
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path copy = program.TempFolder() / (self.stem().string() + ".exe");
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(qvtest::ReadFile(record), copy.string() + "\n" + g_strAppDir.ToUtf8() + "\n");
+}
+
+TEST_F(DailyCheckTest, AForeignFileInPlaceOfTheCopyIsNeverStarted) {
+    // Someone else's file that this run cannot replace.
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path copy = program.TempFolder() / (self.stem().string() + ".exe");
+    fs::create_directories(copy);  // a folder: neither deletable as a file nor overwritable
+    const fs::path record = program.Root() / "started.txt";
+    program.Env().Set(kProgramCopyRecordVariable, record.string());
+    PromptRecorder prompts(TRUE);
+    EXPECT_FALSE(RunDailyUpdateCheck());
+    int status = 0;
+    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);  // no child was started
+    EXPECT_FALSE(fs::exists(record));
+}
+
+class ApplyModeTest : public DailyCheckTest {
+protected:
+    void SetUp() override {
+        DailyCheckTest::SetUp();
+        // The running copy's program directory holds the downloaded Start.ini of the update folder.
+        qvtest::WriteFile(program.ProgramDir() / "Start.ini",
+                          "[REGPROV]\nappName=Quarvelin\nversion=1.9\ncountry=cn\nlanguage=zh\n[Update]\nUpdateUrl=" +
+                              folder.Base() + "//\n");
+        install = program.Root() / "Install";
+        fs::create_directories(install);
+        qvtest::WriteFile(install / "Start.ini", "[REGPROV]\nversion=1.10\n");
+        nettest::WriteZip(program.Root() / "Update.zip",
+                          {{"Start.ini", "[REGPROV]\nversion=1.9\n"}, {"bin/", ""}, {"bin/new.dat", "new data"}});
+        folder.Put("/cn/upd/Update.zip", qvtest::ReadFile(program.Root() / "Update.zip"));
+    }
+    // The installation's directory as the daily check passes it: upper-cased, with a separator.
+    CString CommandLine(const std::string& trailing) const {
+        CString dir = U(install);
+        dir.MakeUpper();
+        return dir + U(trailing);
+    }
+    fs::path install;
+};
+
+TEST_F(ApplyModeTest, DownloadsExtractsReportsAndRereadsTheIdentity) {
+    PromptRecorder prompts;
+    EXPECT_TRUE(RunUpdateApplyMode(CommandLine("\\//")));
+    EXPECT_EQ(folder.Targets(), std::vector<std::string>{"/cn/upd/Update.zip"});
+    EXPECT_EQ(qvtest::ReadFile(install / "Start.ini"), "[REGPROV]\nversion=1.9\n");
+    EXPECT_EQ(qvtest::ReadFile(install / "bin/new.dat"), "new data");
+    EXPECT_FALSE(fs::exists(install / "Update.zip"));
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, CString(u"Finish!CurVer is:1.9"));
+    EXPECT_EQ(prompts.Prompts()[0].style, PromptStyle::Ok);
+    EXPECT_EQ(g_strVersion, CString(u"1.9"));
+    EXPECT_EQ(g_strLanguage, CString(u"zh"));
+    EXPECT_EQ(g_strCountry, CString(u"cn"));
+}
+
+TEST_F(ApplyModeTest, TrailingSeparatorsMakeNoDifference) {
+    PromptRecorder prompts;
+    for (const char* trailing : {"", "/", "\\", "//\\\\"}) {
+        fs::remove_all(install / "bin");
+        EXPECT_TRUE(RunUpdateApplyMode(CommandLine(trailing))) << trailing;
+        EXPECT_EQ(qvtest::ReadFile(install / "bin/new.dat"), "new data") << trailing;
+    }
+}
+
+TEST_F(ApplyModeTest, AFailedDownloadEndsStartUp) {
+    PromptRecorder prompts;
+    folder.Put("/cn/upd/Update.zip", HttpResponse::Text(404, ""));
+    EXPECT_FALSE(RunUpdateApplyMode(CommandLine("\\")));
+    HttpResponse truncated = HttpResponse::Text(200, qvtest::ReadFile(program.Root() / "Update.zip"));
+    truncated.closeAfterBytes = 40;
+    folder.Put("/cn/upd/Update.zip", truncated);
+    EXPECT_FALSE(RunUpdateApplyMode(CommandLine("\\")));
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_FALSE(fs::exists(install / "Update.zip"));
+    EXPECT_EQ(qvtest::ReadFile(install / "Start.ini"), "[REGPROV]\nversion=1.10\n");
+}
+
+TEST_F(ApplyModeTest, AnArchiveThatIsNotAZipIsReportedAndStartUpGoesOn) {
+    PromptRecorder prompts;
+    folder.Put("/cn/upd/Update.zip", "<html>not a zip</html>");
+    EXPECT_TRUE(RunUpdateApplyMode(CommandLine("\\")));
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"<" + CommandLine("\\") + u"Update.zip>文件没有找到!");
+    EXPECT_EQ(prompts.Prompts()[1].text, CString(u"Finish!CurVer is:1.9"));
+    EXPECT_FALSE(fs::exists(install / "Update.zip"));
+}
+
+}  // namespace

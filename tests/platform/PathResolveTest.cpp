@@ -1,0 +1,66 @@
+#include "platform/sys/PathResolve.h"
+#include "platform/sys/SplitPath.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CString Win(const std::filesystem::path& p) {
+    CString s = CString::FromUtf8(p.string());
+    s.Replace(u'/', u'\\');
+    return s;
+}
+
+}  // namespace
+
+TEST(ResolvePath, MixedSeparatorsCaseAndDriveLetters) {
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "Build" / "Program" / "Start.ini", "x");
+    qvtest::WriteFile(dir / "Build" / "Program" / "图片" / "Logo.PNG", "x");
+    const std::string base = dir.path().string();
+    const CString root = Win(dir.path());
+    CString upper = root;
+    upper.MakeUpper();
+
+    struct Case { CString path; std::string expected; };
+    const Case cases[] = {
+        {root + u"\\Build\\Program\\Start.ini", base + "/Build/Program/Start.ini"},
+        {root + u"/build\\PROGRAM//start.INI", base + "/Build/Program/Start.ini"},
+        {upper + u"\\BUILD\\PROGRAM\\START.INI", base + "/Build/Program/Start.ini"},
+        {u"C:" + root + u"\\build\\program\\图片\\logo.png", base + "/Build/Program/图片/Logo.PNG"},
+        {root + u"\\build\\program\\", base + "/Build/Program/"},
+        // A missing file keeps its name; the folders before it still resolve.
+        {root + u"\\BUILD\\program\\New.ini", base + "/Build/Program/New.ini"},
+        {root + u"\\missing\\Deeper\\x", base + "/missing/Deeper/x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qv::ResolvePath(c.path), c.expected) << c.path.ToUtf8();
+    EXPECT_TRUE(qv::PathExists(upper + u"\\BUILD\\PROGRAM\\START.INI"));
+    EXPECT_FALSE(qv::PathExists(root + u"\\BUILD\\PROGRAM\\none.ini"));
+    EXPECT_FALSE(qv::PathExists(u""));
+    EXPECT_EQ(qv::ResolvePath(u"C:\\"), "/");
+    EXPECT_EQ(qv::ResolvePath(u""), "");
+}
+
+TEST(SplitPath, DriveDirNameExt) {
+    struct Case { const char16_t* path; const char16_t* drive; const char16_t* dir; const char16_t* name; const char16_t* ext; };
+    const Case cases[] = {
+        {u"c:\\app\\prog.exe", u"c:", u"\\app\\", u"prog", u".exe"},
+        {u"/work/x/build/program/QuarvelinExe", u"", u"/work/x/build/program/", u"QuarvelinExe", u""},
+        {u"a.tar.gz", u"", u"", u"a.tar", u".gz"},
+        {u"C:\\d.x\\file", u"C:", u"\\d.x\\", u"file", u""},
+    };
+    for (const Case& c : cases) {
+        char16_t drive[_MAX_DRIVE], dir[_MAX_DIR], name[_MAX_FNAME], ext[_MAX_EXT];
+        ASSERT_EQ(_wsplitpath_s(c.path, drive, _MAX_DRIVE, dir, _MAX_DIR, name, _MAX_FNAME, ext, _MAX_EXT), 0);
+        EXPECT_EQ(CString(drive), c.drive);
+        EXPECT_EQ(CString(dir), c.dir);
+        EXPECT_EQ(CString(name), c.name);
+        EXPECT_EQ(CString(ext), c.ext);
+    }
+    char16_t small[3];
+    char16_t ext[_MAX_EXT];
+    EXPECT_NE(_wsplitpath_s(u"c:\\long\\x.txt", nullptr, 0, small, 3, nullptr, 0, ext, _MAX_EXT), 0);
+    EXPECT_EQ(CString(ext), u"");
+    EXPECT_NE(_wsplitpath_s(nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), 0);
+}

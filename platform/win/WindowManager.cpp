@@ -244,6 +244,7 @@ void WindowManager::DestroyTree(Window* w) {
     if (m_capture == h) m_capture = nullptr;
     if (m_active == h) m_active = nullptr;
     Unlink(w);
+    if (m_procDepth > 0 && w->procObject) m_graveyard.push_back(std::move(w->procObject));
     w->procObject.reset();
     Free(w);
 }
@@ -288,7 +289,10 @@ LRESULT WindowManager::CallClassProc(HWND h, UINT message, WPARAM wParam, LPARAM
     if (!w) return ::DefWindowProc(h, message, wParam, lParam);
     if (w->procObject) {
         WindowProcedure* p = w->procObject.get();
-        return p->WindowProc(h, message, wParam, lParam);
+        ++m_procDepth;
+        LRESULT r = p->WindowProc(h, message, wParam, lParam);
+        if (--m_procDepth == 0 && !m_graveyard.empty()) m_graveyard.clear();
+        return r;
     }
     return (w->proc ? w->proc : &::DefWindowProc)(h, message, wParam, lParam);
 }

@@ -215,6 +215,10 @@ private:
     std::vector<PostedMessage> m_inDispatch;   // payloads of messages being dispatched
 
     std::vector<HWND> m_paintQueue;
+    // Window procedures of windows destroyed while a procedure call was under way: deleted when the
+    // outermost call has returned, so that no procedure object goes away under its own feet.
+    int m_procDepth = 0;
+    std::vector<std::unique_ptr<WindowProcedure>> m_graveyard;
     std::vector<TimerRecord> m_timers;
     ULONGLONG m_timerOrder = 0;
 

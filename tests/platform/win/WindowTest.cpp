@@ -218,3 +218,37 @@ TEST_F(WindowTest, TheApplicationRunsUntilItsMainWindowCloses) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A control whose click makes its parent destroy everything, the control included, and that
+// still touches its own state afterwards.
+class SelfDestroyingProc : public qv::WindowProcedure {
+public:
+    LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_LBUTTONUP) {
+            ::DestroyWindow(::GetParent(h));
+            ++m_clicks;  // still alive until this call returns
+            return m_clicks;
+        }
+        return ::DefWindowProc(h, message, wParam, lParam);
+    }
+    int m_clicks = 0;
+};
+
+TEST_F(WindowTest, AProcedureOutlivesItsWindowUntilItsCallReturns) {
+    qv::WindowClassInfo info;
+    info.name = u"QvSelfDestroying";
+    info.factory = [] { return std::unique_ptr<qv::WindowProcedure>(new SelfDestroyingProc()); };
+    ASSERT_TRUE(qv::RegisterWindowClass(info));
+    HWND top = CreateRecorder(u"t", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr);
+    HWND c = ::CreateWindowEx(0, u"QvSelfDestroying", u"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(c);
+    user.Click(c, CPoint(10, 10));
+    EXPECT_FALSE(::IsWindow(top));
+    EXPECT_FALSE(::IsWindow(c));
+}
+
+}  // namespace
+}  // namespace qvtest

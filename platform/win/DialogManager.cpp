@@ -1,4 +1,5 @@
 // The dialog manager: the "#32770" window procedure and keyboard navigation between controls.
+#include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowManager.h"
 
@@ -79,6 +80,15 @@ LRESULT DefDlgProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         w->font = reinterpret_cast<HFONT>(wParam);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
+    case WM_ERASEBKGND: {
+        // The dialog asks itself for its background (WM_CTLCOLORDLG), so OnCtlColor can colour it.
+        auto brush = reinterpret_cast<HBRUSH>(SendMessage(h, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(h)));
+        if (!brush) return DefWindowProc(h, message, wParam, lParam);
+        RECT r;
+        GetClientRect(h, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        return TRUE;
+    }
     case DM_GETDEFID: return w->defId ? MAKELRESULT(w->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         w->defId = static_cast<UINT>(wParam);

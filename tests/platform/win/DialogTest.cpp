@@ -214,6 +214,28 @@ TEST_F(DialogTest, ClipboardKeepsUnicodeText) {
     ::CloseClipboard();
 }
 
+class CBlueDlg : public CDialog {
+public:
+    CBlueDlg() : CDialog(IDD_SAMPLE) { m_brush.CreateSolidBrush(RGB(0, 0, 200)); }
+    CBrush m_brush;
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+        if (ctlColor == CTLCOLOR_DLG) return m_brush;
+        return CDialog::OnCtlColor(dc, wnd, ctlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBlueDlg, CDialog)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, OnCtlColorColoursTheDialogBackground) {
+    CBlueDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    qv::WindowImage image(dlg.m_hWnd);
+    EXPECT_EQ(RGB(0, 0, 200), image.ClientPixel(2, 2));
+}
+
 TEST_F(DialogTest, SampleDialogRendersWithItsFrameAndChineseText) {
     CSampleDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_SAMPLE, nullptr));

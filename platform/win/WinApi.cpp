@@ -441,6 +441,23 @@ BOOL GetUpdateRect(HWND h, RECT* rect, BOOL) {
     return TRUE;
 }
 
+BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    return WM().ScrollClient(h, dx, dy, scroll, clip);
+}
+
+BOOL SetLayeredWindowAttributes(HWND h, COLORREF, BYTE alpha, DWORD flags) {
+    Window* w = Live(h);
+    if (!w || !(w->exStyle & WS_EX_LAYERED)) return FALSE;
+    if (flags & LWA_ALPHA) {
+        w->layeredAlpha = alpha;
+        w->layeredAlphaSet = true;
+    }
+    Window* top = w;
+    while (top->parent) top = top->parent;
+    qv::GetHost().TopLevelChanged(top->handle);
+    return TRUE;
+}
+
 // ---- scroll bars ----
 
 namespace {

@@ -123,6 +123,14 @@ HDC GetDC(HWND hWnd);
 HDC GetWindowDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC dc);
 
+// Moves the client picture and (without a scroll rectangle) the children; the uncovered part is
+// invalidated.
+BOOL ScrollWindow(HWND hWnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+constexpr DWORD LWA_COLORKEY = 0x1;
+constexpr DWORD LWA_ALPHA = 0x2;
+// A WS_EX_LAYERED window's opacity (the colour key is kept but not applied).
+BOOL SetLayeredWindowAttributes(HWND hWnd, COLORREF key, BYTE alpha, DWORD flags);
+
 // Scroll bars kept by a window with WS_HSCROLL or WS_VSCROLL.
 int SetScrollInfo(HWND hWnd, int bar, const SCROLLINFO* info, BOOL redraw);
 BOOL GetScrollInfo(HWND hWnd, int bar, SCROLLINFO* info);

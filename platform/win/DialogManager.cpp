@@ -34,6 +34,33 @@ UINT DlgCode(HWND c, MSG* msg) {
 
 }  // namespace
 
+namespace qv {
+
+// A push button that takes the focus in a dialog becomes its default button for the time being;
+// when the focus goes to anything else, the dialog's own default button (DM_GETDEFID) is it again.
+void DialogFocusMoved(HWND focus) {
+    HWND dialog = ::GetParent(focus);
+    if (!dialog || !(::GetWindowLongPtr(focus, GWL_STYLE) & WS_CHILD)) return;
+    const WindowClassInfo* cls = WindowManager::Get().FindLive(dialog) ? WindowManager::Get().FindLive(dialog)->wndClass : nullptr;
+    if (!cls || cls->name.CompareNoCase(u"#32770") != 0) return;
+    UINT code = DlgCode(focus, nullptr);
+    HWND newDefault = nullptr;
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        newDefault = focus;
+    } else {
+        LRESULT def = ::SendMessage(dialog, DM_GETDEFID, 0, 0);
+        if (HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID) newDefault = ::GetDlgItem(dialog, LOWORD(static_cast<DWORD_PTR>(def)));
+    }
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        UINT cc = DlgCode(c, nullptr);
+        if ((cc & DLGC_DEFPUSHBUTTON) && c != newDefault) ::SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    }
+    if (newDefault && (DlgCode(newDefault, nullptr) & DLGC_UNDEFPUSHBUTTON))
+        ::SendMessage(newDefault, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+}  // namespace qv
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     std::vector<HWND> kids;
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) kids.push_back(c);

@@ -324,6 +324,11 @@ BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
 
 BOOL PeekMessage(MSG* msg, HWND h, UINT first, UINT last, UINT remove) { return WM().Peek(msg, h, first, last, remove); }
 
+BOOL WaitMessage() {
+    if (WM().HasPending()) return TRUE;
+    return qv::GetHost().WaitForInput(WM().NextTimerDue()) ? TRUE : FALSE;
+}
+
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     UINT vk = static_cast<UINT>(msg->wParam);

@@ -69,6 +69,9 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 void PostQuitMessage(int exitCode);
 BOOL GetMessage(MSG* msg, HWND hWnd, UINT first, UINT last);
 BOOL PeekMessage(MSG* msg, HWND hWnd, UINT first, UINT last, UINT remove);
+// Waits until input may be there (a loop of one's own, e.g. a popup menu's); FALSE when the host
+// says none will ever come.
+BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);

@@ -18,6 +18,8 @@ LRESULT DispatchToCWnd(CWnd* wnd, HWND h, UINT message, WPARAM wParam, LPARAM lP
 void DetachAfterNcDestroy(CWnd* wnd);
 void DeleteTempWnd(std::unique_ptr<CWnd, TempWndDeleter>& temp);
 void AttachHandle(CWnd* wnd, HWND h);
+// Defined with the dialog manager: the default push button follows the focus.
+void DialogFocusMoved(HWND focus);
 
 namespace {
 
@@ -523,6 +525,7 @@ HWND WindowManager::SetFocus(HWND h) {
     }
     m_focus = h;
     if (h) Send(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    if (h && m_focus == h) DialogFocusMoved(h);
     return Find(old) ? old : nullptr;
 }
 

@@ -167,6 +167,20 @@ TEST_F(DialogTest, TabMovesTheFocusAlongTabStops) {
     EXPECT_EQ(7, dlg.DoModal());
 }
 
+TEST_F(DialogTest, TheDefaultButtonFollowsTheFocus) {
+    CSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    auto isDefault = [&](int id) { return (dlg.GetDlgItem(id)->GetStyle() & 0xF) == BS_DEFPUSHBUTTON; };
+    EXPECT_TRUE(isDefault(IDOK));
+    dlg.GetDlgItem(IDCANCEL)->SetFocus();
+    EXPECT_TRUE(isDefault(IDCANCEL));
+    EXPECT_FALSE(isDefault(IDOK));
+    dlg.GetDlgItem(IDC_SAMPLE_SHOW_NOTES)->SetFocus();
+    EXPECT_TRUE(isDefault(IDOK));
+    EXPECT_FALSE(isDefault(IDCANCEL));
+}
+
 TEST_F(DialogTest, AValueThatDoesNotParseStopsTheExchange) {
     struct CNumberDlg : CDialog {
         CNumberDlg() : CDialog(IDD_SAMPLE) {}

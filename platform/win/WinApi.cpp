@@ -1,5 +1,6 @@
 #include "platform/win/WinApi.h"
 
+#include "platform/gdi/GdiDefs.h"
 #include "platform/host/Host.h"
 #include "platform/win/WindowManager.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -587,6 +589,26 @@ int GetSystemMetrics(int index) {
 BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
     if (action == SPI_GETWORKAREA && value) {
         *static_cast<RECT*>(value) = qv::GetHost().WorkArea();
+        return TRUE;
+    }
+    static_assert(offsetof(NONCLIENTMETRICS, iPaddedBorderWidth) == 500, "the layout callers size their record by");
+    if (action == SPI_GETNONCLIENTMETRICS && value) {
+        auto* out = static_cast<NONCLIENTMETRICS*>(value);
+        UINT size = out->cbSize;
+        if (size < offsetof(NONCLIENTMETRICS, iPaddedBorderWidth) || size > sizeof(NONCLIENTMETRICS)) return FALSE;
+        NONCLIENTMETRICS m;
+        // The Chinese desktop's faces: 宋体 at 9 points, the caption bold.
+        LOGFONT lf;
+        lf.lfHeight = -12;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = GB2312_CHARSET;
+        lf.lfFaceName[0] = u'宋';
+        lf.lfFaceName[1] = u'体';
+        m.lfMessageFont = m.lfMenuFont = m.lfStatusFont = m.lfSmCaptionFont = lf;
+        lf.lfWeight = FW_BOLD;
+        m.lfCaptionFont = lf;
+        m.cbSize = size;
+        std::memcpy(out, &m, size);
         return TRUE;
     }
     if (action == SPI_GETMOUSEHOVERTIME && value) {

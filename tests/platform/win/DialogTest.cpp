@@ -212,6 +212,16 @@ TEST_F(DialogTest, MessageBoxesAreAnsweredByTheResponderAndRecorded) {
     EXPECT_EQ(IDYES, AfxMessageBox(u"继续?", MB_YESNOCANCEL));
 }
 
+TEST_F(DialogTest, MessageFontOfTheDesktop) {
+    NONCLIENTMETRICS ncm;
+    ncm.cbSize = 500;  // as callers written for older systems pass it
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0));
+    EXPECT_EQ(CString(u"宋体"), CString(ncm.lfMessageFont.lfFaceName));
+    EXPECT_EQ(-12, ncm.lfMessageFont.lfHeight);
+    ncm.cbSize = 12;
+    EXPECT_FALSE(::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0));
+}
+
 TEST_F(DialogTest, ClipboardKeepsUnicodeText) {
     ASSERT_TRUE(::OpenClipboard(nullptr));
     ::EmptyClipboard();

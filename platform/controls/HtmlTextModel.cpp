@@ -198,46 +198,43 @@ class TextBuilder {
 public:
     explicit TextBuilder(std::vector<HtmlRun>* runs) : m_runs(runs) {}
 
-    void SetLink(int link) {
-        if (link == m_link) return;
-        m_link = link;
-        m_newRun = true;
-    }
+    void SetLink(int link) { m_link = link; }
     void SetPreformatted(bool pre) { m_pre = pre; }
+    void SetBold(bool bold) { m_bold = bold; }
 
     void Text(std::u16string_view text) {
         for (char16_t c : text) {
             if (!m_pre && IsSpace(c)) {
-                if (!m_pendingSpace) m_spaceLink = m_link;
+                if (!m_pendingSpace) m_spaceLink = m_link, m_spaceBold = m_bold;
                 m_pendingSpace = true;
                 continue;
             }
             if (m_pre && c == u'\r') continue;
             if (m_pre && c == u'\n') {
-                Put(u'\n', -1);
+                Put(u'\n', -1, false);
                 continue;
             }
             // A space belongs to the text it followed: the one before a link is not underlined.
-            if (m_pendingSpace && !AtLineStart()) Put(u' ', m_spaceLink);
+            if (m_pendingSpace && !AtLineStart()) Put(u' ', m_spaceLink, m_spaceBold);
             m_pendingSpace = false;
-            Put(c == 0x00A0 ? u' ' : c, m_link);
+            Put(c == 0x00A0 ? u' ' : c, m_link, m_bold);
         }
     }
     void LineBreak() {
         m_pendingSpace = false;
-        Put(u'\n', -1);
+        Put(u'\n', -1, false);
     }
     void BlockBreak() {
         m_pendingSpace = false;
-        if (!m_total.empty() && !AtLineStart()) Put(u'\n', -1);
+        if (!m_total.empty() && !AtLineStart()) Put(u'\n', -1, false);
     }
     void ParagraphBreak() {
         BlockBreak();
         size_t n = m_total.size();
-        if (n > 0 && !(n >= 2 && m_total[n - 1] == u'\n' && m_total[n - 2] == u'\n')) Put(u'\n', -1);
+        if (n > 0 && !(n >= 2 && m_total[n - 1] == u'\n' && m_total[n - 2] == u'\n')) Put(u'\n', -1, false);
     }
     void Space() {
-        if (!m_pendingSpace) m_spaceLink = -1;
+        if (!m_pendingSpace) m_spaceLink = -1, m_spaceBold = false;
         m_pendingSpace = true;
     }
 
@@ -253,11 +250,10 @@ public:
 
 private:
     bool AtLineStart() const { return m_total.empty() || m_total.back() == u'\n'; }
-    // Breaks belong to no link, so a link is never underlined across lines it does not occupy.
-    void Put(char16_t c, int link) {
-        if (m_newRun || m_runs->empty() || m_runs->back().link != link) {
-            m_runs->push_back(HtmlRun{CString(), link});
-            m_newRun = false;
+    // Breaks are plain text, so a link is never underlined across lines it does not occupy.
+    void Put(char16_t c, int link, bool bold) {
+        if (m_runs->empty() || m_runs->back().link != link || m_runs->back().bold != bold) {
+            m_runs->push_back(HtmlRun{CString(), link, bold});
         }
         m_runs->back().text.str().push_back(c);
         m_total.push_back(c);
@@ -266,10 +262,11 @@ private:
     std::vector<HtmlRun>* m_runs;
     std::u16string m_total;
     int m_link = -1;
-    bool m_newRun = true;
     bool m_pre = false;
+    bool m_bold = false;
     bool m_pendingSpace = false;
     int m_spaceLink = -1;
+    bool m_spaceBold = false;
 };
 
 std::string CharsetFromMeta(std::string_view bytes) {
@@ -343,6 +340,7 @@ void HtmlTextModel::ParseText(const CString& html) {
     bool inHead = false;
     bool afterBodyEnd = false;
     int preDepth = 0;
+    int boldDepth = 0;
     int openLink = -1;
 
     size_t i = 0;
@@ -434,6 +432,11 @@ void HtmlTextModel::ParseText(const CString& html) {
         }
         if (inHead || afterBodyEnd) continue;
 
+        const bool heading = n.size() == 2 && n[0] == u'h' && n[1] >= u'1' && n[1] <= u'6';
+        if (heading || n == u"b" || n == u"strong") {
+            boldDepth = std::max(0, boldDepth + (tag.end ? -1 : 1));
+            text.SetBold(boldDepth > 0);
+        }
         if (n == u"a") {
             if (tag.end) {
                 openLink = -1;

@@ -17,6 +17,7 @@ namespace qv {
 struct HtmlRun {
     CString text;
     int link = -1;  // index into Links(), -1 for plain text
+    bool bold = false;  // headings, <b> and <strong>
 };
 
 class HtmlTextModel {

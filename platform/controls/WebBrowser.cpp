@@ -206,10 +206,12 @@ int WebBrowser::GetPdfPageCount() const { return m_pdf ? m_pdf->GetPageCount() :
 
 // ---- layout ----
 
-CFont* WebBrowser::TextFont(bool link) {
-    CFont& f = link ? m_linkFont : m_font;
+CFont* WebBrowser::TextFont(bool link, bool bold) {
+    CFont& f = m_fonts[(link ? 1 : 0) + (bold ? 2 : 0)];
     // A browser's default text: 12 points of the Chinese serif face.
-    if (!f.GetSafeHandle()) f.CreateFont(-16, 0, 0, 0, FW_NORMAL, FALSE, link ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"宋体");
+    if (!f.GetSafeHandle())
+        f.CreateFont(-16, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, link ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                     u"宋体");
     return &f;
 }
 
@@ -232,7 +234,7 @@ void WebBrowser::LayoutText(int width) {
     HDC hdc = GetDC(m_hwnd);
     if (!hdc) return;
     CDC* dc = CDC::FromHandle(hdc);
-    CFont* old = dc->SelectObject(TextFont(false));
+    CFont* old = dc->SelectObject(TextFont(false, false));
     TEXTMETRIC tm{};
     dc->GetTextMetrics(&tm);
     m_lineHeight = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading + 2);
@@ -243,7 +245,7 @@ void WebBrowser::LayoutText(int width) {
 
     int line = 0;
     int x = kMargin;
-    auto place = [&](const std::u16string& piece, int link) {
+    auto place = [&](const std::u16string& piece, int link, bool bold) {
         int w = measure(piece);
         if (x + w > right && x > kMargin) {
             ++line;
@@ -256,7 +258,7 @@ void WebBrowser::LayoutText(int width) {
             for (char16_t c : piece) {
                 int pw = measure(part + c);
                 if (x + pw > right && !part.empty()) {
-                    m_fragments.push_back(Fragment{x, line, measure(part), CString(part), link});
+                    m_fragments.push_back(Fragment{x, line, measure(part), CString(part), link, bold});
                     ++line;
                     x = kMargin;
                     part.clear();
@@ -265,18 +267,18 @@ void WebBrowser::LayoutText(int width) {
             }
             if (!part.empty()) {
                 int pw = measure(part);
-                m_fragments.push_back(Fragment{x, line, pw, CString(part), link});
+                m_fragments.push_back(Fragment{x, line, pw, CString(part), link, bold});
                 x += pw;
             }
             return;
         }
         // Neighbouring pieces of one run share a fragment, so text is drawn in whole stretches.
         if (!m_fragments.empty() && m_fragments.back().line == line && m_fragments.back().link == link &&
-            m_fragments.back().x + m_fragments.back().width == x) {
+            m_fragments.back().bold == bold && m_fragments.back().x + m_fragments.back().width == x) {
             m_fragments.back().text += CString(piece);
             m_fragments.back().width = measure(m_fragments.back().text.str());
         } else {
-            m_fragments.push_back(Fragment{x, line, w, CString(piece), link});
+            m_fragments.push_back(Fragment{x, line, w, CString(piece), link, bold});
         }
         x += w;
     };
@@ -287,7 +289,8 @@ void WebBrowser::LayoutText(int width) {
         while (start <= t.size()) {
             size_t nl = t.find(u'\n', start);
             std::u16string segment = t.substr(start, nl == std::u16string::npos ? std::u16string::npos : nl - start);
-            for (const std::u16string& piece : Pieces(segment)) place(piece, run.link);
+            dc->SelectObject(TextFont(false, run.bold));
+            for (const std::u16string& piece : Pieces(segment)) place(piece, run.link, run.bold);
             if (nl == std::u16string::npos) break;
             ++line;
             x = kMargin;
@@ -360,13 +363,13 @@ void WebBrowser::PaintText(CDC* dc, const RECT& client) {
     dc->FillSolidRect(&client, kPageColour);
     if (m_fragments.empty()) return;
     dc->SetBkMode(TRANSPARENT);
-    CFont* old = dc->SelectObject(TextFont(false));
+    CFont* old = dc->SelectObject(TextFont(false, false));
     const int firstLine = std::max(0, (m_scrollY - kMargin) / m_lineHeight);
     for (const Fragment& f : m_fragments) {
         if (f.line < firstLine) continue;
         int y = kMargin + f.line * m_lineHeight - m_scrollY;
         if (y > client.bottom) break;
-        dc->SelectObject(TextFont(f.link >= 0));
+        dc->SelectObject(TextFont(f.link >= 0, f.bold));
         dc->SetTextColor(f.link >= 0 ? kLinkColour : kTextColour);
         dc->TextOut(f.x, y, f.text);
     }

@@ -85,6 +85,7 @@ private:
         int width = 0;
         CString text;
         int link = -1;
+        bool bold = false;
     };
     struct PdfPageSlot {
         int top = 0;
@@ -103,7 +104,7 @@ private:
     void OnVScroll(int code);
     void OnClick(int x, int y);
     void RemoveTempFile();
-    CFont* TextFont(bool link);
+    CFont* TextFont(bool link, bool bold);
 
     HWND m_hwnd = nullptr;
     std::vector<CString> m_history;
@@ -120,8 +121,7 @@ private:
     int m_scrollY = 0;
     int m_layoutWidth = -1;
     BOOL m_resizable = FALSE;
-    CFont m_font;
-    CFont m_linkFont;  // underlined
+    CFont m_fonts[4];  // plain, link (underlined), bold, bold link
     std::unique_ptr<LiveWebView> m_live;
 };
 

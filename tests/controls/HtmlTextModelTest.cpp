@@ -92,6 +92,14 @@ TEST(HtmlTextModelTest, TitleAndLinks) {
     EXPECT_EQ(2, linked);
 }
 
+TEST(HtmlTextModelTest, HeadingsAndStrongTextAreBold) {
+    HtmlTextModel m;
+    m.ParseText(u"<body><h2>Title</h2>plain <b>bold <a href=x>link</a></b> <strong>s</strong> end</body>");
+    std::string seen;
+    for (const qv::HtmlRun& r : m.Runs()) seen += (r.bold ? "[B:" : "[") + r.text.ToUtf8() + "]";
+    EXPECT_EQ("[B:Title][\n\nplain ][B:bold ][B:link][ ][B:s][ end]", seen);
+}
+
 TEST(HtmlTextModelTest, CodePageOfTheBytes) {
     const std::string gbk = "\xD6\xD0\xCE\xC4";          // 中文 in GBK
     const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文 in UTF-8

@@ -5,7 +5,7 @@
 IMPLEMENT_DYNAMIC(CWebBrowser2, CWnd)
 
 namespace {
-// The error IE's automation reports when going back past the first page.
+// The automation error of going back past the first page (E_FAIL).
 constexpr HRESULT kNoPreviousPage = static_cast<HRESULT>(0x80004005u);
 }
 

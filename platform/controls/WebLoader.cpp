@@ -86,7 +86,7 @@ WebContent LoadHttp(const CString& url, bool reload) {
             r.url += static_cast<char>(c);
         }
     }
-    r.userAgent = "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1)";
+    r.userAgent = "Mozilla/5.0 (compatible)";
     r.reload = reload;
     const NetTimeouts limits = GetNetTimeouts();
     r.connectTimeoutMs = limits.connectMs;

@@ -78,7 +78,8 @@ void CopyFont(CFont& target, CFont* source) {
 
 // The height of "H" in a font, measured on a screen DC.
 int LetterHeight(CFont& font) {
-    CClientDC dc(nullptr);
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return 0;
     CFont* old = dc.SelectObject(&font);
     const int h = dc.GetTextExtent(u"H", 1).cy;
     dc.SelectObject(old);

@@ -74,7 +74,12 @@ void OutlookTabCtrlExCustom::DrawButtonBackground(CDC* dc, UINT state, RECT* rec
 // higher of the tops of the stack and the strip.
 void OutlookTabCtrlExCustom::TileBackground(CDC* dc, const CRect& rect) {
     BITMAP bm{};
-    if (!m_background.GetSafeHandle() || !m_background.GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
+    if (!m_background.GetSafeHandle() || !m_background.GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) {
+        // Nothing loads a picture here; without one the button would keep whatever the
+        // off-screen buffer held (black), so it gets the plain face colour instead.
+        dc->FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
+        return;
+    }
     CDC mem;
     if (!mem.CreateCompatibleDC(dc)) return;
     CBitmap* old = mem.SelectObject(&m_background);

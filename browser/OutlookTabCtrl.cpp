@@ -15,15 +15,15 @@ const WORD OutlookTabCtrl::kGlyphRows[kGlyphHeight] = {0x33, 0x99, 0xCC, 0x99, 0
 
 int OutlookTabCtrl::OnCreate(LPCREATESTRUCT cs) {
     if (OutlookTabCtrlBase::OnCreate(cs) == -1) return -1;
-    // The desktop's caption and menu fonts, in bold. Our desktop has one interface font for both.
-    LOGFONT lf;
-    if (::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf)) {
-        lf.lfWeight = FW_BOLD;
-        CFont bold;
-        if (bold.CreateFontIndirect(&lf)) {
-            SetCaptionFont(&bold);
-            SetButtonFont(&bold);
-        }
+    // The desktop's caption and menu fonts, in bold.
+    NONCLIENTMETRICS metrics;
+    if (::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        metrics.lfCaptionFont.lfWeight = FW_BOLD;
+        CFont caption;
+        if (caption.CreateFontIndirect(&metrics.lfCaptionFont)) SetCaptionFont(&caption);
+        metrics.lfMenuFont.lfWeight = FW_BOLD;
+        CFont menu;
+        if (menu.CreateFontIndirect(&metrics.lfMenuFont)) SetButtonFont(&menu);
     }
     UpdateColors();
     return 0;

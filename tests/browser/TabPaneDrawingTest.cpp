@@ -186,3 +186,108 @@ TEST_F(TabPaneDrawingTest, LongTextEndsWithAnEllipsisInsideTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+class IconPaneTest : public browsertest::BrowserTest {};
+
+// A 16 x 16 red square on a white margin; white is the mask.
+TabIconList RedSquareIcons() {
+    TabIconList icons(16, 16);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&mem, 16, 16);
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+    mem.FillSolidRect(1, 1, 14, 14, RGB(200, 0, 0));
+    mem.SelectObject(old);
+    icons.Add(static_cast<HBITMAP>(bitmap.GetSafeHandle()), RGB(255, 255, 255));
+    return icons;
+}
+
+TEST_F(IconPaneTest, AHoveredButtonRaisesItsIconOverASilhouette) {
+    browsertest::NavigationSink frame;
+    ASSERT_TRUE(frame.CreateFrame(CRect(40, 40, 240, 340)));
+    OutlookTabCtrlExCustom pane;
+    ASSERT_TRUE(pane.Create(&frame, WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 300), 3001));
+    TabIconList icons = RedSquareIcons();
+    pane.SetImageLists(&icons, &icons, nullptr, nullptr);
+    pane.AddItem(nullptr, u"产品目录", 0, 0);
+    pane.AddItem(nullptr, u"选型配置", 0, 0);
+    pane.SetLayout(2);
+    pane.SetColorStyle(1);
+    pane.ShowMenuButton(false);
+    pane.HideEmptyStrip(true);
+    pane.Update();
+    user.MoveTo(CPoint(700, 700));
+    const CRect r = pane.GetItemRect(pane.GetItem(1));
+    const int x = r.left + 5, y = r.top + 1 + (r.Height() - 1 - 16) / 2;  // below its separator line
+    EXPECT_EQ(Pixel(&pane, x + 8, y + 8), RGB(200, 0, 0));
+    EXPECT_EQ(Pixel(&pane, x + 14, y + 14), RGB(200, 0, 0));
+
+    user.MoveTo(&pane, CPoint(r.right - 10, r.CenterPoint().y));
+    // The icon moved 2 pixels up and left; the silhouette stays where the icon was.
+    EXPECT_EQ(Pixel(&pane, x + 8, y + 8), RGB(200, 0, 0));
+    EXPECT_EQ(Pixel(&pane, x - 1, y - 1), RGB(200, 0, 0));
+    EXPECT_EQ(Pixel(&pane, x + 14, y + 14), RGB(77, 115, 61));
+}
+
+class MenuPane : public OutlookTabCtrlExCustom {
+public:
+    int menuClicks = 0;
+    void OnMenuButtonClicked(RECT* rect) override {
+        ++menuClicks;
+        lastRect = *rect;
+    }
+    CRect lastRect;
+};
+
+TEST_F(IconPaneTest, TheMenuButtonReportsItsClickAndAnotherCaptureEndsAPress) {
+    browsertest::NavigationSink frame;
+    ASSERT_TRUE(frame.CreateFrame(CRect(40, 40, 240, 340)));
+    MenuPane pane;
+    ASSERT_TRUE(pane.Create(&frame, WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 300), 3001));
+    pane.AddItem(nullptr, u"产品目录", -1, -1);
+    pane.AddItem(nullptr, u"选型配置", -1, -1);
+    pane.Update();
+    user.Click(&pane, pane.GetMenuButtonRect().CenterPoint());
+    EXPECT_EQ(pane.menuClicks, 1);
+    EXPECT_EQ(pane.lastRect, pane.GetMenuButtonRect());
+
+    // A press whose capture another window takes selects nothing when the button comes up.
+    user.Press(pane.GetSafeHwnd(), pane.GetItemRect(pane.GetItem(1)).CenterPoint());
+    EXPECT_EQ(CWnd::GetCapture(), &pane);
+    frame.SetCapture();
+    ::ReleaseCapture();
+    user.Release(pane.GetSafeHwnd(), pane.GetItemRect(pane.GetItem(1)).CenterPoint());
+    EXPECT_EQ(pane.GetSelectedItem(), pane.GetItem(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IconPaneTest, TheOwnBorderIsDrawnInTheStylesBorderColour) {
+    browsertest::NavigationSink frame;
+    ASSERT_TRUE(frame.CreateFrame(CRect(40, 40, 240, 340)));
+    OutlookTabCtrlExCustom pane;
+    ASSERT_TRUE(pane.Create(&frame, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 180, 300), 3001));
+    pane.AddItem(nullptr, u"产品目录", -1, -1);
+    const struct {
+        int style;
+        COLORREF border;
+    } cases[] = {{0, ::GetSysColor(COLOR_BTNSHADOW)}, {1, RGB(77, 115, 61)}, {2, RGB(29, 112, 224)}};
+    for (const auto& t : cases) {
+        pane.SetColorStyle(t.style);
+        pane.Update();
+        pane.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        qv::PumpMessages();
+        qv::WindowImage image(pane.GetSafeHwnd());
+        EXPECT_EQ(image.Pixel(0, 0), t.border) << t.style;
+        EXPECT_EQ(image.Pixel(179, 150), t.border) << t.style;
+        EXPECT_EQ(image.Pixel(90, 299), t.border) << t.style;
+    }
+}
+
+}  // namespace

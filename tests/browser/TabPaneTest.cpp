@@ -325,6 +325,8 @@ TEST_F(TabPaneTest, DraggingTheSplitterMovesButtonsBetweenStackAndStripWithinLim
         EXPECT_EQ(pane->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(qv::ScriptedUser::ToScreen(pane->GetSafeHwnd(), start).x,
                                                                   qv::ScriptedUser::ToScreen(pane->GetSafeHwnd(), start).y)),
                   OutlookTabCtrlBase::kHitCodeSplitter);
+        user.MoveTo(pane.get(), start);
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_SIZENS));
         user.Press(pane->GetSafeHwnd(), start);
         EXPECT_EQ(CWnd::GetCapture(), pane.get());
         EXPECT_EQ(pane->Held(), OutlookTabCtrlBase::kHitSplitter);
@@ -353,6 +355,8 @@ TEST_F(TabPaneTest, AFixedSplitterCannotBeDraggedAndIsThinner) {
     EXPECT_EQ(pane->GetSplitterHeight(), 5);
     const int before = pane->GetButtonCount();
     const CPoint start = pane->GetSplitterRect().CenterPoint();
+    user.MoveTo(pane.get(), start);
+    EXPECT_NE(::GetCursor(), ::LoadCursor(nullptr, IDC_SIZENS));
     user.Drag(pane.get(), start, start - CPoint(0, 100));
     EXPECT_EQ(pane->GetButtonCount(), before);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);

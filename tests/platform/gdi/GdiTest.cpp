@@ -177,3 +177,51 @@ TEST(GdiTest, PointFontsAndStockObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiTest, DibSectionsShareTheirPixelsWithDrawing) {
+    // An 8-bit grey DIB, bottom-up: the caller writes indexes, drawing sees colours, and back.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info;
+    info.header.biWidth = 6;
+    info.header.biHeight = 4;
+    info.header.biBitCount = 8;
+    for (int i = 0; i < 256; ++i) info.colours[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+    void* raw = nullptr;
+    HBITMAP h = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &raw, nullptr, 0);
+    ASSERT_TRUE(h);
+    auto* bits = static_cast<BYTE*>(raw);
+    const int stride = 8;  // 6 bytes padded to 4
+    bits[0 * stride + 1] = 200;  // bottom row, x 1
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(h));
+    EXPECT_EQ(RGB(200, 200, 200), dc.GetPixel(1, 3));
+    EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(1, 0));
+    dc.FillSolidRect(0, 0, 6, 1, RGB(255, 255, 255));  // the top row
+    EXPECT_EQ(255, bits[3 * stride + 4]);
+    Canvas target(10, 10);
+    target.dc.BitBlt(0, 0, 6, 4, &dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(RGB(200, 200, 200), target.At(1, 3));
+    EXPECT_EQ(kWhite, target.At(5, 0));
+    dc.SelectObject(old);
+    ::DeleteObject(h);
+
+    // Pixels the caller keeps, drawn directly: a 24-bit top-down DIB of one red and one blue pixel.
+    BITMAPINFO bi;
+    bi.bmiHeader.biWidth = 2;
+    bi.bmiHeader.biHeight = -1;
+    bi.bmiHeader.biBitCount = 24;
+    BYTE pixels[8] = {0, 0, 255, 255, 0, 0, 0, 0};
+    Canvas c(10, 10);
+    EXPECT_EQ(1, ::StretchDIBits(c.dc, 2, 2, 4, 2, 0, 0, 2, 1, pixels, &bi, DIB_RGB_COLORS, SRCCOPY));
+    EXPECT_EQ(kRed, c.At(3, 3));
+    EXPECT_EQ(kBlue, c.At(4, 2));
+    bi.bmiHeader.biCompression = 1;  // run-length encoded: not drawn, nothing written
+    EXPECT_EQ(0, ::StretchDIBits(c.dc, 0, 0, 2, 1, 0, 0, 2, 1, pixels, &bi, DIB_RGB_COLORS, SRCCOPY));
+}
+
+}  // namespace

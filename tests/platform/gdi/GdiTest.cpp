@@ -225,3 +225,42 @@ TEST(GdiTest, DibSectionsShareTheirPixelsWithDrawing) {
 }
 
 }  // namespace
+
+#include "platform/host/WindowImage.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(GdiTest, LoadImageReadsBitmapFiles) {
+    // A picture made here and saved as PNG, loaded back as a bitmap under a Windows-style path.
+    qvtest::TempDir dir;
+    {
+        Canvas c(8, 6);
+        c.dc.FillSolidRect(0, 0, 4, 6, RGB(255, 0, 0));
+        HWND popup = ::CreateWindowEx(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 6, nullptr, nullptr, nullptr, nullptr);
+        ::UpdateWindow(popup);  // its own painting first, then ours over it
+        HDC wdc = ::GetDC(popup);
+        ::BitBlt(wdc, 0, 0, 8, 6, c.dc, 0, 0, SRCCOPY);
+        ::ReleaseDC(popup, wdc);
+        ASSERT_TRUE(qv::RenderWindowToPng(popup, (dir / "Pic.png").string()));
+        ::DestroyWindow(popup);
+    }
+    CString path = CString::FromUtf8(dir.path().string()) + u"\\PIC.PNG";
+    auto bitmap = static_cast<HBITMAP>(::LoadImage(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
+    ASSERT_TRUE(bitmap);
+    BITMAP bm;
+    ::GetObject(bitmap, sizeof bm, &bm);
+    EXPECT_EQ(8, bm.bmWidth);
+    EXPECT_EQ(6, bm.bmHeight);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(bitmap));
+    EXPECT_EQ(kRed, dc.GetPixel(1, 1));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(6, 1));
+    dc.SelectObject(old);
+    ::DeleteObject(bitmap);
+    EXPECT_EQ(nullptr, ::LoadImage(nullptr, u"C:\\nowhere\\missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    EXPECT_NE(nullptr, ::LoadImage(nullptr, MAKEINTRESOURCE(163), IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
+}
+
+}  // namespace

@@ -417,6 +417,7 @@ BOOL WindowManager::Show(HWND h, int cmd) {
     bool show = cmd != SW_HIDE;
     if (cmd == SW_MAXIMIZE || cmd == SW_SHOWMAXIMIZED) {
         if (!(w->style & WS_MAXIMIZE)) {
+            if (!(w->style & WS_MINIMIZE)) w->restoreRect = w->rect;
             w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
             CRect area = w->parent ? CRect(0, 0, w->parent->client.Width(), w->parent->client.Height())
                                    : GetHost().WorkArea();
@@ -424,13 +425,21 @@ BOOL WindowManager::Show(HWND h, int cmd) {
         }
     } else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
         if (!(w->style & WS_MINIMIZE)) {
+            if (!(w->style & WS_MAXIMIZE)) w->restoreRect = w->rect;
             w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
             Send(h, WM_SIZE, SIZE_MINIMIZED, 0);
         }
     } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
         if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+            bool wasMaximized = (w->style & WS_MAXIMIZE) != 0;
             w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-            Send(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.Width(), w->client.Height()));
+            CRect back = w->restoreRect;
+            if (wasMaximized && !back.IsRectEmpty() && back != w->rect) {
+                w->frameDirty = true;
+                SetWindowPos(h, nullptr, back.left, back.top, back.Width(), back.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            } else {
+                Send(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.Width(), w->client.Height()));
+            }
         }
     }
     if (!(w = FindLive(h))) return FALSE;

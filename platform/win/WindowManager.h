@@ -68,6 +68,7 @@ struct Window {
     ScrollBarState scroll[2];
     HWND lastFocus = nullptr;            // dialogs: the control that had the focus when deactivated
     UINT defId = IDOK;                   // dialogs: the default push button (DM_SETDEFID)
+    CRect restoreRect;                   // where a maximized window goes back to
     BYTE layeredAlpha = 255;             // WS_EX_LAYERED with LWA_ALPHA
     bool layeredAlphaSet = false;
     // Painting.

@@ -98,7 +98,12 @@ using qv::DeviceContext;
 using qv::GdiObject;
 using qv::ObjectOf;
 
-HDC GetDC(HWND hwnd) { return qv::CreateWindowDC(hwnd, DeviceContext::Kind::Client, nullptr); }
+// GetDC(NULL), the screen: for measuring text and asking for device capabilities; what is drawn
+// on it goes nowhere.
+HDC GetDC(HWND hwnd) {
+    if (!hwnd) return CreateCompatibleDC(nullptr);
+    return qv::CreateWindowDC(hwnd, DeviceContext::Kind::Client, nullptr);
+}
 HDC GetWindowDC(HWND hwnd) { return qv::CreateWindowDC(hwnd, DeviceContext::Kind::Window, nullptr); }
 
 int ReleaseDC(HWND, HDC dc) {

@@ -163,6 +163,17 @@ TEST(GdiTest, FontHeightsAsGdiGivesThem) {
     dc.SelectStockObject(SYSTEM_FONT);
 }
 
+TEST(GdiTest, TheScreenDcMeasuresText) {
+    CClientDC screen(nullptr);
+    ASSERT_TRUE(screen.GetSafeHdc());
+    EXPECT_EQ(96, screen.GetDeviceCaps(LOGPIXELSX));
+    CFont font;
+    font.CreatePointFont(90, u"宋体");
+    CFont* old = screen.SelectObject(&font);
+    EXPECT_EQ(24, screen.GetTextExtent(u"中文").cx);  // two 12-pixel ideographs
+    screen.SelectObject(old);
+}
+
 TEST(GdiTest, PointFontsAndStockObjects) {
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(90, u"宋体"));

@@ -240,6 +240,7 @@ void WindowManager::DestroyTree(Window* w) {
     PurgeMessagesFor(h);
     if (m_track.hwnd == h) m_track = Tracking{};
     if (m_drag.hwnd == h) m_drag = Drag{};
+    if (m_caret.hwnd == h) m_caret = Caret{};
     if (m_mouseWindow == h) m_mouseWindow = nullptr;
     if (m_lastClickWindow == h) m_lastClickWindow = nullptr;
     if (m_focus == h) m_focus = nullptr;
@@ -753,10 +754,37 @@ void WindowManager::ComposeInto(Window* w, _cairo_surface* target, int x, int y,
         cairo_destroy(cr);
     }
     CRect clientClip = CRect(x + w->client.left, y + w->client.top, x + w->client.right, y + w->client.bottom) & clip;
+    if (m_caret.hwnd == w->handle && CaretDrawn()) {
+        // The caret inverts what lies under it, as GDI draws it.
+        CRect caret(CPoint(x + w->client.left + m_caret.pos.x, y + w->client.top + m_caret.pos.y), m_caret.size);
+        caret &= clientClip;
+        if (!caret.IsRectEmpty()) {
+            cairo_t* cr = cairo_create(target);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_rectangle(cr, caret.left, caret.top, caret.Width(), caret.Height());
+            cairo_fill(cr);
+            cairo_destroy(cr);
+        }
+    }
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
         Window* c = *it;
         if (!(c->style & WS_VISIBLE)) continue;
         ComposeInto(c, target, x + w->client.left + c->rect.left, y + w->client.top + c->rect.top, clientClip);
+    }
+}
+
+bool WindowManager::CaretDrawn() const {
+    if (!m_caret.hwnd || m_caret.hide > 0 || !m_caretBlink) return m_caret.hwnd && m_caret.hide <= 0;
+    ULONGLONG since = Now() - m_caret.shownAt;
+    return (since / m_caretBlink) % 2 == 0;
+}
+
+void WindowManager::CaretChanged() {
+    m_caret.shownAt = Now();  // a caret that moves or shows is on at once
+    if (Window* w = FindLive(m_caret.hwnd)) {
+        while (w->parent) w = w->parent;
+        GetHost().TopLevelChanged(w->handle);
     }
 }
 

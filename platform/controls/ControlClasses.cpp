@@ -1,0 +1,13 @@
+// Run-time class information and message maps of the control wrappers.
+#include "platform/controls/CButton.h"
+#include "platform/controls/CProgressCtrl.h"
+#include "platform/controls/CStatic.h"
+#include "platform/win/MessageMap.h"
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+
+BEGIN_MESSAGE_MAP(CButton, CWnd)
+    ON_WM_DRAWITEM_REFLECT()
+END_MESSAGE_MAP()

@@ -1,0 +1,22 @@
+#include "platform/controls/ControlSupport.h"
+
+namespace qv {
+
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterProgressBarClass();
+void RegisterEditClass();
+void RegisterListBoxClasses();
+
+void RegisterStandardControls() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterProgressBarClass();
+    RegisterEditClass();
+    RegisterListBoxClasses();
+}
+
+}  // namespace qv

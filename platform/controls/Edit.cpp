@@ -82,6 +82,7 @@ private:
     bool m_modified = false;
     bool m_focused = false;
     bool m_selecting = false;
+    bool m_inCombo = false;   // the edit field of a combo box
     char16_t m_password = 0;
     CString m_undoText;
     bool m_canUndo = false;
@@ -508,11 +509,15 @@ UINT Edit::DialogCode(const MSG* msg) const {
 LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     m_style = StyleOf(h);
     switch (message) {
-    case WM_CREATE:
+    case WM_CREATE: {
+        TCHAR parentClass[16] = {};
+        if (HWND parent = GetParent(h)) GetClassName(parent, parentClass, 16);
+        m_inCombo = CString(parentClass).CompareNoCase(WC_COMBOBOX) == 0;
         m_text = WindowTextOf(h);
         if (m_style & ES_PASSWORD) m_password = u'*';
         Layout(h);
         return 0;
+    }
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         Layout(h);
@@ -523,7 +528,11 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         Layout(h);
         ScrollToCaret(h);
         return 0;
-    case WM_GETDLGCODE: return DialogCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_GETDLGCODE: {
+        UINT code = DialogCode(reinterpret_cast<const MSG*>(lParam));
+        if (m_inCombo) code |= static_cast<UINT>(SendMessage(GetParent(h), WM_GETDLGCODE, wParam, lParam));
+        return code;
+    }
     case WM_SETTEXT: {
         SetText(h, CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""));
         return TRUE;
@@ -535,7 +544,15 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CHAR: OnChar(h, static_cast<char16_t>(wParam)); return 0;
-    case WM_KEYDOWN: OnKeyDown(h, static_cast<UINT>(wParam)); return 0;
+    case WM_KEYDOWN:
+        // The field of a combo box leaves the list keys to the combo box.
+        if (m_inCombo && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 || wParam == VK_PRIOR ||
+                          wParam == VK_NEXT || wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+            SendMessage(GetParent(h), WM_KEYDOWN, wParam, lParam);
+            return 0;
+        }
+        OnKeyDown(h, static_cast<UINT>(wParam));
+        return 0;
     case WM_LBUTTONDOWN: {
         if (GetFocus() != h) SetFocus(h);
         int at = IndexAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));

@@ -42,6 +42,7 @@ private:
     void Paint(HWND h);
 
     bool m_popup;
+    HWND m_combo = nullptr;   // the combo box this list drops down from
     std::vector<Item> m_items;
     HFONT m_font = nullptr;
     int m_sel = -1;
@@ -64,8 +65,7 @@ int ItemHeightFor(HWND h, HFONT font) {
 void ListBox::Notify(HWND h, UINT code) {
     if (m_popup) {
         // The combo box that owns this list turns it into its own notification.
-        HWND combo = GetWindow(h, GW_OWNER);
-        if (combo && code == LBN_SELCHANGE) SendMessage(combo, QCBM_LISTSELCHANGE, static_cast<WPARAM>(m_sel), 0);
+        if (m_combo && code == LBN_SELCHANGE) SendMessage(m_combo, QCBM_LISTSELCHANGE, static_cast<WPARAM>(m_sel), 0);
         return;
     }
     if (StyleOf(h) & LBS_NOTIFY) NotifyParent(h, code);
@@ -179,6 +179,9 @@ void ListBox::OnVScroll(HWND h, UINT code) {
 LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_itemHeight == 0 && message != WM_NCCREATE && message != WM_NCCALCSIZE) m_itemHeight = ItemHeightFor(h, m_font);
     switch (message) {
+    case WM_CREATE:
+        if (m_popup) m_combo = static_cast<HWND>(reinterpret_cast<LPCREATESTRUCT>(lParam)->lpCreateParams);
+        return 0;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         m_itemHeight = ItemHeightFor(h, m_font);
@@ -289,7 +292,7 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
                 RECT rc;
                 GetClientRect(h, &rc);
                 if (!PtInRect(&rc, p)) {
-                    SendMessage(GetWindow(h, GW_OWNER), QCBM_LISTDONE, FALSE, 0);
+                    SendMessage(m_combo, QCBM_LISTDONE, FALSE, 0);
                     return 0;
                 }
             }
@@ -320,7 +323,7 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
             if (m_tracking) {
                 m_tracking = false;
                 CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-                if (ItemAt(h, p) >= 0) SendMessage(GetWindow(h, GW_OWNER), QCBM_LISTDONE, TRUE, 0);
+                if (ItemAt(h, p) >= 0) SendMessage(m_combo, QCBM_LISTDONE, TRUE, 0);
             }
             return 0;
         }

@@ -7,6 +7,7 @@ void RegisterStaticClass();
 void RegisterProgressBarClass();
 void RegisterEditClass();
 void RegisterListBoxClasses();
+void RegisterComboBoxClass();
 
 void RegisterStandardControls() {
     static bool done = false;
@@ -17,6 +18,7 @@ void RegisterStandardControls() {
     RegisterProgressBarClass();
     RegisterEditClass();
     RegisterListBoxClasses();
+    RegisterComboBoxClass();
 }
 
 }  // namespace qv

@@ -185,4 +185,45 @@ void StylePainter::PaintListRow(CDC& dc, const CRect& rect, const CString& text,
     if (focused) dc.DrawFocusRect(&rect);
 }
 
+void StylePainter::PaintMessageIcon(CDC& dc, const CRect& rect, UINT iconKind) {
+    CRect r(rect.left, rect.top, rect.left + 32, rect.top + 32);
+    COLORREF fill;
+    const char16_t* glyph;
+    bool triangle = false;
+    switch (iconKind) {
+    case MB_ICONHAND: fill = RGB(204, 32, 32); glyph = u"×"; break;
+    case MB_ICONQUESTION: fill = RGB(40, 90, 200); glyph = u"?"; break;
+    case MB_ICONEXCLAMATION: fill = RGB(240, 200, 0); glyph = u"!"; triangle = true; break;
+    default: fill = RGB(40, 90, 200); glyph = u"i"; break;
+    }
+    CBrush brush(fill);
+    CPen outline(PS_SOLID, 1, triangle ? RGB(120, 90, 0) : RGB(20, 40, 100));
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    CPen* oldPen = dc.SelectObject(&outline);
+    if (triangle) {
+        POINT points[] = {{r.left + 16, r.top + 1}, {r.right - 1, r.bottom - 3}, {r.left, r.bottom - 3}};
+        dc.Polygon(points, 3);
+    } else {
+        dc.Ellipse(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    }
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    LOGFONT lf{};
+    lf.lfHeight = -22;
+    lf.lfWeight = FW_BOLD;
+    CString face(u"Arial");
+    for (int i = 0; i < face.GetLength() && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), font);
+    int mode = dc.SetBkMode(TRANSPARENT);
+    COLORREF colour = dc.SetTextColor(triangle ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    CRect text = r;
+    if (triangle) text.top += 6;
+    dc.DrawText(glyph, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SetTextColor(colour);
+    dc.SetBkMode(mode);
+    ::SelectObject(dc.GetSafeHdc(), oldFont);
+    DeleteObject(font);
+}
+
 }  // namespace qv

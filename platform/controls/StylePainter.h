@@ -32,6 +32,8 @@ public:
     // A selected list row: highlight colour, or a plain row; the text in the matching colour.
     static void PaintListRow(CDC& dc, const CRect& rect, const CString& text, bool selected, bool focused,
                              bool enabled);
+    // The 32 x 32 icon of a message box for its MB_ICON... kind: error, question, warning, information.
+    static void PaintMessageIcon(CDC& dc, const CRect& rect, UINT iconKind);
     // Fixed sizes of the look.
     static constexpr int kCheckSize = 13;
     static constexpr int kTextGap = 4;

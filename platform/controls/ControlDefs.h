@@ -3,9 +3,7 @@
 
 #include "platform/win/WinDefs.h"
 
-// Button styles.
-constexpr DWORD BS_PUSHBUTTON = 0x0;
-constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
+// Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the window manager's definitions).
 constexpr DWORD BS_CHECKBOX = 0x2;
 constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr DWORD BS_RADIOBUTTON = 0x4;

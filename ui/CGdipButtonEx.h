@@ -11,7 +11,4 @@ public:
 
     // FALSE: every later paint shows the grey look, whatever the state; TRUE: the usual looks.
     void SetFixedLook(BOOL bNormal);
-
-protected:
-    DECLARE_MESSAGE_MAP()
 };

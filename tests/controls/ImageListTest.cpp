@@ -94,5 +94,40 @@ TEST_F(ImageListTest, IconsAndBitmapsFromFilesByTheirContent) {
     EXPECT_FALSE(DestroyIcon(icon));
 }
 
+CString g_resourceFile;
+CString LocateForTest(UINT type, LPCTSTR name) {
+    return type == IMAGE_BITMAP && IS_INTRESOURCE(name) && reinterpret_cast<uintptr_t>(name) == 245 ? g_resourceFile : CString();
+}
+
+TEST_F(ImageListTest, BitmapResourcesAreCutIntoImages) {
+    qvtest::TempDir dir;
+    // A 4 x 2 24-bit BMP: two 2 x 2 images, green and magenta; magenta is the mask colour.
+    std::string bmp = {'B', 'M'};
+    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    auto put16 = [&](std::uint16_t v) { bmp.push_back(static_cast<char>(v & 0xFF)); bmp.push_back(static_cast<char>(v >> 8)); };
+    put32(54 + 24); put32(0); put32(54); put32(40); put32(4); put32(2); put16(1); put16(24); put32(0); put32(24);
+    put32(0); put32(0); put32(0); put32(0);
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < 4; ++x) {
+            bool left = x < 2;
+            bmp.push_back(static_cast<char>(left ? 0 : 0xFF));
+            bmp.push_back(static_cast<char>(left ? 0xFF : 0));
+            bmp.push_back(static_cast<char>(left ? 0 : 0xFF));
+        }
+    std::string path = (dir / "strip.bmp").string();
+    WriteFile(path, bmp);
+    g_resourceFile = CString::FromUtf8(path);
+    qv::SetImageResourceLocator(&LocateForTest);
+    CImageList list;
+    ASSERT_TRUE(list.Create(245, 2, 1, RGB(255, 0, 255)));
+    EXPECT_EQ(list.GetImageCount(), 2);
+    EXPECT_EQ(qv::ImageListPixels(list, 0)[0], 0xFF00FF00u);
+    EXPECT_EQ(qv::ImageListPixels(list, 1)[0], 0u);
+    CBitmap b;
+    EXPECT_TRUE(b.LoadBitmap(245));
+    EXPECT_FALSE(CBitmap().LoadBitmap(246));
+    qv::SetImageResourceLocator(nullptr);
+}
+
 }  // namespace
 }  // namespace qvtest

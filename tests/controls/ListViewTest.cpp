@@ -218,5 +218,48 @@ TEST_F(ListViewTest, IconViewArrangesItemsInRows) {
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
 }
 
+TEST_F(ListViewTest, SelectionShowsAsTheFocusAndStyleSay) {
+    // Drawing is the behaviour here: the highlight while focused, the face colour when the list
+    // keeps its selection on show, nothing otherwise.
+    struct Case { DWORD style; bool focused; COLORREF expected; };
+    const Case cases[] = {
+        {LVS_SHOWSELALWAYS, true, GetSysColor(COLOR_HIGHLIGHT)},
+        {LVS_SHOWSELALWAYS, false, GetSysColor(COLOR_BTNFACE)},
+        {0, false, GetSysColor(COLOR_WINDOW)},
+    };
+    for (const auto& c : cases) {
+        CListCtrl l;
+        ASSERT_TRUE(l.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | c.style, CRect(5, 5, 205, 105), &parent, 2002));
+        l.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        l.InsertColumn(0, u"值", LVCFMT_LEFT, 150);
+        l.InsertItem(0, u"a");
+        l.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        if (c.focused) l.SetFocus();
+        else parent.SetFocus();
+        CRect r;
+        l.GetItemRect(0, &r, LVIR_LABEL);
+        CPoint p(r.right - 3, r.CenterPoint().y);
+        l.ClientToScreen(&p);
+        parent.ScreenToClient(&p);
+        qv::WindowImage image(parent.m_hWnd);
+        EXPECT_EQ(image.ClientPixel(p.x, p.y), c.expected) << c.style << " " << c.focused;
+        l.DestroyWindow();
+    }
+}
+
+TEST_F(ListViewTest, KeysMoveTheSelectionAndSpaceTurnsTheCheck) {
+    MakeReport(LVS_SINGLESEL, LVS_EX_CHECKBOXES);
+    user.Click(&list, RowPoint(0));
+    parent.Clear();
+    user.PressKey(VK_DOWN);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1);
+    EXPECT_EQ(parent.Codes().front(), LVN_KEYDOWN);
+    user.PressKey(VK_SPACE);
+    EXPECT_TRUE(list.GetCheck(1));
+    user.PressKey(VK_HOME);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+}
+
 }  // namespace
 }  // namespace qvtest

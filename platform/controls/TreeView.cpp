@@ -236,6 +236,8 @@ bool TreeView::Expand(Node* n, UINT code, bool notify, UINT action) {
     bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n));
     if (code != TVE_EXPAND && code != TVE_COLLAPSE && code != TVE_TOGGLE) return false;
     if (expand == Expanded(n)) return !n->kids.empty();
+    // An item with nothing under it cannot open, as on Windows.
+    if (expand && !HasButton(n)) return false;
     UINT act = expand ? TVE_EXPAND : TVE_COLLAPSE;
     if (notify && Notify(TVN_ITEMEXPANDING, act, nullptr, n)) return false;
     if (!m_live.count(n)) return false;

@@ -26,9 +26,10 @@ struct _IMAGELIST {
 
 namespace {
 
+// Kept for the life of the process (never destroyed), so image list objects that go at exit find it.
 std::unordered_set<HIMAGELIST>& Lists() {
-    static std::unordered_set<HIMAGELIST> lists;
-    return lists;
+    static auto* lists = new std::unordered_set<HIMAGELIST>;
+    return *lists;
 }
 
 HIMAGELIST Valid(HIMAGELIST l) { return l && Lists().count(l) ? l : nullptr; }
@@ -304,8 +305,8 @@ namespace {
 
 // The wrapper attached to each list, so FromHandle gives the caller's own object back.
 std::map<HIMAGELIST, CImageList*>& Wrappers() {
-    static std::map<HIMAGELIST, CImageList*> wrappers;
-    return wrappers;
+    static auto* wrappers = new std::map<HIMAGELIST, CImageList*>;
+    return *wrappers;
 }
 
 }  // namespace
@@ -346,14 +347,14 @@ CImageList* CImageList::FromHandle(HIMAGELIST list) {
     if (!Valid(list)) return nullptr;
     auto it = Wrappers().find(list);
     if (it != Wrappers().end()) return it->second;
-    // A list made without a wrapper gets a lasting one that does not own it.
-    static std::map<HIMAGELIST, std::unique_ptr<CImageList>> temps;
-    auto& t = temps[list];
+    // A list made without a wrapper gets a lasting one that does not own it (never deleted).
+    static auto* temps = new std::map<HIMAGELIST, CImageList*>;
+    CImageList*& t = (*temps)[list];
     if (!t) {
-        t = std::make_unique<CImageList>();
+        t = new CImageList;
         t->m_hImageList = list;
     }
-    return t.get();
+    return t;
 }
 
 int CImageList::Add(CBitmap* image, CBitmap* mask) {

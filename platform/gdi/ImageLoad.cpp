@@ -26,8 +26,8 @@ struct IconData {
 
 // Handles are checked against this set, so a stock icon or a stale handle draws nothing.
 std::unordered_set<IconData*>& Icons() {
-    static std::unordered_set<IconData*> icons;
-    return icons;
+    static auto* icons = new std::unordered_set<IconData*>;
+    return *icons;
 }
 
 ImageResourceLocator g_locator = nullptr;

@@ -53,5 +53,27 @@ TEST_F(TabControlTest, ControlsInsideNotifyThePage) {
     EXPECT_EQ(parent.notices.back().id, 2000);
 }
 
+class DrawnRows : public CListCtrl {
+public:
+    int drawn = 0;
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++drawn; }
+};
+
+TEST_F(TabControlTest, OwnerDrawnListInsideAPlainTabWindowIsDrawn) {
+    // A tab window with no CTabCtrl of the program's: it passes the drawing request on to the page,
+    // which hands it back to the list.
+    HWND plain = ::CreateWindowEx(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE, 10, 10, 300, 200, parent.m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<uintptr_t>(339)), nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    DrawnRows rows;
+    ASSERT_TRUE(rows.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(5, 30, 150, 150),
+                            CWnd::FromHandle(plain), 2050));
+    rows.InsertColumn(0, u"值", LVCFMT_LEFT, 140);
+    rows.InsertItem(0, u"a");
+    rows.InsertItem(1, u"b");
+    qv::WindowImage image(parent.m_hWnd);
+    EXPECT_GE(rows.drawn, 2);
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -35,6 +35,8 @@ TEST_F(TreeViewTest, StructureAndItemData) {
     // The child is hidden until its parent is expanded.
     CRect r;
     EXPECT_FALSE(tree.GetItemRect(child, &r, TRUE));
+    EXPECT_FALSE(tree.Expand(other, TVE_EXPAND));   // nothing under it to show
+    EXPECT_FALSE(tree.GetItemState(other, TVIS_EXPANDED));
     EXPECT_TRUE(tree.Expand(root, TVE_EXPAND));
     EXPECT_TRUE(parent.Codes().empty());   // expanding by program tells nothing
     EXPECT_TRUE(tree.GetItemRect(child, &r, TRUE));

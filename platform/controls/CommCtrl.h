@@ -533,6 +533,12 @@ struct TCITEM {
 using TCITEMW = TCITEM;
 using LPTCITEM = TCITEM*;
 
+struct NMTCKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
+};
+
 struct TCHITTESTINFO {
     POINT pt{};
     UINT flags = 0;

@@ -185,7 +185,7 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_CAPTURECHANGED: m_pressed = 0; return 0;
     case WM_KEYDOWN: {
-        NMLVKEYDOWN nm;
+        NMTCKEYDOWN nm;
         nm.wVKey = static_cast<WORD>(wParam);
         SendNotify(h, TCN_KEYDOWN, nm);
         if (!IsWindow(h)) return 0;

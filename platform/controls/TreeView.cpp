@@ -294,28 +294,22 @@ void TreeView::Delete(Node* n) {
     Notify(TVN_DELETEITEM, 0, n, nullptr);
     if (!m_live.count(n)) return;
     Node* parent = n->parent;
+    auto& kids = parent->kids;
+    size_t at = 0;
+    while (at < kids.size() && kids[at].get() != n) ++at;
+    if (at == kids.size()) return;
+    // The selection moves to a neighbour, as the user would see it move.
+    Node* next = nullptr;
     if (m_selected == n) {
-        // The selection moves to a neighbour, as the user would see it move.
-        auto& kids = parent->kids;
-        Node* next = nullptr;
-        for (size_t k = 0; k < kids.size(); ++k)
-            if (kids[k].get() == n) next = k + 1 < kids.size() ? kids[k + 1].get() : (k > 0 ? kids[k - 1].get() : nullptr);
+        next = at + 1 < kids.size() ? kids[at + 1].get() : (at > 0 ? kids[at - 1].get() : nullptr);
         if (!next && parent != &m_root) next = parent;
         m_selected = nullptr;
-        n->state &= ~TVIS_SELECTED;
-        m_live.erase(n);
-        if (next) Select(next, TVC_UNKNOWN);
-        m_live.insert(n);
     }
     if (m_dropHilite == n) m_dropHilite = nullptr;
     m_live.erase(n);
-    auto& kids = parent->kids;
-    for (size_t k = 0; k < kids.size(); ++k)
-        if (kids[k].get() == n) {
-            kids.erase(kids.begin() + static_cast<long>(k));
-            break;
-        }
+    kids.erase(kids.begin() + static_cast<long>(at));
     Rebuild();
+    if (next) Select(next, TVC_UNKNOWN);
 }
 
 void TreeView::EnsureVisible(Node* n) {
@@ -404,7 +398,7 @@ void TreeView::Paint(CDC& dc) {
         }
         if ((style & TVS_HASBUTTONS) && HasButton(n) && drawsConnector)
             CommonPainter::TreeButton(dc, CPoint(icon.left - m_indent / 2, mid), Expanded(n));
-        bool selected = n == m_selected;
+        bool selected = n == m_selected || (n->state & TVIS_SELECTED);
         bool lit = (selected && (m_focused || (style & TVS_SHOWSELALWAYS))) || n == m_dropHilite;
         if (m_images) {
             int index = selected ? n->selectedImage : n->image;
@@ -634,16 +628,9 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         if (it->mask & TVIF_SELECTEDIMAGE) n->selectedImage = it->iSelectedImage;
         if (it->mask & TVIF_PARAM) n->param = it->lParam;
         if (it->mask & TVIF_CHILDREN) n->children = it->cChildren;
-        if (it->mask & TVIF_STATE) {
-            UINT mask = it->stateMask & ~TVIS_SELECTED;
-            n->state = (n->state & ~mask) | (it->state & mask);
-            // Selecting through the state bit makes it the selected item, without notifications.
-            if ((it->stateMask & TVIS_SELECTED) && (it->state & TVIS_SELECTED) && m_selected != n) {
-                if (m_selected) m_selected->state &= ~TVIS_SELECTED;
-                m_selected = n;
-                n->state |= TVIS_SELECTED;
-            }
-        }
+        // The selected state bit only highlights the item: the selected item itself changes by
+        // TVM_SELECTITEM or the user, which are told to the parent.
+        if (it->mask & TVIF_STATE) n->state = (n->state & ~it->stateMask) | (it->state & it->stateMask);
         Rebuild();
         return TRUE;
     }

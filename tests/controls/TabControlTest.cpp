@@ -30,6 +30,11 @@ TEST_F(TabControlTest, ClickOnATabChangesTheSelection) {
     tabs.SetCurSel(0);   // by program: no notice, as on Windows
     EXPECT_TRUE(parent.Codes().empty());
     EXPECT_EQ(tabs.GetCurSel(), 0);
+    tabs.SetFocus();
+    parent.Clear();
+    user.PressKey(VK_RIGHT);
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE}));
+    EXPECT_EQ(tabs.GetCurSel(), 1);
     TCHITTESTINFO ht;
     ht.pt = r.CenterPoint();
     EXPECT_EQ(tabs.HitTest(&ht), 1);

@@ -104,5 +104,43 @@ TEST_F(TreeViewTest, ScrollsToShowTheSelection) {
     EXPECT_NE(tree.GetFirstVisibleItem(), root);
 }
 
+TEST_F(TreeViewTest, SelectedStateBitDoesNotMoveTheSelection) {
+    // Setting the bit highlights; selecting the item afterwards is still a change the parent hears.
+    tree.SetItemState(root, TVIS_SELECTED, TVIS_SELECTED);
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+    EXPECT_TRUE(tree.GetItemState(root, TVIS_SELECTED));
+    tree.SelectItem(root);
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{TVN_SELCHANGED}));
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+}
+
+TEST_F(TreeViewTest, DeletingTheSelectionSelectsANeighbour) {
+    tree.Expand(root, TVE_EXPAND);
+    tree.SelectItem(child);
+    parent.Clear();
+    tree.DeleteItem(child);
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{TVN_DELETEITEM, TVN_SELCHANGED}));
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+    parent.Clear();
+    tree.DeleteAllItems();
+    EXPECT_EQ(tree.GetCount(), 0u);
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+}
+
+TEST_F(TreeViewTest, KeysWalkAndOpenTheTree) {
+    tree.SetFocus();
+    tree.SelectItem(root);
+    user.PressKey(VK_RIGHT);
+    EXPECT_TRUE(tree.GetItemState(root, TVIS_EXPANDED));
+    user.PressKey(VK_DOWN);
+    EXPECT_EQ(tree.GetSelectedItem(), child);
+    user.PressKey(VK_LEFT);
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+    user.PressKey(VK_LEFT);
+    EXPECT_FALSE(tree.GetItemState(root, TVIS_EXPANDED));
+    user.PressKey(VK_END);
+    EXPECT_EQ(tree.GetSelectedItem(), other);
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -261,5 +261,24 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndSpaceTurnsTheCheck) {
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
 }
 
+TEST_F(ListViewTest, ScrollBarArrowAndWheelScrollRows) {
+    MakeReport(LVS_SINGLESEL, 0, 40);
+    CRect w;
+    list.GetWindowRect(&w);
+    CRect client;
+    list.GetClientRect(&client);
+    CPoint origin(0, 0);
+    list.ClientToScreen(&origin);
+    // The down arrow sits at the bottom of the vertical bar, right of the client area.
+    CPoint arrow(origin.x + client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, origin.y + client.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2);
+    user.ClickAt(arrow);
+    EXPECT_EQ(list.GetTopIndex(), 1);
+    list.SetFocus();   // the wheel goes to the focus window
+    user.Wheel(list.m_hWnd, CPoint(50, 60), -WHEEL_DELTA);
+    EXPECT_EQ(list.GetTopIndex(), 4);
+    user.Wheel(list.m_hWnd, CPoint(50, 60), WHEEL_DELTA * 2);
+    EXPECT_EQ(list.GetTopIndex(), 0);
+}
+
 }  // namespace
 }  // namespace qvtest

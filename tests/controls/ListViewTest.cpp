@@ -280,5 +280,36 @@ TEST_F(ListViewTest, ScrollBarArrowAndWheelScrollRows) {
     EXPECT_EQ(list.GetTopIndex(), 0);
 }
 
+TEST_F(ListViewTest, DraggingAHeaderDividerWidensTheColumn) {
+    MakeReport();
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    CRect first;
+    header->GetItemRect(0, &first);
+    int y = first.CenterPoint().y;
+    user.Drag(header, CPoint(first.right, y), CPoint(first.right + 30, y));
+    EXPECT_EQ(list.GetColumnWidth(0), 150);
+    CRect label;
+    list.GetItemRect(0, &label, LVIR_LABEL);
+    EXPECT_EQ(label.right, 150);
+    auto codes = parent.Codes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), HDN_ITEMCHANGED), codes.end());
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), HDN_ITEMCLICK), codes.end());   // a drag is no click
+}
+
+TEST_F(ListViewTest, ColumnWidthsFitTheirTexts) {
+    MakeReport();
+    list.SetItemText(0, 1, u"一段相当长的说明文字");
+    list.SetColumnWidth(1, LVSCW_AUTOSIZE);
+    int fitted = list.GetColumnWidth(1);
+    EXPECT_GT(fitted, 80);
+    EXPECT_EQ(fitted, list.GetStringWidth(u"一段相当长的说明文字") + 12);
+    // The last column given the header's width fills the rest of the list.
+    list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
+    CRect client;
+    list.GetClientRect(&client);
+    EXPECT_GE(list.GetColumnWidth(0) + list.GetColumnWidth(1), client.Width());
+}
+
 }  // namespace
 }  // namespace qvtest

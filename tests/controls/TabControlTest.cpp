@@ -82,3 +82,33 @@ TEST_F(TabControlTest, OwnerDrawnListInsideAPlainTabWindowIsDrawn) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class TemplateTest : public WinTest {};
+
+TEST_F(TemplateTest, DialogTemplatesCreateTheCommonControlsByClassName) {
+    static const qv::DialogItemTemplate items[] = {
+        {u"SysListView32", 202, u"", 0, 20, 120, 100, WS_VISIBLE | WS_BORDER | LVS_ICON | LVS_SINGLESEL},
+        {u"SysTreeView32", 330, u"", 125, 20, 80, 100, WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES},
+        {u"SysTabControl32", 338, u"", 0, 125, 200, 60, WS_VISIBLE},
+    };
+    static const qv::DialogTemplate dlg{9001, u"模板", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, u"宋体", 9, 0, 0, 210, 190, items};
+    HWND h = qv::CreateDialogFromTemplate(dlg, nullptr, nullptr, 0);
+    ASSERT_NE(h, nullptr);
+    struct Case { int id; const char16_t* cls; };
+    for (const Case& c : {Case{202, u"SysListView32"}, Case{330, u"SysTreeView32"}, Case{338, u"SysTabControl32"}}) {
+        HWND child = ::GetDlgItem(h, c.id);
+        ASSERT_NE(child, nullptr) << c.id;
+        TCHAR name[64] = {};
+        ::GetClassName(child, name, 64);
+        EXPECT_EQ(CString(name), CString(c.cls));
+    }
+    // The dialog's font reached them.
+    EXPECT_NE(::SendMessage(::GetDlgItem(h, 202), WM_GETFONT, 0, 0), 0);
+    ::DestroyWindow(h);
+}
+
+}  // namespace
+}  // namespace qvtest

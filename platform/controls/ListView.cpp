@@ -130,7 +130,8 @@ bool ListView::DeleteAllItems() {
 }
 
 bool ListView::SetItem(const LVITEM& in) {
-    if (!Valid(in.iItem)) return false;
+    // Sub-items exist only for the columns there are.
+    if (!Valid(in.iItem) || in.iSubItem < 0 || (in.iSubItem > 0 && in.iSubItem >= ColumnCount())) return false;
     Item& it = m_items[static_cast<size_t>(in.iItem)];
     UINT changed = 0;
     if (in.mask & LVIF_TEXT) {
@@ -249,7 +250,7 @@ int ListView::NextItem(int start, UINT flags) const {
 
 // ---- input ----
 
-void ListView::Click(UINT code, CPoint p) {
+LRESULT ListView::Click(UINT code, CPoint p) {
     NMITEMACTIVATE nm;
     UINT flags = 0;
     int sub = 0;
@@ -258,7 +259,7 @@ void ListView::Click(UINT code, CPoint p) {
     nm.ptAction = p;
     if (GetKeyState(VK_SHIFT) < 0) nm.uKeyFlags |= 0x0004;
     if (GetKeyState(VK_CONTROL) < 0) nm.uKeyFlags |= 0x0001;
-    SendNotify(m_hwnd, code, nm);
+    return SendNotify(m_hwnd, code, nm);
 }
 
 void ListView::OnButtonDown(UINT message, WPARAM keys, CPoint p) {
@@ -312,8 +313,8 @@ void ListView::OnButtonUp(UINT message, CPoint p) {
     if (GetCapture() == m_hwnd) ReleaseCapture();
     if (pressed == WM_LBUTTONDOWN && message == WM_LBUTTONUP) Click(NM_CLICK, p);
     if (pressed == WM_RBUTTONDOWN && message == WM_RBUTTONUP) {
-        Click(NM_RCLICK, p);
-        if (IsWindow(m_hwnd)) {
+        // A parent that answers NM_RCLICK has shown its own menu; otherwise the context menu message follows.
+        if (!Click(NM_RCLICK, p) && IsWindow(m_hwnd)) {
             CPoint s = p;
             ClientToScreen(m_hwnd, &s);
             SendMessage(m_hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hwnd), MAKELPARAM(s.x, s.y));

@@ -79,7 +79,7 @@ private:
     void OnButtonUp(UINT message, CPoint p);
     void OnKeyDown(UINT vk);
     void MoveFocusTo(int i);
-    void Click(UINT code, CPoint p);
+    LRESULT Click(UINT code, CPoint p);
 
     // Painting.
     void Paint(CDC& dc);

@@ -129,6 +129,8 @@ TEST_F(ListViewTest, TextsDataRectsAndHitTests) {
         EXPECT_EQ(list.HitTest(c.p, &flags), c.item) << c.p.x << "," << c.p.y;
         EXPECT_EQ(flags, c.flags) << c.p.x << "," << c.p.y;
     }
+    EXPECT_FALSE(list.SetItemText(1, 5, u"no such column"));
+    EXPECT_EQ(list.GetItemText(1, 5), CString());
     list.DeleteItem(0);
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemText(0, 0), CString(u"行1"));
@@ -309,6 +311,13 @@ TEST_F(ListViewTest, ColumnWidthsFitTheirTexts) {
     CRect client;
     list.GetClientRect(&client);
     EXPECT_GE(list.GetColumnWidth(0) + list.GetColumnWidth(1), client.Width());
+}
+
+TEST_F(ListViewTest, RightClickSelectsAndNotifies) {
+    MakeReport(LVS_SINGLESEL);
+    user.RightClick(&list, RowPoint(2));
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{LVN_ITEMCHANGED, NM_RCLICK}));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
 }
 
 }  // namespace

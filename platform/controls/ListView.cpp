@@ -406,7 +406,17 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
             InvalidateRect(h, nullptr, TRUE);
         }
         break;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+        // A list that paints its items itself still finds its background erased here, as on Windows.
+        CRect client;
+        GetClientRect(h, &client);
+        COLORREF bk = m_bk == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_bk;
+        if (bk != CLR_NONE) {
+            CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+            if (dc) dc->FillSolidRect(&client, IsWindowEnabled(h) ? bk : GetSysColor(COLOR_BTNFACE));
+        }
+        return 1;
+    }
     case WM_PAINT:
     case WM_PRINTCLIENT: {
         PAINTSTRUCT ps;

@@ -144,7 +144,12 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+        CRect client;
+        GetClientRect(h, &client);
+        if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+        return 1;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         CDC dc;

@@ -132,6 +132,9 @@ bool ListView::DeleteAllItems() {
 bool ListView::SetItem(const LVITEM& in) {
     // Sub-items exist only for the columns there are.
     if (!Valid(in.iItem) || in.iSubItem < 0 || (in.iSubItem > 0 && in.iSubItem >= ColumnCount())) return false;
+    UINT asked = in.mask & (LVIF_TEXT | (in.iSubItem == 0 ? (LVIF_IMAGE | LVIF_PARAM) : 0));
+    if (asked && NotifyItem(LVN_ITEMCHANGING, in.iItem, asked, 0, 0)) return false;
+    if (!Valid(in.iItem)) return false;
     Item& it = m_items[static_cast<size_t>(in.iItem)];
     UINT changed = 0;
     if (in.mask & LVIF_TEXT) {

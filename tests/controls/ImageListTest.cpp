@@ -82,7 +82,8 @@ TEST_F(ImageListTest, IconsAndBitmapsFromFilesByTheirContent) {
     CBitmap wrapped;
     wrapped.Attach(b);
     EXPECT_EQ(list.Add(&wrapped, RGB(255, 255, 255)), 0);
-    EXPECT_EQ(qv::ImageListPixels(list, 0)[0] & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(qv::ImageListPixels(list, 0)[8 * 16 + 8] & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(qv::ImageListPixels(list, 0)[0] & 0xFFFFFFu, 0xFF0000u);   // stretched edges keep their colour
     EXPECT_EQ(LoadImage(nullptr, CString(u"/no/such/file.bmp"), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     std::uint32_t px[4] = {0x80800000u, 0xFF00FF00u, 0u, 0xFF0000FFu};
     HICON icon = qv::CreateIconFromPixels(2, 2, px);

@@ -10,6 +10,7 @@
 #include "platform/controls/CComboBox.h"
 #include "platform/controls/CEdit.h"
 #include "platform/controls/CFileDialog.h"
+#include "platform/controls/CMenu.h"
 #include "platform/controls/CListBox.h"
 #include "platform/controls/CProgressCtrl.h"
 #include "platform/controls/CStatic.h"

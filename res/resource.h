@@ -4,6 +4,7 @@
 
 // Dialogs.
 #define IDD_SAMPLE 90
+#define IDD_CONTROLS_GALLERY 91
 
 // Controls of the sample dialog.
 #define IDC_SAMPLE_TITLE 1001
@@ -13,6 +14,33 @@
 #define IDC_SAMPLE_ALIGN_LEFT 1005
 #define IDC_SAMPLE_ALIGN_RIGHT 1006
 #define IDC_SAMPLE_GROUP 1007
+
+// Controls of the gallery dialog: every standard control once, for people to look at.
+#define IDC_GALLERY_PUSH 1101
+#define IDC_GALLERY_DEFAULT 1102
+#define IDC_GALLERY_CHECK 1103
+#define IDC_GALLERY_3STATE 1104
+#define IDC_GALLERY_RADIO1 1105
+#define IDC_GALLERY_RADIO2 1106
+#define IDC_GALLERY_DISABLED 1107
+#define IDC_GALLERY_LEFT 1111
+#define IDC_GALLERY_CENTER 1112
+#define IDC_GALLERY_RIGHT 1113
+#define IDC_GALLERY_WRAP 1114
+#define IDC_GALLERY_BLACKFRAME 1115
+#define IDC_GALLERY_GRAYRECT 1116
+#define IDC_GALLERY_PICTURE 1117
+#define IDC_GALLERY_ETCHED 1118
+#define IDC_GALLERY_NAME 1121
+#define IDC_GALLERY_PASSWORD 1122
+#define IDC_GALLERY_NUMBER 1123
+#define IDC_GALLERY_READONLY 1124
+#define IDC_GALLERY_NOTES 1125
+#define IDC_GALLERY_LIST 1131
+#define IDC_GALLERY_FONTS 1132
+#define IDC_GALLERY_FONT_EDIT 1133
+#define IDC_GALLERY_PROGRESS 1141
+#define IDC_GALLERY_PROGRESS_BLOCKS 1142
 
 // Menus: the picture menu (first popup) and the module kinds (second popup, "2").
 #define IDR_POPUP_MENUS 227

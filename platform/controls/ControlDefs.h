@@ -30,7 +30,6 @@ constexpr UINT BM_GETIMAGE = 0x00F6;
 constexpr UINT BM_SETIMAGE = 0x00F7;
 constexpr UINT BST_PUSHED = 0x0004;
 constexpr UINT BST_FOCUS = 0x0008;
-// IMAGE_BITMAP and IMAGE_ICON come with the GDI functions (LoadImage).
 
 // Static styles.
 constexpr DWORD SS_LEFT = 0x0;

@@ -17,7 +17,10 @@ DeviceContext* DCOf(HDC dc) { return reinterpret_cast<DeviceContext*>(dc); }
 _cairo_surface* DeviceContext::Target(CPoint* origin) {
     *origin = CPoint(0, 0);
     if (kind == Kind::Memory) {
-        if (bitmap && bitmap->surface) return bitmap->surface.get();
+        if (bitmap && bitmap->surface) {
+            if (bitmap->dib) DibToSurface(bitmap);
+            return bitmap->surface.get();
+        }
         return defaultBitmap.get();
     }
     Window* w = WindowManager::Get().FindLive(hwnd);
@@ -66,6 +69,7 @@ void DeviceContext::End() {
     if (cr) {
         cairo_restore(cr);
         cairo_surface_flush(crTarget);
+        if (kind == Kind::Memory && bitmap && bitmap->dib && crTarget == bitmap->surface.get()) SurfaceToDib(bitmap);
     }
 }
 

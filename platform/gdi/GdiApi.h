@@ -18,6 +18,10 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD pitchAndFamily, LPCTSTR face);
 HBITMAP CreateCompatibleBitmap(HDC dc, int cx, int cy);
 HBITMAP CreateBitmap(int cx, int cy, UINT planes, UINT bitsPerPixel, const void* bits);
+// A bitmap whose pixels the caller reads and writes directly through *bits, in the layout the
+// header describes (1, 4, 8, 16, 24 or 32 bits per pixel, BI_RGB; palette from bmiColors). Drawing
+// into it and copying from it see the pixels written there.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
 BOOL DeleteObject(HGDIOBJ object);

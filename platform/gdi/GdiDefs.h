@@ -255,6 +255,26 @@ struct LOGFONT {
 using LOGFONTW = LOGFONT;
 using LPLOGFONT = LOGFONT*;
 
+// SystemParametersInfo(SPI_GETNONCLIENTMETRICS): the sizes and fonts of the window frames.
+struct NONCLIENTMETRICS {
+    UINT cbSize = sizeof(NONCLIENTMETRICS);
+    int iBorderWidth = 0;
+    int iScrollWidth = 0;
+    int iScrollHeight = 0;
+    int iCaptionWidth = 0;
+    int iCaptionHeight = 0;
+    LOGFONT lfCaptionFont;
+    int iSmCaptionWidth = 0;
+    int iSmCaptionHeight = 0;
+    LOGFONT lfSmCaptionFont;
+    int iMenuWidth = 0;
+    int iMenuHeight = 0;
+    LOGFONT lfMenuFont;
+    LOGFONT lfStatusFont;
+    LOGFONT lfMessageFont;
+};
+using NONCLIENTMETRICSW = NONCLIENTMETRICS;
+
 struct TEXTMETRIC {
     LONG tmHeight = 0;
     LONG tmAscent = 0;

@@ -1,5 +1,6 @@
 #include "platform/win/WinApi.h"
 
+#include "platform/gdi/GdiApi.h"
 #include "platform/host/Host.h"
 #include "platform/win/WindowManager.h"
 
@@ -575,6 +576,29 @@ BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
     }
     if (action == SPI_GETMOUSEHOVERTIME && value) {
         *static_cast<UINT*>(value) = 400;
+        return TRUE;
+    }
+    if (action == SPI_GETNONCLIENTMETRICS && value) {
+        auto* ncm = static_cast<NONCLIENTMETRICS*>(value);
+        if (ncm->cbSize == 0) return FALSE;
+        // Every text of the frames is in the desktop's GUI font; the caption's is bold.
+        LOGFONT gui;
+        GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui);
+        ncm->iBorderWidth = 1;
+        ncm->iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+        ncm->iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+        ncm->iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
+        ncm->iCaptionHeight = GetSystemMetrics(SM_CYSIZE);
+        ncm->lfCaptionFont = gui;
+        ncm->lfCaptionFont.lfWeight = FW_BOLD;
+        ncm->iSmCaptionWidth = ncm->iCaptionWidth;
+        ncm->iSmCaptionHeight = ncm->iCaptionHeight;
+        ncm->lfSmCaptionFont = gui;
+        ncm->iMenuWidth = GetSystemMetrics(SM_CXSIZE);
+        ncm->iMenuHeight = GetSystemMetrics(SM_CYMENU);
+        ncm->lfMenuFont = gui;
+        ncm->lfStatusFont = gui;
+        ncm->lfMessageFont = gui;
         return TRUE;
     }
     return FALSE;

@@ -62,16 +62,18 @@ BOOL CProgressWnd::Create(CWnd* pParent, LPCTSTR pszTitle, BOOL bSmooth) {
                   owner ? owner->GetSafeHwnd() : nullptr, nullptr))
         return FALSE;
 
+    // A window without its controls would take the position calls; the caller works without
+    // progress display instead.
     const CRect start(0, 0, 10, 10);
     if (!m_Text.CreateEx(0, u"Static", u"", WS_CHILD | WS_VISIBLE | kStaticNoPrefix | kStaticLeftNoWordWrap, start,
-                         this, IDC_TEXT))
+                         this, IDC_TEXT) ||
+        !m_wndProgress.CreateEx(0, u"msctls_progress32", u"", WS_CHILD | WS_VISIBLE | (bSmooth ? kProgressSmooth : 0),
+                                start, this, IDC_PROGRESS) ||
+        !m_CancelButton.CreateEx(0, u"Button", m_strCancelLabel, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kPushButton,
+                                 start, this, IDC_CANCEL)) {
+        CWnd::DestroyWindow();
         return FALSE;
-    if (!m_wndProgress.CreateEx(0, u"msctls_progress32", u"", WS_CHILD | WS_VISIBLE | (bSmooth ? kProgressSmooth : 0),
-                                start, this, IDC_PROGRESS))
-        return FALSE;
-    if (!m_CancelButton.CreateEx(0, u"Button", m_strCancelLabel, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kPushButton,
-                                 start, this, IDC_CANCEL))
-        return FALSE;
+    }
 
     m_CancelButton.SetFont(&m_font, TRUE);
     m_Text.SetFont(&m_font, TRUE);

@@ -3,51 +3,13 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "tests/support/TestSupport.h"
+#include "tests/ui/ProgressBarStandIn.h"
 #include "ui/CProgressWnd.h"
 
 #include <functional>
-#include <map>
 
 namespace qvtest {
 namespace {
-
-constexpr UINT kSetPos = WM_USER + 2;
-constexpr UINT kSetStep = WM_USER + 4;
-constexpr UINT kSetRange32 = WM_USER + 6;
-constexpr UINT kGetPos = WM_USER + 8;
-
-// A stand-in for the progress bar while the standard one is not registered: it keeps its range
-// and clamps its position as the real one does.
-struct BarState {
-    int lower = 0, upper = 100, step = 10, pos = 0;
-};
-std::map<HWND, BarState>& Bars() {
-    static std::map<HWND, BarState> bars;
-    return bars;
-}
-LRESULT BarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    BarState& b = Bars()[h];
-    switch (message) {
-    case kSetRange32: b.lower = static_cast<int>(wParam); b.upper = static_cast<int>(lParam); return 0;
-    case kSetStep: { int old = b.step; b.step = static_cast<int>(wParam); return old; }
-    case kSetPos: {
-        int old = b.pos;
-        b.pos = std::clamp(static_cast<int>(wParam), b.lower, std::max(b.lower, b.upper));
-        return old;
-    }
-    case kGetPos: return b.pos;
-    case WM_NCDESTROY: Bars().erase(h); break;
-    }
-    return ::DefWindowProc(h, message, wParam, lParam);
-}
-void RegisterBarStandIn() {
-    if (qv::IsWindowClassRegistered(u"msctls_progress32")) return;
-    WNDCLASS wc;
-    wc.lpfnWndProc = BarProc;
-    wc.lpszClassName = u"msctls_progress32";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
-    ::RegisterClass(&wc);
-}
 
 // A window of the program that keeps working while the operation runs.
 class CBusyWnd : public CWnd {
@@ -74,9 +36,9 @@ class ProgressWndTest : public WinTest {
 protected:
     void SetUp() override {
         WinTest::SetUp();
-        RegisterBarStandIn();
+        RegisterProgressBarStandIn();
     }
-    static int BarPos(CProgressWnd& p) { return static_cast<int>(p.GetDlgItem(12)->SendMessage(kGetPos)); }
+    static int BarPos(CProgressWnd& p) { return static_cast<int>(p.GetDlgItem(12)->SendMessage(kProgressGetPos)); }
     static CString Caption(CProgressWnd& p) {
         CString text;
         p.GetWindowText(text);
@@ -141,6 +103,24 @@ TEST_F(ProgressWndTest, WithoutWindowEverythingWaits) {
     progress.PumpMessages(TRUE);
     EXPECT_FALSE(progress.m_hWnd);
     EXPECT_FALSE(progress.Cancelled());
+}
+
+TEST_F(ProgressWndTest, AWindowWhoseControlsCannotBeMadeIsNotLeftBehind) {
+    // For a while the progress bar refuses to be created.
+    const qv::WindowClassInfo saved = *qv::FindWindowClass(u"msctls_progress32");
+    qv::WindowClassInfo refusing;
+    refusing.name = u"msctls_progress32";
+    refusing.proc = [](HWND h, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return message == WM_NCCREATE ? FALSE : ::DefWindowProc(h, message, wParam, lParam);
+    };
+    qv::RegisterWindowClass(refusing);
+    CProgressWnd progress;
+    const BOOL made = progress.BeginModal(u"下载", FALSE);
+    qv::RegisterWindowClass(saved);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(::IsWindow(progress.m_hWnd));
+    EXPECT_EQ(nullptr, ::GetTopWindow(nullptr));
+    EXPECT_EQ(0, progress.StepIt());
 }
 
 TEST_F(ProgressWndTest, TheTextLineTakesTheFormattedTextCutTo511Characters) {

@@ -18,18 +18,6 @@ constexpr UINT kProgressSetRange32 = WM_USER + 6;
 constexpr int kMargin = 10;
 constexpr int kWidth = 390;
 
-// One step of the application's message pump; FALSE once the application is to end.
-BOOL PumpOneMessage() {
-    if (CWinApp* app = AfxGetApp()) return app->PumpMessage();
-    MSG msg;
-    if (!::GetMessage(&msg, nullptr, 0, 0)) return FALSE;
-    if (!qv::PreTranslateInput(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CProgressWnd, CWnd)
@@ -52,7 +40,7 @@ BOOL CProgressWnd::Create(CWnd* pParent, LPCTSTR pszTitle, BOOL bSmooth) {
                                             reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1)), nullptr);
 
     NONCLIENTMETRICS ncm;
-    ncm.cbSize = sizeof(ncm);
+    ncm.cbSize = 500;  // the record without the padded border, as the older systems size it
     ::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0);
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&ncm.lfMessageFont);
@@ -193,7 +181,7 @@ void CProgressWnd::PumpMessages(BOOL bCancelOnESCkey) {
             m_CancelButton.GetWindowRect(&rect);
             if (rect.PtInRect(msg.pt)) OnCancel();
         }
-        if (!PumpOneMessage()) {
+        if (!AfxPumpMessage()) {
             // The application's own loop must still see the quit request.
             ::PostQuitMessage(0);
             return;

@@ -1,6 +1,9 @@
 #include "platform/gdiplus/Bitmap.h"
 
+#include "platform/gdi/GdiApi.h"
+
 #include <new>
+#include <vector>
 
 namespace Gdiplus {
 
@@ -95,6 +98,26 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color)
         value |= 0xFF000000u;
     m_pixels.Row(y)[x] = qv::PremultiplyArgb(value);
     return Ok;
+}
+
+Status Bitmap::GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn) const
+{
+    if (!CheckLoaded())
+        return InvalidParameter;
+    if (!hbmReturn)
+        return SetStatus(InvalidParameter);
+    const std::uint32_t back = colorBackground.GetValue();
+    std::vector<std::uint32_t> opaque(m_pixels.pixels.size());
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        const std::uint32_t p = m_pixels.pixels[i];
+        const std::uint32_t rest = 255 - (p >> 24);
+        auto channel = [&](int shift) {
+            return ((p >> shift) & 0xFF) + (((back >> shift) & 0xFF) * rest + 127) / 255;
+        };
+        opaque[i] = 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+    *hbmReturn = ::CreateBitmap(m_pixels.width, m_pixels.height, 1, 32, opaque.data());
+    return *hbmReturn ? Ok : SetStatus(OutOfMemory);
 }
 
 }  // namespace Gdiplus

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdiplus/Image.h"
+#include "platform/win/WinDefs.h"
 
 namespace Gdiplus {
 
@@ -20,6 +21,10 @@ public:
 
     Status GetPixel(INT x, INT y, Color* color) const;
     Status SetPixel(INT x, INT y, const Color& color);
+
+    // A new GDI bitmap of the picture laid over the background colour (its alpha is ignored);
+    // the caller deletes it with DeleteObject.
+    Status GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn) const;
 
     // The platform builds bitmaps from pixels it already has (thumbnails, copies, pages).
     Bitmap(qv::ArgbBuffer pixels, PixelFormat format);

@@ -3,6 +3,7 @@
 #include "platform/gdiplus/ArgbCairo.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/ImageAttributes.h"
+#include "platform/gdi/GdiInternal.h"
 
 #include <cairo.h>
 
@@ -10,7 +11,15 @@
 
 namespace Gdiplus {
 
-Graphics::Graphics(Image* image) : m_targetImage(image)
+Graphics::Graphics(HDC hdc) : m_hdc(hdc)
+{
+    if (!hdc)
+        m_lastResult = InvalidParameter;
+}
+
+Graphics* Graphics::FromHDC(HDC hdc) { return new (std::nothrow) Graphics(hdc); }
+
+Graphics::Graphics(Image* image)
 {
     if (!image || image->m_pixels.IsEmpty()) {
         m_lastResult = InvalidParameter;
@@ -44,16 +53,29 @@ Status Graphics::GetLastStatus() const
 Status Graphics::Draw(Image* image, double srcX, double srcY, double srcW, double srcH, double dstX, double dstY,
                       double dstW, double dstH, const ImageAttributes* attributes)
 {
-    if (!m_cr || !image || image->Pixels().IsEmpty())
+    if (!image || image->Pixels().IsEmpty())
         return SetStatus(InvalidParameter);
-    const qv::ArgbBuffer& pixels = image->Pixels();
+    qv::ArgbBuffer changed;
+    const qv::ArgbBuffer* pixels = &image->Pixels();
     if (attributes && attributes->HasEffect()) {
-        qv::ArgbBuffer changed = pixels;
+        changed = *pixels;
         attributes->Apply(changed);
-        qv::PaintArgbBuffer(m_cr, changed, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH);
-    } else {
-        qv::PaintArgbBuffer(m_cr, pixels, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH);
+        pixels = &changed;
     }
+    if (m_hdc) {
+        qv::DeviceContext* dc = qv::DCOf(m_hdc);
+        cairo_t* cr = dc ? dc->Begin() : nullptr;
+        if (!cr)
+            return SetStatus(InvalidParameter);
+        // Logical to device coordinates: the DC's origins shift every point alike.
+        const CPoint shift = dc->ToDevice(0, 0);
+        qv::PaintArgbBuffer(cr, *pixels, srcX, srcY, srcW, srcH, dstX + shift.x, dstY + shift.y, dstW, dstH);
+        dc->End();
+        return Ok;
+    }
+    if (!m_cr)
+        return SetStatus(InvalidParameter);
+    qv::PaintArgbBuffer(m_cr, *pixels, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH);
     cairo_surface_flush(cairo_get_target(m_cr));
     return Ok;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiplusTypes.h"
+#include "platform/win/WinDefs.h"
 
 typedef struct _cairo cairo_t;
 
@@ -15,6 +16,10 @@ class ImageAttributes;
 
 class Graphics {
 public:
+    // Draws on a device context, in its logical coordinates and within its clipping; the
+    // context must outlive the Graphics object.
+    explicit Graphics(HDC hdc);
+    static Graphics* FromHDC(HDC hdc);
     // Draws into the image's own pixels (a loaded picture or a Bitmap).
     explicit Graphics(Image* image);
     static Graphics* FromImage(Image* image);
@@ -40,8 +45,8 @@ private:
                 double dstH, const ImageAttributes* attributes);
     Status SetStatus(Status status) const;
 
-    cairo_t* m_cr = nullptr;
-    Image* m_targetImage = nullptr;
+    HDC m_hdc = nullptr;
+    cairo_t* m_cr = nullptr;  // the image target's own context
     mutable Status m_lastResult = Ok;
 };
 

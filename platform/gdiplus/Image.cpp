@@ -5,6 +5,7 @@
 #include "platform/gdiplus/PixbufCodec.h"
 
 #include <new>
+#include <string_view>
 
 namespace Gdiplus {
 

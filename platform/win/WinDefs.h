@@ -178,6 +178,9 @@ constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
 constexpr int BST_INDETERMINATE = 2;
 constexpr UINT EM_SETSEL = 0x00B1;
+// Push button styles the dialog manager switches when the focus moves between buttons.
+constexpr DWORD BS_PUSHBUTTON = 0x0;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 
 // WM_GETDLGCODE answers.
@@ -573,7 +576,6 @@ constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
 
 // SystemParametersInfo.
-constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr UINT SPI_GETMOUSEHOVERTIME = 0x0066;
 

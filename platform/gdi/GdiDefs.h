@@ -323,7 +323,7 @@ struct BITMAP {
     LPVOID bmBits = nullptr;
 };
 
-// Device-independent bitmaps: the header, palette entries and file header of a packed DIB.
+// Device-independent bitmaps: the header and palette entries of a packed DIB.
 constexpr DWORD BI_RGB = 0;
 constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT DIB_PAL_COLORS = 1;

@@ -63,11 +63,14 @@ bool HeadlessHost::WaitForInput(ULONGLONG) {
     return WindowManager::Get().HasPending();
 }
 
-int HeadlessHost::ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
-    MessageBoxRecord rec{owner, text, caption, type, 0};
-    rec.result = m_responder ? m_responder(rec) : FirstButton(type);
-    m_boxes.push_back(rec);
-    return rec.result;
+bool HeadlessHost::AnswerMessageBox(MessageBoxRecord& box) {
+    if (m_letBoxesRun) {
+        m_boxes.push_back(box);
+        return false;
+    }
+    box.result = m_responder ? m_responder(box) : FirstButton(box.type);
+    m_boxes.push_back(box);
+    return true;
 }
 
 bool HeadlessHost::GetClipboardText(CString& text) {
@@ -94,6 +97,7 @@ void HeadlessHost::Reset() {
     m_idleSteps.clear();
     m_boxes.clear();
     m_responder = nullptr;
+    m_letBoxesRun = false;
     ClearClipboard();
 }
 

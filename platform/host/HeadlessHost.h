@@ -11,14 +11,6 @@
 
 namespace qv {
 
-struct MessageBoxRecord {
-    HWND owner = nullptr;
-    CString text;
-    CString caption;
-    UINT type = 0;
-    int result = 0;
-};
-
 class HeadlessHost : public Host {
 public:
     HeadlessHost();
@@ -26,7 +18,7 @@ public:
     ULONGLONG Now() override { return m_now; }
     bool WaitForInput(ULONGLONG deadline) override;
     void Wake() override {}
-    int ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    bool AnswerMessageBox(MessageBoxRecord& box) override;
     void SetClipboardText(const CString& text) override { m_clipboard = text; m_hasClipboard = true; }
     bool GetClipboardText(CString& text) override;
     void ClearClipboard() override { m_clipboard.Empty(); m_hasClipboard = false; }
@@ -40,9 +32,11 @@ public:
     void AdvanceClock(ULONGLONG ms);
 
     // Message boxes: every one shown is recorded; the responder gives the button pressed (by
-    // default the first button of the box: IDOK, IDYES, IDABORT or IDRETRY).
+    // default the first button of the box: IDOK, IDYES, IDABORT or IDRETRY). With the dialogs let
+    // run, nobody answers for the user: the message box dialog runs and the test drives it.
     using Responder = std::function<int(const MessageBoxRecord&)>;
     void SetMessageBoxResponder(Responder responder) { m_responder = std::move(responder); }
+    void LetMessageBoxesRun(bool run) { m_letBoxesRun = run; }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_boxes; }
     void ClearMessageBoxes() { m_boxes.clear(); }
 
@@ -61,6 +55,7 @@ private:
     CRect m_screen;
     CRect m_workArea;
     Responder m_responder;
+    bool m_letBoxesRun = false;
     std::vector<MessageBoxRecord> m_boxes;
     std::deque<std::function<void()>> m_idleSteps;
     CString m_clipboard;

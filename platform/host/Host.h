@@ -12,6 +12,17 @@
 
 namespace qv {
 
+// A message box about to be shown: our own dialog (`dialog`, built, not yet shown) with its text,
+// caption and MB_ type; `result` is the button that answered it.
+struct MessageBoxRecord {
+    HWND owner = nullptr;
+    CString text;
+    CString caption;
+    UINT type = 0;
+    int result = 0;
+    HWND dialog = nullptr;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -24,7 +35,9 @@ public:
     // Any thread: a message was posted, stop waiting.
     virtual void Wake() = 0;
 
-    virtual int ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) = 0;
+    // A host that answers a message box itself (the headless host's responder) returns true with
+    // `box.result` set; otherwise the dialog runs modally on screen like any other.
+    virtual bool AnswerMessageBox(MessageBoxRecord& box) { return false; }
 
     virtual void SetClipboardText(const CString& text) = 0;
     virtual bool GetClipboardText(CString& text) = 0;

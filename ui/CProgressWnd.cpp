@@ -6,15 +6,6 @@ constexpr UINT IDC_CANCEL = 10;
 constexpr UINT IDC_TEXT = 11;
 constexpr UINT IDC_PROGRESS = 12;
 
-// Styles and messages of the standard controls the window is made of.
-constexpr DWORD kStaticLeftNoWordWrap = 0x0000000C;
-constexpr DWORD kStaticNoPrefix = 0x00000080;
-constexpr DWORD kProgressSmooth = 0x01;
-constexpr DWORD kPushButton = 0x00000000;
-constexpr UINT kProgressSetPos = WM_USER + 2;
-constexpr UINT kProgressSetStep = WM_USER + 4;
-constexpr UINT kProgressSetRange32 = WM_USER + 6;
-
 constexpr int kMargin = 10;
 constexpr int kWidth = 390;
 
@@ -53,12 +44,10 @@ BOOL CProgressWnd::Create(CWnd* pParent, LPCTSTR pszTitle, BOOL bSmooth) {
     // A window without its controls would take the position calls; the caller works without
     // progress display instead.
     const CRect start(0, 0, 10, 10);
-    if (!m_Text.CreateEx(0, u"Static", u"", WS_CHILD | WS_VISIBLE | kStaticNoPrefix | kStaticLeftNoWordWrap, start,
-                         this, IDC_TEXT) ||
-        !m_wndProgress.CreateEx(0, u"msctls_progress32", u"", WS_CHILD | WS_VISIBLE | (bSmooth ? kProgressSmooth : 0),
-                                start, this, IDC_PROGRESS) ||
-        !m_CancelButton.CreateEx(0, u"Button", m_strCancelLabel, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kPushButton,
-                                 start, this, IDC_CANCEL)) {
+    if (!m_Text.Create(u"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, start, this, IDC_TEXT) ||
+        !m_wndProgress.Create(WS_CHILD | WS_VISIBLE | (bSmooth ? PBS_SMOOTH : 0), start, this, IDC_PROGRESS) ||
+        !m_CancelButton.Create(m_strCancelLabel, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, start, this,
+                               IDC_CANCEL)) {
         CWnd::DestroyWindow();
         return FALSE;
     }
@@ -111,8 +100,8 @@ BOOL CProgressWnd::BeginModal(LPCTSTR pszTitle, BOOL bSmooth) {
 
 void CProgressWnd::SetRange(int nLower, int nUpper, int nStep) {
     if (!::IsWindow(m_hWnd)) return;
-    m_wndProgress.SendMessage(kProgressSetRange32, static_cast<WPARAM>(nLower), static_cast<LPARAM>(nUpper));
-    m_wndProgress.SendMessage(kProgressSetStep, static_cast<WPARAM>(nStep), 0);
+    m_wndProgress.SetRange32(nLower, nUpper);
+    m_wndProgress.SetStep(nStep);
     m_nMinValue = nLower;
     m_nMaxValue = nUpper;
     m_nStep = nStep;
@@ -130,7 +119,7 @@ int CProgressWnd::SetPos(int nPos) {
         caption.Format(u"%s [%d%%]", m_strTitle.GetString(), percent);
         SetWindowText(caption);
     }
-    return static_cast<int>(m_wndProgress.SendMessage(kProgressSetPos, static_cast<WPARAM>(nPos), 0));
+    return m_wndProgress.SetPos(nPos);
 }
 
 int CProgressWnd::OffsetPos(int nPos) {
@@ -146,7 +135,7 @@ int CProgressWnd::StepIt() {
 int CProgressWnd::SetStep(int nStep) {
     const int previous = m_nStep;
     m_nStep = nStep;
-    if (::IsWindow(m_hWnd)) m_wndProgress.SendMessage(kProgressSetStep, static_cast<WPARAM>(nStep), 0);
+    if (::IsWindow(m_hWnd)) m_wndProgress.SetStep(nStep);
     return previous;
 }
 

@@ -8,6 +8,9 @@
 #pragma once
 
 #include "platform/Afx.h"
+#include "platform/controls/CButton.h"
+#include "platform/controls/CProgressCtrl.h"
+#include "platform/controls/CStatic.h"
 
 class CProgressWnd : public CWnd {
 public:
@@ -62,9 +65,9 @@ private:
     int m_nMaxValue = 100;
     int m_nMinValue = 0;
     int m_nNumTextLines = 1;
-    CWnd m_Text;            // "Static", id 11
-    CWnd m_wndProgress;     // "msctls_progress32", id 12
-    CWnd m_CancelButton;    // "Button", id 10
+    CStatic m_Text;              // id 11
+    CProgressCtrl m_wndProgress;  // id 12
+    CButton m_CancelButton;       // id 10
     CString m_strTitle = u"Progress";
     CString m_strCancelLabel = u" 取消 ";
     CFont m_font;

@@ -4,7 +4,6 @@
 #include "common/HttpTransport.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/ProgressBarStandIn.h"
 #include "ui/CProgressWndDownload.h"
 
 namespace qvtest {
@@ -14,7 +13,6 @@ class ProgressWndDownloadTest : public WinTest {
 protected:
     void SetUp() override {
         WinTest::SetUp();
-        RegisterProgressBarStandIn();
         InstallDownloadProgressWindow();
     }
     void TearDown() override {

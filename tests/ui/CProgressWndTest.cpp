@@ -3,7 +3,6 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "tests/support/TestSupport.h"
-#include "tests/ui/ProgressBarStandIn.h"
 #include "ui/CProgressWnd.h"
 
 #include <functional>
@@ -34,11 +33,7 @@ END_MESSAGE_MAP()
 
 class ProgressWndTest : public WinTest {
 protected:
-    void SetUp() override {
-        WinTest::SetUp();
-        RegisterProgressBarStandIn();
-    }
-    static int BarPos(CProgressWnd& p) { return static_cast<int>(p.GetDlgItem(12)->SendMessage(kProgressGetPos)); }
+    static int BarPos(CProgressWnd& p) { return static_cast<int>(p.GetDlgItem(12)->SendMessage(PBM_GETPOS)); }
     static CString Caption(CProgressWnd& p) {
         CString text;
         p.GetWindowText(text);

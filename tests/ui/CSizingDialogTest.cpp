@@ -117,6 +117,23 @@ TEST_F(SizingDialogTest, EachShareIsTruncatedOnItsOwnAndMeasuredFromTheCreationS
     }
 }
 
+TEST_F(SizingDialogTest, PlacesFollowTheScrollPositionsOfAScrollingDialog) {
+    CSizingSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE_SIZING));
+    const CRect ok = dlg.ControlRect(IDOK);
+    dlg.ModifyStyle(0, WS_HSCROLL | WS_VSCROLL, SWP_FRAMECHANGED);
+    dlg.SetScrollRange(SB_HORZ, 0, 200);
+    dlg.SetScrollRange(SB_VERT, 0, 200);
+    dlg.SetScrollPos(SB_HORZ, 7);
+    dlg.SetScrollPos(SB_VERT, 20);
+    dlg.Grow(10, 30);
+    EXPECT_EQ(CRect(ok.left + 10 - 7, ok.top + 30 - 20, ok.right + 10 - 7, ok.bottom + 30 - 20), dlg.ControlRect(IDOK));
+    // Without the scroll bar styles the positions do not count.
+    dlg.ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0, SWP_FRAMECHANGED);
+    dlg.Grow(0, 0);
+    EXPECT_EQ(CRect(ok.left + 10, ok.top + 30, ok.right + 10, ok.bottom + 30), dlg.ControlRect(IDOK));
+}
+
 TEST_F(SizingDialogTest, MoveAndSizeOfOneControlShareOneRecord) {
     CSizingSampleDlg dlg;
     dlg.registerControls = [](CSizingSampleDlg* d) {

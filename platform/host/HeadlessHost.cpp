@@ -73,6 +73,16 @@ bool HeadlessHost::AnswerMessageBox(MessageBoxRecord& box) {
     return true;
 }
 
+bool HeadlessHost::ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) {
+    m_fileRequests.push_back(request);
+    return m_fileResponder && m_fileResponder(request, paths) && !paths.empty();
+}
+
+bool HeadlessHost::ChooseFolder(const FolderDialogRequest& request, CString& folder) {
+    m_folderRequests.push_back(request);
+    return m_folderResponder && m_folderResponder(request, folder);
+}
+
 bool HeadlessHost::GetClipboardText(CString& text) {
     if (!m_hasClipboard) return false;
     text = m_clipboard;
@@ -98,6 +108,10 @@ void HeadlessHost::Reset() {
     m_boxes.clear();
     m_responder = nullptr;
     m_letBoxesRun = false;
+    m_fileResponder = nullptr;
+    m_folderResponder = nullptr;
+    m_fileRequests.clear();
+    m_folderRequests.clear();
     ClearClipboard();
 }
 

@@ -19,6 +19,8 @@ public:
     bool WaitForInput(ULONGLONG deadline) override;
     void Wake() override {}
     bool AnswerMessageBox(MessageBoxRecord& box) override;
+    bool ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) override;
+    bool ChooseFolder(const FolderDialogRequest& request, CString& folder) override;
     void SetClipboardText(const CString& text) override { m_clipboard = text; m_hasClipboard = true; }
     bool GetClipboardText(CString& text) override;
     void ClearClipboard() override { m_clipboard.Empty(); m_hasClipboard = false; }
@@ -40,6 +42,15 @@ public:
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_boxes; }
     void ClearMessageBoxes() { m_boxes.clear(); }
 
+    // File and folder choosers: every request is recorded; the responder fills in the choice and
+    // returns true, or returns false for Cancel (what happens without a responder).
+    using FileResponder = std::function<bool(const FileDialogRequest&, std::vector<CString>&)>;
+    using FolderResponder = std::function<bool(const FolderDialogRequest&, CString&)>;
+    void SetFileResponder(FileResponder responder) { m_fileResponder = std::move(responder); }
+    void SetFolderResponder(FolderResponder responder) { m_folderResponder = std::move(responder); }
+    const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
+    const std::vector<FolderDialogRequest>& FolderRequests() const { return m_folderRequests; }
+
     // A step run when a message loop next has nothing to do, in the order queued. A modal loop that
     // waits with no step left is ended as if cancelled (no user will ever answer it).
     void WhenIdle(std::function<void()> step) { m_idleSteps.push_back(std::move(step)); }
@@ -56,6 +67,10 @@ private:
     CRect m_workArea;
     Responder m_responder;
     bool m_letBoxesRun = false;
+    FileResponder m_fileResponder;
+    FolderResponder m_folderResponder;
+    std::vector<FileDialogRequest> m_fileRequests;
+    std::vector<FolderDialogRequest> m_folderRequests;
     std::vector<MessageBoxRecord> m_boxes;
     std::deque<std::function<void()>> m_idleSteps;
     CString m_clipboard;

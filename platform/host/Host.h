@@ -9,6 +9,7 @@
 #include "platform/win/WinDefs.h"
 
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -21,6 +22,28 @@ struct MessageBoxRecord {
     UINT type = 0;
     int result = 0;
     HWND dialog = nullptr;
+};
+
+// An open or save file chooser: what the program asked for. The answer is the chosen full paths
+// (several only with OFN_ALLOWMULTISELECT), none when cancelled.
+struct FileDialogRequest {
+    HWND owner = nullptr;
+    bool open = true;
+    CString title;
+    CString initialFolder;
+    CString fileName;
+    CString defaultExtension;
+    CString filter;          // "描述|*.xls;*.xlsx|..." pairs, '|' separated
+    int filterIndex = 1;
+    DWORD flags = 0;         // OFN_ bits
+};
+
+// A folder chooser: the title and the folder selected when it opens.
+struct FolderDialogRequest {
+    HWND owner = nullptr;
+    CString title;
+    CString initialFolder;
+    UINT flags = 0;          // BIF_ bits
 };
 
 class Host {
@@ -38,6 +61,11 @@ public:
     // A host that answers a message box itself (the headless host's responder) returns true with
     // `box.result` set; otherwise the dialog runs modally on screen like any other.
     virtual bool AnswerMessageBox(MessageBoxRecord& box) { return false; }
+
+    // The file and folder choosers: true with the user's choice, false when cancelled. The live
+    // host shows the desktop's own choosers; the headless host asks its responders.
+    virtual bool ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) { return false; }
+    virtual bool ChooseFolder(const FolderDialogRequest& request, CString& folder) { return false; }
 
     virtual void SetClipboardText(const CString& text) = 0;
     virtual bool GetClipboardText(CString& text) = 0;

@@ -97,6 +97,10 @@ void SurfaceToDib(GdiObject* bitmap) {
                 const int shift = 8 - bpp * (x % perByte + 1);
                 const int mask = ((1 << bpp) - 1) << shift;
                 BYTE& b = dst[x / perByte];
+                // A pixel that still shows its own entry keeps its index, even where the palette
+                // holds the same colour twice.
+                const RGBQUAD& now = d.palette[static_cast<size_t>((b & mask) >> shift)];
+                if ((Rgb(now.rgbRed, now.rgbGreen, now.rgbBlue) & 0xFFFFFF) == (px & 0xFFFFFF)) continue;
                 b = static_cast<BYTE>((b & ~mask) | ((PaletteIndex(d.palette, px) << shift) & mask));
             } else if (bpp == 16) {
                 const int v = (((px >> 19) & 31) << 10) | (((px >> 11) & 31) << 5) | ((px >> 3) & 31);

@@ -3,7 +3,7 @@
 
 #include "platform/win/WinDefs.h"
 
-// Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the dialog manager's definitions).
+// Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the window manager's definitions).
 constexpr DWORD BS_CHECKBOX = 0x2;
 constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr DWORD BS_RADIOBUTTON = 0x4;

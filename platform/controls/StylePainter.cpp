@@ -185,6 +185,20 @@ void StylePainter::PaintListRow(CDC& dc, const CRect& rect, const CString& text,
     if (focused) dc.DrawFocusRect(&rect);
 }
 
+void StylePainter::PaintToolTip(CDC& dc, const CRect& rect, const CString& text, COLORREF back, COLORREF fore, bool wrap) {
+    dc.FillSolidRect(&rect, back);
+    dc.Draw3dRect(&rect, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));
+    CRect t = rect;
+    t.DeflateRect(4, 3);
+    CString shown = text;
+    shown.Replace(u"\t", u"    ");
+    int mode = dc.SetBkMode(TRANSPARENT);
+    COLORREF old = dc.SetTextColor(fore);
+    dc.DrawText(shown, &t, DT_LEFT | DT_NOPREFIX | (wrap ? DT_WORDBREAK : 0));
+    dc.SetTextColor(old);
+    dc.SetBkMode(mode);
+}
+
 void StylePainter::PaintMessageIcon(CDC& dc, const CRect& rect, UINT iconKind) {
     CRect r(rect.left, rect.top, rect.left + 32, rect.top + 32);
     COLORREF fill;

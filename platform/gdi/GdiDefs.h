@@ -323,16 +323,13 @@ struct BITMAP {
     LPVOID bmBits = nullptr;
 };
 
-// Device-independent bitmaps: the header and palette entries of a packed DIB.
-constexpr DWORD BI_RGB = 0;
-constexpr UINT DIB_RGB_COLORS = 0;
-constexpr UINT DIB_PAL_COLORS = 1;
-
+// Device-independent bitmaps: rows bottom-up when biHeight is positive, each row padded to four
+// bytes; 1, 4 and 8 bits per pixel index the colour table, 24 and 32 are blue, green, red (, x).
 struct BITMAPINFOHEADER {
-    DWORD biSize = 0;
+    DWORD biSize = sizeof(BITMAPINFOHEADER);
     LONG biWidth = 0;
-    LONG biHeight = 0;  // positive: rows bottom-up; negative: top-down
-    WORD biPlanes = 0;
+    LONG biHeight = 0;
+    WORD biPlanes = 1;
     WORD biBitCount = 0;
     DWORD biCompression = 0;
     DWORD biSizeImage = 0;
@@ -341,21 +338,18 @@ struct BITMAPINFOHEADER {
     DWORD biClrUsed = 0;
     DWORD biClrImportant = 0;
 };
-static_assert(sizeof(BITMAPINFOHEADER) == 40, "the packed DIB header is 40 bytes");
-using LPBITMAPINFOHEADER = BITMAPINFOHEADER*;
-
 struct RGBQUAD {
     BYTE rgbBlue = 0;
     BYTE rgbGreen = 0;
     BYTE rgbRed = 0;
     BYTE rgbReserved = 0;
 };
-
 struct BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1];
 };
-using LPBITMAPINFO = BITMAPINFO*;
+constexpr DWORD BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
 
 struct TRIVERTEX {
     LONG x = 0;

@@ -41,16 +41,6 @@ _PangoContext* SharedPangoContext();
 // The fontconfig family list standing for a Windows face name ("宋体", "Arial"...).
 std::string FamilyListFor(const CString& face);
 
-// The caller-visible pixels of a DIB section, kept beside the bitmap's surface. The surface is
-// brought up to date from them whenever a DC reads or draws on the bitmap, and they from the
-// surface after a DC has drawn on it.
-struct DibSectionData {
-    BITMAPINFOHEADER header;
-    std::vector<RGBQUAD> palette;
-    std::vector<BYTE> bits;
-    int stride = 0;  // bytes per row, padded to 32 bits
-};
-
 struct GdiObject {
     enum class Kind { Pen, Brush, Font, Bitmap, Region };
     Kind kind;
@@ -72,16 +62,21 @@ struct GdiObject {
     // Bitmap.
     SurfacePtr surface;
     int bitsPerPixel = 32;
-    std::unique_ptr<DibSectionData> dib;  // DIB sections only
+    // DIB sections: the caller's view of the pixels, kept in step with the surface.
+    struct Dib {
+        int width = 0;
+        int height = 0;       // as in the header: positive means bottom-up rows
+        int bitCount = 0;
+        std::vector<RGBQUAD> colours;
+        std::vector<BYTE> bits;
+    };
+    std::unique_ptr<Dib> dib;
     // Region (device or logical coordinates, as the caller uses it).
     RegionPtr region;
 
     explicit GdiObject(Kind k);
     ~GdiObject();
 };
-
-void DibToSurface(GdiObject* bitmap);
-void SurfaceToDib(GdiObject* bitmap);
 
 GdiObject* ObjectOf(HGDIOBJ h);
 inline HGDIOBJ HandleOf(GdiObject* o) { return static_cast<HGDIOBJ>(o); }
@@ -135,6 +130,9 @@ struct DeviceContext {
 DeviceContext* DCOf(HDC dc);
 HDC CreateWindowDC(HWND hwnd, DeviceContext::Kind kind, _cairo_region* paintRegion);
 BOOL FillColor(HDC dc, const RECT* rect, COLORREF color);
+// DIB section pixels to the bitmap's surface and back.
+void DibToSurface(GdiObject* bitmap);
+void SurfaceToDib(GdiObject* bitmap);
 void ForgetTempDC(HDC dc);
 
 }  // namespace qv

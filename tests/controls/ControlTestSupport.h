@@ -22,6 +22,7 @@ public:
     std::function<void(NMHDR*)> onNotify;        // sees every WM_NOTIFY
     std::vector<std::string> notes;      // "id:code" of every WM_COMMAND from a control
     std::vector<DRAWITEMSTRUCT> drawn;   // every WM_DRAWITEM
+    std::vector<UINT> commands;          // every WM_COMMAND from a menu
     std::string Notes() const;
     void Clear() { notes.clear(); drawn.clear(); }
 };

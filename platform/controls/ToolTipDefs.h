@@ -52,9 +52,7 @@ constexpr UINT TTN_POP = TTN_FIRST - 2;
 
 // The text of a tool that asks its window for it when the tip is about to show (TTN_NEEDTEXT).
 #define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPTSTR>(static_cast<intptr_t>(-1)))
-#ifndef LPSTR_TEXTCALLBACK  // the common controls define it as well
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
-#endif
 
 struct TOOLINFOW {
     UINT cbSize = sizeof(TOOLINFOW);

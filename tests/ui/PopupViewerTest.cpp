@@ -102,6 +102,35 @@ TEST_F(PopupViewerTest, ActivatingAnotherWindowClosesTheViewerAndStoresItsSize) 
     again->DestroyWindow();
 }
 
+TEST_F(PopupViewerTest, ResizingStretchesThePictureAndTheBrowserWithTheWindow) {
+    WriteHalvesPicture(dir / "photo.png", 40, 20);
+    CDlgPic* pic = Open<CDlgPic>(PathText(dir / "photo.png"), IDD_DLG_PIC);
+    CRect before;
+    pic->m_picture.GetClientRect(&before);
+    CRect rc = WindowRect(pic);
+    pic->MoveWindow(rc.left, rc.top, rc.Width() + 100, rc.Height() + 60);
+    qv::PumpMessages();
+    CRect after;
+    pic->m_picture.GetClientRect(&after);
+    EXPECT_EQ(after.Width(), before.Width() + 100);
+    EXPECT_EQ(after.Height(), before.Height() + 60);
+    qv::WindowImage image(pic->GetSafeHwnd());
+    EXPECT_EQ(image.ClientPixel(after.Width() - 10, after.Height() - 10), RGB(0, 0, 255));
+    EXPECT_EQ(image.ClientPixel(after.Width() / 2 - 10, after.Height() - 10), RGB(255, 0, 0));
+    pic->DestroyWindow();
+
+    WriteRedPdf(dir / "manual.pdf");
+    CDlgPdf* pdf = Open<CDlgPdf>(PathText(dir / "manual.pdf"), IDD_DLG_PDF);
+    pdf->m_browser.GetClientRect(&before);
+    rc = WindowRect(pdf);
+    pdf->MoveWindow(rc.left, rc.top, rc.Width() + 80, rc.Height() + 40);
+    qv::PumpMessages();
+    pdf->m_browser.GetClientRect(&after);
+    EXPECT_EQ(after.Width(), before.Width() + 80);
+    EXPECT_EQ(after.Height(), before.Height() + 40);
+    pdf->DestroyWindow();
+}
+
 TEST_F(PopupViewerTest, NearTheLeftEdgeTheViewerIsPartlyOffScreen) {
     CDlgPic* pic = Open<CDlgPic>(PathText(dir / "photo.png"), IDD_DLG_PIC, CPoint(10, 40));
     CRect rc = WindowRect(pic);

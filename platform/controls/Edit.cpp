@@ -59,7 +59,7 @@ private:
     void Layout(HWND h);
     int LineOf(int index) const;
     int TextWidth(HDC dc, int start, int end) const;
-    int LineX(HDC dc, const Line& line) const;
+    int LineX(HDC dc, const Line& line) const;   // the width of a line's text
     int IndexAt(HWND h, CPoint p);
     CPoint CaretPoint(HWND h);
     void ScrollToCaret(HWND h);
@@ -158,13 +158,7 @@ int Edit::LineOf(int index) const {
     return static_cast<int>(m_lines.size()) - 1;
 }
 
-int Edit::LineX(HDC dc, const Line& line) const {
-    CRect fr;
-    int width = 0;
-    (void)fr;
-    width = TextWidth(dc, line.start, line.end);
-    return width;
-}
+int Edit::LineX(HDC dc, const Line& line) const { return TextWidth(dc, line.start, line.end); }
 
 int Edit::VisibleLines(HWND h) const {
     int lines = FormatRect(h).Height() / std::max(1, m_lineHeight);
@@ -328,11 +322,9 @@ bool Edit::Replace(HWND h, const CString& withIn, bool typed, bool notify) {
 }
 
 void Edit::SetText(HWND h, const CString& text) {
+    // A single-line control keeps line breaks it is given, as the classic one does; only typing
+    // and pasting stop at them.
     m_text = text;
-    if (!Multi()) {
-        int brk = m_text.FindOneOf(u"\r\n");
-        (void)brk;  // a single-line control keeps what it is given, as the classic one does
-    }
     m_anchor = m_caret = 0;
     m_scrollX = 0;
     m_topLine = 0;
@@ -380,8 +372,6 @@ void Edit::Paste(HWND h) {
 }
 
 void Edit::OnChar(HWND h, char16_t ch) {
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    (void)shift;
     switch (ch) {
     case 0x01: Select(h, 0, m_text.GetLength()); return;  // Ctrl+A
     case 0x03: Copy(); return;                            // Ctrl+C

@@ -124,6 +124,29 @@ TEST_F(EditTest, ReplaceSelAndSetTextNotifyAndKillFocusIsReported) {
     EXPECT_EQ(N(57, EN_KILLFOCUS) + " " + N(58, EN_SETFOCUS), parent.Notes());
 }
 
+TEST_F(EditTest, TabIntoAFieldSelectsItsTextAndCentredTextSitsInTheMiddle) {
+    HWND first = parent.Add(u"Edit", u"甲", ES_AUTOHSCROLL | WS_TABSTOP, CRect(10, 10, 210, 32), 60);
+    HWND centred = parent.Add(u"Edit", u"居中", ES_CENTER | WS_TABSTOP, CRect(10, 40, 210, 62), 61);
+    user.Click(first);
+    user.PressKey(VK_TAB);
+    EXPECT_EQ(centred, ::GetFocus());
+    DWORD start = 9, end = 9;
+    ::SendMessage(centred, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(2u, end);
+    // Typing replaces the selection.
+    user.Type(u"中");
+    qv::WindowImage image(centred);
+    int left = -1, right = -1;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 22; ++y)
+            if (image.ClientPixel(x, y) == GetSysColor(COLOR_WINDOWTEXT)) {
+                if (left < 0) left = x;
+                right = x;
+            }
+    EXPECT_NEAR(100, (left + right) / 2, 8);
+}
+
 TEST_F(EditTest, FocusedFieldShowsSelectionInHighlight) {
     HWND e = parent.Add(u"Edit", u"选择的文字", ES_AUTOHSCROLL, CRect(10, 10, 210, 32), 59);
     user.Click(e);

@@ -27,7 +27,6 @@ TEST_F(EditTest, TypedChineseTextArrivesWithUpdateThenChangePerCharacter) {
     user.Type(u"\U00020BB7");
     EXPECT_EQ(4, TextOf(e).GetLength());
     user.PressKey(VK_BACK);
-    user.PressKey(VK_BACK);
     EXPECT_EQ(CString(u"模块"), TextOf(e));
     user.PressKey(VK_HOME);
     user.Type(u"PLC");
@@ -157,6 +156,31 @@ TEST_F(EditTest, FocusedFieldShowsSelectionInHighlight) {
     for (int x = 2; x < 30; ++x) highlighted += image.ClientPixel(x, 11) == GetSysColor(COLOR_HIGHLIGHT);
     EXPECT_GT(highlighted, 8);
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), image.ClientPixel(190, 11));
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(EditTest, MultiLineTextWrapsAtTheWidthAndKeepsItsLineEnds) {
+    HWND e = parent.Add(u"Edit", u"", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, CRect(10, 10, 130, 120), 62);
+    CString paragraph;
+    for (int i = 0; i < 2000; ++i) paragraph += u"模块兼容性检查";
+    ::SetWindowText(e, (u"第一行\r\n" + paragraph).GetString());
+    int lines = static_cast<int>(::SendMessage(e, EM_GETLINECOUNT, 0, 0));
+    EXPECT_GT(lines, 100);
+    EXPECT_EQ(0, ::SendMessage(e, EM_LINEINDEX, 0, 0));
+    EXPECT_EQ(5, ::SendMessage(e, EM_LINEINDEX, 1, 0));   // after "第一行\r\n"
+    EXPECT_EQ(3, ::SendMessage(e, EM_LINELENGTH, 0, 0));
+    int previous = 0;
+    for (int i = 1; i < lines; ++i) {
+        int start = static_cast<int>(::SendMessage(e, EM_LINEINDEX, static_cast<WPARAM>(i), 0));
+        EXPECT_GT(start, previous);
+        previous = start;
+    }
+    EXPECT_EQ(CString(u"第一行\r\n" + paragraph), TextOf(e));
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
 
-struct ButtonSpec {
+struct BoxButton {
     int id;
     const char16_t* text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
+std::vector<BoxButton> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, u"确定"}, {IDCANCEL, u"取消"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, u"中止(&A)"}, {IDRETRY, u"重试(&R)"}, {IDIGNORE, u"忽略(&I)"}};
@@ -54,13 +54,13 @@ public:
 
 private:
     bool HasButton(int id) const {
-        return std::any_of(m_buttons.begin(), m_buttons.end(), [id](const ButtonSpec& b) { return b.id == id; });
+        return std::any_of(m_buttons.begin(), m_buttons.end(), [id](const BoxButton& b) { return b.id == id; });
     }
     void Answer(int id);
     void DrawIcon(const DRAWITEMSTRUCT* dis) const;
 
     UINT m_type;
-    std::vector<ButtonSpec> m_buttons;
+    std::vector<BoxButton> m_buttons;
     int m_default = 0;
 };
 
@@ -107,7 +107,7 @@ BOOL CMessageBoxWnd::Build(HWND owner, const CString& text, const CString& capti
     RECT textRect{0, 0, kMaxTextWidth, 0};
     DrawText(screen, text.GetString(), text.GetLength(), &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     int buttonWidth = kButtonWidth;
-    for (const ButtonSpec& b : m_buttons) {
+    for (const BoxButton& b : m_buttons) {
         SIZE ext{};
         GetTextExtentPoint32(screen, b.text, -1, &ext);
         buttonWidth = std::max<int>(buttonWidth, ext.cx + 16);

@@ -9,6 +9,7 @@
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -47,6 +48,18 @@ public:
     int Run(HWND owner);
 
     BOOL PreTranslateMessage(MSG* msg) override {
+        // A button's underlined letter answers with it ("是(&Y)": Y), with or without Alt.
+        if (msg->message == WM_CHAR || msg->message == WM_SYSCHAR) {
+            char16_t typed = static_cast<char16_t>(msg->wParam);
+            if (typed >= u'a' && typed <= u'z') typed = static_cast<char16_t>(typed - u'a' + u'A');
+            for (const BoxButton& b : m_buttons) {
+                const char16_t* amp = std::char_traits<char16_t>::find(b.text, std::char_traits<char16_t>::length(b.text), u'&');
+                if (amp && amp[1] == typed) {
+                    Answer(b.id);
+                    return TRUE;
+                }
+            }
+        }
         if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) return ::IsDialogMessage(m_hWnd, msg);
         return FALSE;
     }

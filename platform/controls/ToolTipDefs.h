@@ -1,7 +1,6 @@
 // Tooltip styles, tool descriptions, messages and notifications, with their Windows values.
 #pragma once
 
-#include "platform/controls/CommCtrl.h"   // LPSTR_TEXTCALLBACK
 #include "platform/win/WinDefs.h"
 
 constexpr DWORD TTS_ALWAYSTIP = 0x01;
@@ -52,7 +51,8 @@ constexpr UINT TTN_SHOW = TTN_FIRST - 1;
 constexpr UINT TTN_POP = TTN_FIRST - 2;
 
 // The text of a tool that asks its window for it when the tip is about to show (TTN_NEEDTEXT).
-#define LPSTR_TEXTCALLBACKW LPSTR_TEXTCALLBACK
+#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPTSTR>(static_cast<intptr_t>(-1)))
+#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
 
 struct TOOLINFOW {
     UINT cbSize = sizeof(TOOLINFOW);

@@ -151,3 +151,24 @@ TEST_F(ComboBoxTest, DroppedRectAndWidth) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(ComboBoxTest, TabLeavesTheEditFieldForTheNextControl) {
+    HWND before = parent.Add(u"Edit", u"", ES_AUTOHSCROLL | WS_TABSTOP, CRect(10, 10, 100, 30), 76);
+    HWND combo = parent.Add(u"ComboBox", u"", CBS_DROPDOWN | WS_TABSTOP, CRect(10, 40, 160, 150), 77);
+    HWND after = parent.Add(u"Edit", u"", ES_AUTOHSCROLL | WS_TABSTOP, CRect(10, 80, 100, 100), 78);
+    user.Click(before);
+    user.PressKey(VK_TAB);
+    EXPECT_EQ(combo, ::GetParent(::GetFocus()));
+    user.PressKey(VK_TAB);
+    EXPECT_EQ(after, ::GetFocus());
+    user.PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(combo, ::GetParent(::GetFocus()));
+    user.PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(before, ::GetFocus());
+}
+
+}  // namespace
+}  // namespace qvtest

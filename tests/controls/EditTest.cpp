@@ -62,6 +62,16 @@ TEST_F(EditTest, KindsOfFieldsRefuseWhatTheyMust) {
     user.Type(u"一二三四五六七八九十");
     EXPECT_LT(TextOf(narrow).GetLength(), 10);
     EXPECT_GT(TextOf(narrow).GetLength(), 0);
+    // With it the field scrolls and takes everything; the caret's end of the text stays in view.
+    HWND scrolling = parent.Add(u"Edit", u"", ES_AUTOHSCROLL, CRect(50, 100, 80, 122), 63);
+    user.Click(scrolling);
+    user.Type(u"一二三四五六七八九十");
+    EXPECT_EQ(CString(u"一二三四五六七八九十"), TextOf(scrolling));
+    qv::WindowImage image(scrolling);
+    int ink = 0;
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 22; ++y) ink += image.ClientPixel(x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_GT(ink, 10);
 }
 
 TEST_F(EditTest, ClipboardCopyCutPasteThroughTheHost) {

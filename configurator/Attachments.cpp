@@ -47,6 +47,20 @@ bool FileExists(const CString& path) {
     return finder.FindFile(path) != FALSE;
 }
 
+// Where an attachment goes: positions that name the same place (Chinese and English, any case
+// of "PDF") share one target; -1 for a position that goes nowhere.
+int PositionTarget(const CString& position) {
+    if (position == u"产品图片" || position == u"ProductPic") return IDC_PRODUCT_PICTURE;
+    if (position == u"脱扣曲线" || position == u"Curve") return IDC_CURVE_BUTTON;
+    if (position.CompareNoCase(u"PDF") == 0) return IDC_PDF_BUTTON;
+    if (position == u"备用1" || position == u"Standard1") return IDC_STANDARD1_BUTTON;
+    if (position == u"备用2" || position == u"Standard2") return IDC_STANDARD2_BUTTON;
+    if (position == u"尺寸" || position == u"Size") return IDC_SIZE_VALUES;
+    if (position == u"描述" || position == u"Desc") return IDC_DESCRIPTION;
+    if (position == u"尺寸按钮" || position == u"SizeBtn") return IDC_SIZE_BUTTON;
+    return -1;
+}
+
 struct AttachmentRow {
     CString position, descrip, type, code, remote;
 };
@@ -137,12 +151,14 @@ void CConfiguratorEngine::LoadAttachments(int /*valueId*/) {
 
     const BOOL onePdf = CIniFile::GetInt(u"common", u"OnePDF", 0, g_strUserIni);
     CMap<int, int, BOOL, BOOL> marked;
-    CStringArray used;
-    // From the last row back: a value's attachment overrides the product's at its position.
+    CValueIdArray used;
+    // From the last row back: a value's attachment overrides the product's in its place, also
+    // when the two name the place differently ("PDF" and "pdf", "Curve" and "脱扣曲线").
     for (size_t i = rows.size(); i-- > 0;) {
         const AttachmentRow& row = rows[i];
-        if (FindStringInArray(used, row.position, TRUE) >= 0) continue;
-        used.Add(row.position);
+        const int target = PositionTarget(row.position);
+        if (target < 0 || ContainsId(used, target)) continue;
+        used.Add(target);
         ApplyAttachmentRow(row.position, row.descrip, row.type, row.code, row.remote, onePdf, marked, 90);
     }
     if (!m_strSizeValues.IsEmpty()) AdjustSizeValues();

@@ -16,26 +16,30 @@ namespace {
 struct FaceAlias {
     const char16_t* windowsFace;
     const char* families;
+    // The cell of the Windows face, per pixel of character height, where the stand-in's differs:
+    // line heights and dialog units then come out as on Windows. Zero: the stand-in's own.
+    double ascent = 0;
+    double descent = 0;
 };
 
 // Ming-style faces go to AR PL UMing, Hei-style and the dialog sans faces to WenQuanYi Zen Hei, the
 // Western core faces to the Liberation faces that share their metrics. A Latin face keeps a CJK
 // fallback so that Chinese text in, say, Arial is still drawn.
 const FaceAlias kAliases[] = {
-    {u"宋体", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"simsun", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"新宋体", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"nsimsun", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"仿宋", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"仿宋_gb2312", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"fangsong", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"楷体", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"楷体_gb2312", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"kaiti", "AR PL UMing CN,WenQuanYi Zen Hei"},
-    {u"黑体", "WenQuanYi Zen Hei"},
-    {u"simhei", "WenQuanYi Zen Hei"},
-    {u"微软雅黑", "WenQuanYi Zen Hei"},
-    {u"microsoft yahei", "WenQuanYi Zen Hei"},
+    {u"宋体", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"simsun", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"新宋体", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"nsimsun", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"仿宋", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"仿宋_gb2312", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"fangsong", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"楷体", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"楷体_gb2312", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"kaiti", "AR PL UMing CN,WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"黑体", "WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"simhei", "WenQuanYi Zen Hei", 0.859, 0.141},
+    {u"微软雅黑", "WenQuanYi Zen Hei", 1.056, 0.264},
+    {u"microsoft yahei", "WenQuanYi Zen Hei", 1.056, 0.264},
     {u"幼圆", "WenQuanYi Zen Hei"},
     {u"ms shell dlg", "Liberation Sans,WenQuanYi Zen Hei"},
     {u"ms shell dlg 2", "Liberation Sans,WenQuanYi Zen Hei"},
@@ -55,15 +59,20 @@ const FaceAlias kAliases[] = {
 // The face used when a LOGFONT names none: the Chinese system's GUI face.
 constexpr const char* kDefaultFamilies = "AR PL UMing CN,WenQuanYi Zen Hei";
 
+const FaceAlias* AliasFor(const CString& face) {
+    CString key(face);
+    key.Trim();
+    if (key.IsEmpty()) key = u"宋体";  // no face: the Chinese system's GUI face
+    key.MakeLower();
+    for (const auto& a : kAliases)
+        if (key == a.windowsFace) return &a;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string FamilyListFor(const CString& face) {
-    CString key(face);
-    key.Trim();
-    if (key.IsEmpty()) return kDefaultFamilies;
-    key.MakeLower();
-    for (const auto& a : kAliases)
-        if (key == a.windowsFace) return a.families;
+    if (const FaceAlias* a = AliasFor(face)) return a->families;
     // A face we do not know: asked for by name, with a CJK fallback behind it.
     return face.ToUtf8() + "," + kDefaultFamilies;
 }
@@ -117,9 +126,13 @@ void CellMetrics(PangoFontDescription* d, int* ascent, int* descent, int* avgWid
 
 FontFace::FontFace(const LOGFONT& lf) {
     std::string families = FamilyListFor(CString(lf.lfFaceName));
+    const FaceAlias* alias = AliasFor(CString(lf.lfFaceName));
+    const bool windowsCell = alias && alias->ascent > 0;
     double em = 12.0;  // a zero height asks for the default size
     if (lf.lfHeight < 0) {
         em = -static_cast<double>(lf.lfHeight);
+    } else if (lf.lfHeight > 0 && windowsCell) {
+        em = lf.lfHeight / (alias->ascent + alias->descent);
     } else if (lf.lfHeight > 0) {
         // A cell height: find the character height whose ascent plus descent fill the cell.
         PangoFontDescription* probe = MakeDescription(families, 100.0, lf);
@@ -132,6 +145,10 @@ FontFace::FontFace(const LOGFONT& lf) {
     m_desc = MakeDescription(families, em, lf);
     int ascent, descent, avg, maxw;
     CellMetrics(m_desc, &ascent, &descent, &avg, &maxw);
+    if (windowsCell) {
+        ascent = static_cast<int>(std::lround(em * alias->ascent));
+        descent = static_cast<int>(std::lround(em * (alias->ascent + alias->descent))) - ascent;
+    }
     m_tm.tmAscent = ascent;
     m_tm.tmDescent = descent;
     m_tm.tmHeight = ascent + descent;

@@ -102,6 +102,9 @@ int DrawTextEx(HDC dc, LPTSTR text, int count, RECT* rect, UINT format, DRAWTEXT
 BOOL TextOut(HDC dc, int x, int y, LPCTSTR text, int count);
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT count, const INT* dx);
 BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int count, SIZE* size);
+// Also the extent after each UTF-16 unit (dx, count entries) and how many units fit in maxExtent
+// (fit), for callers that place a caret or cut text themselves.
+BOOL GetTextExtentExPoint(HDC dc, LPCTSTR text, int count, int maxExtent, int* fit, int* dx, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int count, LPTSTR face);
 

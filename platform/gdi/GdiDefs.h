@@ -255,6 +255,28 @@ struct LOGFONT {
 using LOGFONTW = LOGFONT;
 using LPLOGFONT = LOGFONT*;
 
+// SystemParametersInfo(SPI_GETNONCLIENTMETRICS): the fonts and sizes of the desktop's frames.
+// Callers of older systems pass cbSize 500 (without the padded border); what fits is filled.
+struct NONCLIENTMETRICS {
+    UINT cbSize = sizeof(NONCLIENTMETRICS);
+    int iBorderWidth = 1;
+    int iScrollWidth = 17;
+    int iScrollHeight = 17;
+    int iCaptionWidth = 18;
+    int iCaptionHeight = 18;
+    LOGFONT lfCaptionFont;
+    int iSmCaptionWidth = 12;
+    int iSmCaptionHeight = 15;
+    LOGFONT lfSmCaptionFont;
+    int iMenuWidth = 18;
+    int iMenuHeight = 18;
+    LOGFONT lfMenuFont;
+    LOGFONT lfStatusFont;
+    LOGFONT lfMessageFont;
+    int iPaddedBorderWidth = 0;
+};
+constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+
 struct TEXTMETRIC {
     LONG tmHeight = 0;
     LONG tmAscent = 0;

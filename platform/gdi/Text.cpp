@@ -255,6 +255,46 @@ BOOL GetTextExtentPoint32(HDC h, LPCTSTR text, int count, SIZE* size) {
     return TRUE;
 }
 
+BOOL GetTextExtentExPoint(HDC h, LPCTSTR text, int count, int maxExtent, int* fit, int* dx, SIZE* size) {
+    DeviceContext* dc = DCOf(h);
+    if (!dc || !text) return FALSE;
+    CString s = count < 0 ? CString(text) : CString(text, count);
+    auto face = FaceOf(dc);
+    LayoutPtr layout{MakeLayout(*face, s, -1)};
+    pango_layout_set_single_paragraph_mode(layout.p, TRUE);
+    std::string utf8 = s.ToUtf8();
+    int fitted = 0;
+    int width = 0;
+    // UTF-16 index to UTF-8 byte offset, unit by unit.
+    size_t byte = 0;
+    for (int i = 0; i < s.GetLength(); ++i) {
+        char16_t c = s[i];
+        bool lead = c >= 0xD800 && c <= 0xDBFF && i + 1 < s.GetLength();
+        int units = lead ? 2 : 1;
+        byte += CString(s.Mid(i, units)).ToUtf8().size();
+        int x = 0;
+        pango_layout_index_to_line_x(layout.p, static_cast<int>(byte), FALSE, nullptr, &x);
+        x = PANGO_PIXELS(x);
+        if (byte >= utf8.size()) {
+            PangoRectangle logical;
+            pango_layout_get_pixel_extents(layout.p, nullptr, &logical);
+            x = logical.width;
+        }
+        for (int k = 0; k < units; ++k) {
+            if (dx) dx[i + k] = x;
+            if (maxExtent < 0 || x <= maxExtent) fitted = i + k + 1;
+        }
+        width = x;
+        i += units - 1;
+    }
+    if (fit) *fit = fitted;
+    if (size) {
+        size->cx = width;
+        size->cy = face->Metrics().tmHeight;
+    }
+    return TRUE;
+}
+
 BOOL GetTextMetrics(HDC h, TEXTMETRIC* tm) {
     DeviceContext* dc = DCOf(h);
     if (!dc || !tm) return FALSE;

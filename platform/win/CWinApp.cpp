@@ -56,6 +56,19 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
+BOOL AfxPumpMessage() {
+    if (g_app) return g_app->PumpMessage();
+    MSG msg;
+    if (!::GetMessage(&msg, nullptr, 0, 0)) return FALSE;
+    if (!qv::PreTranslateInput(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    } else {
+        qv::WindowManager::Get().FreePayloadAfterDispatch(&msg);
+    }
+    return TRUE;
+}
+
 CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 LPCTSTR AfxGetAppName() { return g_app && g_app->m_pszAppName ? g_app->m_pszAppName : u""; }

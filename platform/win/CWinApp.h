@@ -46,6 +46,10 @@ LPCTSTR AfxGetAppName();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 
+// One step of the application's message pump (with or without an application object); FALSE
+// when the message was WM_QUIT.
+BOOL AfxPumpMessage();
+
 // The program's entry: runs the application object's InitInstance and message loop.
 int AfxWinMain(int argc, char** argv);
 

@@ -1,4 +1,5 @@
 // The dialog manager: the "#32770" window procedure and keyboard navigation between controls.
+#include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowManager.h"
 
@@ -32,6 +33,33 @@ UINT DlgCode(HWND c, MSG* msg) {
 }
 
 }  // namespace
+
+namespace qv {
+
+// A push button that takes the focus in a dialog becomes its default button for the time being;
+// when the focus goes to anything else, the dialog's own default button (DM_GETDEFID) is it again.
+void DialogFocusMoved(HWND focus) {
+    HWND dialog = ::GetParent(focus);
+    if (!dialog || !(::GetWindowLongPtr(focus, GWL_STYLE) & WS_CHILD)) return;
+    const WindowClassInfo* cls = WindowManager::Get().FindLive(dialog) ? WindowManager::Get().FindLive(dialog)->wndClass : nullptr;
+    if (!cls || cls->name.CompareNoCase(u"#32770") != 0) return;
+    UINT code = DlgCode(focus, nullptr);
+    HWND newDefault = nullptr;
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        newDefault = focus;
+    } else {
+        LRESULT def = ::SendMessage(dialog, DM_GETDEFID, 0, 0);
+        if (HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID) newDefault = ::GetDlgItem(dialog, LOWORD(static_cast<DWORD_PTR>(def)));
+    }
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        UINT cc = DlgCode(c, nullptr);
+        if ((cc & DLGC_DEFPUSHBUTTON) && c != newDefault) ::SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    }
+    if (newDefault && (DlgCode(newDefault, nullptr) & DLGC_UNDEFPUSHBUTTON))
+        ::SendMessage(newDefault, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+}  // namespace qv
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     std::vector<HWND> kids;
@@ -79,6 +107,15 @@ LRESULT DefDlgProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         w->font = reinterpret_cast<HFONT>(wParam);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
+    case WM_ERASEBKGND: {
+        // The dialog asks itself for its background (WM_CTLCOLORDLG), so OnCtlColor can colour it.
+        auto brush = reinterpret_cast<HBRUSH>(SendMessage(h, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(h)));
+        if (!brush) return DefWindowProc(h, message, wParam, lParam);
+        RECT r;
+        GetClientRect(h, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        return TRUE;
+    }
     case DM_GETDEFID: return w->defId ? MAKELRESULT(w->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         w->defId = static_cast<UINT>(wParam);

@@ -1,5 +1,6 @@
 #include "platform/win/WinApi.h"
 
+#include "platform/gdi/GdiDefs.h"
 #include "platform/host/Host.h"
 #include "platform/win/WindowManager.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -324,6 +326,11 @@ BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
 
 BOOL PeekMessage(MSG* msg, HWND h, UINT first, UINT last, UINT remove) { return WM().Peek(msg, h, first, last, remove); }
 
+BOOL WaitMessage() {
+    if (WM().HasPending()) return TRUE;
+    return qv::GetHost().WaitForInput(WM().NextTimerDue()) ? TRUE : FALSE;
+}
+
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     UINT vk = static_cast<UINT>(msg->wParam);
@@ -438,6 +445,23 @@ BOOL GetUpdateRect(HWND h, RECT* rect, BOOL) {
     cairo_rectangle_int_t e;
     cairo_region_get_extents(w->update.get(), &e);
     if (rect) *rect = RECT{e.x, e.y, e.x + e.width, e.y + e.height};
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    return WM().ScrollClient(h, dx, dy, scroll, clip);
+}
+
+BOOL SetLayeredWindowAttributes(HWND h, COLORREF, BYTE alpha, DWORD flags) {
+    Window* w = Live(h);
+    if (!w || !(w->exStyle & WS_EX_LAYERED)) return FALSE;
+    if (flags & LWA_ALPHA) {
+        w->layeredAlpha = alpha;
+        w->layeredAlphaSet = true;
+    }
+    Window* top = w;
+    while (top->parent) top = top->parent;
+    qv::GetHost().TopLevelChanged(top->handle);
     return TRUE;
 }
 
@@ -565,6 +589,26 @@ int GetSystemMetrics(int index) {
 BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
     if (action == SPI_GETWORKAREA && value) {
         *static_cast<RECT*>(value) = qv::GetHost().WorkArea();
+        return TRUE;
+    }
+    static_assert(offsetof(NONCLIENTMETRICS, iPaddedBorderWidth) == 500, "the layout callers size their record by");
+    if (action == SPI_GETNONCLIENTMETRICS && value) {
+        auto* out = static_cast<NONCLIENTMETRICS*>(value);
+        UINT size = out->cbSize;
+        if (size < offsetof(NONCLIENTMETRICS, iPaddedBorderWidth) || size > sizeof(NONCLIENTMETRICS)) return FALSE;
+        NONCLIENTMETRICS m;
+        // The Chinese desktop's faces: 宋体 at 9 points, the caption bold.
+        LOGFONT lf;
+        lf.lfHeight = -12;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = GB2312_CHARSET;
+        lf.lfFaceName[0] = u'宋';
+        lf.lfFaceName[1] = u'体';
+        m.lfMessageFont = m.lfMenuFont = m.lfStatusFont = m.lfSmCaptionFont = lf;
+        lf.lfWeight = FW_BOLD;
+        m.lfCaptionFont = lf;
+        m.cbSize = size;
+        std::memcpy(out, &m, size);
         return TRUE;
     }
     if (action == SPI_GETMOUSEHOVERTIME && value) {

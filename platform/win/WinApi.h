@@ -69,6 +69,9 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 void PostQuitMessage(int exitCode);
 BOOL GetMessage(MSG* msg, HWND hWnd, UINT first, UINT last);
 BOOL PeekMessage(MSG* msg, HWND hWnd, UINT first, UINT last, UINT remove);
+// Waits until input may be there (a loop of one's own, e.g. a popup menu's); FALSE when the host
+// says none will ever come.
+BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
@@ -122,6 +125,14 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hWnd);
 HDC GetWindowDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC dc);
+
+// Moves the client picture and (without a scroll rectangle) the children; the uncovered part is
+// invalidated.
+BOOL ScrollWindow(HWND hWnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+constexpr DWORD LWA_COLORKEY = 0x1;
+constexpr DWORD LWA_ALPHA = 0x2;
+// A WS_EX_LAYERED window's opacity (the colour key is kept but not applied).
+BOOL SetLayeredWindowAttributes(HWND hWnd, COLORREF key, BYTE alpha, DWORD flags);
 
 // Scroll bars kept by a window with WS_HSCROLL or WS_VSCROLL.
 int SetScrollInfo(HWND hWnd, int bar, const SCROLLINFO* info, BOOL redraw);

@@ -178,6 +178,9 @@ constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
 constexpr int BST_INDETERMINATE = 2;
 constexpr UINT EM_SETSEL = 0x00B1;
+// Push button styles the dialog manager switches when the focus moves between buttons.
+constexpr DWORD BS_PUSHBUTTON = 0x0;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 
 // WM_GETDLGCODE answers.

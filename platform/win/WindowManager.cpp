@@ -18,6 +18,8 @@ LRESULT DispatchToCWnd(CWnd* wnd, HWND h, UINT message, WPARAM wParam, LPARAM lP
 void DetachAfterNcDestroy(CWnd* wnd);
 void DeleteTempWnd(std::unique_ptr<CWnd, TempWndDeleter>& temp);
 void AttachHandle(CWnd* wnd, HWND h);
+// Defined with the dialog manager: the default push button follows the focus.
+void DialogFocusMoved(HWND focus);
 
 namespace {
 
@@ -244,6 +246,7 @@ void WindowManager::DestroyTree(Window* w) {
     if (m_capture == h) m_capture = nullptr;
     if (m_active == h) m_active = nullptr;
     Unlink(w);
+    if (m_procDepth > 0 && w->procObject) m_graveyard.push_back(std::move(w->procObject));
     w->procObject.reset();
     Free(w);
 }
@@ -288,7 +291,10 @@ LRESULT WindowManager::CallClassProc(HWND h, UINT message, WPARAM wParam, LPARAM
     if (!w) return ::DefWindowProc(h, message, wParam, lParam);
     if (w->procObject) {
         WindowProcedure* p = w->procObject.get();
-        return p->WindowProc(h, message, wParam, lParam);
+        ++m_procDepth;
+        LRESULT r = p->WindowProc(h, message, wParam, lParam);
+        if (--m_procDepth == 0 && !m_graveyard.empty()) m_graveyard.clear();
+        return r;
     }
     return (w->proc ? w->proc : &::DefWindowProc)(h, message, wParam, lParam);
 }
@@ -519,6 +525,7 @@ HWND WindowManager::SetFocus(HWND h) {
     }
     m_focus = h;
     if (h) Send(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    if (h && m_focus == h) DialogFocusMoved(h);
     return Find(old) ? old : nullptr;
 }
 
@@ -664,6 +671,66 @@ _cairo_surface* WindowManager::SurfaceOf(Window* w) {
     return w->surface.get();
 }
 
+BOOL WindowManager::ScrollClient(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    Window* w = FindLive(h);
+    if (!w) return FALSE;
+    CRect client(0, 0, w->client.Width(), w->client.Height());
+    CRect area = scroll ? CRect(*scroll) & client : client;
+    if (clip) area &= *clip;
+    if (!scroll) {
+        for (Window* c : std::vector<Window*>(w->children))
+            SetWindowPos(c->handle, nullptr, c->rect.left + dx, c->rect.top + dy, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        if (!(w = FindLive(h))) return FALSE;
+    }
+    if (area.IsRectEmpty() || (dx == 0 && dy == 0)) return TRUE;
+    cairo_surface_t* surface = SurfaceOf(w);
+    CRect dest = (area + CPoint(dx, dy)) & area;
+    if (!dest.IsRectEmpty()) {
+        // Through a copy: cairo does not read and write one surface in the same operation.
+        CRect src = dest - CPoint(dx, dy);
+        int ox = w->client.left, oy = w->client.top;
+        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, src.Width(), src.Height());
+        cairo_t* cc = cairo_create(copy);
+        cairo_set_source_surface(cc, surface, -(src.left + ox), -(src.top + oy));
+        cairo_set_operator(cc, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cc);
+        cairo_destroy(cc);
+        cairo_t* cr = cairo_create(surface);
+        cairo_rectangle(cr, dest.left + ox, dest.top + oy, dest.Width(), dest.Height());
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, copy, dest.left + ox, dest.top + oy);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(copy);
+    }
+    // The update region moves with the picture; the uncovered part is painted again.
+    if (w->update && !cairo_region_is_empty(w->update.get())) {
+        cairo_rectangle_int_t a{area.left, area.top, area.Width(), area.Height()};
+        cairo_region_t* inside = cairo_region_copy(w->update.get());
+        cairo_region_intersect_rectangle(inside, &a);
+        cairo_region_subtract_rectangle(w->update.get(), &a);
+        cairo_region_translate(inside, dx, dy);
+        cairo_region_intersect_rectangle(inside, &a);
+        cairo_region_union(w->update.get(), inside);
+        cairo_region_destroy(inside);
+    }
+    cairo_rectangle_int_t a{area.left, area.top, area.Width(), area.Height()};
+    cairo_region_t* exposed = cairo_region_create_rectangle(&a);
+    cairo_rectangle_int_t kept{dest.left, dest.top, dest.Width(), dest.Height()};
+    if (!dest.IsRectEmpty()) cairo_region_subtract_rectangle(exposed, &kept);
+    if (!cairo_region_is_empty(exposed)) {
+        // Only the window itself: its children moved with their own pictures.
+        if (!w->update) w->update.reset(cairo_region_create());
+        cairo_region_union(w->update.get(), exposed);
+        w->erase = true;
+        QueuePaint(w);
+    }
+    cairo_region_destroy(exposed);
+    return TRUE;
+}
+
 void WindowManager::ComposeInto(Window* w, _cairo_surface* target, int x, int y, const CRect& clip) {
     CRect own(x, y, x + w->rect.Width(), y + w->rect.Height());
     CRect visible = own & clip;
@@ -692,6 +759,16 @@ _cairo_surface* WindowManager::Compose(HWND h) {
     int cy = std::max(1, w->rect.Height());
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cx, cy);
     ComposeInto(w, out, 0, 0, CRect(0, 0, cx, cy));
+    if ((w->exStyle & WS_EX_LAYERED) && w->layeredAlphaSet && w->layeredAlpha != 255) {
+        // A see-through window: the whole picture at the window's alpha.
+        cairo_surface_t* faded = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cx, cy);
+        cairo_t* cr = cairo_create(faded);
+        cairo_set_source_surface(cr, out, 0, 0);
+        cairo_paint_with_alpha(cr, w->layeredAlpha / 255.0);
+        cairo_destroy(cr);
+        cairo_surface_destroy(out);
+        out = faded;
+    }
     cairo_surface_flush(out);
     return out;
 }

@@ -68,6 +68,8 @@ struct Window {
     ScrollBarState scroll[2];
     HWND lastFocus = nullptr;            // dialogs: the control that had the focus when deactivated
     UINT defId = IDOK;                   // dialogs: the default push button (DM_SETDEFID)
+    BYTE layeredAlpha = 255;             // WS_EX_LAYERED with LWA_ALPHA
+    bool layeredAlphaSet = false;
     // Painting.
     SurfacePtr surface;                  // the whole window (non-client and client), ARGB32
     RegionPtr update;                    // client coordinates
@@ -157,6 +159,9 @@ public:
     void UpdateTree(HWND h);
     bool NeedsPaint(const Window* w) const;
     _cairo_surface* SurfaceOf(Window* w);
+    // Shifts the client picture (or part of it) and the children with it; what is uncovered is
+    // invalidated. The pixels move on the window's own surface, so nothing else is painted again.
+    BOOL ScrollClient(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip);
     // Renders a window with its visible children into a new ARGB32 surface (caller owns it).
     _cairo_surface* Compose(HWND h);
 
@@ -215,6 +220,10 @@ private:
     std::vector<PostedMessage> m_inDispatch;   // payloads of messages being dispatched
 
     std::vector<HWND> m_paintQueue;
+    // Window procedures of windows destroyed while a procedure call was under way: deleted when the
+    // outermost call has returned, so that no procedure object goes away under its own feet.
+    int m_procDepth = 0;
+    std::vector<std::unique_ptr<WindowProcedure>> m_graveyard;
     std::vector<TimerRecord> m_timers;
     ULONGLONG m_timerOrder = 0;
 

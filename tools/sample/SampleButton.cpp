@@ -45,6 +45,12 @@ public:
             }
             return 0;
         case BM_CLICK: Clicked(h); return 0;
+        case BM_SETSTYLE: {
+            DWORD style = static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE));
+            SetWindowLongPtr(h, GWL_STYLE, static_cast<LONG_PTR>((style & ~kTypeMask) | (static_cast<DWORD>(wParam) & kTypeMask)));
+            if (lParam) InvalidateRect(h, nullptr, TRUE);
+            return 0;
+        }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             m_pressed = true;

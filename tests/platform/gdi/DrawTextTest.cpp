@@ -122,6 +122,22 @@ TEST(DrawTextTest, PrefixesAndOpaqueBackground) {
     EXPECT_EQ(RGB(255, 255, 255), c.dc.GetPixel(b.Width() + 2, 0));
 }
 
+TEST(DrawTextTest, ExtentsUnitByUnit) {
+    TextCanvas c(10, 10, u"Arial", -13);
+    CString text(u"AB中文");
+    int dx[4] = {};
+    int fit = 0;
+    SIZE size{};
+    ASSERT_TRUE(::GetTextExtentExPoint(c.dc, text, text.GetLength(), 1000, &fit, dx, &size));
+    EXPECT_EQ(4, fit);
+    EXPECT_EQ(c.dc.GetTextExtent(u"A").cx, dx[0]);
+    EXPECT_EQ(c.dc.GetTextExtent(u"AB").cx, dx[1]);
+    EXPECT_EQ(c.dc.GetTextExtent(text).cx, dx[3]);
+    EXPECT_EQ(dx[3], size.cx);
+    ::GetTextExtentExPoint(c.dc, text, text.GetLength(), dx[1], &fit, nullptr, nullptr);
+    EXPECT_EQ(2, fit);
+}
+
 TEST(DrawTextTest, TextOutAlignment) {
     TextCanvas c(200, 60);
     c.dc.SetBkMode(TRANSPARENT);

@@ -74,10 +74,9 @@ TEST_F(DialogTest, DialogUnitsFollowTheTemplateFont) {
     dc.GetTextMetrics(&tm);
     CSize base((alphabet.cx / 26 + 1) / 2, tm.tmHeight);
     EXPECT_EQ(base, qv::DialogBaseUnits(static_cast<HFONT>(font->m_hObject)));
-    EXPECT_GE(base.cx, 5);
-    EXPECT_LE(base.cx, 8);
-    EXPECT_GE(base.cy, 12);
-    EXPECT_LE(base.cy, 16);
+    // 宋体 at 9 points gives 6 x 12 on Windows; the stand-in face keeps those units, so dialogs have
+    // their original pixel sizes (226 x 128 units: a 339 x 192 client area).
+    EXPECT_EQ(CSize(6, 12), base);
 
     CRect client;
     dlg.GetClientRect(&client);
@@ -168,6 +167,20 @@ TEST_F(DialogTest, TabMovesTheFocusAlongTabStops) {
     EXPECT_EQ(7, dlg.DoModal());
 }
 
+TEST_F(DialogTest, TheDefaultButtonFollowsTheFocus) {
+    CSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    auto isDefault = [&](int id) { return (dlg.GetDlgItem(id)->GetStyle() & 0xF) == BS_DEFPUSHBUTTON; };
+    EXPECT_TRUE(isDefault(IDOK));
+    dlg.GetDlgItem(IDCANCEL)->SetFocus();
+    EXPECT_TRUE(isDefault(IDCANCEL));
+    EXPECT_FALSE(isDefault(IDOK));
+    dlg.GetDlgItem(IDC_SAMPLE_SHOW_NOTES)->SetFocus();
+    EXPECT_TRUE(isDefault(IDOK));
+    EXPECT_FALSE(isDefault(IDCANCEL));
+}
+
 TEST_F(DialogTest, AValueThatDoesNotParseStopsTheExchange) {
     struct CNumberDlg : CDialog {
         CNumberDlg() : CDialog(IDD_SAMPLE) {}
@@ -199,6 +212,16 @@ TEST_F(DialogTest, MessageBoxesAreAnsweredByTheResponderAndRecorded) {
     EXPECT_EQ(IDYES, AfxMessageBox(u"继续?", MB_YESNOCANCEL));
 }
 
+TEST_F(DialogTest, MessageFontOfTheDesktop) {
+    NONCLIENTMETRICS ncm;
+    ncm.cbSize = 500;  // as callers written for older systems pass it
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0));
+    EXPECT_EQ(CString(u"宋体"), CString(ncm.lfMessageFont.lfFaceName));
+    EXPECT_EQ(-12, ncm.lfMessageFont.lfHeight);
+    ncm.cbSize = 12;
+    EXPECT_FALSE(::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0));
+}
+
 TEST_F(DialogTest, ClipboardKeepsUnicodeText) {
     ASSERT_TRUE(::OpenClipboard(nullptr));
     ::EmptyClipboard();
@@ -213,6 +236,28 @@ TEST_F(DialogTest, ClipboardKeepsUnicodeText) {
     auto* p = static_cast<const char16_t*>(::GlobalLock(::GetClipboardData(CF_UNICODETEXT)));
     EXPECT_EQ(text, CString(p));
     ::CloseClipboard();
+}
+
+class CBlueDlg : public CDialog {
+public:
+    CBlueDlg() : CDialog(IDD_SAMPLE) { m_brush.CreateSolidBrush(RGB(0, 0, 200)); }
+    CBrush m_brush;
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+        if (ctlColor == CTLCOLOR_DLG) return m_brush;
+        return CDialog::OnCtlColor(dc, wnd, ctlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBlueDlg, CDialog)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, OnCtlColorColoursTheDialogBackground) {
+    CBlueDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    qv::WindowImage image(dlg.m_hWnd);
+    EXPECT_EQ(RGB(0, 0, 200), image.ClientPixel(2, 2));
 }
 
 TEST_F(DialogTest, SampleDialogRendersWithItsFrameAndChineseText) {

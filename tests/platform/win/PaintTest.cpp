@@ -94,3 +94,53 @@ TEST_F(PaintTest, ClientDrawingOutsidePaintAndTheFrame) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class CStripesWnd : public CWnd {
+public:
+    int paints = 0;
+    int offset = 0;  // the scroll position in pixels
+    afx_msg void OnPaint() {
+        CPaintDC dc(this);
+        ++paints;
+        // Ten-pixel stripes of content, red on even rows of stripes, blue on odd ones.
+        for (int y = 0; y < 100; ++y) dc.FillSolidRect(0, y, 100, 1, ((y + offset) / 10) % 2 ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CStripesWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(PaintTest, ScrollWindowMovesPixelsAndChildrenAndPaintsOnlyTheUncoveredStrip) {
+    CStripesWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"s", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    HWND child = CreateRecorder(u"c", WS_CHILD | WS_VISIBLE, CRect(10, 50, 30, 60), wnd.m_hWnd);
+    qv::PumpMessages();
+    wnd.offset = 10;
+    wnd.ScrollWindow(0, -10);
+    CRect r;
+    ::GetWindowRect(child, &r);
+    EXPECT_EQ(CRect(10, 40, 30, 50), r);
+    RECT update;
+    EXPECT_TRUE(::GetUpdateRect(wnd.m_hWnd, &update, FALSE));
+    EXPECT_EQ(CRect(0, 90, 100, 100), CRect(update));
+    qv::WindowImage image(wnd.m_hWnd);
+    EXPECT_EQ(RGB(0, 0, 255), image.Pixel(80, 0));   // was row 10
+    EXPECT_EQ(RGB(255, 0, 0), image.Pixel(80, 15));  // was row 25
+    EXPECT_EQ(RGB(255, 0, 0), image.Pixel(80, 95));  // painted again: content row 105 (it showed row 95)
+}
+
+TEST_F(PaintTest, LayeredWindowsAreSeeThrough) {
+    HWND h = CreateRecorder(u"l", WS_POPUP | WS_VISIBLE, CRect(0, 0, 20, 20), nullptr, 0, WS_EX_LAYERED);
+    EXPECT_TRUE(::SetLayeredWindowAttributes(h, 0, 128, LWA_ALPHA));
+    qv::WindowImage image(h);
+    EXPECT_EQ(RGB(255, 255, 255), image.Pixel(5, 5));  // the colour stays, the coverage halves
+    HWND plain = CreateRecorder(u"p", WS_POPUP, CRect(0, 0, 20, 20), nullptr);
+    EXPECT_FALSE(::SetLayeredWindowAttributes(plain, 0, 128, LWA_ALPHA));
+}
+
+}  // namespace
+}  // namespace qvtest

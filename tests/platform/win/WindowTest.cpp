@@ -162,3 +162,93 @@ TEST_F(WindowTest, FocusActivationShowAndEnable) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A window that deletes itself once its window is gone, as the program's popup viewers do.
+class CSelfDeletingWnd : public CWnd {
+public:
+    explicit CSelfDeletingWnd(bool* deleted) : m_deleted(deleted) {}
+    ~CSelfDeletingWnd() override { *m_deleted = true; }
+    void PostNcDestroy() override { delete this; }
+    bool* m_deleted;
+};
+
+TEST_F(WindowTest, PostNcDestroyEndsTheObjectAfterItsWindow) {
+    bool deleted = false;
+    auto* wnd = new CSelfDeletingWnd(&deleted);
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, u"v", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    HWND h = wnd->m_hWnd;
+    ::SendMessage(h, WM_CLOSE, 0, 0);  // default handling destroys the window
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(::IsWindow(h));
+}
+
+class CTestApp : public CWinApp {
+public:
+    CTestApp() : CWinApp(u"测试程序") {}
+    BOOL InitInstance() override {
+        auto* main = new CSelfDeletingWnd(&mainDeleted);
+        main->CreateEx(0, nullptr, u"主窗口", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
+        m_pMainWnd = main;
+        qv::Headless().WhenIdle([main] { main->PostMessage(WM_CLOSE); });
+        return TRUE;
+    }
+    int ExitInstance() override { return 5; }
+    bool mainDeleted = false;
+};
+
+TEST_F(WindowTest, TheApplicationRunsUntilItsMainWindowCloses) {
+    CTestApp app;
+    ASSERT_EQ(&app, AfxGetApp());
+    char name[] = "prog";
+    char arg1[] = "/update";
+    char arg2[] = "C:\\Program Files\\x";
+    char* argv[] = {name, arg1, arg2};
+    EXPECT_EQ(5, AfxWinMain(3, argv));
+    EXPECT_TRUE(app.mainDeleted);
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(CString(u"/update \"C:\\Program Files\\x\""), CString(app.m_lpCmdLine));
+    EXPECT_EQ(CString(u"测试程序"), CString(AfxGetAppName()));
+    // The message box caption is the application's name.
+    AfxMessageBox(u"提交成功!");
+    EXPECT_EQ(CString(u"测试程序"), qv::Headless().MessageBoxes().back().caption);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// A control whose click makes its parent destroy everything, the control included, and that
+// still touches its own state afterwards.
+class SelfDestroyingProc : public qv::WindowProcedure {
+public:
+    LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_LBUTTONUP) {
+            ::DestroyWindow(::GetParent(h));
+            ++m_clicks;  // still alive until this call returns
+            return m_clicks;
+        }
+        return ::DefWindowProc(h, message, wParam, lParam);
+    }
+    int m_clicks = 0;
+};
+
+TEST_F(WindowTest, AProcedureOutlivesItsWindowUntilItsCallReturns) {
+    qv::WindowClassInfo info;
+    info.name = u"QvSelfDestroying";
+    info.factory = [] { return std::unique_ptr<qv::WindowProcedure>(new SelfDestroyingProc()); };
+    ASSERT_TRUE(qv::RegisterWindowClass(info));
+    HWND top = CreateRecorder(u"t", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr);
+    HWND c = ::CreateWindowEx(0, u"QvSelfDestroying", u"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(c);
+    user.Click(c, CPoint(10, 10));
+    EXPECT_FALSE(::IsWindow(top));
+    EXPECT_FALSE(::IsWindow(c));
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -137,6 +137,7 @@ public:
     void OpenPictureViewer(const CString&, const CString&) override {}
     BOOL HasMainWindow() override { return FALSE; }
     void OpenLink(const CLinkTarget&) override {}
+    void NavigateBack() override {}
     BOOL RunDimSetting(CDimSettingRequest&) override { return FALSE; }
 };
 

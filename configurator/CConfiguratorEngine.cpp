@@ -221,3 +221,7 @@ void CConfiguratorEngine::OnReselect() {
     LoadAttachments(-1);
     m_pView->ExchangeData(FALSE);
 }
+
+void CConfiguratorEngine::OnBack() {
+    if (m_pView->HasMainWindow()) m_pView->NavigateBack();
+}

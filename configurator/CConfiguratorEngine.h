@@ -71,6 +71,8 @@ public:
     void ToggleListChoice(IValueList* list);
     void ResetAllValueLists(BOOL keepChoices);
     void OnReselect();
+    // Back button: the main window goes back from this page (nothing in the single-product window).
+    void OnBack();
 
     // ---- constraint propagation ----
     void OnValueChanged();

@@ -53,6 +53,8 @@ public:
     // single-product window.
     virtual BOOL HasMainWindow() = 0;
     virtual void OpenLink(const CLinkTarget& target) = 0;
+    // The main window's way back from this page's catalogue node.
+    virtual void NavigateBack() = 0;
 
     // Runs the modal annotation-rule editor; TRUE when the user pressed OK (rule and alignment
     // then hold the edited values).

@@ -112,6 +112,7 @@ public:
     void OpenPictureViewer(const CString& path, const CString& caption) override { opened.push_back("picture " + path.ToUtf8() + " | " + caption.ToUtf8()); }
     BOOL HasMainWindow() override { return mainWindow; }
     void OpenLink(const CLinkTarget& target) override { links.push_back(target); }
+    void NavigateBack() override { ++backs; }
     BOOL RunDimSetting(CDimSettingRequest& request) override {
         editorSaw = request;
         if (!editor) return FALSE;
@@ -128,6 +129,7 @@ public:
     std::vector<std::string> opened;
     std::vector<CLinkTarget> links;
     BOOL mainWindow = TRUE;
+    int backs = 0;
     std::function<BOOL(CDimSettingRequest&)> editor;
     CDimSettingRequest editorSaw;
 };

@@ -179,6 +179,19 @@ TEST_F(AnnotationTest, EditorStoresValueRuleInUserDbWithQuotesAndMakesTheFile) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(AnnotationTest, UserRulesKeepEveryCharacter) {
+    CUserRuleStore store(g_strAppDir + u"UserDb.mdb");
+    ASSERT_TRUE(store.Open());
+    const char16_t* rules[] = {u"'", u"''", u"a'b'c", u"[x] #1# \"q\" ; -- /* */ %d %s", u"\\ 中文 ×\r\n\t", u"*?_%", u""};
+    int id = 1;
+    for (const char16_t* rule : rules) {
+        ASSERT_TRUE(store.WriteRule(id, rule)) << CString(rule).ToUtf8();
+        EXPECT_EQ(store.ReadRule(id), CString(rule).Trim()) << CString(rule).ToUtf8();
+        ++id;
+    }
+    EXPECT_EQ(store.ReadRule(99), CString());
+}
+
 TEST_F(AnnotationTest, UserDbFailuresAreReported) {
     Open(2);
     Click(A, "a two");

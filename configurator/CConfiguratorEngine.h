@@ -68,6 +68,8 @@ public:
     void SaveSelectedRows();
 
     void OnParamListClick(IValueList* list);
+    // Row changes of a list: the list page acts on clicks only.
+    void OnParamListItemChanged(IValueList* /*list*/) {}
     void ToggleListChoice(IValueList* list);
     void ResetAllValueLists(BOOL keepChoices);
     void OnReselect();

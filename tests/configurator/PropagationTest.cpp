@@ -207,5 +207,18 @@ TEST_F(PropagationTest, CyclicConditionTreeEnds) {
     EXPECT_EQ(List(B).Texts(), (Texts{"b1", "b2", "b3", "b4"}));
 }
 
+TEST_F(PropagationTest, MissingProductOrDatabaseGivesAnEmptyPage) {
+    Open(99);
+    EXPECT_TRUE(lists.empty());
+    EXPECT_TRUE(page->m_strName.IsEmpty());
+    EXPECT_TRUE(page->m_strDimText.IsEmpty());
+    g_adoServer.Close();
+    Open(1);
+    EXPECT_TRUE(lists.empty());
+    EXPECT_TRUE(page->m_strDimText.IsEmpty());
+    page->OnReselect();
+    page->OnValueChanged();
+}
+
 }  // namespace
 }  // namespace enginetest

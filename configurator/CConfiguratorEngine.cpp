@@ -70,6 +70,14 @@ CStringArray CConfiguratorEngine::ReadDisplayFlags() {
     return cells;
 }
 
+void CConfiguratorEngine::ApplyDisplayFlags() {
+    const CStringArray cells = ReadDisplayFlags();
+    // In the order of the statement's columns.
+    const int controls[] = {IDC_COPY_TO_CURRENT, IDC_SHOW_DESCRIPTION, IDC_DIM_TEXT, IDC_DIM_SETTING};
+    for (int i = 0; i < 4 && i < cells.GetSize(); ++i)
+        if (cells[i] == u"0") m_pView->ShowControl(controls[i], FALSE);
+}
+
 CArray<CParamItem*> CConfiguratorEngine::ReadCharacteristics() {
     CArray<CParamItem*> items;
     CString sql;

@@ -33,6 +33,10 @@ enum ConfiguratorControl {
     IDC_SIZE_BUTTON = 373,
     IDC_SIZE_NAMES = 372,
     IDC_SIZE_VALUES = 371,
+    IDC_DIM_TEXT = 209,
+    IDC_COPY_TO_CURRENT = 210,
+    IDC_SHOW_DESCRIPTION = 230,
+    IDC_DIM_SETTING = 231,
 };
 
 class CConfiguratorEngine {
@@ -55,6 +59,8 @@ public:
     void LoadProductHeader();
     // The display-flag cells ShowDimSetting, ShowDim, ShowPutCAD, ShowDimDesc of the product.
     CStringArray ReadDisplayFlags();
+    // Hides (and disables) the annotation controls whose flag cell reads exactly "0".
+    void ApplyDisplayFlags();
     // Visible characteristics in order, each with its values (value query); the caller owns them.
     CArray<CParamItem*> ReadCharacteristics();
     // Fills item with the value query's records.

@@ -47,6 +47,23 @@ TEST(SettingFontTest, ThreePartsMakeAFont) {
 
 class DesktopOpenerTest : public EngineFixture {};
 
+TEST_F(DesktopOpenerTest, DisplayFlagsHideOnlyExactZeros) {
+    Exec(u"insert into offerItem (offerItemId, ShowDimSetting, ShowDim, ShowPutCAD, ShowDimDesc) values (6, '0', '0', '1', '1')");
+    Exec(u"insert into offerItem (offerItemId, ShowDimSetting, ShowDim, ShowPutCAD, ShowDimDesc) values (7, '00', '', ' 1', '1')");
+    Open(6);
+    view.shown.clear();  // the attachment buttons
+    page->ApplyDisplayFlags();
+    EXPECT_EQ(view.shown, (std::map<int, bool>{{IDC_COPY_TO_CURRENT, false}, {IDC_SHOW_DESCRIPTION, false}}));
+    Open(7);
+    view.shown.clear();
+    page->ApplyDisplayFlags();
+    EXPECT_TRUE(view.shown.empty());
+    Open(8);  // no product row
+    view.shown.clear();
+    page->ApplyDisplayFlags();
+    EXPECT_TRUE(view.shown.empty());
+}
+
 TEST_F(DesktopOpenerTest, PdfAndOtherKindsGoToTheDesktopAndBackNeedsTheMainWindow) {
     const std::filesystem::path fifo = dir / "opened.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

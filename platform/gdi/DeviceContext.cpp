@@ -17,7 +17,11 @@ DeviceContext* DCOf(HDC dc) { return reinterpret_cast<DeviceContext*>(dc); }
 _cairo_surface* DeviceContext::Target(CPoint* origin) {
     *origin = CPoint(0, 0);
     if (kind == Kind::Memory) {
-        if (bitmap && bitmap->surface) return bitmap->surface.get();
+        if (bitmap && bitmap->surface) {
+            // The caller may have written to a DIB section's bits since the last drawing.
+            if (bitmap->dib) DibToSurface(bitmap);
+            return bitmap->surface.get();
+        }
         return defaultBitmap.get();
     }
     Window* w = WindowManager::Get().FindLive(hwnd);
@@ -66,6 +70,7 @@ void DeviceContext::End() {
     if (cr) {
         cairo_restore(cr);
         cairo_surface_flush(crTarget);
+        if (kind == Kind::Memory && bitmap && bitmap->dib) SurfaceToDib(bitmap);
     }
 }
 
@@ -93,7 +98,12 @@ using qv::DeviceContext;
 using qv::GdiObject;
 using qv::ObjectOf;
 
-HDC GetDC(HWND hwnd) { return qv::CreateWindowDC(hwnd, DeviceContext::Kind::Client, nullptr); }
+// GetDC(NULL), the screen: for measuring text and asking for device capabilities; what is drawn
+// on it goes nowhere.
+HDC GetDC(HWND hwnd) {
+    if (!hwnd) return CreateCompatibleDC(nullptr);
+    return qv::CreateWindowDC(hwnd, DeviceContext::Kind::Client, nullptr);
+}
 HDC GetWindowDC(HWND hwnd) { return qv::CreateWindowDC(hwnd, DeviceContext::Kind::Window, nullptr); }
 
 int ReleaseDC(HWND, HDC dc) {

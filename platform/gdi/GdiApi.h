@@ -18,6 +18,25 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD pitchAndFamily, LPCTSTR face);
 HBITMAP CreateCompatibleBitmap(HDC dc, int cx, int cy);
 HBITMAP CreateBitmap(int cx, int cy, UINT planes, UINT bitsPerPixel, const void* bits);
+// A bitmap whose pixels the caller also reaches through *bits, in the DIB layout of the header;
+// what is drawn into it and what is written to the bits are both seen by the other. Uncompressed
+// DIBs of 1, 4, 8, 24 and 32 bits only.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+int StretchDIBits(HDC dc, int x, int y, int cx, int cy, int sx, int sy, int scx, int scy, const void* bits,
+                  const BITMAPINFO* info, UINT usage, DWORD rop);
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD cx, DWORD cy, int sx, int sy, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* info, UINT usage);
+// LoadImage: bitmaps from files (bmp, png, jpeg... through the picture codecs, any Windows-style
+// path); cursors and icons by resource id stand for the desktop's own.
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT IMAGE_CURSOR = 2;
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+constexpr UINT LR_DEFAULTSIZE = 0x0040;
+constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_SHARED = 0x8000;
+HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
 BOOL DeleteObject(HGDIOBJ object);

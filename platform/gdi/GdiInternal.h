@@ -62,6 +62,15 @@ struct GdiObject {
     // Bitmap.
     SurfacePtr surface;
     int bitsPerPixel = 32;
+    // DIB sections: the caller's view of the pixels, kept in step with the surface.
+    struct Dib {
+        int width = 0;
+        int height = 0;       // as in the header: positive means bottom-up rows
+        int bitCount = 0;
+        std::vector<RGBQUAD> colours;
+        std::vector<BYTE> bits;
+    };
+    std::unique_ptr<Dib> dib;
     // Region (device or logical coordinates, as the caller uses it).
     RegionPtr region;
 
@@ -121,6 +130,9 @@ struct DeviceContext {
 DeviceContext* DCOf(HDC dc);
 HDC CreateWindowDC(HWND hwnd, DeviceContext::Kind kind, _cairo_region* paintRegion);
 BOOL FillColor(HDC dc, const RECT* rect, COLORREF color);
+// DIB section pixels to the bitmap's surface and back.
+void DibToSurface(GdiObject* bitmap);
+void SurfaceToDib(GdiObject* bitmap);
 void ForgetTempDC(HDC dc);
 
 }  // namespace qv

@@ -192,6 +192,18 @@ public:
         ::ScrollWindow(m_hWnd, dx, dy, scroll, clip);
     }
 
+    // The caret.
+    void CreateSolidCaret(int cx, int cy) { ::CreateCaret(m_hWnd, nullptr, cx, cy); }
+    void CreateGrayCaret(int cx, int cy) { ::CreateCaret(m_hWnd, nullptr, cx, cy); }
+    void ShowCaret() { ::ShowCaret(m_hWnd); }
+    void HideCaret() { ::HideCaret(m_hWnd); }
+    static void SetCaretPos(POINT p) { ::SetCaretPos(p.x, p.y); }
+    static CPoint GetCaretPos() {
+        POINT p{};
+        ::GetCaretPos(&p);
+        return p;
+    }
+
     // Timers and mouse tracking.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }

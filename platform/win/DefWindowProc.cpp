@@ -13,6 +13,9 @@ namespace qv {
 namespace {
 
 constexpr UINT SC_CLOSE = 0xF060;
+constexpr UINT SC_MINIMIZE = 0xF020;
+constexpr UINT SC_MAXIMIZE = 0xF030;
+constexpr UINT SC_RESTORE = 0xF120;
 constexpr int kCaptionHeight = 18;   // the caption bar; one line of frame colour follows it
 constexpr int kScrollSize = 17;
 
@@ -64,6 +67,23 @@ NcLayout Layout(const Window* w, int cx, int cy) {
     if (r.bottom < r.top) r.bottom = r.top;
     l.client = r;
     return l;
+}
+
+// The caption buttons, right to left: close, then maximize (or restore) and minimize.
+struct CaptionButtons {
+    CRect close, max, min;
+};
+
+CaptionButtons CaptionButtonsOf(const Window* w, const CRect& caption) {
+    CaptionButtons b;
+    if (!(w->style & WS_SYSMENU) || caption.IsRectEmpty()) return b;
+    int top = caption.top + 2, bottom = caption.bottom - 2;
+    b.close = CRect(caption.right - 18, top, caption.right - 2, bottom);
+    if (w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+        b.max = CRect(b.close.left - 2 - 16, top, b.close.left - 2, bottom);
+        b.min = CRect(b.max.left - 16, top, b.max.left, bottom);
+    }
+    return b;
 }
 
 HFONT CaptionFont() {
@@ -153,21 +173,52 @@ void PaintFrame(HWND h, Window* w) {
         FillColor(dc, line, COLOR_BTNFACE);
         CRect text = l.caption;
         text.left += 4;
-        if (w->style & WS_SYSMENU) {
-            CRect close(l.caption.right - 18, l.caption.top + 2, l.caption.right - 2, l.caption.bottom - 2);
-            text.right = close.left - 2;
-            DrawButtonFace(dc, close);
+        CaptionButtons buttons = CaptionButtonsOf(w, l.caption);
+        if (!buttons.close.IsRectEmpty()) {
+            text.right = (buttons.min.IsRectEmpty() ? buttons.close.left : buttons.min.left) - 2;
             HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+            HPEN grey = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
             HGDIOBJ oldPen = SelectObject(dc, pen);
-            CPoint c = close.CenterPoint();
+            DrawButtonFace(dc, buttons.close);
+            CPoint c = buttons.close.CenterPoint();
             for (int k = 0; k < 2; ++k) {
                 MoveToEx(dc, c.x - 4 + k, c.y - 3, nullptr);
                 LineTo(dc, c.x + 3 + k, c.y + 4);
                 MoveToEx(dc, c.x + 2 + k, c.y - 3, nullptr);
                 LineTo(dc, c.x - 5 + k, c.y + 4);
             }
+            if (!buttons.max.IsRectEmpty()) {
+                DrawButtonFace(dc, buttons.max);
+                DrawButtonFace(dc, buttons.min);
+                SelectObject(dc, (w->style & WS_MAXIMIZEBOX) ? pen : grey);
+                CPoint m = buttons.max.CenterPoint();
+                HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+                if (w->style & WS_MAXIMIZE) {
+                    // Restore: two small windows, one behind the other.
+                    Rectangle(dc, m.x - 2, m.y - 5, m.x + 5, m.y + 1);
+                    MoveToEx(dc, m.x - 2, m.y - 4, nullptr);
+                    LineTo(dc, m.x + 5, m.y - 4);
+                    CRect front(m.x - 5, m.y - 2, m.x + 2, m.y + 4);
+                    FillRect(dc, &front, GetSysColorBrush(COLOR_BTNFACE));
+                    Rectangle(dc, front.left, front.top, front.right, front.bottom);
+                    MoveToEx(dc, front.left, front.top + 1, nullptr);
+                    LineTo(dc, front.right, front.top + 1);
+                } else {
+                    Rectangle(dc, m.x - 5, m.y - 5, m.x + 4, m.y + 4);
+                    MoveToEx(dc, m.x - 5, m.y - 4, nullptr);
+                    LineTo(dc, m.x + 4, m.y - 4);
+                }
+                SelectObject(dc, oldBrush);
+                SelectObject(dc, (w->style & WS_MINIMIZEBOX) ? pen : grey);
+                CPoint n = buttons.min.CenterPoint();
+                for (int k = 0; k < 2; ++k) {
+                    MoveToEx(dc, n.x - 4, n.y + 2 + k, nullptr);
+                    LineTo(dc, n.x + 2, n.y + 2 + k);
+                }
+            }
             SelectObject(dc, oldPen);
             DeleteObject(pen);
+            DeleteObject(grey);
         }
         HGDIOBJ oldFont = SelectObject(dc, CaptionFont());
         SetBkMode(dc, TRANSPARENT);
@@ -201,7 +252,10 @@ int HitTest(Window* w, CPoint screen) {
     if (l.vscroll.PtInRect(p)) return HTVSCROLL;
     if (l.hscroll.PtInRect(p)) return HTHSCROLL;
     if (!l.caption.IsRectEmpty() && l.caption.PtInRect(p)) {
-        if ((w->style & WS_SYSMENU) && p.x >= l.caption.right - 18) return HTCLOSE;
+        CaptionButtons buttons = CaptionButtonsOf(w, l.caption);
+        if (buttons.close.PtInRect(p)) return HTCLOSE;
+        if (buttons.max.PtInRect(p)) return HTMAXBUTTON;
+        if (buttons.min.PtInRect(p)) return HTMINBUTTON;
         return HTCAPTION;
     }
     if ((w->style & WS_THICKFRAME) && !l.frameInner.PtInRect(p)) {
@@ -336,12 +390,27 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return w->text.GetLength();
     case WM_CLOSE: DestroyWindow(h); return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == qv::SC_CLOSE) SendMessage(h, WM_CLOSE, 0, 0);
+        switch (wParam & 0xFFF0) {
+        case qv::SC_CLOSE: SendMessage(h, WM_CLOSE, 0, 0); break;
+        case qv::SC_MINIMIZE: ShowWindow(h, SW_MINIMIZE); break;
+        case qv::SC_MAXIMIZE: ShowWindow(h, SW_MAXIMIZE); break;
+        case qv::SC_RESTORE: ShowWindow(h, SW_RESTORE); break;
+        default: break;
+        }
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        // A double-click on the caption maximizes a window that can be, or restores it.
+        if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+            PostMessage(h, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? qv::SC_RESTORE : qv::SC_MAXIMIZE, lParam);
         return 0;
     case WM_NCLBUTTONDOWN: {
         int hit = static_cast<int>(wParam);
         if (hit == HTCLOSE) {
             PostMessage(h, WM_SYSCOMMAND, qv::SC_CLOSE, lParam);
+        } else if (hit == HTMAXBUTTON && (w->style & WS_MAXIMIZEBOX)) {
+            PostMessage(h, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? qv::SC_RESTORE : qv::SC_MAXIMIZE, lParam);
+        } else if (hit == HTMINBUTTON && (w->style & WS_MINIMIZEBOX)) {
+            PostMessage(h, WM_SYSCOMMAND, qv::SC_MINIMIZE, lParam);
         } else if (hit == HTVSCROLL || hit == HTHSCROLL) {
             int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
             CPoint o = wm.WindowOriginOnScreen(w);

@@ -423,6 +423,63 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR name) {
 }
 HICON LoadIcon(HINSTANCE, LPCTSTR name) { return reinterpret_cast<HICON>(const_cast<char16_t*>(name)); }
 
+// ---- caret ----
+
+BOOL CreateCaret(HWND h, HBITMAP, int cx, int cy) {
+    if (!Live(h)) return FALSE;
+    auto& c = WM().CaretState();
+    c = qv::WindowManager::Caret{};
+    c.hwnd = h;
+    // Zero sizes mean the system's border width, as Windows takes them.
+    c.size = CSize(cx > 0 ? cx : 1, cy > 0 ? cy : 1);
+    WM().CaretChanged();
+    return TRUE;
+}
+
+BOOL DestroyCaret() {
+    auto& c = WM().CaretState();
+    if (!c.hwnd) return FALSE;
+    WM().CaretChanged();
+    c = qv::WindowManager::Caret{};
+    return TRUE;
+}
+
+BOOL ShowCaret(HWND h) {
+    auto& c = WM().CaretState();
+    if (!c.hwnd || (h && h != c.hwnd) || c.hide <= 0) return FALSE;
+    --c.hide;
+    WM().CaretChanged();
+    return TRUE;
+}
+
+BOOL HideCaret(HWND h) {
+    auto& c = WM().CaretState();
+    if (!c.hwnd || (h && h != c.hwnd)) return FALSE;
+    ++c.hide;
+    WM().CaretChanged();
+    return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+    auto& c = WM().CaretState();
+    if (!c.hwnd) return FALSE;
+    c.pos = CPoint(x, y);
+    WM().CaretChanged();
+    return TRUE;
+}
+
+BOOL GetCaretPos(POINT* p) {
+    if (!p) return FALSE;
+    *p = WM().CaretState().pos;
+    return TRUE;
+}
+
+UINT GetCaretBlinkTime() { return WM().m_caretBlink; }
+BOOL SetCaretBlinkTime(UINT ms) {
+    WM().m_caretBlink = ms;
+    return TRUE;
+}
+
 // ---- painting (regions and DCs are in the drawing module) ----
 
 BOOL InvalidateRect(HWND h, const RECT* rect, BOOL erase) {

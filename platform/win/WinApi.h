@@ -113,6 +113,16 @@ HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name);
 HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
 
+// The caret (one per thread), in client coordinates of the window that made it.
+BOOL CreateCaret(HWND hWnd, HBITMAP bitmap, int cx, int cy);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hWnd);
+BOOL HideCaret(HWND hWnd);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* point);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT ms);
+
 // Painting.
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
 BOOL InvalidateRgn(HWND hWnd, HRGN region, BOOL erase);

@@ -499,7 +499,10 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 constexpr int IDCLOSE = 8;
 constexpr int IDHELP = 9;
-constexpr int IDC_STATIC = -1;
+// A macro, as resource headers written by resource editors also define it.
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
 
 // Virtual keys.
 constexpr UINT VK_LBUTTON = 0x01;

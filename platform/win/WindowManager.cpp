@@ -240,6 +240,7 @@ void WindowManager::DestroyTree(Window* w) {
     PurgeMessagesFor(h);
     if (m_track.hwnd == h) m_track = Tracking{};
     if (m_drag.hwnd == h) m_drag = Drag{};
+    if (m_caret.hwnd == h) m_caret = Caret{};
     if (m_mouseWindow == h) m_mouseWindow = nullptr;
     if (m_lastClickWindow == h) m_lastClickWindow = nullptr;
     if (m_focus == h) m_focus = nullptr;
@@ -417,6 +418,7 @@ BOOL WindowManager::Show(HWND h, int cmd) {
     bool show = cmd != SW_HIDE;
     if (cmd == SW_MAXIMIZE || cmd == SW_SHOWMAXIMIZED) {
         if (!(w->style & WS_MAXIMIZE)) {
+            if (!(w->style & WS_MINIMIZE)) w->restoreRect = w->rect;
             w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
             CRect area = w->parent ? CRect(0, 0, w->parent->client.Width(), w->parent->client.Height())
                                    : GetHost().WorkArea();
@@ -424,13 +426,21 @@ BOOL WindowManager::Show(HWND h, int cmd) {
         }
     } else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
         if (!(w->style & WS_MINIMIZE)) {
+            if (!(w->style & WS_MAXIMIZE)) w->restoreRect = w->rect;
             w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
             Send(h, WM_SIZE, SIZE_MINIMIZED, 0);
         }
     } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
         if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+            bool wasMaximized = (w->style & WS_MAXIMIZE) != 0;
             w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-            Send(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.Width(), w->client.Height()));
+            CRect back = w->restoreRect;
+            if (wasMaximized && !back.IsRectEmpty() && back != w->rect) {
+                w->frameDirty = true;
+                SetWindowPos(h, nullptr, back.left, back.top, back.Width(), back.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            } else {
+                Send(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.Width(), w->client.Height()));
+            }
         }
     }
     if (!(w = FindLive(h))) return FALSE;
@@ -744,10 +754,37 @@ void WindowManager::ComposeInto(Window* w, _cairo_surface* target, int x, int y,
         cairo_destroy(cr);
     }
     CRect clientClip = CRect(x + w->client.left, y + w->client.top, x + w->client.right, y + w->client.bottom) & clip;
+    if (m_caret.hwnd == w->handle && CaretDrawn()) {
+        // The caret inverts what lies under it, as GDI draws it.
+        CRect caret(CPoint(x + w->client.left + m_caret.pos.x, y + w->client.top + m_caret.pos.y), m_caret.size);
+        caret &= clientClip;
+        if (!caret.IsRectEmpty()) {
+            cairo_t* cr = cairo_create(target);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_rectangle(cr, caret.left, caret.top, caret.Width(), caret.Height());
+            cairo_fill(cr);
+            cairo_destroy(cr);
+        }
+    }
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
         Window* c = *it;
         if (!(c->style & WS_VISIBLE)) continue;
         ComposeInto(c, target, x + w->client.left + c->rect.left, y + w->client.top + c->rect.top, clientClip);
+    }
+}
+
+bool WindowManager::CaretDrawn() const {
+    if (!m_caret.hwnd || m_caret.hide > 0 || !m_caretBlink) return m_caret.hwnd && m_caret.hide <= 0;
+    ULONGLONG since = Now() - m_caret.shownAt;
+    return (since / m_caretBlink) % 2 == 0;
+}
+
+void WindowManager::CaretChanged() {
+    m_caret.shownAt = Now();  // a caret that moves or shows is on at once
+    if (Window* w = FindLive(m_caret.hwnd)) {
+        while (w->parent) w = w->parent;
+        GetHost().TopLevelChanged(w->handle);
     }
 }
 

@@ -68,6 +68,7 @@ struct Window {
     ScrollBarState scroll[2];
     HWND lastFocus = nullptr;            // dialogs: the control that had the focus when deactivated
     UINT defId = IDOK;                   // dialogs: the default push button (DM_SETDEFID)
+    CRect restoreRect;                   // where a maximized window goes back to
     BYTE layeredAlpha = 255;             // WS_EX_LAYERED with LWA_ALPHA
     bool layeredAlphaSet = false;
     // Painting.
@@ -171,6 +172,20 @@ public:
     ULONGLONG NextTimerDue() const;
     ULONGLONG Now() const;
 
+    // The caret: one for the thread, in the client area of the window that made it. It blinks by
+    // the clock (on for a blink time, off for one), and is drawn over its window's picture.
+    struct Caret {
+        HWND hwnd = nullptr;
+        CSize size;
+        CPoint pos;
+        int hide = 1;            // created hidden: ShowCaret counts down to visible
+        ULONGLONG shownAt = 0;
+    };
+    Caret& CaretState() { return m_caret; }
+    bool CaretDrawn() const;     // visible and in the "on" half of its blink
+    void CaretChanged();
+    UINT m_caretBlink = 530;
+
     // Mouse tracking and input.
     BOOL TrackMouse(TRACKMOUSEEVENT* tme);
     void MouseInput(UINT message, CPoint screen, WPARAM buttons, int wheelDelta = 0);
@@ -248,6 +263,7 @@ private:
         ULONGLONG hoverDue = 0;
         CPoint hoverAnchor;
     } m_track;
+    Caret m_caret;
     struct Drag {
         HWND hwnd = nullptr;
         int hit = 0;

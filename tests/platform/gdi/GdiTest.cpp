@@ -163,6 +163,17 @@ TEST(GdiTest, FontHeightsAsGdiGivesThem) {
     dc.SelectStockObject(SYSTEM_FONT);
 }
 
+TEST(GdiTest, TheScreenDcMeasuresText) {
+    CClientDC screen(nullptr);
+    ASSERT_TRUE(screen.GetSafeHdc());
+    EXPECT_EQ(96, screen.GetDeviceCaps(LOGPIXELSX));
+    CFont font;
+    font.CreatePointFont(90, u"宋体");
+    CFont* old = screen.SelectObject(&font);
+    EXPECT_EQ(24, screen.GetTextExtent(u"中文").cx);  // two 12-pixel ideographs
+    screen.SelectObject(old);
+}
+
 TEST(GdiTest, PointFontsAndStockObjects) {
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(90, u"宋体"));
@@ -174,6 +185,93 @@ TEST(GdiTest, PointFontsAndStockObjects) {
     EXPECT_EQ(CString(u"宋体"), CString(gui.lfFaceName));
     EXPECT_EQ(RGB(212, 208, 200), GetSysColor(COLOR_BTNFACE));
     EXPECT_FALSE(::DeleteObject(GetStockObject(WHITE_BRUSH)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GdiTest, DibSectionsShareTheirPixelsWithDrawing) {
+    // An 8-bit grey DIB, bottom-up: the caller writes indexes, drawing sees colours, and back.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info;
+    info.header.biWidth = 6;
+    info.header.biHeight = 4;
+    info.header.biBitCount = 8;
+    for (int i = 0; i < 256; ++i) info.colours[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+    void* raw = nullptr;
+    HBITMAP h = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &raw, nullptr, 0);
+    ASSERT_TRUE(h);
+    auto* bits = static_cast<BYTE*>(raw);
+    const int stride = 8;  // 6 bytes padded to 4
+    bits[0 * stride + 1] = 200;  // bottom row, x 1
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(h));
+    EXPECT_EQ(RGB(200, 200, 200), dc.GetPixel(1, 3));
+    EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(1, 0));
+    dc.FillSolidRect(0, 0, 6, 1, RGB(255, 255, 255));  // the top row
+    EXPECT_EQ(255, bits[3 * stride + 4]);
+    Canvas target(10, 10);
+    target.dc.BitBlt(0, 0, 6, 4, &dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(RGB(200, 200, 200), target.At(1, 3));
+    EXPECT_EQ(kWhite, target.At(5, 0));
+    dc.SelectObject(old);
+    ::DeleteObject(h);
+
+    // Pixels the caller keeps, drawn directly: a 24-bit top-down DIB of one red and one blue pixel.
+    BITMAPINFO bi;
+    bi.bmiHeader.biWidth = 2;
+    bi.bmiHeader.biHeight = -1;
+    bi.bmiHeader.biBitCount = 24;
+    BYTE pixels[8] = {0, 0, 255, 255, 0, 0, 0, 0};
+    Canvas c(10, 10);
+    EXPECT_EQ(1, ::StretchDIBits(c.dc, 2, 2, 4, 2, 0, 0, 2, 1, pixels, &bi, DIB_RGB_COLORS, SRCCOPY));
+    EXPECT_EQ(kRed, c.At(3, 3));
+    EXPECT_EQ(kBlue, c.At(4, 2));
+    bi.bmiHeader.biCompression = 1;  // run-length encoded: not drawn, nothing written
+    EXPECT_EQ(0, ::StretchDIBits(c.dc, 0, 0, 2, 1, 0, 0, 2, 1, pixels, &bi, DIB_RGB_COLORS, SRCCOPY));
+}
+
+}  // namespace
+
+#include "platform/host/WindowImage.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(GdiTest, LoadImageReadsBitmapFiles) {
+    // A picture made here and saved as PNG, loaded back as a bitmap under a Windows-style path.
+    qvtest::TempDir dir;
+    {
+        Canvas c(8, 6);
+        c.dc.FillSolidRect(0, 0, 4, 6, RGB(255, 0, 0));
+        HWND popup = ::CreateWindowEx(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 6, nullptr, nullptr, nullptr, nullptr);
+        ::UpdateWindow(popup);  // its own painting first, then ours over it
+        HDC wdc = ::GetDC(popup);
+        ::BitBlt(wdc, 0, 0, 8, 6, c.dc, 0, 0, SRCCOPY);
+        ::ReleaseDC(popup, wdc);
+        ASSERT_TRUE(qv::RenderWindowToPng(popup, (dir / "Pic.png").string()));
+        ::DestroyWindow(popup);
+    }
+    CString path = CString::FromUtf8(dir.path().string()) + u"\\PIC.PNG";
+    auto bitmap = static_cast<HBITMAP>(::LoadImage(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
+    ASSERT_TRUE(bitmap);
+    BITMAP bm;
+    ::GetObject(bitmap, sizeof bm, &bm);
+    EXPECT_EQ(8, bm.bmWidth);
+    EXPECT_EQ(6, bm.bmHeight);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(bitmap));
+    EXPECT_EQ(kRed, dc.GetPixel(1, 1));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(6, 1));
+    dc.SelectObject(old);
+    ::DeleteObject(bitmap);
+    EXPECT_EQ(nullptr, ::LoadImage(nullptr, u"C:\\nowhere\\missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    EXPECT_NE(nullptr, ::LoadImage(nullptr, MAKEINTRESOURCE(163), IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
 }
 
 }  // namespace

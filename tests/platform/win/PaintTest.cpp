@@ -144,3 +144,30 @@ TEST_F(PaintTest, LayeredWindowsAreSeeThrough) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(PaintTest, TheCaretBlinksOverItsWindow) {
+    HWND h = CreateRecorder(u"e", WS_POPUP | WS_VISIBLE, CRect(0, 0, 60, 30), nullptr);
+    ASSERT_TRUE(::CreateCaret(h, nullptr, 1, 12));
+    ::SetCaretPos(10, 5);
+    EXPECT_EQ(RGB(255, 255, 255), qv::WindowImage(h).Pixel(10, 8));  // made hidden
+    ::ShowCaret(h);
+    EXPECT_EQ(RGB(0, 0, 0), qv::WindowImage(h).Pixel(10, 8));
+    EXPECT_EQ(RGB(255, 255, 255), qv::WindowImage(h).Pixel(11, 8));
+    Host().AdvanceClock(::GetCaretBlinkTime());
+    EXPECT_EQ(RGB(255, 255, 255), qv::WindowImage(h).Pixel(10, 8));  // the off half of the blink
+    ::SetCaretPos(20, 5);  // moving shows it at once
+    EXPECT_EQ(RGB(0, 0, 0), qv::WindowImage(h).Pixel(20, 8));
+    CPoint p;
+    ::GetCaretPos(&p);
+    EXPECT_EQ(CPoint(20, 5), p);
+    ::HideCaret(h);
+    EXPECT_EQ(RGB(255, 255, 255), qv::WindowImage(h).Pixel(20, 8));
+    ::DestroyWindow(h);
+    EXPECT_FALSE(::ShowCaret(nullptr));  // the caret went with its window
+}
+
+}  // namespace
+}  // namespace qvtest

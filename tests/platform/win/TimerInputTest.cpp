@@ -232,3 +232,29 @@ TEST_F(InputTest, ScrollBarArrowsAndBox) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(InputTest, CaptionButtonsMaximizeRestoreAndClose) {
+    HWND h = CreateRecorder(u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 400), nullptr);
+    qv::PumpMessages();
+    // Caption buttons sit at the top right: close at 4 + 2, maximize 18 pixels left of it.
+    CPoint maxButton(500 - 4 - 2 - 16 - 2 - 8, 100 + 4 + 9);
+    user.ClickAt(maxButton);
+    CRect r;
+    ::GetWindowRect(h, &r);
+    EXPECT_TRUE(::IsZoomed(h));
+    EXPECT_EQ(qv::Headless().WorkArea(), r);
+    // Restore by a double-click on the caption.
+    ::GetWindowRect(h, &r);
+    user.DoubleClick(h, CPoint(50, -10));
+    EXPECT_FALSE(::IsZoomed(h));
+    ::GetWindowRect(h, &r);
+    EXPECT_EQ(CRect(100, 100, 500, 400), r);
+    user.ClickAt(CPoint(500 - 4 - 2 - 8, 100 + 4 + 9));
+    EXPECT_FALSE(::IsWindow(h));
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,5 +1,6 @@
 #include "platform/win/WinApi.h"
 
+#include "platform/controls/MessageBoxDialog.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/host/Host.h"
 #include "platform/win/WindowManager.h"
@@ -681,7 +682,7 @@ UINT GetDoubleClickTime() { return 500; }
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     // A NULL caption reads "错误", as on the Chinese system the program was written for.
-    return qv::GetHost().ShowMessageBox(owner, CString(text ? text : u""), CString(caption ? caption : u"错误"), type);
+    return qv::RunMessageBox(owner, CString(text ? text : u""), CString(caption ? caption : u"错误"), type);
 }
 BOOL MessageBeep(UINT) { return TRUE; }
 

@@ -81,7 +81,21 @@ const DialogTemplate kGallery = {
     IDD_CONTROLS_GALLERY, u"标准控件一览", DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
     u"宋体", 9, 0, 0, 330, 240, kGalleryItems};
 
-const DialogTemplate* const kDialogs[] = {&kSample, &kGallery};
+// A resizable dialog: a list area that grows with it and buttons that keep to its edges.
+const DialogItemTemplate kSampleSizingItems[] = {
+    {u"Static", IDC_SIZING_TITLE, u"候选型号（可拖动边框改变大小）", 8, 6, 150, 10, SS_LEFT | WS_VISIBLE},
+    {u"Button", IDC_SIZING_LIST, u"型号列表", 8, 20, 204, 72, BS_GROUPBOX | WS_VISIBLE},
+    {u"Static", IDC_SIZING_HINT, u"提示", 80, 50, 60, 10, SS_LEFT},
+    {u"Button", IDC_SIZING_FILTER, u"筛选", 8, 98, 50, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDOK, u"确定", 108, 98, 50, 14, BS_DEFPUSHBUTTON | WS_VISIBLE | WS_GROUP | WS_TABSTOP},
+    {u"Button", IDCANCEL, u"取消", 162, 98, 50, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kSampleSizing = {
+    IDD_SAMPLE_SIZING, u"可调整大小的示例", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+    u"宋体", 9, 0, 0, 220, 118, kSampleSizingItems};
+
+const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // Dialogs.
 #define IDD_SAMPLE 90
 #define IDD_CONTROLS_GALLERY 91
+#define IDD_SAMPLE_SIZING 92
 
 // Controls of the sample dialog.
 #define IDC_SAMPLE_TITLE 1001
@@ -53,6 +54,12 @@
 #define ID_KIND_TEMPERATURE 32795
 #define ID_KIND_MOTION 32796
 #define ID_KIND_PROCESSOR 32798
+
+// Controls of the resizable sample dialog.
+#define IDC_SIZING_TITLE 1011
+#define IDC_SIZING_LIST 1012
+#define IDC_SIZING_FILTER 1013
+#define IDC_SIZING_HINT 1014
 
 // Strings.
 #define IDS_SAMPLE_GREETING 61001

@@ -1,7 +1,7 @@
 // Styles, messages and notifications of the standard controls, with their Windows values.
 #pragma once
 
-#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiApi.h"  // IMAGE_BITMAP, IMAGE_ICON
 #include "platform/win/WinDefs.h"
 
 // Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the window manager's definitions).

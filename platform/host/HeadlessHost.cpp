@@ -3,6 +3,8 @@
 #include "platform/win/WindowManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace qv {
 
@@ -35,6 +37,8 @@ Host& GetHost() {
 }
 
 void SetHost(std::unique_ptr<Host> host) { HostSlot() = std::move(host); }
+
+void Host::Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 HeadlessHost& Headless() {
     auto* h = dynamic_cast<HeadlessHost*>(&GetHost());

@@ -26,6 +26,8 @@ public:
     void ClearClipboard() override { m_clipboard.Empty(); m_hasClipboard = false; }
     CRect ScreenRect() override { return m_screen; }
     CRect WorkArea() override { return m_workArea; }
+    // Time passes on the test clock; timers that fall due are delivered by the next loop.
+    void Sleep(DWORD ms) override { m_now += ms; }
 
     // Moves the test clock forward, delivering every timer and hover that falls due on the way, in
     // order, each at its own time, with the messages they cause.

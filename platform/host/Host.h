@@ -74,6 +74,10 @@ public:
     virtual CRect ScreenRect() = 0;
     virtual CRect WorkArea() = 0;
 
+    // Sleep(): the calling thread waits that many platform-clock milliseconds and handles no
+    // message meanwhile. A live host really waits; the headless host moves its test clock on.
+    virtual void Sleep(DWORD ms);
+
     // A top-level window changed (shown, hidden, painted, moved); a live host shows it again.
     virtual void TopLevelChanged(HWND hwnd) {}
 };

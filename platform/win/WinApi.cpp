@@ -261,6 +261,11 @@ BOOL GetWindowRect(HWND h, RECT* rect) {
 BOOL GetClientRect(HWND h, RECT* rect) {
     Window* w = WM().Find(h);
     if (!w || !rect) return FALSE;
+    // A minimised top-level window has no client area to show, as on Windows.
+    if (!w->parent && (w->style & WS_MINIMIZE)) {
+        *rect = RECT{0, 0, 0, 0};
+        return TRUE;
+    }
     *rect = RECT{0, 0, w->client.Width(), w->client.Height()};
     return TRUE;
 }
@@ -387,6 +392,7 @@ UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapse, TIMERPROC proc) { return WM(
 BOOL KillTimer(HWND h, UINT_PTR id) { return WM().KillTimer(h, id); }
 DWORD GetTickCount() { return static_cast<DWORD>(qv::GetHost().Now()); }
 ULONGLONG GetTickCount64() { return qv::GetHost().Now(); }
+void Sleep(DWORD ms) { qv::GetHost().Sleep(ms); }
 
 // ---- focus, capture, input ----
 

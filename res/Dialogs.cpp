@@ -95,7 +95,25 @@ const DialogTemplate kSampleSizing = {
     IDD_SAMPLE_SIZING, u"可调整大小的示例", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
     u"宋体", 9, 0, 0, 220, 118, kSampleSizingItems};
 
-const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing};
+const DialogItemTemplate kDimSettingItems[] = {
+    {u"Static", IDC_DIM_LABEL, u"标注", 7, 7, 60, 9, SS_LEFT | WS_VISIBLE},
+    {u"Edit", IDC_DIM_RULE, u"", 7, 19, 196, 190,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_DIM_ALIGN_LEFT, u"左对齐", 7, 216, 50, 10, BS_AUTORADIOBUTTON | WS_VISIBLE | WS_GROUP | WS_TABSTOP},
+    {u"Button", IDC_DIM_ALIGN_CENTER, u"中对齐", 62, 216, 50, 10, BS_AUTORADIOBUTTON | WS_VISIBLE},
+    {u"Button", IDC_DIM_ALIGN_RIGHT, u"右对齐", 117, 216, 50, 10, BS_AUTORADIOBUTTON | WS_VISIBLE},
+    {u"ListBox", IDC_DIM_NAMES, u"", 210, 19, 72, 190, LBS_NOTIFY | WS_VSCROLL | WS_VISIBLE | WS_TABSTOP | WS_GROUP,
+     WS_EX_CLIENTEDGE},
+    {u"Button", IDC_DIM_ADD, u"添加", 210, 214, 72, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDOK, u"确定", 172, 238, 50, 14, BS_DEFPUSHBUTTON | WS_VISIBLE | WS_GROUP | WS_TABSTOP},
+    {u"Button", IDCANCEL, u"取消", 232, 238, 50, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kDimSetting = {
+    IDD_DIM_SETTING, u"标注设定", DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+    u"宋体", 9, 0, 0, 289, 259, kDimSettingItems};
+
+const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kDimSetting, &kSampleSizing};
 
 }  // namespace
 

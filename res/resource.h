@@ -61,5 +61,15 @@
 #define IDC_SIZING_FILTER 1013
 #define IDC_SIZING_HINT 1014
 
+// The annotation-rule editor.
+#define IDD_DIM_SETTING 206
+#define IDC_DIM_LABEL 309
+#define IDC_DIM_RULE 232
+#define IDC_DIM_NAMES 212
+#define IDC_DIM_ADD 233
+#define IDC_DIM_ALIGN_LEFT 377
+#define IDC_DIM_ALIGN_CENTER 378
+#define IDC_DIM_ALIGN_RIGHT 379
+
 // Strings.
 #define IDS_SAMPLE_GREETING 61001

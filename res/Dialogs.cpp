@@ -95,6 +95,31 @@ const DialogTemplate kSampleSizing = {
     IDD_SAMPLE_SIZING, u"可调整大小的示例", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
     u"宋体", 9, 0, 0, 220, 118, kSampleSizingItems};
 
+const DialogItemTemplate kParamItems[] = {
+    {u"Edit", IDC_PARAM_NAME, u"", 7, 7, 200, 14, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Static", IDC_PARAM_DESCRIPTION, u"静态", 7, 25, 200, 30, SS_LEFT | WS_VISIBLE},
+    {u"Static", IDC_PARAM_PICTURE, u"", 240, 7, 65, 50, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
+    {u"Edit", IDC_PARAM_DIM_TEXT, u"", 7, 59, 200, 24,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_PARAM_RESELECT, u"重选", 212, 59, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_SHOW_DESCRIPTION, u"标描述", 256, 60, 45, 10, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_DIM_SETTING, u"标注设定", 212, 73, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_COPY_TO_CURRENT, u"标到当前", 256, 73, 45, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_DIM_FONT, u"标注字体", 256, 87, 45, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_BACK, u"返回", 212, 87, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_CURVE, u"脱扣曲线", 7, 87, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_PDF, u"PDF", 48, 87, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_STANDARD1, u"Button1", 89, 87, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_STANDARD2, u"Button1", 130, 87, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_SIZE_BUTTON, u"尺寸连接", 171, 87, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Edit", IDC_PARAM_SIZE_NAMES, u"", 7, 102, 100, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Edit", IDC_PARAM_SIZE_VALUES, u"", 110, 102, 100, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_PARAM_GROUP, u"产品参数", 3, 117, 306, 146, BS_GROUPBOX | WS_VISIBLE},
+};
+
+const DialogTemplate kParam = {
+    IDD_PARAM, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kParamItems};
+
 const DialogItemTemplate kDimSettingItems[] = {
     {u"Static", IDC_DIM_LABEL, u"标注", 7, 7, 60, 9, SS_LEFT | WS_VISIBLE},
     {u"Edit", IDC_DIM_RULE, u"", 7, 19, 196, 190,
@@ -113,7 +138,7 @@ const DialogTemplate kDimSetting = {
     IDD_DIM_SETTING, u"标注设定", DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
     u"宋体", 9, 0, 0, 289, 259, kDimSettingItems};
 
-const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kDimSetting, &kSampleSizing};
+const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kParam, &kDimSetting, &kSampleSizing};
 
 }  // namespace
 

@@ -66,6 +66,7 @@ BOOL CDlgParam::OnInitDialog() {
     CSizingDialog::OnInitDialog();
     ApplyUiTexts(this);
     SetControlSize(IDC_PARAM_GROUP, 100, 100);
+    if (m_toolTip.Create(this, TTS_ALWAYSTIP)) m_toolTip.Activate(TRUE);
     if (!m_pOwnerWnd) ShowControl(IDC_PARAM_BACK, FALSE);
     m_pEngine->ApplyDisplayFlags();
     m_pNameFont = CreateSettingFont(u"Name", u"宋体,12,1");
@@ -102,10 +103,12 @@ int CDlgParam::CreateParamList(CParamItem* item, int x, int y) {
     auto list = std::make_unique<CListCtrl>();
     const int id = item->m_bMultiValued ? m_nNextListId + 50 : m_nNextListId;
     ++m_nNextListId;
-    list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED,
+    // The list draws its own rows until the tooltip list control takes over the drawing.
+    list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                  CRect(x, y, x + 90, y + 150), this, id);
     list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | (item->m_bMultiValued ? LVS_EX_CHECKBOXES : 0));
     if (m_pListFont) list->SetFont(m_pListFont, TRUE);
+    if (m_toolTip.GetSafeHwnd()) m_toolTip.AddTool(list.get(), u"");
     list->DeleteAllItems();
     list->InsertColumn(0, item->m_strCharacteristicName, LVCFMT_LEFT, 80);
 
@@ -149,6 +152,7 @@ void CDlgParam::OnParamListItemChanged(UINT id, NMHDR*, LRESULT* pResult) {
 
 BOOL CDlgParam::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
     return CSizingDialog::PreTranslateMessage(pMsg);
 }
 
@@ -266,6 +270,12 @@ void CDlgParam::SetProductPicture(const CString& path, int size) {
     }
     HBITMAP old = reinterpret_cast<HBITMAP>(m_staticPicture.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
     if (old) ::DeleteObject(old);
+}
+
+void CDlgParam::SetPictureToolTip(const CString& text) {
+    if (!m_toolTip.GetSafeHwnd()) return;
+    if (!m_bPictureTool) m_bPictureTool = m_toolTip.AddTool(&m_staticPicture, text);
+    else m_toolTip.UpdateTipText(text, &m_staticPicture);
 }
 
 BOOL CDlgParam::RunDimSetting(CDimSettingRequest& request) {

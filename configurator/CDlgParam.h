@@ -10,6 +10,7 @@
 #include "platform/controls/CEdit.h"
 #include "platform/controls/CListCtrl.h"
 #include "platform/controls/CStatic.h"
+#include "platform/controls/CToolTipCtrl.h"
 #include "ui/CSizingDialog.h"
 
 #include <memory>
@@ -41,6 +42,8 @@ public:
     int m_nOfferItemId = -1;
     int m_nFolderId = -1;
     Gdiplus::Image* m_pProductImage = nullptr;
+    CToolTipCtrl m_toolTip;
+    BOOL m_bPictureTool = FALSE;
     int m_nNextListId = 2000;
     CRect m_rcPage;
     int m_nScrollPos = 0;
@@ -53,7 +56,7 @@ public:
     CString GetControlText(int id) override;
     void ShowControl(int id, BOOL show) override;
     void SetProductPicture(const CString& path, int size) override;
-    void SetPictureToolTip(const CString&) override {}
+    void SetPictureToolTip(const CString& text) override;
     void OpenHtmlViewer(const CString&, const CString&) override {}
     void OpenPictureViewer(const CString&, const CString&) override {}
     BOOL HasMainWindow() override { return FALSE; }

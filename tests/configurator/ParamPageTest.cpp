@@ -4,6 +4,8 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "EngineTestSupport.h"
+
+#include <cstdlib>
 #include "common/CIniFile.h"
 #include "configurator/CDlgParam.h"
 #include "res/Resources.h"
@@ -65,6 +67,7 @@ TEST_F(ParamPageTest, ClicksNarrowTheListsAndTheTextGoesToTheClipboard) {
 
     UserClicks(11, 1);
     EXPECT_EQ(ListOf(12)->GetItemCount(), 2);
+    if (const char* shot = std::getenv("QV_PARAM_PAGE_PNG")) qv::RenderWindowToPng(dlg.m_hWnd, shot);
     EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"XA2"));
 
     user.Click(dlg.GetDlgItem(IDC_PARAM_COPY_TO_CURRENT));

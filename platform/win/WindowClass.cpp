@@ -1,6 +1,7 @@
 #include "platform/win/WindowClass.h"
 
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/CommCtrl.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
 
@@ -35,6 +36,7 @@ void RegisterBuiltIns() {
     Registry()[KeyOf(dialog.name)] = std::make_unique<WindowClassInfo>(dialog);
     // The standard controls are there before any dialog template asks for them.
     RegisterStandardControls();
+    RegisterCommonControlClasses();
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ HANDLE CCeXDib::Create(DWORD width, DWORD height, WORD bitsPerPixel) {
     return m_pDib;
 }
 
-DWORD CCeXDib::GetSize() const { return m_bi.biSize + GetPaletteSize() + m_bi.biSizeImage; }
+DWORD CCeXDib::GetSize() const { return m_pDib ? m_bi.biSize + GetPaletteSize() + m_bi.biSizeImage : 0; }
 
 BYTE* CCeXDib::GetBits() const { return m_pDib ? m_pDib + m_bi.biSize + GetPaletteSize() : nullptr; }
 

@@ -1,6 +1,7 @@
 // Styles, messages and notifications of the standard controls, with their Windows values.
 #pragma once
 
+#include "platform/gdi/ImageLoad.h"
 #include "platform/win/WinDefs.h"
 
 // Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the dialog manager's definitions).
@@ -29,8 +30,6 @@ constexpr UINT BM_GETIMAGE = 0x00F6;
 constexpr UINT BM_SETIMAGE = 0x00F7;
 constexpr UINT BST_PUSHED = 0x0004;
 constexpr UINT BST_FOCUS = 0x0008;
-constexpr UINT IMAGE_BITMAP = 0;
-constexpr UINT IMAGE_ICON = 1;
 
 // Static styles.
 constexpr DWORD SS_LEFT = 0x0;

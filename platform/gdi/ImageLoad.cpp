@@ -41,7 +41,6 @@ std::string Signature(const CString& path) {
 }
 
 bool IsIconContent(const std::string& sig) { return sig.size() == 4 && sig[0] == 0 && sig[1] == 0 && sig[2] == 1 && sig[3] == 0; }
-bool IsBitmapContent(const std::string& sig) { return sig.size() >= 2 && sig[0] == 'B' && sig[1] == 'M'; }
 
 bool LoadPixels(const CString& path, int* w, int* h, std::vector<std::uint32_t>* px) {
     ArgbBuffer buffer;
@@ -102,12 +101,17 @@ bool GetIconPixels(HICON h, int* width, int* height, std::vector<std::uint32_t>*
 
 }  // namespace qv
 
-HANDLE LoadImage(HINSTANCE, LPCTSTR name, UINT type, int cx, int cy, UINT flags) {
-    if (!name || (type != IMAGE_BITMAP && type != IMAGE_ICON)) return nullptr;
-    CString path = (flags & LR_LOADFROMFILE) && !IS_INTRESOURCE(name) ? CString(name) : qv::LocateImageResource(type, name);
-    if (path.IsEmpty()) return nullptr;
+HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags) {
+    if (!name) return nullptr;
+    const bool fromFile = (flags & LR_LOADFROMFILE) && !IS_INTRESOURCE(name);
+    // Cursors stand for the desktop's own.
+    if (type == IMAGE_CURSOR) return fromFile ? nullptr : LoadCursor(instance, name);
+    if (type != IMAGE_BITMAP && type != IMAGE_ICON) return nullptr;
+    CString path = fromFile ? CString(name) : qv::LocateImageResource(type, name);
+    // An icon resource the program does not ship stands for the desktop's icon of that id.
+    if (path.IsEmpty()) return type == IMAGE_ICON && !fromFile ? LoadIcon(instance, name) : nullptr;
     std::string sig = qv::Signature(path);
-    if (type == IMAGE_ICON ? !qv::IsIconContent(sig) : !qv::IsBitmapContent(sig)) return nullptr;
+    if (type == IMAGE_ICON && !qv::IsIconContent(sig)) return nullptr;
     int w = 0, h = 0;
     std::vector<std::uint32_t> px;
     if (!qv::LoadPixels(path, &w, &h, &px)) return nullptr;

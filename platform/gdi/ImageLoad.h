@@ -25,8 +25,8 @@ constexpr UINT DI_NORMAL = 0x0003;
 constexpr UINT DI_DEFAULTSIZE = 0x0008;
 
 // A file (LR_LOADFROMFILE: name is a Windows-style path) or a resource (name is MAKEINTRESOURCE(id)
-// or a resource name). An icon is read only from icon content and a bitmap only from BMP content,
-// whatever the extension, as Windows reads them; cx, cy of 0 keep the picture's own size (icons:
+// or a resource name). An icon is read only from icon content, whatever the extension; a bitmap
+// from any picture the codecs read (bmp, png, jpeg...); a cursor is the desktop's own; cx, cy of 0 keep the picture's own size (icons:
 // LR_DEFAULTSIZE gives the system icon size). Null when the picture cannot be read.
 HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name);

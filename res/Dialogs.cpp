@@ -42,7 +42,31 @@ const DialogTemplate kSampleSizing = {
     IDD_SAMPLE_SIZING, u"可调整大小的示例", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
     u"宋体", 9, 0, 0, 220, 118, kSampleSizingItems};
 
-const DialogTemplate* const kDialogs[] = {&kSample, &kSampleSizing};
+// The catalogue main window: navigation area, splitter marker, content area, ticker, size grip.
+const DialogItemTemplate kMainItems[] = {
+    {u"Static", IDC_MAIN_NAVAREA, u"", 0, 0, 120, 270, SS_BLACKFRAME | WS_VISIBLE},
+    {u"Static", IDC_MAIN_SPLITMARK, u"", 125, 0, 3, 270, SS_BLACKFRAME},
+    {u"Static", IDC_MAIN_CONTENT, u"", 134, 0, 240, 270, SS_BLACKFRAME | WS_VISIBLE},
+    {u"Static", IDC_MAIN_TICKER, u"Static", 0, 272, 361, 11, SS_LEFT | SS_NOTIFY | WS_VISIBLE},
+    {u"Static", IDC_MAIN_GRIP, u"", 362, 271, 12, 12, SS_BITMAP | WS_VISIBLE},
+};
+
+const DialogTemplate kMain = {
+    IDD_MAIN, u"QuarvelinPelloric",
+    DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0,
+    u"宋体", 9, 0, 0, 374, 283, kMainItems};
+
+// The single-product main window: the content area over the whole window.
+const DialogItemTemplate kMainOneItems[] = {
+    {u"Static", IDC_MAIN_CONTENT, u"", 0, 0, 374, 283, SS_BLACKFRAME | WS_VISIBLE},
+};
+
+const DialogTemplate kMainOne = {
+    IDD_MAIN_ONE, u"QuarvelinPelloric",
+    DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0,
+    u"宋体", 9, 0, 0, 374, 283, kMainOneItems};
+
+const DialogTemplate* const kDialogs[] = {&kSample, &kSampleSizing, &kMain, &kMainOne};
 
 }  // namespace
 

@@ -1,0 +1,443 @@
+// The start-up end to end, in this process on the headless host: a program directory of the test's
+// own with real ini files and a real SQLite catalogue, the main window driven by scripted input
+// from idle steps while its modal loop runs, and the files it leaves behind.
+#include "app/CQuarvelinExeApp.h"
+#include "app/StartupPaths.h"
+#include "browser/CDlgMain.h"
+#include "browser/CFolderRecord.h"
+#include "browser/Navigate.h"
+#include "browser/NodePages.h"
+#include "common/CIniFile.h"
+#include "common/Globals.h"
+#include "data/CADOServer.h"
+#include "data/ProductSchema.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptedUser.h"
+#include "platform/host/WindowImage.h"
+#include "platform/sys/Mutex.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A page as the dispatcher creates it: a plain child window that remembers what it was handed.
+class RecordingPage : public CWnd {
+public:
+    NodePageRequest request;
+};
+
+std::vector<RecordingPage*>& CreatedPages() {
+    static std::vector<RecordingPage*> pages;
+    return pages;
+}
+
+CWnd* MakeRecordingPage(const NodePageRequest& request, CWnd* parent) {
+    auto* page = new RecordingPage;
+    page->request = request;
+    page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
+    CreatedPages().push_back(page);
+    return page;
+}
+
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
+        else ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+struct FolderRow {
+    int id, parent, type;
+    const char* name;
+    int order;
+    const char* url = "";
+};
+
+// Root 1 (thumbnails) with children 3 (configurator) and 30; 30 has 20, 20 has 10: by ParentId
+// order 10 (under 20) comes before 20 (under 30), so 10 is left out of the tree.
+const FolderRow kCatalogue[] = {
+    {1, 0, 0, "低压产品", 1},
+    {2, 0, 3, "样本资料", 2},
+    {3, 1, 19, "小型断路器", 1},
+    {30, 1, 0, "接触器", 2},
+    {10, 20, 0, "孤儿节点", 1},
+    {20, 30, 0, "中间节点", 1},
+    {5, 2, 27, "未知类型", 1},
+    {6, 2, 12, "网上图库", 2},
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::Headless().Reset();
+        CreatedPages().clear();
+        SetNodePageFactory(&MakeRecordingPage);
+        runtime.emplace("XDG_RUNTIME_DIR", dir.path().string());
+        probe.emplace("QV_PROBE_URL", "http://127.0.0.1:1/");
+        appDir = CString::FromUtf8(dir.path().string()) + u"/";
+        OverrideProgramDirectory(appDir);
+        qvtest::WriteFile(dir / "Start.ini",
+                          "[REGPROV]\nappName=QuarvelinPelloric\nversion=3.2\ncountry=cn\nlanguage=chs\n"
+                          "[Update]\nUrlMsg=0\n[common]\nStartPage=0\n");
+        WriteUserIni("LeftTree=1\n");
+        MakeCatalogue();
+    }
+
+    void TearDown() override {
+        SetNodePageFactory(nullptr);
+        OverrideProgramDirectory(CString());
+        qv::Headless().Reset();
+        g_pDlgMain = nullptr;
+    }
+
+    void WriteUserIni(const std::string& common,
+                      const std::string& database = "<%InstallPath%>Data\\<%Country%>\\Catalog.db") {
+        qvtest::WriteFile(dir / "Quarvelin.Ini", "[common]\nDbConnect=" + database + "\n" + common);
+    }
+
+    void MakeCatalogue() {
+        fs::create_directories(dir / "Data" / "cn");
+        const CString path = CString::FromUtf8((dir / "Data" / "cn" / "Catalog.db").string());
+        CString error;
+        ASSERT_TRUE(CreateProductDatabase(path, &error)) << error.ToUtf8();
+        CADOServer db;
+        ASSERT_TRUE(db.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path));
+        for (const FolderRow& r : kCatalogue) {
+            CString sql;
+            sql.Format(u"insert into Folder (ID,ParentId,Type,Image,SmallImage,Link,Url,FolderName,NameOrder,IsNew) "
+                       u"values (%d,%d,%d,'<%%InstallPath%%>Image\\missing.bmp','','%d','%s','%s',%d,0)",
+                       r.id, r.parent, r.type, r.id * 100, CString::FromUtf8(r.url).GetString(),
+                       CString::FromUtf8(r.name).GetString(), r.order);
+            ASSERT_GE(db.Execute(sql), 0) << db.LastError.ToUtf8();
+        }
+        db.Close();
+    }
+
+    // Runs the start-up; each step runs while the main window waits for input. The window closes
+    // when the steps are done.
+    BOOL Start(std::vector<std::function<void(CDlgMain&)>> steps) {
+        for (auto& step : steps)
+            qv::Headless().WhenIdle([step] {
+                if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) step(*g_pDlgMain);
+            });
+        qv::Headless().WhenIdle([] {
+            if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) g_pDlgMain->SendMessage(WM_CLOSE);
+        });
+        // The main window of an earlier start in this process posted its quit on closing.
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        CQuarvelinExeApp app;
+        return app.InitInstance();
+    }
+
+    std::vector<CString> Messages() const {
+        std::vector<CString> texts;
+        for (const auto& box : qv::Headless().MessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+
+    static HTREEITEM FindNode(CTreeCtrl& tree, HTREEITEM from, const CString& name) {
+        for (HTREEITEM node = from; node; node = tree.GetNextSiblingItem(node)) {
+            if (tree.GetItemText(node) == name) return node;
+            if (HTREEITEM found = FindNode(tree, tree.GetChildItem(node), name)) return found;
+        }
+        return nullptr;
+    }
+
+    // Selects a node with a click on its text, as the user does.
+    void ClickNode(CDlgMain& dlg, const char* name) {
+        CTreeCtrl& tree = dlg.GetTree();
+        HTREEITEM node = FindNode(tree, tree.GetRootItem(), CString::FromUtf8(name));
+        ASSERT_TRUE(node) << name;
+        tree.EnsureVisible(node);
+        CRect rc;
+        tree.GetItemRect(node, &rc, TRUE);
+        user.Click(&tree, rc.CenterPoint());
+    }
+
+    static CWnd* ShownPage(CDlgMain& dlg) {
+        COutLookItem* item = dlg.GetCurrentItem();
+        return item && item->CurrentPage && item->CurrentPage->IsWindowVisible() ? item->CurrentPage : nullptr;
+    }
+
+    static CRect ClientRectIn(CDlgMain& dlg, UINT id) {
+        CRect rc;
+        dlg.GetDlgItem(id)->GetWindowRect(&rc);
+        dlg.ScreenToClient(&rc);
+        return rc;
+    }
+
+    qvtest::TempDir dir;
+    CString appDir;
+    std::optional<ScopedVariable> runtime;
+    std::optional<ScopedVariable> probe;
+    qv::ScriptedUser user;
+};
+
+TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
+    bool ran = false;
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        ran = true;
+        EXPECT_EQ(g_strAppName, u"QuarvelinPelloric");
+        EXPECT_FALSE(g_bOnline);
+        EXPECT_TRUE(g_bLeftTree);
+        CTreeCtrl& tree = dlg.GetTree();
+        ASSERT_TRUE(::IsWindow(tree.GetSafeHwnd()));
+        EXPECT_EQ(tree.GetDlgCtrlID(), 3001);
+        HTREEITEM root = tree.GetRootItem();
+        ASSERT_TRUE(root);
+        EXPECT_EQ(tree.GetItemText(root), u"低压产品");
+        EXPECT_EQ(tree.GetItemText(tree.GetNextSiblingItem(root)), u"样本资料");
+        // Every row is an item; the child listed before its parent has no node.
+        EXPECT_EQ(dlg.GetItemCount(), 8);
+        EXPECT_TRUE(FindNode(tree, root, u"中间节点"));
+        EXPECT_FALSE(FindNode(tree, root, u"孤儿节点"));
+        // The start node (StartPage 0) is open: its page fills the content area.
+        ASSERT_TRUE(dlg.GetCurrentItem());
+        EXPECT_EQ(dlg.GetCurrentItem()->ID, 1);
+        CWnd* page = ShownPage(dlg);
+        ASSERT_TRUE(page);
+        CRect rcPage, rcContent;
+        page->GetClientRect(&rcPage);
+        dlg.GetDlgItem(207)->GetClientRect(&rcContent);
+        EXPECT_EQ(rcPage.Size(), rcContent.Size());
+        EXPECT_EQ(page->GetParent()->GetDlgCtrlID(), 207);
+        EXPECT_EQ(static_cast<RecordingPage*>(page)->request.Owner, nullptr);
+        // Rendered for people to look at.
+        qv::RenderWindowToPng(dlg.GetSafeHwnd(), (dir / "tree.png").string());
+    }}));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(g_pDlgMain, nullptr);
+    // Closing wrote the window's place under its caption and closed the database.
+    const CString ini = appDir + u"Quarvelin.Ini";
+    EXPECT_NE(CIniFile::GetInt(u"QuarvelinPelloric", u"CX", -1, ini), -1);
+    EXPECT_NE(CIniFile::GetInt(u"QuarvelinPelloric", u"CY", -1, ini), -1);
+    EXPECT_NE(CIniFile::GetString(u"QuarvelinPelloric", u"X", u"", ini), u"");
+    EXPECT_FALSE(g_adoServer.Connected);
+}
+
+TEST_F(MainWindowTest, TreeSelectionsOpenNewPagesAndBackShowsTheParentsPage) {
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        CWnd* start = ShownPage(dlg);
+        ASSERT_TRUE(start);
+        ClickNode(dlg, "小型断路器");
+        CWnd* first = ShownPage(dlg);
+        ASSERT_TRUE(first);
+        EXPECT_NE(first, start);
+        EXPECT_FALSE(start->IsWindowVisible());
+        auto* request = &static_cast<RecordingPage*>(first)->request;
+        EXPECT_EQ(request->Type, 19);
+        EXPECT_EQ(request->ID, 3);
+        EXPECT_EQ(request->Link, 300);
+        EXPECT_EQ(request->Owner, &dlg);
+        EXPECT_TRUE(request->RecordPath);
+        // The tree's current item stays the start item; the page becomes its current page.
+        EXPECT_EQ(dlg.GetCurrentItem()->ID, 1);
+
+        // Selecting the node again builds a new record, so a second page starts afresh.
+        ClickNode(dlg, "接触器");
+        ClickNode(dlg, "小型断路器");
+        CWnd* second = ShownPage(dlg);
+        ASSERT_TRUE(second);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(dlg.LookupPage(3), second);
+
+        // Back from node 3 shows the page cached for its parent 1.
+        EXPECT_EQ(dlg.OnNavigate(NAV_BACK, 3), 0);
+        EXPECT_EQ(ShownPage(dlg), dlg.LookupPage(1));
+        // Back from a root: no page is cached for id 0, the page on show stays.
+        EXPECT_EQ(dlg.OnNavigate(NAV_BACK, 1), 0);
+        EXPECT_EQ(ShownPage(dlg), dlg.LookupPage(1));
+        // Missing arguments are refused and leave the page hidden.
+        EXPECT_EQ(dlg.OnNavigate(NAV_BACK, 0), -1);
+        EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, 0), -1);
+        EXPECT_EQ(ShownPage(dlg), nullptr);
+        // Another code only shows the current page again.
+        EXPECT_EQ(dlg.OnNavigate(99, 0), 0);
+        EXPECT_EQ(ShownPage(dlg), dlg.LookupPage(1));
+    }}));
+}
+
+TEST_F(MainWindowTest, BackRootReturnsToTheFirstPage) {
+    WriteUserIni("LeftTree=1\nBackRoot=1\n");
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        CWnd* start = ShownPage(dlg);
+        ClickNode(dlg, "中间节点");
+        ClickNode(dlg, "接触器");
+        EXPECT_NE(ShownPage(dlg), start);
+        EXPECT_EQ(dlg.OnNavigate(NAV_BACK, 30), 0);
+        EXPECT_EQ(ShownPage(dlg), start);
+    }}));
+}
+
+TEST_F(MainWindowTest, RecordPathReportsUnknownTypesAndOfflineNodes) {
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        const size_t pages = CreatedPages().size();
+        for (int type : {27, -1, 21}) {
+            CFolderRecord record;
+            record.ID = 5;
+            record.Type = type;
+            EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&record)), 0);
+            EXPECT_EQ(record.Page, nullptr);
+        }
+        ClickNode(dlg, "网上图库");
+        EXPECT_EQ(CreatedPages().size(), pages);
+        // Opened as an item from the navigation pane, an unknown type is refused silently.
+        COutLookItem item;
+        item.ID = 5;
+        item.Type = 30;
+        EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_ITEM, reinterpret_cast<LPARAM>(&item)), -1);
+    }}));
+    EXPECT_EQ(Messages(), (std::vector<CString>{u"错误类型 27", u"错误类型 -1", u"错误类型 21", u"互联网没有连接!"}));
+}
+
+TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
+    for (int restToFirst : {0, 1}) {
+        SCOPED_TRACE(restToFirst);
+        WriteUserIni(restToFirst ? "LeftTree=1\nRestToFirst=1\n" : "LeftTree=1\n");
+        CreatedPages().clear();
+        qv::Headless().Reset();
+        EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+            COutLookItem* item = dlg.GetCurrentItem();
+            CWnd* first = item->FirstPage;
+            ASSERT_TRUE(first);
+            CFolderRecord child;
+            child.ID = 30;
+            child.ParentId = 1;
+            child.Type = 0;
+            EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&child)), 0);
+            ASSERT_TRUE(child.Page);
+            EXPECT_EQ(ShownPage(dlg), child.Page);
+            // The same heap record opened again re-shows its page.
+            CWnd* childPage = child.Page;
+            EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&child)), 0);
+            EXPECT_EQ(child.Page, childPage);
+            // Reselecting the item: its page on show, or its first with RestToFirst.
+            EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_ITEM, reinterpret_cast<LPARAM>(item)), 0);
+            EXPECT_EQ(ShownPage(dlg), restToFirst ? first : childPage);
+            EXPECT_EQ(item->FirstPage, first);
+        }}));
+    }
+}
+
+TEST_F(MainWindowTest, EscAndEnterDoNotCloseTheWindow) {
+    bool stillOpen = false;
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+                            user.Click(&dlg.GetTree(), CPoint(5, 5));
+                            user.PressKey(VK_ESCAPE);
+                            user.PressKey(VK_RETURN);
+                            dlg.SetFocus();
+                            user.PressKey(VK_ESCAPE);
+                            user.PressKey(VK_RETURN);
+                        },
+                        [&](CDlgMain& dlg) { stillOpen = ::IsWindowVisible(dlg.GetSafeHwnd()); }}));
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(MainWindowTest, SplitterDragMovesThePanesWithinItsRange) {
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        CSplitterControl& bar = dlg.GetSplitter();
+        ASSERT_TRUE(::IsWindow(bar.GetSafeHwnd()));
+        EXPECT_EQ(bar.GetDlgCtrlID(), 20034);
+        const CRect nav0 = ClientRectIn(dlg, 200), content0 = ClientRectIn(dlg, 207);
+        CRect barRect;
+        bar.GetClientRect(&barRect);
+        const CPoint grab = barRect.CenterPoint();
+
+        user.Drag(&bar, grab, grab + CPoint(100, 0));
+        CRect nav = ClientRectIn(dlg, 200), content = ClientRectIn(dlg, 207);
+        EXPECT_EQ(nav.left, nav0.left);
+        EXPECT_EQ(nav.Width(), nav0.Width() + 100);
+        EXPECT_EQ(content.right, content0.right);
+        EXPECT_EQ(content.Width(), content0.Width() - 100);
+        // The tree and the page follow their areas.
+        CRect treeRect;
+        dlg.GetTree().GetWindowRect(&treeRect);
+        EXPECT_EQ(treeRect.Width(), nav.Width());
+        CRect pageRect, contentClient;
+        ShownPage(dlg)->GetWindowRect(&pageRect);
+        dlg.GetDlgItem(207)->GetClientRect(&contentClient);
+        EXPECT_EQ(pageRect.Width(), contentClient.Width());
+
+        // Far to the right: stops 550 pixels right of where it started (in a window wide
+        // enough to hold it).
+        CRect window;
+        dlg.GetWindowRect(&window);
+        dlg.MoveWindow(window.left, window.top, 1000, window.Height());
+        bar.GetClientRect(&barRect);
+        user.Drag(&bar, barRect.CenterPoint(), barRect.CenterPoint() + CPoint(2000, 0));
+        EXPECT_EQ(ClientRectIn(dlg, 200).Width(), nav0.Width() + 550);
+        // Far to the left: stops 50 pixels left of where it started.
+        bar.GetClientRect(&barRect);
+        user.Drag(&bar, barRect.CenterPoint(), barRect.CenterPoint() - CPoint(700, 0));
+        EXPECT_EQ(ClientRectIn(dlg, 200).Width(), nav0.Width() - 50);
+
+        // A resize keeps the split.
+        const int right = ClientRectIn(dlg, 207).right;
+        dlg.GetWindowRect(&window);
+        dlg.MoveWindow(window.left, window.top, window.Width() + 40, window.Height() + 20);
+        EXPECT_EQ(ClientRectIn(dlg, 200).Width(), nav0.Width() - 50);
+        EXPECT_EQ(ClientRectIn(dlg, 207).right, right + 40);
+    }}));
+}
+
+TEST_F(MainWindowTest, SecondStartShowsTheMessageAndLeavesTheFirstAlone) {
+    HANDLE first = ::CreateMutexW(nullptr, FALSE, u"QuarvelinExe");
+    ASSERT_TRUE(first);
+    CQuarvelinExeApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(Messages(), std::vector<CString>{u"应用程序已经在运行 "});
+    EXPECT_EQ(::GetTopWindow(nullptr), nullptr);
+    // Nothing was read or written.
+    EXPECT_EQ(CIniFile::GetString(u"QuarvelinPelloric", u"CX", u"", appDir + u"Quarvelin.Ini"), u"");
+}
+
+TEST_F(MainWindowTest, NoDatabaseEndsTheProcessAfterTheMessage) {
+    WriteUserIni("LeftTree=1\n", "<%InstallPath%>nowhere\\<%country%>.mdb");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CQuarvelinExeApp app;
+            app.InitInstance();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MainWindowTest, NoDatabaseMessageNamesThePath) {
+    WriteUserIni("LeftTree=1\n", "<%InstallPath%>nowhere\\<%country%>.mdb");
+    qv::Headless().SetMessageBoxResponder([](const qv::MessageBoxRecord& box) -> int {
+        // The process ends right after this box: the test ends here with what it saw.
+        const bool right = box.text == u"Database connect fail!" + g_strAppDir + u"nowhere\\cn.mdb";
+        std::_Exit(right ? 0 : 7);
+    });
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CQuarvelinExeApp app;
+            app.InitInstance();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "app/CQuarvelinExeApp.h"
 #include "app/StartupPaths.h"
 #include "browser/CDlgMain.h"
+#include "browser/CDlgMainOne.h"
 #include "browser/CFolderRecord.h"
 #include "browser/Navigate.h"
 #include "browser/NodePages.h"
@@ -90,6 +91,10 @@ protected:
         qv::Headless().Reset();
         CreatedPages().clear();
         SetNodePageFactory(&MakeRecordingPage);
+        // The main window of an earlier start in this process posted its quit on closing.
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         runtime.emplace("XDG_RUNTIME_DIR", dir.path().string());
         probe.emplace("QV_PROBE_URL", "http://127.0.0.1:1/");
         appDir = CString::FromUtf8(dir.path().string()) + u"/";
@@ -141,10 +146,6 @@ protected:
         qv::Headless().WhenIdle([] {
             if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) g_pDlgMain->SendMessage(WM_CLOSE);
         });
-        // The main window of an earlier start in this process posted its quit on closing.
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
         CQuarvelinExeApp app;
         return app.InitInstance();
     }
@@ -316,6 +317,9 @@ TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
         WriteUserIni(restToFirst ? "LeftTree=1\nRestToFirst=1\n" : "LeftTree=1\n");
         CreatedPages().clear();
         qv::Headless().Reset();
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
             COutLookItem* item = dlg.GetCurrentItem();
             CWnd* first = item->FirstPage;
@@ -337,6 +341,113 @@ TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
             EXPECT_EQ(item->FirstPage, first);
         }}));
     }
+}
+
+TEST_F(MainWindowTest, TabModeOpensTheSelectedTabsNode) {
+    WriteUserIni("LeftTree=0\n");
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        OutlookTabCtrlExCustom& pane = dlg.GetTabPane();
+        ASSERT_TRUE(::IsWindow(pane.GetSafeHwnd()));
+        EXPECT_FALSE(::IsWindow(dlg.GetTree().GetSafeHwnd()));
+        // One tab per root row, in NameOrder.
+        ASSERT_EQ(pane.GetItemCount(), 2);
+        EXPECT_EQ(pane.GetItemText(pane.GetItem(0)), u"低压产品");
+        EXPECT_EQ(pane.GetItemText(pane.GetItem(1)), u"样本资料");
+        EXPECT_EQ(pane.GetSelectedItem(), pane.GetItem(0));
+        EXPECT_EQ(dlg.GetCurrentItem()->ID, 1);
+        EXPECT_EQ(dlg.GetCurrentItem()->ParentId, -1);
+        CWnd* first = ShownPage(dlg);
+        ASSERT_TRUE(first);
+
+        user.Click(&pane, pane.GetItemRect(pane.GetItem(1)).CenterPoint());
+        EXPECT_EQ(dlg.GetCurrentItem()->ID, 2);
+        CWnd* documents = ShownPage(dlg);
+        ASSERT_TRUE(documents);
+        EXPECT_FALSE(first->IsWindowVisible());
+        auto& request = static_cast<RecordingPage*>(documents)->request;
+        EXPECT_EQ(request.Type, 3);
+        EXPECT_EQ(request.Link, 200);
+        EXPECT_FALSE(request.RecordPath);
+
+        // Back to the first tab: the page it had.
+        user.Click(&pane, pane.GetItemRect(pane.GetItem(0)).CenterPoint());
+        EXPECT_EQ(ShownPage(dlg), first);
+    }}));
+}
+
+TEST_F(MainWindowTest, AnEmptyCatalogueOpensNothing) {
+    CADOServer db;
+    ASSERT_TRUE(db.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + appDir + u"Data/cn/Catalog.db"));
+    ASSERT_GE(db.Execute(u"delete from Folder"), 0);
+    db.Close();
+    bool ran = false;
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        ran = true;
+        EXPECT_EQ(dlg.GetItemCount(), 0);
+        EXPECT_EQ(dlg.GetCurrentItem(), nullptr);
+        EXPECT_EQ(dlg.GetTree().GetCount(), 0u);
+        EXPECT_TRUE(CreatedPages().empty());
+    }}));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(MainWindowTest, StartPageBeyondTheRootsStartsOnTheFirstItem) {
+    qvtest::WriteFile(dir / "Start.ini", "[REGPROV]\ncountry=cn\n[Update]\nUrlMsg=0\n[common]\nStartPage=7\n");
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        ASSERT_TRUE(dlg.GetCurrentItem());
+        EXPECT_EQ(dlg.GetCurrentItem(), dlg.GetItem(0));
+        EXPECT_TRUE(ShownPage(dlg));
+    }}));
+}
+
+TEST_F(MainWindowTest, SingleProductModeShowsTheOneNodeAndIgnoresNavigation) {
+    WriteUserIni("SingleProductID=3\n");
+    bool ran = false;
+    qv::Headless().WhenIdle([&] {
+        ran = true;
+        ASSERT_TRUE(g_pDlgMainOne);
+        EXPECT_EQ(*GetMainDlg(0), nullptr);
+        CWnd* page = g_pDlgMainOne->GetCurrentPage();
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->IsWindowVisible());
+        auto& request = static_cast<RecordingPage*>(page)->request;
+        EXPECT_EQ(request.ID, 3);
+        EXPECT_EQ(request.Type, 19);
+        EXPECT_EQ(request.Owner, g_pDlgMainOne);
+        // The page follows the window's size.
+        CRect window, rcPage, rcContent;
+        g_pDlgMainOne->GetWindowRect(&window);
+        g_pDlgMainOne->MoveWindow(window.left, window.top, window.Width() + 60, window.Height() + 30);
+        page->GetClientRect(&rcPage);
+        g_pDlgMainOne->GetDlgItem(207)->GetClientRect(&rcContent);
+        EXPECT_EQ(rcPage.Size(), rcContent.Size());
+        user.PressKey(VK_ESCAPE);
+        user.PressKey(VK_RETURN);
+        EXPECT_TRUE(::IsWindowVisible(g_pDlgMainOne->GetSafeHwnd()));
+    });
+    qv::Headless().WhenIdle([] {
+        if (g_pDlgMainOne) g_pDlgMainOne->SendMessage(WM_CLOSE);
+    });
+    CQuarvelinExeApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(g_pDlgMainOne, nullptr);
+    EXPECT_NE(CIniFile::GetString(u"QuarvelinPelloric", u"CX", u"", appDir + u"Quarvelin.Ini"), u"");
+}
+
+TEST_F(MainWindowTest, SingleProductModeWithAMissingNodeIsAnEmptyWindow) {
+    WriteUserIni("SingleProductID=999\n");
+    bool ran = false;
+    qv::Headless().WhenIdle([&] {
+        ran = g_pDlgMainOne && ::IsWindowVisible(g_pDlgMainOne->GetSafeHwnd());
+        if (g_pDlgMainOne) {
+            EXPECT_EQ(g_pDlgMainOne->GetCurrentPage(), nullptr);
+        }
+    });
+    CQuarvelinExeApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(CreatedPages().empty());
 }
 
 TEST_F(MainWindowTest, EscAndEnterDoNotCloseTheWindow) {

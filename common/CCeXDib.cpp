@@ -7,6 +7,9 @@
 #include <cstring>
 #include <new>
 
+// The buffer is a packed DIB as files and the system lay it out.
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4, "packed DIB layout");
+
 namespace {
 
 WORD PaletteCount(WORD bitsPerPixel) {
@@ -24,6 +27,20 @@ void PutLE(BYTE* p, DWORD value, int bytes) {
 
 }  // namespace
 
+namespace {
+
+// The header of no bitmap: every field zero.
+BITMAPINFOHEADER EmptyHeader() {
+    BITMAPINFOHEADER h;
+    h.biSize = 0;
+    h.biPlanes = 0;
+    return h;
+}
+
+}  // namespace
+
+CCeXDib::CCeXDib() : m_bi(EmptyHeader()) {}
+
 CCeXDib::~CCeXDib() { Free(); }
 
 void CCeXDib::Free() {
@@ -34,7 +51,7 @@ void CCeXDib::Free() {
     m_hBitmap = nullptr;
     m_lpBits = nullptr;
     m_pDib = nullptr;
-    m_bi = BITMAPINFOHEADER();
+    m_bi = EmptyHeader();
     m_LineWidth = 0;
     m_nColors = 0;
 }
@@ -64,7 +81,7 @@ HANDLE CCeXDib::Create(DWORD width, DWORD height, WORD bitsPerPixel) {
     return m_pDib;
 }
 
-DWORD CCeXDib::GetSize() const { return m_pDib ? m_bi.biSize + GetPaletteSize() + m_bi.biSizeImage : 0; }
+DWORD CCeXDib::GetSize() const { return m_bi.biSize + GetPaletteSize() + m_bi.biSizeImage; }
 
 BYTE* CCeXDib::GetBits() const { return m_pDib ? m_pDib + m_bi.biSize + GetPaletteSize() : nullptr; }
 

@@ -8,7 +8,7 @@
 
 class CCeXDib {
 public:
-    CCeXDib() = default;
+    CCeXDib();
     virtual ~CCeXDib();
     CCeXDib(const CCeXDib&) = delete;
     CCeXDib& operator=(const CCeXDib&) = delete;
@@ -51,7 +51,7 @@ private:
     bool MakeSection(HDC dc);
 
     BYTE* m_pDib = nullptr;       // header, palette, pixels
-    BITMAPINFOHEADER m_bi;        // copy of the buffer's header
+    BITMAPINFOHEADER m_bi;        // copy of the buffer's header; all zero when empty
     int m_LineWidth = 0;          // bytes per row
     WORD m_nColors = 0;           // palette entries
     HBITMAP m_hBitmap = nullptr;  // the DIB section drawn from

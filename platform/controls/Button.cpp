@@ -231,7 +231,7 @@ void Button::PaintImage(CDC& dc, const CRect& rc) const {
 
 void Button::PaintPush(HWND h, CDC& dc, const CRect& rc) {
     bool enabled = IsWindowEnabled(h) != FALSE;
-    bool isDefault = Type(h) == BS_DEFPUSHBUTTON || m_focused;
+    bool isDefault = Type(h) == BS_DEFPUSHBUTTON;
     StylePainter::PaintButton(dc, rc, m_pressed, isDefault, enabled);
     CRect inside = rc;
     inside.DeflateRect(4, 4);

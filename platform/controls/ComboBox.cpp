@@ -72,7 +72,12 @@ CString ComboBox::ItemText(int index) const {
 
 void ComboBox::Create(HWND h, const CREATESTRUCT* cs) {
     m_droppedHeight = cs->cy;
-    DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | ((m_style & CBS_SORT) ? LBS_SORT : 0);
+    // Scroll bar styles are meant for the list, not for the field.
+    DWORD listStyle = WS_POPUP | WS_BORDER | (m_style & WS_VSCROLL) | ((m_style & CBS_SORT) ? LBS_SORT : 0);
+    if (m_style & (WS_VSCROLL | WS_HSCROLL)) {
+        ShowScrollBar(h, SB_BOTH, FALSE);
+        m_style = StyleOf(h);
+    }
     m_list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"ComboLBox", nullptr, listStyle, 0, 0,
                             cs->cx, 100, h, nullptr, nullptr, h);
     if (HasEdit()) {

@@ -89,4 +89,15 @@ void CommonPainter::TabPane(CDC& dc, const CRect& r) {
 
 void CommonPainter::FocusRect(CDC& dc, const CRect& r) { dc.DrawFocusRect(&r); }
 
+void CommonPainter::ArrowButton(CDC& dc, const CRect& r, bool right, bool enabled) {
+    HeaderItem(dc, r, false);
+    COLORREF ink = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    CPoint c = r.CenterPoint();
+    // A solid triangle four pixels deep, pointing the way the row moves.
+    for (int k = 0; k < 4; ++k) {
+        int x = right ? c.x - 2 + k : c.x + 1 - k;
+        dc.FillSolidRect(x, c.y - 3 + k, 1, 7 - 2 * k, ink);
+    }
+}
+
 }  // namespace qv

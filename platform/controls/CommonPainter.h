@@ -30,6 +30,8 @@ public:
     // The pane under the tabs: a raised frame with the face colour inside.
     static void TabPane(CDC& dc, const CRect& r);
     static void FocusRect(CDC& dc, const CRect& r);
+    // A small button with a left or right pointing arrow, grey when it cannot be used.
+    static void ArrowButton(CDC& dc, const CRect& r, bool right, bool enabled);
 };
 
 }  // namespace qv

@@ -1,10 +1,10 @@
 // Styles, messages and notifications of the standard controls, with their Windows values.
 #pragma once
 
-#include "platform/gdi/ImageLoad.h"
+#include "platform/gdi/GdiApi.h"  // IMAGE_BITMAP, IMAGE_ICON
 #include "platform/win/WinDefs.h"
 
-// Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the dialog manager's definitions).
+// Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the window manager's definitions).
 constexpr DWORD BS_CHECKBOX = 0x2;
 constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr DWORD BS_RADIOBUTTON = 0x4;

@@ -50,6 +50,7 @@ private:
     int m_itemHeight = 0;   // 0 until known from the font
     bool m_focused = false;
     bool m_tracking = false;
+    bool m_scrollable = false;   // made with WS_VSCROLL: the bar comes and goes with the need
 };
 
 int ItemHeightFor(HWND h, HFONT font) {
@@ -59,7 +60,7 @@ int ItemHeightFor(HWND h, HFONT font) {
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(h, dc);
-    return std::max<int>(tm.tmHeight + 1, 13);
+    return std::max<int>(tm.tmHeight + 3, 13);
 }
 
 void ListBox::Notify(HWND h, UINT code) {
@@ -124,7 +125,11 @@ void ListBox::EnsureVisible(HWND h, int index) {
 }
 
 void ListBox::UpdateScrollBar(HWND h) {
-    if (!(StyleOf(h) & WS_VSCROLL)) return;
+    if (!m_scrollable) return;
+    // The bar shows only when the items do not fit, unless asked to stay.
+    bool need = Count() > VisibleRows(h) || (StyleOf(h) & LBS_DISABLENOSCROLL);
+    ShowScrollBar(h, SB_VERT, need);
+    if (!need) return;
     SCROLLINFO si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     si.nMin = 0;
@@ -180,6 +185,8 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     if (m_itemHeight == 0 && message != WM_NCCREATE && message != WM_NCCALCSIZE) m_itemHeight = ItemHeightFor(h, m_font);
     switch (message) {
     case WM_CREATE:
+        m_scrollable = (StyleOf(h) & WS_VSCROLL) != 0;
+        UpdateScrollBar(h);
         if (m_popup) m_combo = static_cast<HWND>(reinterpret_cast<LPCREATESTRUCT>(lParam)->lpCreateParams);
         return 0;
     case WM_SETFONT:

@@ -132,6 +132,9 @@ bool ListView::DeleteAllItems() {
 bool ListView::SetItem(const LVITEM& in) {
     // Sub-items exist only for the columns there are.
     if (!Valid(in.iItem) || in.iSubItem < 0 || (in.iSubItem > 0 && in.iSubItem >= ColumnCount())) return false;
+    UINT asked = in.mask & (LVIF_TEXT | (in.iSubItem == 0 ? (LVIF_IMAGE | LVIF_PARAM) : 0));
+    if (asked && NotifyItem(LVN_ITEMCHANGING, in.iItem, asked, 0, 0)) return false;
+    if (!Valid(in.iItem)) return false;
     Item& it = m_items[static_cast<size_t>(in.iItem)];
     UINT changed = 0;
     if (in.mask & LVIF_TEXT) {
@@ -406,7 +409,17 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
             InvalidateRect(h, nullptr, TRUE);
         }
         break;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+        // A list that paints its items itself still finds its background erased here, as on Windows.
+        CRect client;
+        GetClientRect(h, &client);
+        COLORREF bk = m_bk == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_bk;
+        if (bk != CLR_NONE) {
+            CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+            if (dc) dc->FillSolidRect(&client, IsWindowEnabled(h) ? bk : GetSysColor(COLOR_BTNFACE));
+        }
+        return 1;
+    }
     case WM_PAINT:
     case WM_PRINTCLIENT: {
         PAINTSTRUCT ps;

@@ -8,6 +8,7 @@ void RegisterProgressBarClass();
 void RegisterEditClass();
 void RegisterListBoxClasses();
 void RegisterComboBoxClass();
+void RegisterToolTipClass();
 
 void RegisterStandardControls() {
     static bool done = false;
@@ -19,6 +20,7 @@ void RegisterStandardControls() {
     RegisterEditClass();
     RegisterListBoxClasses();
     RegisterComboBoxClass();
+    RegisterToolTipClass();
 }
 
 }  // namespace qv

@@ -185,6 +185,56 @@ void StylePainter::PaintListRow(CDC& dc, const CRect& rect, const CString& text,
     if (focused) dc.DrawFocusRect(&rect);
 }
 
+void StylePainter::PaintToolTip(CDC& dc, const CRect& rect, const CString& text, COLORREF back, COLORREF fore, bool wrap) {
+    dc.FillSolidRect(&rect, back);
+    dc.Draw3dRect(&rect, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));
+    CRect t = rect;
+    t.DeflateRect(4, 3);
+    CString shown = text;
+    shown.Replace(u"\t", u"    ");
+    int mode = dc.SetBkMode(TRANSPARENT);
+    COLORREF old = dc.SetTextColor(fore);
+    dc.DrawText(shown, &t, DT_LEFT | DT_NOPREFIX | (wrap ? DT_WORDBREAK : 0));
+    dc.SetTextColor(old);
+    dc.SetBkMode(mode);
+}
+
+void StylePainter::PaintMenuItem(CDC& dc, const CRect& rect, const CString& text, bool separator, bool hot,
+                                 bool enabled, bool checked, bool cascade) {
+    if (separator) {
+        CRect line(rect.left + 1, rect.top + rect.Height() / 2 - 1, rect.right - 1, rect.top + rect.Height() / 2 + 1);
+        dc.DrawEdge(&line, EDGE_ETCHED, BF_TOP);
+        return;
+    }
+    bool highlight = hot && enabled;
+    if (hot) dc.FillSolidRect(&rect, Sys(COLOR_HIGHLIGHT));
+    COLORREF fore = !enabled ? Sys(COLOR_GRAYTEXT) : highlight || hot ? Sys(COLOR_HIGHLIGHTTEXT) : Sys(COLOR_MENUTEXT);
+    int mode = dc.SetBkMode(TRANSPARENT);
+    COLORREF old = dc.SetTextColor(fore);
+    CRect t(rect.left + 20, rect.top, rect.right - 16, rect.bottom);
+    int tab = text.Find(u'\t');
+    CString left = tab >= 0 ? text.Left(tab) : text;
+    if (!enabled && !hot) {
+        CRect emboss = t;
+        emboss.OffsetRect(1, 1);
+        dc.SetTextColor(Sys(COLOR_BTNHIGHLIGHT));
+        dc.DrawText(left, &emboss, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        dc.SetTextColor(fore);
+    }
+    dc.DrawText(left, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (tab >= 0) dc.DrawText(text.Mid(tab + 1), &t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    if (checked) {
+        CRect box(rect.left + 4, rect.top + (rect.Height() - 9) / 2, rect.left + 13, rect.top + (rect.Height() - 9) / 2 + 9);
+        for (int k = 0; k < 3; ++k) {
+            Line(dc, box.left, box.top + 3 + k, box.left + 2, box.top + 5 + k, fore);
+            Line(dc, box.left + 2, box.top + 5 + k, box.left + 7, box.top + k, fore);
+        }
+    }
+    if (cascade) PaintArrow(dc, CRect(rect.right - 14, rect.top, rect.right - 4, rect.bottom), 3, fore);
+    dc.SetTextColor(old);
+    dc.SetBkMode(mode);
+}
+
 void StylePainter::PaintMessageIcon(CDC& dc, const CRect& rect, UINT iconKind) {
     CRect r(rect.left, rect.top, rect.left + 32, rect.top + 32);
     COLORREF fill;

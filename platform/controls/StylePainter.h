@@ -34,6 +34,12 @@ public:
                              bool enabled);
     // The 32 x 32 icon of a message box for its MB_ICON... kind: error, question, warning, information.
     static void PaintMessageIcon(CDC& dc, const CRect& rect, UINT iconKind);
+    // A tooltip: the info colours, a thin dark border, the text (wrapped when asked).
+    static void PaintToolTip(CDC& dc, const CRect& rect, const CString& text, COLORREF back, COLORREF fore, bool wrap);
+    // One row of a popup menu: a separator, or the text with its check mark, its right-hand part
+    // after a tab, and the arrow of a cascade; the hot row in the highlight colours.
+    static void PaintMenuItem(CDC& dc, const CRect& rect, const CString& text, bool separator, bool hot, bool enabled,
+                              bool checked, bool cascade);
     // Fixed sizes of the look.
     static constexpr int kCheckSize = 13;
     static constexpr int kTextGap = 4;

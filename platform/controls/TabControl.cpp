@@ -39,6 +39,7 @@ private:
     }
     CRect TabRect(int i) const {
         int x = 2, top = 2, height = RowHeight();
+        for (int k = 0; k < m_first && k < static_cast<int>(m_items.size()); ++k) x -= Width(m_items[static_cast<size_t>(k)]);
         for (int k = 0; k <= i && k < static_cast<int>(m_items.size()); ++k) {
             int w = Width(m_items[static_cast<size_t>(k)]);
             if (k == i) return CRect(x, top, x + w, top + height);
@@ -57,7 +58,36 @@ private:
         if (m_images && it.image >= 0) ImageList_GetIconSize(m_images, &cx, &cy);
         return std::max(static_cast<int>(s.cx) + 12 + (cx ? cx + 4 : 0), 40);
     }
+    // Tabs wider than the control scroll sideways with two arrow buttons at the right of the row.
+    bool Overflows() const {
+        CRect client;
+        GetClientRect(m_hwnd, &client);
+        int total = 4;
+        for (const auto& it : m_items) total += Width(it);
+        return total > client.right;
+    }
+    CRect ArrowRect(bool right) const {
+        CRect client;
+        GetClientRect(m_hwnd, &client);
+        int side = 16, top = 2 + RowHeight() - side;
+        int left = client.right - 2 * side - 1 + (right ? side : 0);
+        return CRect(left, top, left + side, top + side);
+    }
+    int TabsRight() const {
+        CRect client;
+        GetClientRect(m_hwnd, &client);
+        return Overflows() ? ArrowRect(false).left - 1 : client.right;
+    }
+    void KeepInView(int i) {
+        if (i < 0) return;
+        if (i < m_first) m_first = i;
+        while (m_first < i && TabRect(i).right > TabsRight()) ++m_first;
+    }
     int TabAt(CPoint p, UINT* flags) const {
+        if ((Overflows() && p.x >= TabsRight()) || p.x < 0) {
+            if (flags) *flags = TCHT_NOWHERE;
+            return -1;
+        }
         for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
             if (TabRect(i).PtInRect(p)) {
                 if (flags) *flags = TCHT_ONITEMLABEL;
@@ -70,6 +100,7 @@ private:
         if (i == m_cur || i < 0 || i >= static_cast<int>(m_items.size())) return;
         if (SendSimpleNotify(m_hwnd, TCN_SELCHANGING)) return;
         m_cur = i;
+        KeepInView(i);
         InvalidateRect(m_hwnd, nullptr, TRUE);
         SendSimpleNotify(m_hwnd, TCN_SELCHANGE);
     }
@@ -80,6 +111,7 @@ private:
     std::vector<Item> m_items;
     HIMAGELIST m_images = nullptr;
     int m_cur = -1;
+    int m_first = 0;   // the first tab shown when the row scrolls
     CSize m_itemSize;
     bool m_focused = false;
     UINT m_pressed = 0;
@@ -94,6 +126,9 @@ void TabControl::Paint(CDC& dc) {
     HGDIOBJ oldFont = dc.SelectObject(static_cast<HGDIOBJ>(FontOr(m_font)));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(GetSysColor(IsWindowEnabled(m_hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    bool overflow = Overflows();
+    int saved = dc.SaveDC();
+    dc.IntersectClipRect(0, 0, TabsRight(), client.bottom);
     // The selected tab is drawn last, a little larger, over its neighbours and the pane's edge.
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
@@ -118,6 +153,11 @@ void TabControl::Paint(CDC& dc) {
                 CommonPainter::FocusRect(dc, f);
             }
         }
+    dc.RestoreDC(saved);
+    if (overflow) {
+        CommonPainter::ArrowButton(dc, ArrowRect(false), false, m_first > 0);
+        CommonPainter::ArrowButton(dc, ArrowRect(true), true, TabRect(static_cast<int>(m_items.size()) - 1).right > TabsRight());
+    }
     dc.SelectObject(oldFont);
 }
 
@@ -144,7 +184,12 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+        CRect client;
+        GetClientRect(h, &client);
+        if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+        return 1;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         CDC dc;
@@ -163,7 +208,14 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: {
-        int i = TabAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), nullptr);
+        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (message != WM_RBUTTONDOWN && Overflows() && (ArrowRect(false).PtInRect(p) || ArrowRect(true).PtInRect(p))) {
+            if (ArrowRect(false).PtInRect(p)) m_first = std::max(0, m_first - 1);
+            else if (TabRect(static_cast<int>(m_items.size()) - 1).right > TabsRight()) ++m_first;
+            InvalidateRect(h, nullptr, TRUE);
+            return 0;
+        }
+        int i = TabAt(p, nullptr);
         if (message != WM_RBUTTONDOWN) {
             if (i >= 0 && !(GetWindowLongPtr(h, GWL_STYLE) & TCS_FOCUSNEVER) && GetFocus() != h) SetFocus(h);
             if (IsWindow(h)) ChangeTo(i);
@@ -214,6 +266,7 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(m_items.size())) return FALSE;
         m_items.erase(m_items.begin() + i);
+        m_first = std::clamp(m_first, 0, std::max(0, static_cast<int>(m_items.size()) - 1));
         if (m_cur == i) m_cur = -1;
         else if (m_cur > i) --m_cur;
         InvalidateRect(h, nullptr, TRUE);
@@ -222,6 +275,7 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
     case TCM_DELETEALLITEMS:
         m_items.clear();
         m_cur = -1;
+        m_first = 0;
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     case TCM_GETITEM: {
@@ -251,6 +305,7 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(m_items.size())) return -1;
         m_cur = i;
+        KeepInView(i);
         InvalidateRect(h, nullptr, TRUE);
         return old;
     }

@@ -483,7 +483,13 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
     case WM_SIZE:
     case WM_STYLECHANGED: Rebuild(); break;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+        CRect client;
+        GetClientRect(h, &client);
+        if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam)))
+            dc->FillSolidRect(&client, m_bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bk);
+        return 1;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         CDC dc;

@@ -3,7 +3,6 @@
 
 #include "platform/base/CString.h"
 #include "platform/gdi/GdiDefs.h"
-#include "platform/gdi/ImageLoad.h"
 
 // Objects.
 HGDIOBJ GetStockObject(int index);
@@ -27,6 +26,17 @@ int StretchDIBits(HDC dc, int x, int y, int cx, int cy, int sx, int sy, int scx,
                   const BITMAPINFO* info, UINT usage, DWORD rop);
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD cx, DWORD cy, int sx, int sy, UINT startScan, UINT lines,
                       const void* bits, const BITMAPINFO* info, UINT usage);
+// LoadImage: bitmaps from files (bmp, png, jpeg... through the picture codecs, any Windows-style
+// path); cursors and icons by resource id stand for the desktop's own.
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT IMAGE_CURSOR = 2;
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+constexpr UINT LR_DEFAULTSIZE = 0x0040;
+constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_SHARED = 0x8000;
+HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
 BOOL DeleteObject(HGDIOBJ object);

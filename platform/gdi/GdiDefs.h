@@ -350,9 +350,6 @@ struct BITMAPINFO {
 };
 constexpr DWORD BI_RGB = 0;
 constexpr UINT DIB_RGB_COLORS = 0;
-constexpr UINT DIB_PAL_COLORS = 1;
-using LPBITMAPINFOHEADER = BITMAPINFOHEADER*;
-using LPBITMAPINFO = BITMAPINFO*;
 
 struct TRIVERTEX {
     LONG x = 0;

@@ -80,6 +80,20 @@ std::vector<std::uint32_t> ScaleArgb(const std::uint32_t* pixels, int width, int
     return out;
 }
 
+HICON LoadIconFile(const CString& path, int cx, int cy, UINT flags) {
+    if (!IsIconContent(Signature(path))) return nullptr;
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;
+    if (!LoadPixels(path, &w, &h, &px)) return nullptr;
+    if (flags & LR_DEFAULTSIZE) {
+        if (cx == 0) cx = GetSystemMetrics(SM_CXICON);
+        if (cy == 0) cy = GetSystemMetrics(SM_CYICON);
+    }
+    int tw = cx > 0 ? cx : w, th = cy > 0 ? cy : h;
+    std::vector<std::uint32_t> scaled = ScaleArgb(px.data(), w, h, tw, th);
+    return CreateIconFromPixels(tw, th, scaled.data());
+}
+
 HICON CreateIconFromPixels(int width, int height, const std::uint32_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return nullptr;
     auto* icon = new IconData;
@@ -100,32 +114,6 @@ bool GetIconPixels(HICON h, int* width, int* height, std::vector<std::uint32_t>*
 }
 
 }  // namespace qv
-
-HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags) {
-    if (!name) return nullptr;
-    const bool fromFile = (flags & LR_LOADFROMFILE) && !IS_INTRESOURCE(name);
-    // Cursors stand for the desktop's own.
-    if (type == IMAGE_CURSOR) return fromFile ? nullptr : LoadCursor(instance, name);
-    if (type != IMAGE_BITMAP && type != IMAGE_ICON) return nullptr;
-    CString path = fromFile ? CString(name) : qv::LocateImageResource(type, name);
-    // An icon resource the program does not ship stands for the desktop's icon of that id.
-    if (path.IsEmpty()) return type == IMAGE_ICON && !fromFile ? LoadIcon(instance, name) : nullptr;
-    std::string sig = qv::Signature(path);
-    if (type == IMAGE_ICON && !qv::IsIconContent(sig)) return nullptr;
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> px;
-    if (!qv::LoadPixels(path, &w, &h, &px)) return nullptr;
-    if (type == IMAGE_ICON && (flags & LR_DEFAULTSIZE)) {
-        if (cx == 0) cx = GetSystemMetrics(SM_CXICON);
-        if (cy == 0) cy = GetSystemMetrics(SM_CYICON);
-    }
-    int tw = cx > 0 ? cx : w, th = cy > 0 ? cy : h;
-    std::vector<std::uint32_t> scaled = qv::ScaleArgb(px.data(), w, h, tw, th);
-    if (type == IMAGE_ICON) return qv::CreateIconFromPixels(tw, th, scaled.data());
-    // A bitmap has no transparency: what a picture leaves transparent reads as black, as in a DIB.
-    for (auto& p : scaled) p |= 0xFF000000u;
-    return CreateBitmap(tw, th, 1, 32, scaled.data());
-}
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name) {
     return static_cast<HBITMAP>(LoadImage(instance, name, IMAGE_BITMAP, 0, 0, 0));

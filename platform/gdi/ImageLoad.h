@@ -3,32 +3,22 @@
 #pragma once
 
 #include "platform/base/CString.h"
-#include "platform/gdi/GdiDefs.h"
+#include "platform/gdi/GdiApi.h"
 
 #include <cstdint>
 #include <vector>
 
-constexpr UINT IMAGE_BITMAP = 0;
-constexpr UINT IMAGE_ICON = 1;
-constexpr UINT IMAGE_CURSOR = 2;
-constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+// LoadImage and its IMAGE_ and LR_ values are in GdiApi.h; here are the program's bitmap and icon
+// resources, icons read from files, and the icon handles.
 constexpr UINT LR_MONOCHROME = 0x0001;
-constexpr UINT LR_LOADFROMFILE = 0x0010;
 constexpr UINT LR_LOADTRANSPARENT = 0x0020;
-constexpr UINT LR_DEFAULTSIZE = 0x0040;
-constexpr UINT LR_CREATEDIBSECTION = 0x2000;
-constexpr UINT LR_SHARED = 0x8000;
 
 constexpr UINT DI_MASK = 0x0001;
 constexpr UINT DI_IMAGE = 0x0002;
 constexpr UINT DI_NORMAL = 0x0003;
 constexpr UINT DI_DEFAULTSIZE = 0x0008;
 
-// A file (LR_LOADFROMFILE: name is a Windows-style path) or a resource (name is MAKEINTRESOURCE(id)
-// or a resource name). An icon is read only from icon content, whatever the extension; a bitmap
-// from any picture the codecs read (bmp, png, jpeg...); a cursor is the desktop's own; cx, cy of 0 keep the picture's own size (icons:
-// LR_DEFAULTSIZE gives the system icon size). Null when the picture cannot be read.
-HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
+// A bitmap resource of the program (see qv::SetImageResourceLocator); null when there is none.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name);
 
 namespace qv {
@@ -39,6 +29,10 @@ namespace qv {
 using ImageResourceLocator = CString (*)(UINT type, LPCTSTR name);
 void SetImageResourceLocator(ImageResourceLocator locator);
 CString LocateImageResource(UINT type, LPCTSTR name);
+
+// An icon from a file with icon content (whatever its extension, as Windows reads it), scaled to
+// cx x cy when they are given (LR_DEFAULTSIZE with 0: the system icon size); null otherwise.
+HICON LoadIconFile(const CString& path, int cx, int cy, UINT flags);
 
 // Makes an icon from premultiplied ARGB pixels (width x height, rows top-down).
 HICON CreateIconFromPixels(int width, int height, const std::uint32_t* pixels);

@@ -1,7 +1,7 @@
 #include "platform/win/WindowClass.h"
 
-#include "platform/controls/ControlSupport.h"
 #include "platform/controls/CommCtrl.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
 
@@ -34,9 +34,9 @@ void RegisterBuiltIns() {
     dialog.cursor = LoadCursor(nullptr, IDC_ARROW);
     dialog.background = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
     Registry()[KeyOf(dialog.name)] = std::make_unique<WindowClassInfo>(dialog);
+    RegisterCommonControlClasses();
     // The standard controls are there before any dialog template asks for them.
     RegisterStandardControls();
-    RegisterCommonControlClasses();
 }
 
 }  // namespace

@@ -218,6 +218,16 @@ TEST_F(CCeXDibDrawTest, DrawingIntoADibSectionWritesItsPaletteIndexes) {
     EXPECT_EQ(0xFF, b[4]);
     EXPECT_EQ(0x80, b[5]);
     EXPECT_EQ(0x00, b[0]);
+    // Pixels the drawing did not touch keep their indexes, even with a colour twice in the palette.
+    info.colours[0] = info.colours[1];
+    HBITMAP twice = ::CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(twice);
+    static_cast<BYTE*>(bits)[0] = 0xA5;
+    ::SelectObject(mem, twice);
+    RECT topLeft{0, 0, 1, 1};
+    ::FillRect(mem, &topLeft, red);
+    EXPECT_EQ(0xA5, static_cast<const BYTE*>(bits)[0]);
+    ::DeleteObject(::SelectObject(mem, section));
     ::SelectObject(mem, old);
     ::DeleteObject(red);
     ::DeleteObject(section);

@@ -2,6 +2,8 @@
 // owner drawing, and what a check box looks like.
 #include "ControlTestSupport.h"
 
+#include "res/resource.h"
+
 namespace qvtest {
 namespace {
 
@@ -186,6 +188,23 @@ TEST_F(ButtonTest, BitmapOnAButtonIsShownInsteadOfItsText) {
     button.DestroyWindow();
     DeleteObject(bmp);
     DeleteObject(red);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(ButtonTest, DefaultPushButtonWearsTheDarkOutline) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    HWND ok = ::GetDlgItem(dlg.m_hWnd, IDOK), cancel = ::GetDlgItem(dlg.m_hWnd, IDCANCEL);
+    EXPECT_EQ(BS_DEFPUSHBUTTON, ::GetWindowLong(ok, GWL_STYLE) & 0xF);
+    EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), qv::WindowImage(ok).ClientPixel(0, 5));
+    EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), qv::WindowImage(cancel).ClientPixel(0, 5));
+    dlg.DestroyWindow();
 }
 
 }  // namespace

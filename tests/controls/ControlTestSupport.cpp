@@ -14,11 +14,16 @@ HWND CNotifyParent::Add(LPCTSTR className, LPCTSTR text, DWORD style, const RECT
     return h;
 }
 
-BOOL CNotifyParent::PreTranslateMessage(MSG* msg) { return ::IsDialogMessage(m_hWnd, msg); }
+BOOL CNotifyParent::PreTranslateMessage(MSG* msg) {
+    if (tip && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) tip->RelayEvent(msg);
+    return ::IsDialogMessage(m_hWnd, msg);
+}
 
 LRESULT CNotifyParent::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && lParam)
         notes.push_back(std::to_string(LOWORD(wParam)) + ":" + std::to_string(HIWORD(wParam)));
+    if (message == WM_COMMAND && !lParam) commands.push_back(LOWORD(wParam));
+    if (message == WM_NOTIFY && onNotify) onNotify(reinterpret_cast<NMHDR*>(lParam));
     if (message == WM_DRAWITEM) drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 
 #include "../platform/win/WinTestSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    CToolTipCtrl* tip = nullptr;                 // fed every mouse message when set
+    std::function<void(NMHDR*)> onNotify;        // sees every WM_NOTIFY
     std::vector<std::string> notes;      // "id:code" of every WM_COMMAND from a control
     std::vector<DRAWITEMSTRUCT> drawn;   // every WM_DRAWITEM
+    std::vector<UINT> commands;          // every WM_COMMAND from a menu
     std::string Notes() const;
     void Clear() { notes.clear(); drawn.clear(); }
 };

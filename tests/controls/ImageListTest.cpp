@@ -82,7 +82,8 @@ TEST_F(ImageListTest, IconsAndBitmapsFromFilesByTheirContent) {
     CBitmap wrapped;
     wrapped.Attach(b);
     EXPECT_EQ(list.Add(&wrapped, RGB(255, 255, 255)), 0);
-    EXPECT_EQ(qv::ImageListPixels(list, 0)[0] & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(qv::ImageListPixels(list, 0)[8 * 16 + 8] & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(qv::ImageListPixels(list, 0)[0] & 0xFFFFFFu, 0xFF0000u);   // stretched edges keep their colour
     EXPECT_EQ(LoadImage(nullptr, CString(u"/no/such/file.bmp"), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     std::uint32_t px[4] = {0x80800000u, 0xFF00FF00u, 0u, 0xFF0000FFu};
     HICON icon = qv::CreateIconFromPixels(2, 2, px);
@@ -127,6 +128,25 @@ TEST_F(ImageListTest, BitmapResourcesAreCutIntoImages) {
     EXPECT_TRUE(b.LoadBitmap(245));
     EXPECT_FALSE(CBitmap().LoadBitmap(246));
     qv::SetImageResourceLocator(nullptr);
+}
+
+TEST_F(ImageListTest, BadFilesAndHandlesGiveNothing) {
+    qvtest::TempDir dir;
+    std::string broken = (dir / "broken.bmp").string();
+    WriteFile(broken, std::string("BM\x10\x00garbage that is no bitmap"));
+    EXPECT_EQ(LoadImage(nullptr, CString::FromUtf8(broken), IMAGE_BITMAP, 16, 16, LR_LOADFROMFILE), nullptr);
+    std::string empty = (dir / "empty.ico").string();
+    WriteFile(empty, std::string());
+    EXPECT_EQ(LoadImage(nullptr, CString::FromUtf8(empty), IMAGE_ICON, 16, 16, LR_LOADFROMFILE), nullptr);
+    auto bogus = reinterpret_cast<HIMAGELIST>(static_cast<uintptr_t>(0x1234));
+    EXPECT_EQ(ImageList_GetImageCount(bogus), 0);
+    EXPECT_FALSE(ImageList_Draw(bogus, 0, nullptr, 0, 0, ILD_NORMAL));
+    EXPECT_EQ(ImageList_Add(bogus, nullptr, nullptr), -1);
+    CImageList list;
+    ASSERT_TRUE(list.Create(4, 4, ILC_COLOR24, 0, 1));
+    EXPECT_EQ(list.Add(static_cast<CBitmap*>(nullptr), RGB(0, 0, 0)), -1);
+    EXPECT_FALSE(list.Replace(3, static_cast<CBitmap*>(nullptr), nullptr));
+    EXPECT_FALSE(CImageList().Create(0, 16, ILC_COLOR24, 0, 1));
 }
 
 }  // namespace

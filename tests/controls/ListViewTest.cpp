@@ -320,5 +320,27 @@ TEST_F(ListViewTest, RightClickSelectsAndNotifies) {
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
 }
 
+// A list that paints its items itself and leaves the background to the list, as thumbnail lists do.
+class SelfPaintedList : public CListCtrl {
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (message != WM_PAINT) return CListCtrl::OnWndMsg(message, wParam, lParam, result);
+        CPaintDC dc(this);
+        dc.FillSolidRect(2, 2, 10, 10, RGB(255, 0, 0));
+        if (result) *result = 0;
+        return TRUE;
+    }
+};
+
+TEST_F(ListViewTest, TheBackgroundIsErasedForListsThatPaintThemselves) {
+    SelfPaintedList l;
+    ASSERT_TRUE(l.Create(WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(5, 5, 105, 105), &parent, 2003));
+    l.SetBkColor(RGB(0, 0, 255));
+    l.Invalidate();
+    qv::WindowImage image(parent.m_hWnd);
+    EXPECT_EQ(image.ClientPixel(5 + 5, 5 + 5), RGB(255, 0, 0));
+    EXPECT_EQ(image.ClientPixel(5 + 50, 5 + 50), RGB(0, 0, 255));
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -80,6 +80,35 @@ TEST_F(TabControlTest, OwnerDrawnListInsideAPlainTabWindowIsDrawn) {
     EXPECT_GE(rows.drawn, 2);
 }
 
+TEST_F(TabControlTest, TabsWiderThanTheControlScrollWithArrows) {
+    tabs.DestroyWindow();
+    CTabCtrl narrow;
+    ASSERT_TRUE(narrow.Create(WS_CHILD | WS_VISIBLE, CRect(5, 5, 185, 105), &parent, 340));
+    for (int i = 0; i < 6; ++i) narrow.InsertItem(i, u"特征类型");
+    parent.Clear();
+    CRect first, last, client;
+    narrow.GetClientRect(&client);
+    narrow.GetItemRect(0, &first);
+    // The arrows sit at the right end of the row, below its top.
+    CPoint right(client.right - 8, first.bottom - 8);
+    user.Click(&narrow, right);
+    CRect moved;
+    narrow.GetItemRect(0, &moved);
+    EXPECT_LT(moved.left, first.left);
+    EXPECT_EQ(narrow.GetCurSel(), 0);
+    EXPECT_TRUE(parent.Codes().empty());   // the arrows move the row only
+    narrow.SetCurSel(5);
+    narrow.GetItemRect(5, &last);
+    EXPECT_LE(last.right, client.right - 32);
+    EXPECT_GE(last.left, 0);
+    qv::WindowImage image(parent.m_hWnd);
+    image.SavePng("/tmp/tabs-narrow.png");
+    // The left arrow brings the first tab back.
+    for (int k = 0; k < 6; ++k) user.Click(&narrow, CPoint(client.right - 24, first.bottom - 8));
+    narrow.GetItemRect(0, &moved);
+    EXPECT_EQ(moved.left, first.left);
+}
+
 }  // namespace
 }  // namespace qvtest
 

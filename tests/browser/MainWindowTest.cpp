@@ -20,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -303,7 +308,7 @@ TEST_F(MainWindowTest, RecordPathReportsUnknownTypesAndOfflineNodes) {
         ClickNode(dlg, "网上图库");
         EXPECT_EQ(CreatedPages().size(), pages);
         // Opened as an item from the navigation pane, an unknown type is refused silently.
-        COutLookItem item;
+        static COutLookItem item;
         item.ID = 5;
         item.Type = 30;
         EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_ITEM, reinterpret_cast<LPARAM>(&item)), -1);
@@ -448,6 +453,48 @@ TEST_F(MainWindowTest, SingleProductModeWithAMissingNodeIsAnEmptyWindow) {
     EXPECT_FALSE(app.InitInstance());
     EXPECT_TRUE(ran);
     EXPECT_TRUE(CreatedPages().empty());
+}
+
+// The desktop's opener replaced by one that writes its arguments, one a line, into a pipe.
+TEST_F(MainWindowTest, ShellTypesHandTheUrlToTheDesktopAsItIs) {
+    const fs::path fifo = dir / "opened.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path script = dir / "opener";
+    qvtest::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + fifo.string() + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    ScopedVariable opener("QV_OPENER", script.string());
+    auto received = [&](const std::function<void()>& open) {
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        open();
+        std::string text;
+        pollfd p{fd, POLLIN, 0};
+        char buffer[512];
+        while (::poll(&p, 1, 30000) == 1) {
+            const ssize_t n = (p.revents & POLLIN) ? ::read(fd, buffer, sizeof buffer) : 0;
+            if (n <= 0) break;
+            text.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        return text;
+    };
+    COutLookItem item;
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        for (int type : {10, 15}) {
+            CFolderRecord record;
+            record.ID = 8;
+            record.Type = type;
+            record.Url = u"http://www.quarvelin.example/样本 a;b'c";
+            EXPECT_EQ(received([&] { dlg.OnNavigate(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&record)); }),
+                      "1\nhttp://www.quarvelin.example/样本 a;b'c\n");
+            EXPECT_EQ(record.Page, nullptr);
+        }
+        // The item stays the current item until the window closes.
+        item.ID = 8;
+        item.Type = 10;
+        item.Url = u"http://www.quarvelin.example/";
+        EXPECT_EQ(received([&] { dlg.OnNavigate(NAV_OPEN_ITEM, reinterpret_cast<LPARAM>(&item)); }),
+                  "1\nhttp://www.quarvelin.example/\n");
+    }}));
 }
 
 TEST_F(MainWindowTest, EscAndEnterDoNotCloseTheWindow) {

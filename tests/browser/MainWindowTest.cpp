@@ -599,3 +599,42 @@ TEST_F(MainWindowTest, NoDatabaseMessageNamesThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file that cannot be read reads as empty: no database path, so start-up ends at the
+// database with the message naming the empty path.
+TEST_F(MainWindowTest, UnreadableSettingsEndAtTheDatabaseMessage) {
+    fs::remove(dir / "Quarvelin.Ini");
+    fs::create_directories(dir / "Quarvelin.Ini");
+    qv::Headless().SetMessageBoxResponder([](const qv::MessageBoxRecord& box) -> int {
+        std::_Exit(box.text == u"Database connect fail!" ? 0 : 7);
+    });
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CQuarvelinExeApp app;
+            app.InitInstance();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheTickerShowsTheNewsOfNetIni) {
+    qvtest::WriteFile(dir / "Start.ini", "[REGPROV]\ncountry=cn\nappName=QP\n[Update]\nUrlMsg=1\n");
+    qvtest::WriteFile(dir / "net.ini",
+                      "[Update]\nNewInfText1=新品发布\nNewInfUrl1=http://news.example/<%appName%>\nNewInfText3=维护通知\n");
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        CScrollLink& ticker = dlg.GetTicker();
+        EXPECT_EQ(ticker.GetDlgCtrlID(), 317);
+        ASSERT_EQ(ticker.GetItemCount(), 2);
+        EXPECT_EQ(ticker.GetItem(0)->m_strText, u"新品发布");
+        EXPECT_EQ(ticker.GetItem(0)->m_strLink, u"http://news.example/QP");
+    }}));
+}
+
+}  // namespace

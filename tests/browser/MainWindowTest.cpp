@@ -638,3 +638,49 @@ TEST_F(MainWindowTest, TheTickerShowsTheNewsOfNetIni) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 2 x 2 24-bit BMP file of one colour.
+std::string SolidBmp(BYTE r, BYTE g, BYTE b) {
+    std::string bmp = {'B', 'M'};
+    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    auto put16 = [&](std::uint16_t v) { bmp.push_back(static_cast<char>(v & 0xFF)); bmp.push_back(static_cast<char>(v >> 8)); };
+    put32(70); put32(0); put32(54); put32(40); put32(2); put32(2); put16(1); put16(24); put32(0); put32(16);
+    put32(0); put32(0); put32(0); put32(0);
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < 2; ++x) {
+            bmp.push_back(static_cast<char>(b));
+            bmp.push_back(static_cast<char>(g));
+            bmp.push_back(static_cast<char>(r));
+        }
+        bmp.push_back(0);
+        bmp.push_back(0);
+    }
+    return bmp;
+}
+
+// Node i keeps picture i whatever happens to the pictures of the nodes before it.
+TEST(FolderImageList, MissingOrForeignPicturesKeepThePositionsOfTheOthers) {
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "red.bmp", SolidBmp(255, 0, 0));
+    qvtest::WriteFile(dir / "blue.BMP", SolidBmp(0, 0, 255));
+    qvtest::WriteFile(dir / "notes.txt", SolidBmp(0, 255, 0));
+    qvtest::WriteFile(dir / "broken.png", "not a picture");
+    const CString base = CString::FromUtf8(dir.path().string()) + u"\\";
+    CStringArray paths;
+    for (const char16_t* name : {u"red.bmp", u"missing.bmp", u"notes.txt", u"broken.png", u"", u"blue.BMP"})
+        paths.Add(base + name);
+    CDlgMain dlg;
+    std::unique_ptr<CImageList> list(dlg.CreateFolderImageList(paths, 16, 16));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->GetImageCount(), 6);
+    EXPECT_EQ(qv::ImageListPixels(list->GetSafeHandle(), 0)[0] & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(qv::ImageListPixels(list->GetSafeHandle(), 5)[0] & 0xFFFFFFu, 0x0000FFu);
+    // The others are empty: nothing of them is drawn.
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(qv::ImageListPixels(list->GetSafeHandle(), i)[0] >> 24, 0u) << i;
+
+    EXPECT_EQ(dlg.CreateFolderImageList(CStringArray(), 16, 16), nullptr);
+}
+
+}  // namespace

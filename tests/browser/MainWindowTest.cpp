@@ -16,6 +16,7 @@
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
 #include "platform/sys/Mutex.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -681,6 +682,39 @@ TEST(FolderImageList, MissingOrForeignPicturesKeepThePositionsOfTheOthers) {
     for (int i = 1; i < 5; ++i) EXPECT_EQ(qv::ImageListPixels(list->GetSafeHandle(), i)[0] >> 24, 0u) << i;
 
     EXPECT_EQ(dlg.CreateFolderImageList(CStringArray(), 16, 16), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Online (the probe answered by a local server), an online-only node sends its usage record the
+// first time it is opened on a day, then opens its page every time.
+TEST_F(MainWindowTest, OnlineOnlyNodesSendTheUsageRecordOncePerDay) {
+    qvtest::HttpTestServer server([](const qvtest::HttpRequest&) { return qvtest::HttpResponse::Text(200, "ok"); });
+    ScopedVariable online("QV_PROBE_URL", server.Url("/probe"));
+    qvtest::WriteFile(dir / "Start.ini", "[REGPROV]\ncountry=cn\nRecord=" + server.Url("/rec.asp?id=<%ID%>") +
+                                             "\n[Update]\nUrlMsg=0\n");
+    std::vector<CWnd*> pages;
+    EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        EXPECT_TRUE(g_bOnline);
+        ClickNode(dlg, "网上图库");
+        pages.push_back(ShownPage(dlg));
+        ClickNode(dlg, "样本资料");
+        ClickNode(dlg, "网上图库");
+        pages.push_back(ShownPage(dlg));
+    }}));
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_TRUE(pages[0] && pages[1]);
+    EXPECT_EQ(static_cast<RecordingPage*>(pages[0])->request.Type, 12);
+    int records = 0, starts = 0;
+    for (const auto& request : server.Requests()) {
+        if (request.target == "/rec.asp?id=6") ++records;
+        if (request.target == "/rec.asp?id=Start") ++starts;
+    }
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace

@@ -119,7 +119,25 @@ const DialogTemplate kMainOne = {
     DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0,
     u"宋体", 9, 0, 0, 374, 283, kMainOneItems};
 
-const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kMain, &kMainOne};
+
+// The popup viewers: the web browser control, or the picture drawn over the framed static.
+const DialogItemTemplate kPdfItems[] = {
+    {u"{8856F961-340A-11D0-A96B-00C04FD705A2}", IDC_PDF_BROWSER, u"", 0, 0, 187, 101, WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kPdf = {
+    IDD_DLG_PDF, u"图片", DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+    u"宋体", 9, 0, 0, 188, 101, kPdfItems};
+
+const DialogItemTemplate kPicItems[] = {
+    {u"Static", IDC_PIC_PICTURE, u"", 0, 0, 188, 100, SS_BLACKFRAME | SS_NOTIFY | WS_VISIBLE},
+};
+
+const DialogTemplate kPic = {
+    IDD_DLG_PIC, u"图片", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+    u"宋体", 9, 0, 0, 188, 100, kPicItems};
+
+const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf, &kPic, &kMain, &kMainOne};
 
 }  // namespace
 

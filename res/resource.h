@@ -6,6 +6,8 @@
 #define IDD_SAMPLE 90
 #define IDD_CONTROLS_GALLERY 91
 #define IDD_SAMPLE_SIZING 92
+#define IDD_DLG_PDF 204
+#define IDD_DLG_PIC 205
 
 // Controls of the sample dialog.
 #define IDC_SAMPLE_TITLE 1001
@@ -42,6 +44,14 @@
 #define IDC_GALLERY_FONT_EDIT 1133
 #define IDC_GALLERY_PROGRESS 1141
 #define IDC_GALLERY_PROGRESS_BLOCKS 1142
+
+// Controls and icon of the popup viewers.
+#define IDC_PIC_PICTURE 229
+#define IDC_PDF_BROWSER 307
+#define IDI_POPUP_VIEWER 229
+
+// The private query some windows answer with 1.
+#define WM_PRIVATE_QUERY 0x7101
 
 // Menus: the picture menu (first popup) and the module kinds (second popup, "2").
 #define IDR_POPUP_MENUS 227

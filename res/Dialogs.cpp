@@ -95,6 +95,30 @@ const DialogTemplate kSampleSizing = {
     IDD_SAMPLE_SIZING, u"可调整大小的示例", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
     u"宋体", 9, 0, 0, 220, 118, kSampleSizingItems};
 
+// The catalogue main window: navigation area, splitter marker, content area, ticker, size grip.
+const DialogItemTemplate kMainItems[] = {
+    {u"Static", IDC_MAIN_NAVAREA, u"", 0, 0, 120, 270, SS_BLACKFRAME | WS_VISIBLE},
+    {u"Static", IDC_MAIN_SPLITMARK, u"", 125, 0, 3, 270, SS_BLACKFRAME},
+    {u"Static", IDC_MAIN_CONTENT, u"", 134, 0, 240, 270, SS_BLACKFRAME | WS_VISIBLE},
+    {u"Static", IDC_MAIN_TICKER, u"Static", 0, 272, 361, 11, SS_LEFT | SS_NOTIFY | WS_VISIBLE},
+    {u"Static", IDC_MAIN_GRIP, u"", 362, 271, 12, 12, SS_BITMAP | WS_VISIBLE},
+};
+
+const DialogTemplate kMain = {
+    IDD_MAIN, u"QuarvelinPelloric",
+    DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0,
+    u"宋体", 9, 0, 0, 374, 283, kMainItems};
+
+// The single-product main window: the content area over the whole window.
+const DialogItemTemplate kMainOneItems[] = {
+    {u"Static", IDC_MAIN_CONTENT, u"", 0, 0, 374, 283, SS_BLACKFRAME | WS_VISIBLE},
+};
+
+const DialogTemplate kMainOne = {
+    IDD_MAIN_ONE, u"QuarvelinPelloric",
+    DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0,
+    u"宋体", 9, 0, 0, 374, 283, kMainOneItems};
+
 
 // The popup viewers: the web browser control, or the picture drawn over the framed static.
 const DialogItemTemplate kPdfItems[] = {
@@ -156,7 +180,7 @@ const DialogTemplate kDimSetting = {
     IDD_DIM_SETTING, u"标注设定", DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
     u"宋体", 9, 0, 0, 289, 259, kDimSettingItems};
 
-const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf, &kPic, &kParam, &kDimSetting};
+const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf, &kPic, &kParam, &kDimSetting, &kMain, &kMainOne};
 
 }  // namespace
 

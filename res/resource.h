@@ -104,3 +104,18 @@
 
 // Strings.
 #define IDS_SAMPLE_GREETING 61001
+
+// The catalogue main window (dialog 200) and the single-product main window (dialog 308).
+#define IDD_MAIN 200
+#define IDD_MAIN_ONE 308
+#define IDC_MAIN_NAVAREA 200
+#define IDC_MAIN_CONTENT 207
+#define IDC_MAIN_TICKER 317
+#define IDC_MAIN_GRIP 380
+#define IDC_MAIN_SPLITMARK 1003
+#define IDC_MAIN_NAVIGATION 3001
+#define IDC_MAIN_TABPAGE 3008
+#define IDC_MAIN_SPLITTER 20034
+#define IDI_MAIN 229
+#define IDB_SIZEGRIP 244
+#define IDC_MAIN_LINKCURSOR 163

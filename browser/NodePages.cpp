@@ -1,5 +1,7 @@
 #include "browser/NodePages.h"
 
+#include "browser/CMainWindowLink.h"
+#include "configurator/CDlgParam.h"
 #include "platform/sys/Shell.h"
 
 NodeAction GetNodeAction(int type) {
@@ -37,6 +39,15 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
     //   22 CDlgETIM 306, 23 CDlgDeviceViewETIM 203.
     (void)parent;
     switch (request.Type) {
+    case 2: {
+        auto* page = new CDlgParam(nullptr);
+        page->m_nOfferItemId = request.Link;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgParam::IDD, parent);
+        return page;
+    }
     default:
         return nullptr;
     }

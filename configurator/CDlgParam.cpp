@@ -4,6 +4,8 @@
 #include "configurator/CDlgDimSetting.h"
 #include "configurator/SettingFont.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "ui/CDlgPdf.h"
+#include "ui/CDlgPic.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -173,7 +175,32 @@ void CDlgParam::OnDestroy() {
     delete m_pDimFont;
     delete m_pListFont;
     m_pNameFont = m_pDimFont = m_pListFont = nullptr;
+    m_linkRecord.reset();
     CSizingDialog::OnDestroy();
+}
+
+// The viewers delete themselves when their windows go, so the page keeps no pointer. A Create
+// that fails half-way has destroyed the window and so the viewer already: it is not deleted here.
+void CDlgParam::OpenHtmlViewer(const CString& path, const CString& caption) {
+    auto* viewer = new CDlgPdf(nullptr);
+    viewer->m_strPath = path;
+    if (!viewer->Create(IDD_DLG_PDF, this)) return;
+    viewer->SetWindowText(caption);
+    viewer->ShowWindow(SW_SHOW);
+    viewer->UpdateWindow();
+}
+
+void CDlgParam::OpenPictureViewer(const CString& path, const CString& caption) {
+    auto* viewer = new CDlgPic(nullptr);
+    viewer->m_strPath = path;
+    if (!viewer->Create(IDD_DLG_PIC, this)) return;
+    viewer->SetWindowText(caption);
+    viewer->ShowWindow(SW_SHOW);
+}
+
+void CDlgParam::OpenLink(const CLinkTarget& target) {
+    m_linkRecord.reset();
+    if (m_pMainWindow) m_linkRecord = m_pMainWindow->OpenLink(this, target);
 }
 
 void CDlgParam::OnSize(UINT nType, int cx, int cy) {

@@ -5,6 +5,7 @@
 
 #include "configurator/CConfiguratorEngine.h"
 #include "configurator/CListCtrlValueList.h"
+#include "configurator/IMainWindowLink.h"
 #include "platform/Afx.h"
 #include "platform/controls/CButton.h"
 #include "platform/controls/CEdit.h"
@@ -24,6 +25,8 @@ class CDlgParam : public CSizingDialog, public IConfiguratorView {
     DECLARE_DYNAMIC(CDlgParam)
 
 public:
+    enum { IDD = 202 };
+
     explicit CDlgParam(CWnd* pParent = nullptr);
     ~CDlgParam() override;
 
@@ -41,6 +44,8 @@ public:
     CWnd* m_pOwnerWnd = nullptr;
     int m_nOfferItemId = -1;
     int m_nFolderId = -1;
+    // The main window that opened the page; null where there is none.
+    IMainWindowLink* m_pMainWindow = nullptr;
     Gdiplus::Image* m_pProductImage = nullptr;
     CToolTipCtrl m_toolTip;
     BOOL m_bPictureTool = FALSE;
@@ -57,11 +62,13 @@ public:
     void ShowControl(int id, BOOL show) override;
     void SetProductPicture(const CString& path, int size) override;
     void SetPictureToolTip(const CString& text) override;
-    void OpenHtmlViewer(const CString&, const CString&) override {}
-    void OpenPictureViewer(const CString&, const CString&) override {}
-    BOOL HasMainWindow() override { return FALSE; }
-    void OpenLink(const CLinkTarget&) override {}
-    void NavigateBack() override {}
+    void OpenHtmlViewer(const CString& path, const CString& caption) override;
+    void OpenPictureViewer(const CString& path, const CString& caption) override;
+    BOOL HasMainWindow() override { return m_pMainWindow && m_pMainWindow->HasMainWindow(); }
+    void OpenLink(const CLinkTarget& target) override;
+    void NavigateBack() override {
+        if (m_pMainWindow) m_pMainWindow->NavigateBack(m_nFolderId);
+    }
     BOOL RunDimSetting(CDimSettingRequest& request) override;
 
 protected:
@@ -93,4 +100,6 @@ private:
     std::unique_ptr<CConfiguratorEngine> m_pEngine;
     std::vector<std::unique_ptr<CListCtrl>> m_lists;          // in creation order
     std::vector<std::unique_ptr<CListCtrlValueList>> m_valueLists;
+    // The record of the last "link" attachment opened.
+    std::shared_ptr<void> m_linkRecord;
 };

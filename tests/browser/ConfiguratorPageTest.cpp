@@ -1,0 +1,244 @@
+// The list configurator inside the main window, end to end on the demo catalogue: the tree opens
+// the QVB1-63 node through the dispatcher, the scripted user picks values, opens the trip-curve
+// picture and follows the accessory's "link" attachment to another node, and goes back.
+#include "app/CQuarvelinExeApp.h"
+#include "app/StartupPaths.h"
+#include "browser/CDlgMain.h"
+#include "browser/NodePages.h"
+#include "common/Globals.h"
+#include "configurator/CDlgParam.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptedUser.h"
+#include "platform/host/WindowImage.h"
+#include "res/resource.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CDlgPic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The nodes whose page classes are not in this program yet get a plain child window, so that
+// going back has a page to show; the configurator nodes get the program's own pages.
+class PlaceholderPage : public CWnd {};
+
+CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
+    if (request.Type == 2) {
+        SetNodePageFactory(nullptr);
+        CWnd* page = CreateNodePage(request, parent);
+        SetNodePageFactory(&MakePage);
+        return page;
+    }
+    auto* page = new PlaceholderPage;
+    page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
+    return page;
+}
+
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
+        else ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+using Texts = std::vector<std::string>;
+
+class ConfiguratorPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::Headless().Reset();
+        SetNodePageFactory(&MakePage);
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        runtime.emplace("XDG_RUNTIME_DIR", dir.path().string());
+        probe.emplace("QV_PROBE_URL", "http://127.0.0.1:1/");
+        // The demo's catalogue and files, the settings of the test's own (the program writes them).
+        const fs::path demo = qvtest::ProgramDir();
+        ASSERT_TRUE(fs::exists(demo / "Data" / "cn" / "Catalog.mdb"));
+        fs::create_directories(dir / "Data" / "cn");
+        fs::copy_file(demo / "Data" / "cn" / "Catalog.mdb", dir / "Data" / "cn" / "Catalog.mdb");
+        for (const char* sub : {"Image", "Doc", "Html", "Dwg"})
+            if (fs::exists(demo / sub)) fs::create_directory_symlink(demo / sub, dir / sub);
+        qvtest::WriteFile(dir / "Start.ini",
+                          "[REGPROV]\nappName=QuarvelinPelloric\nversion=3.2\ncountry=cn\nlanguage=chs\n"
+                          "[Update]\nUrlMsg=0\n[common]\nStartPage=0\n");
+        qvtest::WriteFile(dir / "Quarvelin.Ini",
+                          "[common]\nDbConnect=<%InstallPath%>Data\\<%Country%>\\Catalog.mdb\nLeftTree=1\n"
+                          "[Font]\nName=宋体,12,1\nEditDimension=Arial,12,0\nParam=宋体,12,0\n");
+        appDir = CString::FromUtf8(dir.path().string()) + u"/";
+        OverrideProgramDirectory(appDir);
+    }
+
+    void TearDown() override {
+        SetNodePageFactory(nullptr);
+        OverrideProgramDirectory(CString());
+        qv::Headless().Reset();
+        g_pDlgMain = nullptr;
+    }
+
+    // Runs the start-up; the steps run while the main window waits for input, then it closes.
+    BOOL Start(std::function<void(CDlgMain&)> step) {
+        qv::Headless().WhenIdle([step] {
+            if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) step(*g_pDlgMain);
+        });
+        qv::Headless().WhenIdle([] {
+            if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) g_pDlgMain->SendMessage(WM_CLOSE);
+        });
+        CQuarvelinExeApp app;
+        return app.InitInstance();
+    }
+
+    static HTREEITEM FindNode(CTreeCtrl& tree, HTREEITEM from, const CString& name) {
+        for (HTREEITEM node = from; node; node = tree.GetNextSiblingItem(node)) {
+            if (tree.GetItemText(node) == name) return node;
+            if (HTREEITEM found = FindNode(tree, tree.GetChildItem(node), name)) return found;
+        }
+        return nullptr;
+    }
+
+    void ClickNode(CDlgMain& dlg, const char* name) {
+        CTreeCtrl& tree = dlg.GetTree();
+        HTREEITEM node = FindNode(tree, tree.GetRootItem(), CString::FromUtf8(name));
+        ASSERT_TRUE(node) << name;
+        tree.EnsureVisible(node);
+        CRect rc;
+        tree.GetItemRect(node, &rc, TRUE);
+        user.Click(&tree, rc.CenterPoint());
+    }
+
+    static CWnd* ShownPage(CDlgMain& dlg) {
+        COutLookItem* item = dlg.GetCurrentItem();
+        return item && item->CurrentPage && item->CurrentPage->IsWindowVisible() ? item->CurrentPage : nullptr;
+    }
+
+    static CListCtrl* ListOf(CDlgParam& page, const char* name) {
+        CConfiguratorEngine& engine = page.Engine();
+        POSITION pos = engine.m_mapControls.GetStartPosition();
+        while (pos) {
+            IValueList* list = nullptr;
+            CParamItem* item = nullptr;
+            engine.m_mapControls.GetNextAssoc(pos, list, item);
+            if (item->m_strCharacteristicName.ToUtf8() == name) return static_cast<CListCtrlValueList*>(list)->GetListCtrl();
+        }
+        return nullptr;
+    }
+
+    static Texts Rows(CListCtrl* list) {
+        Texts rows;
+        for (int i = 0; i < list->GetItemCount(); ++i) rows.push_back(list->GetItemText(i, 0).ToUtf8());
+        return rows;
+    }
+
+    void ClickRow(CDlgParam& page, const char* listName, const char* rowText) {
+        CListCtrl* list = ListOf(page, listName);
+        ASSERT_TRUE(list) << listName;
+        const Texts rows = Rows(list);
+        const auto at = std::find(rows.begin(), rows.end(), rowText);
+        ASSERT_NE(at, rows.end()) << rowText;
+        const int row = static_cast<int>(at - rows.begin());
+        list->EnsureVisible(row, FALSE);  // as the user scrolls to it
+        CRect rc;
+        ASSERT_TRUE(list->GetItemRect(row, &rc, LVIR_LABEL));
+        user.Click(list, rc.CenterPoint());
+    }
+
+    static CString Text(CWnd* page, int id) {
+        CString text;
+        page->GetDlgItemText(id, text);
+        return text;
+    }
+
+    qvtest::TempDir dir;
+    CString appDir;
+    std::optional<ScopedVariable> runtime;
+    std::optional<ScopedVariable> probe;
+    qv::ScriptedUser user;
+};
+
+TEST_F(ConfiguratorPageTest, TreeOpensTheListConfiguratorWhoseLinksAndBackNavigate) {
+    bool ran = false;
+    EXPECT_FALSE(Start([&](CDlgMain& dlg) {
+        ran = true;
+        // A window of the size people give it: the template's is narrower than the page.
+        dlg.MoveWindow(0, 0, 1000, 700, TRUE);
+        ClickNode(dlg, "小型断路器");
+        CWnd* family = ShownPage(dlg);
+        ASSERT_TRUE(family);
+
+        ClickNode(dlg, "QVB1-63 小型断路器");
+        auto* page = dynamic_cast<CDlgParam*>(ShownPage(dlg));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->GetParent()->GetDlgCtrlID(), 207);
+        EXPECT_EQ(page->m_nOfferItemId, 1001);
+        EXPECT_EQ(page->m_nFolderId, 1011);
+        EXPECT_EQ(page->m_pOwnerWnd, &dlg);  // handed over by the tree: the back button is there
+        EXPECT_TRUE(page->GetDlgItem(IDC_PARAM_BACK)->IsWindowVisible());
+        EXPECT_EQ(Text(page, IDC_PARAM_NAME), CString(u"QVB1-63 小型断路器"));
+
+        // The product's trip curve is a jpg picture: its button opens the picture viewer.
+        CWnd* curve = page->GetDlgItem(IDC_PARAM_CURVE);
+        ASSERT_TRUE(curve->IsWindowVisible());
+        EXPECT_EQ(Text(page, IDC_PARAM_CURVE), CString(u"脱扣曲线"));
+        user.Click(curve);
+        auto* viewer = dynamic_cast<CDlgPic*>(CWnd::GetActiveWindow());
+        ASSERT_TRUE(viewer);
+        EXPECT_TRUE(viewer->m_strPath.Right(13) == CString(u"QVB1-63 C.jpg")) << viewer->m_strPath.ToUtf8();
+        CString caption;
+        viewer->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(u"脱扣曲线"));
+        viewer->DestroyWindow();  // the viewer deletes itself
+
+        // 63 A leaves only 10 kA and the C and D curves.
+        EXPECT_EQ(Rows(ListOf(*page, "分断能力")), (Texts{"4.5kA", "6kA", "10kA"}));
+        ClickRow(*page, "额定电流", "63A");
+        EXPECT_EQ(Rows(ListOf(*page, "分断能力")), Texts{"10kA"});
+        EXPECT_EQ(Rows(ListOf(*page, "脱扣曲线")), (Texts{"C 型", "D 型"}));
+
+        // Rendered for people to look at.
+        const char* shot = std::getenv("QV_LIST_CONFIGURATOR_PNG");
+        EXPECT_TRUE(qv::RenderWindowToPng(dlg.GetSafeHwnd(), shot ? std::string(shot) : (dir / "list-configurator.png").string()));
+
+        // The shunt trip's attachment links to the QVB1-125 node: its page opens with this page
+        // as its owner.
+        ClickRow(*page, "附件", "分励脱扣器 MX");
+        CWnd* link = page->GetDlgItem(IDC_PARAM_STANDARD1);
+        ASSERT_TRUE(link->IsWindowVisible());
+        EXPECT_EQ(Text(page, IDC_PARAM_STANDARD1), CString(u"QVB1-125 选型"));
+        user.Click(link);
+        auto* linked = dynamic_cast<CDlgParam*>(ShownPage(dlg));
+        ASSERT_TRUE(linked);
+        EXPECT_NE(linked, page);
+        EXPECT_FALSE(page->IsWindowVisible());
+        EXPECT_EQ(linked->m_nFolderId, 1012);
+        EXPECT_EQ(linked->m_nOfferItemId, 1006);
+        EXPECT_EQ(linked->m_pOwnerWnd, page);
+        EXPECT_EQ(dlg.LookupPage(1012), linked);
+        EXPECT_EQ(Text(linked, IDC_PARAM_NAME), CString(u"QVB1-125 小型断路器"));
+
+        // Back from QVB1-125 shows the page of its parent, the family node.
+        user.Click(linked->GetDlgItem(IDC_PARAM_BACK));
+        EXPECT_EQ(ShownPage(dlg), family);
+    }));
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace

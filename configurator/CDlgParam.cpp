@@ -114,19 +114,24 @@ int CDlgParam::CreateParamList(CParamItem* item, int x, int y) {
     list->DeleteAllItems();
     list->InsertColumn(0, item->m_strCharacteristicName, LVCFMT_LEFT, 80);
 
+    // Measured in the font the list shows, so that the values fit.
     CClientDC dc(this);
+    CFont* oldFont = m_pListFont ? dc.SelectObject(m_pListFont) : nullptr;
     int width = dc.GetTextExtent(item->m_strCharacteristicName).cx + 8;
     for (int i = 0; i < item->m_arrValues.GetSize(); ++i)
         width = std::max(width, static_cast<int>(dc.GetTextExtent(item->m_arrValues[i]->m_strValueName).cx));
+    if (oldFont) dc.SelectObject(oldFont);
     if (item->m_arrValues.GetSize() > 10) width += GetSystemMetrics(SM_CXVSCROLL);
-    if (item->m_bMultiValued) width += 10;
+    // The check box stands beside the text, so its width comes on top of the margin.
+    if (item->m_bMultiValued) width += 10 + GetSystemMetrics(SM_CXSMICON);
     if (width > 90) list->MoveWindow(x, y, width, 150);
-    CRect client;
-    list->GetClientRect(&client);
-    list->SetColumnWidth(0, client.Width());
 
     m_valueLists.push_back(std::make_unique<CListCtrlValueList>(list.get()));
     m_pEngine->CreateParamList(item, m_valueLists.back().get());
+    // Sized once the rows are in: a long list's scroll bar then leaves no room for a horizontal one.
+    CRect client;
+    list->GetClientRect(&client);
+    list->SetColumnWidth(0, client.Width());
     CRect r;
     list->GetWindowRect(&r);
     m_lists.push_back(std::move(list));

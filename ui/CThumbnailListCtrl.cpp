@@ -173,7 +173,10 @@ void CThumbnailListCtrl::OnPaint() {
 
         CRect label;
         GetItemRect(i, &label, LVIR_LABEL);
-        CFont* oldFont = dc.SelectObject(GetFont());
+        // A list never given a font draws with the one the list view lays its labels out with.
+        CFont* font = GetFont();
+        if (!font) font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+        CFont* oldFont = dc.SelectObject(font);
         int oldMode = dc.SetBkMode(TRANSPARENT);
         dc.DrawText(GetItemText(i, 0), &label, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS);
         dc.SetBkMode(oldMode);

@@ -14,6 +14,7 @@
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/sys/Mutex.h"
 #include "res/Resources.h"
+#include "ui/CProgressWndDownload.h"
 
 #include <cstdlib>
 
@@ -52,6 +53,8 @@ BOOL CQuarvelinExeApp::InitInstance() {
     g_strCountry = CIniFile::GetString(u"REGPROV", u"country", u"", startIni);
     g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", startIni);
 
+    // Downloads of the update check and the update package show the progress window.
+    InstallDownloadProgressWindow();
     const CString commandLine = m_lpCmdLine ? CString(m_lpCmdLine) : CString();
     if (commandLine.IsEmpty()) {
         if (g_bOnline && !RunDailyUpdateCheck()) return FALSE;

@@ -73,6 +73,8 @@ BOOL CDlgMain::OnInitDialog() {
     HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
+    m_toolTip.Create(this, TTS_ALWAYSTIP);
+    m_toolTip.Activate(TRUE);
 
     SetControlSize(IDC_MAIN_SPLITMARK, 0, 100);
     SetControlSize(IDC_MAIN_NAVAREA, 0, 100);
@@ -91,6 +93,8 @@ BOOL CDlgMain::OnInitDialog() {
 
     m_ticker.SetLinkCursor(IDC_MAIN_LINKCURSOR, FALSE);
     LoadTickerNews(m_ticker, g_strAppDir + u"Start.ini", g_strAppDir + u"net.ini");
+    if (CWnd* grip = GetDlgItem(IDC_MAIN_GRIP)) m_toolTip.AddTool(grip, u"拖拽窗体可以调整窗体大小");
+    m_toolTip.AddTool(&m_ticker, u"拖拽窗体可以调整窗体大小");
 
     CRect rcNav;
     m_navArea.GetWindowRect(&rcNav);
@@ -465,6 +469,7 @@ LRESULT CDlgMain::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CDlgMain::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
     return CSizingDialog::PreTranslateMessage(pMsg);
 }
 

@@ -41,6 +41,7 @@ public:
     OutlookTabCtrlExCustom& GetTabPane() { return m_tabPane; }
     CSplitterControl& GetSplitter() { return m_splitter; }
     CScrollLink& GetTicker() { return m_ticker; }
+    CToolTipCtrl& GetToolTip() { return m_toolTip; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -77,6 +78,7 @@ private:
     CImageList* m_pNavImages = nullptr;
     TabIconList* m_pTabIcons = nullptr;
     CSplitterControl m_splitter;
+    CToolTipCtrl m_toolTip;
     CTreeCtrl m_tree;
     OutlookTabCtrlExCustom m_tabPane;
     CArray<COutLookItem*, COutLookItem*> m_items;

@@ -229,6 +229,12 @@ TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
         EXPECT_EQ(rcPage.Size(), rcContent.Size());
         EXPECT_EQ(page->GetParent()->GetDlgCtrlID(), 207);
         EXPECT_EQ(static_cast<RecordingPage*>(page)->request.Owner, nullptr);
+        // The grip picture and the ticker say how to resize the window.
+        CString tip;
+        dlg.GetToolTip().GetText(tip, &dlg.GetTicker());
+        EXPECT_EQ(tip, u"拖拽窗体可以调整窗体大小");
+        dlg.GetToolTip().GetText(tip, dlg.GetDlgItem(380));
+        EXPECT_EQ(tip, u"拖拽窗体可以调整窗体大小");
         // Rendered for people to look at.
         qv::RenderWindowToPng(dlg.GetSafeHwnd(), (dir / "tree.png").string());
     }}));

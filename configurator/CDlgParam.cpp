@@ -33,7 +33,16 @@ BEGIN_MESSAGE_MAP(CDlgParam, CSizingDialog)
     ON_NOTIFY_RANGE(LVN_ITEMCHANGED, 2051, 2100, OnParamListItemChanged)
 END_MESSAGE_MAP()
 
-CDlgParam::CDlgParam(CWnd* pParent) : CSizingDialog(IDD_PARAM, pParent) {}
+namespace {
+
+// The value lists show the code of the row under the pointer; their rows hold value records.
+CString ReadValueCode(DWORD_PTR itemData) { return reinterpret_cast<const CParamValueItem*>(itemData)->m_strValueCode; }
+
+}  // namespace
+
+CDlgParam::CDlgParam(CWnd* pParent) : CSizingDialog(IDD_PARAM, pParent) {
+    CToolTipListCtrl::SetValueCodeReader(&ReadValueCode);
+}
 
 CDlgParam::~CDlgParam() {
     delete m_pProductImage;
@@ -102,14 +111,16 @@ BOOL CDlgParam::OnInitDialog() {
 int CDlgParam::CreateParamList(CParamItem* item, int x, int y) {
     delete m_pListFont;
     m_pListFont = CreateSettingFont(u"Param", u"宋体,12,0");
-    auto list = std::make_unique<CListCtrl>();
+    auto list = std::make_unique<CToolTipListCtrl>();
+    list->m_bReadOnly = item->m_bReadOnly;
     const int id = item->m_bMultiValued ? m_nNextListId + 50 : m_nNextListId;
     ++m_nNextListId;
-    // The list draws its own rows until the tooltip list control takes over the drawing.
-    list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+    list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                     LVS_OWNERDRAWFIXED,
                  CRect(x, y, x + 90, y + 150), this, id);
     list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | (item->m_bMultiValued ? LVS_EX_CHECKBOXES : 0));
     if (m_pListFont) list->SetFont(m_pListFont, TRUE);
+    list->SetToolTipCtrl(&m_toolTip);
     if (m_toolTip.GetSafeHwnd()) m_toolTip.AddTool(list.get(), u"");
     list->DeleteAllItems();
     list->InsertColumn(0, item->m_strCharacteristicName, LVCFMT_LEFT, 80);

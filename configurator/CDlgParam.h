@@ -13,6 +13,7 @@
 #include "platform/controls/CStatic.h"
 #include "platform/controls/CToolTipCtrl.h"
 #include "ui/CSizingDialog.h"
+#include "ui/CToolTipListCtrl.h"
 
 #include <memory>
 #include <vector>
@@ -98,7 +99,7 @@ private:
     CListCtrlValueList* FindValueList(UINT id);
 
     std::unique_ptr<CConfiguratorEngine> m_pEngine;
-    std::vector<std::unique_ptr<CListCtrl>> m_lists;          // in creation order
+    std::vector<std::unique_ptr<CToolTipListCtrl>> m_lists;          // in creation order
     std::vector<std::unique_ptr<CListCtrlValueList>> m_valueLists;
     // The record of the last "link" attachment opened.
     std::shared_ptr<void> m_linkRecord;

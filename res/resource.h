@@ -61,5 +61,13 @@
 #define IDC_SIZING_FILTER 1013
 #define IDC_SIZING_HINT 1014
 
+// The thumbnail page (dialog 203) and the QR-code page (dialog 305) of the catalogue browser.
+#define IDD_DEVICE_VIEW 203
+#define IDD_QRENCODE 305
+#define IDC_DEVICE_LIST 202
+#define IDC_QR_PICTURE 229
+#define IDC_PAGE_BACK 234
+#define IDI_MAIN 229
+
 // Strings.
 #define IDS_SAMPLE_GREETING 61001

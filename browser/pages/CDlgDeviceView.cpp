@@ -18,7 +18,6 @@
 namespace {
 
 constexpr UINT WM_THUMBNAIL_HOVER = WM_USER + 2;
-constexpr UINT WM_PRIVATE_QUERY = 0x7101;
 
 // The thumbnail formats of the page; other pictures (gif, png) are left out of the grid.
 BOOL IsThumbnailFile(const CString& path) {

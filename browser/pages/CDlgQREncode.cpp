@@ -7,12 +7,6 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "res/resource.h"
 
-namespace {
-
-constexpr UINT WM_PRIVATE_QUERY = 0x7101;
-
-}  // namespace
-
 IMPLEMENT_DYNAMIC(CDlgQREncode, CSizingDialog)
 
 BEGIN_MESSAGE_MAP(CDlgQREncode, CSizingDialog)

@@ -8,7 +8,6 @@
 // The main window's answer (0 done, -1 refused); -1 when there is no main window.
 int NavigateMainDlg(int code, LPARAM lParam);
 
-// Where the requests go. The catalogue main window installs its handler while it runs; tests
-// install one of their own. Null: nowhere.
+// The program's tests take the requests in place of the main window (null: the main window).
 using MainDlgNavigator = int (*)(int code, LPARAM lParam);
 void SetMainDlgNavigator(MainDlgNavigator navigator);

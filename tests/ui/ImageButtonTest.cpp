@@ -54,6 +54,16 @@ bool Near(COLORREF a, COLORREF b) {
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
+// The first top-level tooltip window, or null.
+HWND FindTip() {
+    for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char16_t name[64] = {};
+        ::GetClassName(h, name, 64);
+        if (CString(name) == u"tooltips_class32") return h;
+    }
+    return nullptr;
+}
+
 #define EXPECT_COLOUR(actual, expected)                                                                      \
     EXPECT_PRED2(Near, actual, expected) << std::hex << "got 0x" << (actual) << " want 0x" << (expected)
 
@@ -311,6 +321,40 @@ TEST_F(ImageButtonTest, DataAndButtonTypeAreKept) {
     b->LoadImageFile(picture);
     user.Click(b);
     EXPECT_COLOUR(Probe(b, 2, 2), kRed);
+}
+
+TEST_F(ImageButtonTest, TooltipIsMadeOnDemandAndRemadeOnHover) {
+    CGdipButtonEx* b = Make<CGdipButtonEx>();
+    b->LoadImageFile(picture);
+    b->SetTooltipText(CString());  // an empty text makes nothing
+    user.Hover(b->GetSafeHwnd(), CPoint(5, 5));
+    EXPECT_EQ(FindTip(), nullptr);
+    user.MoveTo(&parent, CPoint(150, 80));
+
+    b->SetTooltipText(u"返回上一页");
+    HWND tip = FindTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(::SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(::SendMessage(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 20000);  // 10 x the automatic delay
+    // A hover makes the tooltip anew with the same text.
+    user.Hover(b->GetSafeHwnd(), CPoint(5, 5));
+    EXPECT_FALSE(::IsWindow(tip));
+    HWND again = FindTip();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(::SendMessage(again, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+TEST_F(ImageButtonTest, ButtonWithoutAParentDropsItsClicks) {
+    CGdipButton b;
+    ASSERT_TRUE(b.CreateEx(0, u"Button", u"", WS_POPUP | WS_VISIBLE | BS_OWNERDRAW, 300, 300, 30, 30, nullptr, nullptr));
+    // Nobody is there to ask for its drawing either; it only must not fail.
+    EXPECT_TRUE(b.LoadImageFile(picture));
+    b.Invalidate();
+    qv::PumpMessages();
+    user.Click(&b);
+    EXPECT_TRUE(parent.bbr.empty());
+    EXPECT_TRUE(::IsWindow(b.GetSafeHwnd()));
+    b.DestroyWindow();
 }
 
 TEST(MemDCTest, DrawsOffScreenAndCopiesBackInTheTargetsCoordinates) {

@@ -1,5 +1,6 @@
 #include "UiTestPictures.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 namespace qvtest {
@@ -42,6 +43,15 @@ void WriteHalvesPicture(const std::filesystem::path& file, int width, int height
     Fill(cr, width / 2.0, 0, width - width / 2.0, height, 0, 0, 1, 1);
     cairo_destroy(cr);
     cairo_surface_write_to_png(s, file.string().c_str());
+    cairo_surface_destroy(s);
+}
+
+void WriteRedPdf(const std::filesystem::path& file) {
+    cairo_surface_t* s = cairo_pdf_surface_create(file.string().c_str(), 200, 100);
+    cairo_t* cr = cairo_create(s);
+    Fill(cr, 0, 0, 200, 100, 1, 0, 0, 1);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
     cairo_surface_destroy(s);
 }
 

@@ -12,4 +12,7 @@ void WriteBluePicture(const std::filesystem::path& file);
 // width x height: left half red, right half blue, opaque.
 void WriteHalvesPicture(const std::filesystem::path& file, int width, int height);
 
+// A one-page PDF (200 x 100 points) filled red.
+void WriteRedPdf(const std::filesystem::path& file);
+
 }  // namespace qvtest

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr UINT WM_THUMBNAIL_HOVER = WM_USER + 2;
-
 // The thumbnail formats of the page; other pictures (gif, png) are left out of the grid.
 BOOL IsThumbnailFile(const CString& path) {
     if (path.GetLength() < 3) return FALSE;
@@ -127,6 +125,7 @@ void CDlgDeviceView::FillThumbnails() {
         CFolderRecord* record = m_records[i];
         const int position = std::min(i, m_list.GetItemCount());
         const int item = m_list.InsertItem(position, record->FolderName, i);
+        m_list.SetItemToolTip(item, record->FolderName);
         m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(record));
     }
     m_list.SetRedraw(TRUE);

@@ -8,6 +8,7 @@
 #include "platform/Afx.h"
 #include "ui/CGdipButtonEx.h"
 #include "ui/CSizingDialog.h"
+#include "ui/CThumbnailListCtrl.h"
 
 class CDlgDeviceView : public CSizingDialog {
     DECLARE_DYNAMIC(CDlgDeviceView)
@@ -17,7 +18,7 @@ public:
     ~CDlgDeviceView() override;
 
     CGdipButtonEx m_btnBack;
-    CListCtrl m_list;
+    CThumbnailListCtrl m_list;
     // The node whose children are shown; filled by the dispatcher before Create.
     int m_nFolderID = 0;
     // The window that handed the node over; null for a page opened from the navigation pane.

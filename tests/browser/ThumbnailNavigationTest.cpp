@@ -29,14 +29,11 @@ protected:
         WriteBmp(programDir / "image" / "blue.bmp", 100, 100, [](int, int) { return RGB(0, 0, 255); });
         qvtest::WriteFile(programDir / "Start.ini", "[REGPROV]\nappName=QuarvelinPelloric\n[Update]\nUrlMsg=0\n[common]\nStartPage=0\n");
         qvtest::WriteFile(programDir / "Quarvelin.Ini", "[common]\nLeftTree=0\n");
-        m_oldUserIni = g_strUserIni;
-        g_strUserIni = g_strAppDir + u"Quarvelin.Ini";
         MakeCatalogue(kCatalogue);
     }
     void TearDown() override {
         if (main.GetSafeHwnd()) main.DestroyWindow();
         g_pDlgMain = nullptr;
-        g_strUserIni = m_oldUserIni;
         ThumbnailTest::TearDown();
     }
     CPoint ItemCentre(CDlgDeviceView* page, int item) {
@@ -46,7 +43,6 @@ protected:
     }
 
     CDlgMain main;
-    CString m_oldUserIni;
 };
 
 TEST_F(ThumbnailNavigationTest, OpensAChildPageAndComesBack) {

@@ -8,6 +8,7 @@
 #include "browser/pages/ThumbnailPicture.h"
 #include "common/Globals.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "res/resource.h"
 #include "tests/browser/ThumbnailTestSupport.h"
@@ -231,13 +232,19 @@ TEST_F(ThumbnailPageTest, ClickBesideTheItemsOpensNothing) {
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(ThumbnailPageTest, RestingMessageOpensTheSelectedItem) {
+TEST_F(ThumbnailPageTest, RestingOnAThumbnailOpensIt) {
     Open(10);
-    page->m_list.SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    EXPECT_EQ(0, page->SendMessage(WM_USER + 2));
+    // ListDelay is not set: 1.5 seconds.
+    user.MoveTo(&page->m_list, ItemCentre(3));
+    qv::Headless().AdvanceClock(1400);
+    EXPECT_TRUE(Requests().empty());
+    qv::Headless().AdvanceClock(200);
     ASSERT_EQ(1u, Requests().size());
     EXPECT_EQ(NAV_OPEN_RECORD, Requests()[0].code);
     EXPECT_EQ(106, reinterpret_cast<CFolderRecord*>(Requests()[0].param)->ID);
+    // Resting longer opens nothing more.
+    qv::Headless().AdvanceClock(3000);
+    EXPECT_EQ(1u, Requests().size());
 }
 
 TEST_F(ThumbnailPageTest, BackButtonGoesBackWithTheFolderIdAndOnlyWithAnOwnerInTabMode) {

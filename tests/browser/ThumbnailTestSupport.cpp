@@ -168,10 +168,13 @@ void ThumbnailTest::SetUp() {
     m_oldUserId = g_strUserID;
     m_oldAppName = g_strAppName;
     m_oldLeftTree = g_bLeftTree;
+    m_oldUserIni = g_strUserIni;
     g_strAppDir = CString::FromUtf8(programDir.string()) + u"\\";
     g_strUserID = u"u42";
     g_strAppName = u"QuarvelinPelloric";
     g_bLeftTree = FALSE;
+    // Not written: every setting at its default unless a test writes the file.
+    g_strUserIni = g_strAppDir + u"Quarvelin.Ini";
 }
 
 void ThumbnailTest::TearDown() {
@@ -182,6 +185,7 @@ void ThumbnailTest::TearDown() {
     g_strUserID = m_oldUserId;
     g_strAppName = m_oldAppName;
     g_bLeftTree = m_oldLeftTree;
+    g_strUserIni = m_oldUserIni;
     if (m_oldTmp) ::setenv("TMPDIR", m_oldTmp->c_str(), 1);
     else ::unsetenv("TMPDIR");
     qv::Headless().Reset();

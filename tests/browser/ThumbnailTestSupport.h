@@ -67,7 +67,7 @@ protected:
 private:
     CWnd m_frame;
     std::optional<std::string> m_oldTmp;
-    CString m_oldAppDir, m_oldUserId, m_oldAppName;
+    CString m_oldAppDir, m_oldUserId, m_oldAppName, m_oldUserIni;
     BOOL m_oldLeftTree = FALSE;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi/CGdiObject.h"
+#include "platform/gdi/ImageLoad.h"
 
 class CDC;
 
@@ -11,6 +12,9 @@ public:
     BOOL CreateBitmap(int cx, int cy, UINT planes, UINT bitsPerPixel, const void* bits) {
         return Attach(::CreateBitmap(cx, cy, planes, bitsPerPixel, bits));
     }
+    // A bitmap resource of the program (see qv::SetImageResourceLocator).
+    BOOL LoadBitmap(UINT id) { return Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(id))); }
+    BOOL LoadBitmap(LPCTSTR name) { return Attach(::LoadBitmap(nullptr, name)); }
     int GetBitmap(BITMAP* bm) const { return GetObject(sizeof(BITMAP), bm); }
     CSize GetBitmapDimension() const {
         BITMAP bm;

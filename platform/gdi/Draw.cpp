@@ -467,6 +467,8 @@ BOOL Blit(HDC dest, int x, int y, int cx, int cy, HDC src, int sx, int sy, int s
     cairo_pattern_set_matrix(pat, &m);
     bool scaled = std::abs(cx) != ax || std::abs(cy) != ay;
     cairo_pattern_set_filter(pat, (scaled && s.dc->state.stretchMode == HALFTONE) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    // A smooth stretch reads past the picture's edge: the edge pixels go on, so edges do not darken.
+    if (scaled) cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
     cairo_set_source(s.cr, pat);
     cairo_set_operator(s.cr, useTransparent ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
     CRect d(dp.x, dp.y, dp.x + cx, dp.y + cy);

@@ -409,6 +409,3 @@ HBRUSH GetSysColorBrush(int index) {
     return reinterpret_cast<HBRUSH>(brushes[index]);
 }
 
-BOOL DrawIcon(HDC, int, int, HICON) { return TRUE; }
-BOOL DrawIconEx(HDC, int, int, HICON, int, int, UINT, HBRUSH, UINT) { return TRUE; }
-BOOL DestroyIcon(HICON) { return TRUE; }

@@ -1,13 +1,20 @@
 // LoadImage: a bitmap from a picture file, or a cursor or icon standing for the desktop's own.
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/ImageLoad.h"
 #include "platform/gdiplus/PixbufCodec.h"
 #include "platform/win/WinApi.h"
 
 HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags) {
     if (!name) return nullptr;
+    // The program's bitmap and icon resources are files the resource module names.
+    if ((type == IMAGE_BITMAP || type == IMAGE_ICON) && !(flags & LR_LOADFROMFILE)) {
+        CString file = qv::LocateImageResource(type, name);
+        if (!file.IsEmpty()) return LoadImage(instance, file.GetString(), type, cx, cy, flags | LR_LOADFROMFILE);
+    }
+    if (type == IMAGE_ICON && (flags & LR_LOADFROMFILE) && !IS_INTRESOURCE(name)) return qv::LoadIconFile(CString(name), cx, cy, flags);
     if (type == IMAGE_CURSOR) return IS_INTRESOURCE(name) || !(flags & LR_LOADFROMFILE) ? LoadCursor(instance, name) : nullptr;
     if (type == IMAGE_ICON) return IS_INTRESOURCE(name) || !(flags & LR_LOADFROMFILE) ? LoadIcon(instance, name) : nullptr;
-    // The program keeps no bitmaps among its resources: only files are loaded.
+    // A bitmap resource nobody located cannot be loaded; files can.
     if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || IS_INTRESOURCE(name)) return nullptr;
     qv::ArgbBuffer pixels;
     bool alpha = false;

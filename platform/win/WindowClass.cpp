@@ -1,5 +1,6 @@
 #include "platform/win/WindowClass.h"
 
+#include "platform/controls/CommCtrl.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
 
@@ -32,6 +33,7 @@ void RegisterBuiltIns() {
     dialog.cursor = LoadCursor(nullptr, IDC_ARROW);
     dialog.background = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
     Registry()[KeyOf(dialog.name)] = std::make_unique<WindowClassInfo>(dialog);
+    RegisterCommonControlClasses();
 }
 
 }  // namespace

@@ -1,0 +1,709 @@
+// "SysTreeView32": a tree of items with text, images and item data; buttons and dotted lines,
+// expanding and collapsing, one selected item, hit tests, scrolling by rows. The user's selection
+// and expansion are told to the parent (TVN_SELCHANGING/TVN_SELCHANGED, TVN_ITEMEXPANDING/
+// TVN_ITEMEXPANDED, NM_CLICK, NM_DBLCLK, NM_RCLICK); TVM_EXPAND itself tells nothing, as on Windows.
+#include "platform/controls/CommCtrl.h"
+#include "platform/controls/CommonPainter.h"
+#include "platform/controls/ControlNotify.h"
+#include "platform/gdi/CDC.h"
+#include "platform/win/WindowClass.h"
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+struct Node {
+    CString text;
+    int image = 0;
+    int selectedImage = 0;
+    UINT state = 0;
+    LPARAM param = 0;
+    int children = 0;   // cChildren as the program set it (1: show a button before children exist)
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> kids;
+};
+
+HTREEITEM HandleOf(const Node* n) { return reinterpret_cast<HTREEITEM>(const_cast<Node*>(n)); }
+
+class TreeView : public WindowProcedure {
+public:
+    LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    Node* NodeOf(HTREEITEM h) const {
+        if (h == TVI_ROOT || !h) return nullptr;
+        auto* n = reinterpret_cast<Node*>(h);
+        return m_live.count(n) ? n : nullptr;
+    }
+    DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtr(m_hwnd, GWL_STYLE)); }
+    bool HasButton(const Node* n) const { return !n->kids.empty() || n->children > 0; }
+    bool Expanded(const Node* n) const { return (n->state & TVIS_EXPANDED) != 0; }
+    int Level(const Node* n) const {
+        int l = 0;
+        for (Node* p = n->parent; p != &m_root; p = p->parent) ++l;
+        return l;
+    }
+    int IndentOf(const Node* n) const {
+        bool rootLines = (Style() & TVS_LINESATROOT) && (Style() & (TVS_HASLINES | TVS_HASBUTTONS));
+        return (Level(n) + (rootLines ? 1 : 0)) * m_indent;
+    }
+    CSize ImageSize() const {
+        int cx = 0, cy = 0;
+        if (m_images && ImageList_GetIconSize(m_images, &cx, &cy)) return CSize(cx, cy);
+        return CSize();
+    }
+    void Rebuild();   // the rows shown, the row height, the scroll bars
+    int RowOf(const Node* n) const {
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i] == n) return static_cast<int>(i);
+        return -1;
+    }
+    CRect RowRect(int row) const {
+        CRect client;
+        GetClientRect(m_hwnd, &client);
+        int top = (row - m_top) * m_rowHeight;
+        return CRect(0, top, client.right, top + m_rowHeight);
+    }
+    CRect LabelRect(const Node* n, int row) const;
+    CRect IconRect(const Node* n, int row) const;
+    Node* HitTest(CPoint p, UINT* flags) const;
+    int TextWidth(const CString& text) const;
+
+    LRESULT Notify(UINT code, UINT action, Node* oldNode, Node* newNode, CPoint at = CPoint());
+    bool Select(Node* n, UINT action);
+    bool Expand(Node* n, UINT code, bool notify, UINT action = TVC_UNKNOWN);
+    Node* Insert(const TVINSERTSTRUCT& in);
+    void Delete(Node* n);
+    void EnsureVisible(Node* n);
+    Node* Next(Node* n, UINT code) const;
+    void Paint(CDC& dc);
+    void OnButtonDown(UINT message, CPoint p);
+    void OnKeyDown(UINT vk);
+    void Click(UINT code) { SendSimpleNotify(m_hwnd, code); }
+
+    HWND m_hwnd = nullptr;
+    HFONT m_font = nullptr;
+    Node m_root;
+    std::unordered_set<Node*> m_live;
+    std::vector<Node*> m_rows;
+    Node* m_selected = nullptr;
+    Node* m_dropHilite = nullptr;
+    HIMAGELIST m_images = nullptr;
+    HIMAGELIST m_stateImages = nullptr;
+    int m_indent = 19;
+    int m_rowHeight = 16;
+    int m_fixedRowHeight = -1;
+    int m_top = 0;
+    int m_scrollX = 0;
+    COLORREF m_bk = CLR_NONE;   // CLR_NONE: the system window colour, as TVM_GETBKCOLOR reports it
+    COLORREF m_text = CLR_NONE;
+    bool m_focused = false;
+    UINT m_pressed = 0;
+};
+
+int TreeView::TextWidth(const CString& text) const {
+    HDC dc = GetDC(m_hwnd);
+    SelectObject(dc, static_cast<HGDIOBJ>(FontOr(m_font)));
+    SIZE s{};
+    GetTextExtentPoint32(dc, text.GetString(), text.GetLength(), &s);
+    ReleaseDC(m_hwnd, dc);
+    return s.cx;
+}
+
+void TreeView::Rebuild() {
+    m_rows.clear();
+    std::vector<Node*> stack;
+    for (auto it = m_root.kids.rbegin(); it != m_root.kids.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        m_rows.push_back(n);
+        if (Expanded(n))
+            for (auto it = n->kids.rbegin(); it != n->kids.rend(); ++it) stack.push_back(it->get());
+    }
+    HDC dc = GetDC(m_hwnd);
+    SelectObject(dc, static_cast<HGDIOBJ>(FontOr(m_font)));
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(m_hwnd, dc);
+    m_rowHeight = m_fixedRowHeight > 0 ? m_fixedRowHeight : std::max({static_cast<int>(tm.tmHeight) + 3, ImageSize().cy + 1, 16});
+    CRect client;
+    GetClientRect(m_hwnd, &client);
+    int page = std::max(1, client.Height() / m_rowHeight);
+    int rows = static_cast<int>(m_rows.size());
+    m_top = std::clamp(m_top, 0, std::max(0, rows - page));
+    if (!(Style() & TVS_NOSCROLL)) {
+        bool need = rows > page;
+        ShowScrollBar(m_hwnd, SB_VERT, need);
+        if (need) {
+            SCROLLINFO si;
+            si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            si.nMax = rows - 1;
+            si.nPage = static_cast<UINT>(page);
+            si.nPos = m_top;
+            SetScrollInfo(m_hwnd, SB_VERT, &si, TRUE);
+        } else {
+            m_top = 0;
+        }
+    }
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+CRect TreeView::IconRect(const Node* n, int row) const {
+    CRect r = RowRect(row);
+    int x = IndentOf(n) - m_scrollX;
+    return CRect(x, r.top, x + (m_images ? ImageSize().cx + 3 : 0), r.bottom);
+}
+
+CRect TreeView::LabelRect(const Node* n, int row) const {
+    CRect icon = IconRect(n, row);
+    return CRect(icon.right, icon.top, icon.right + TextWidth(n->text) + 6, icon.bottom);
+}
+
+Node* TreeView::HitTest(CPoint p, UINT* flags) const {
+    CRect client;
+    GetClientRect(m_hwnd, &client);
+    UINT f = 0;
+    if (p.y < 0) f |= TVHT_ABOVE;
+    if (p.y >= client.bottom) f |= TVHT_BELOW;
+    if (p.x < 0) f |= TVHT_TOLEFT;
+    if (p.x >= client.right) f |= TVHT_TORIGHT;
+    if (f) {
+        if (flags) *flags = f;
+        return nullptr;
+    }
+    int row = m_top + p.y / std::max(1, m_rowHeight);
+    if (row < 0 || row >= static_cast<int>(m_rows.size())) {
+        if (flags) *flags = TVHT_NOWHERE;
+        return nullptr;
+    }
+    Node* n = m_rows[static_cast<size_t>(row)];
+    CRect icon = IconRect(n, row), label = LabelRect(n, row);
+    int buttonX = icon.left - m_indent / 2;
+    bool button = HasButton(n) && (Style() & TVS_HASBUTTONS) && (Level(n) > 0 || (Style() & TVS_LINESATROOT));
+    if (button && p.x >= buttonX - m_indent / 2 && p.x < buttonX + m_indent / 2) f = TVHT_ONITEMBUTTON;
+    else if (p.x < icon.left) f = TVHT_ONITEMINDENT;
+    else if (p.x < icon.right) f = TVHT_ONITEMICON;
+    else if (p.x < label.right) f = TVHT_ONITEMLABEL;
+    else f = TVHT_ONITEMRIGHT;
+    if (flags) *flags = f;
+    return n;
+}
+
+LRESULT TreeView::Notify(UINT code, UINT action, Node* oldNode, Node* newNode, CPoint at) {
+    NMTREEVIEW nm;
+    nm.action = action;
+    auto fill = [](TVITEM& item, Node* n) {
+        if (!n) return;
+        item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        item.hItem = HandleOf(n);
+        item.lParam = n->param;
+        item.state = n->state;
+        item.iImage = n->image;
+        item.iSelectedImage = n->selectedImage;
+    };
+    fill(nm.itemOld, oldNode);
+    fill(nm.itemNew, newNode);
+    nm.ptDrag = at;
+    return SendNotify(m_hwnd, code, nm);
+}
+
+bool TreeView::Select(Node* n, UINT action) {
+    if (n == m_selected) {
+        if (n) EnsureVisible(n);
+        return true;
+    }
+    Node* old = m_selected;
+    if (Notify(TVN_SELCHANGING, action, old, n)) return false;
+    if (!IsWindow(m_hwnd) || (n && !m_live.count(n))) return false;
+    if (old && m_live.count(old)) old->state &= ~TVIS_SELECTED;
+    m_selected = n;
+    if (n) {
+        n->state |= TVIS_SELECTED;
+        EnsureVisible(n);
+    }
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    Notify(TVN_SELCHANGED, action, old && m_live.count(old) ? old : nullptr, n);
+    return true;
+}
+
+bool TreeView::Expand(Node* n, UINT code, bool notify, UINT action) {
+    if (!n) return false;
+    bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n));
+    if (code != TVE_EXPAND && code != TVE_COLLAPSE && code != TVE_TOGGLE) return false;
+    if (expand == Expanded(n)) return !n->kids.empty();
+    // An item with nothing under it cannot open, as on Windows.
+    if (expand && !HasButton(n)) return false;
+    UINT act = expand ? TVE_EXPAND : TVE_COLLAPSE;
+    if (notify && Notify(TVN_ITEMEXPANDING, act, nullptr, n)) return false;
+    if (!m_live.count(n)) return false;
+    if (expand) n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    else n->state &= ~TVIS_EXPANDED;
+    Rebuild();
+    if (notify) Notify(TVN_ITEMEXPANDED, act, nullptr, n);
+    // A selection hidden by collapsing moves to the collapsed item.
+    if (!expand && m_selected && m_live.count(n)) {
+        for (Node* p = m_selected->parent; p; p = p->parent)
+            if (p == n) {
+                Select(n, action);
+                break;
+            }
+    }
+    return true;
+}
+
+Node* TreeView::Insert(const TVINSERTSTRUCT& in) {
+    Node* parent = in.hParent == TVI_ROOT || !in.hParent ? &m_root : NodeOf(in.hParent);
+    if (!parent) return nullptr;
+    auto node = std::make_unique<Node>();
+    const TVITEM& it = in.item;
+    if (it.mask & TVIF_TEXT) node->text = TextOf(it.pszText);
+    if (it.mask & TVIF_IMAGE) node->image = it.iImage;
+    if (it.mask & TVIF_SELECTEDIMAGE) node->selectedImage = it.iSelectedImage;
+    if (it.mask & TVIF_PARAM) node->param = it.lParam;
+    if (it.mask & TVIF_STATE) node->state = it.state & it.stateMask & ~TVIS_SELECTED;
+    if (it.mask & TVIF_CHILDREN) node->children = it.cChildren;
+    node->parent = parent;
+    auto& kids = parent->kids;
+    size_t at = kids.size();
+    if (in.hInsertAfter == TVI_FIRST) at = 0;
+    else if (in.hInsertAfter == TVI_SORT) {
+        at = 0;
+        while (at < kids.size() && kids[at]->text.Compare(node->text) <= 0) ++at;
+    } else if (in.hInsertAfter != TVI_LAST && in.hInsertAfter) {
+        for (size_t k = 0; k < kids.size(); ++k)
+            if (HandleOf(kids[k].get()) == in.hInsertAfter) at = k + 1;
+    }
+    Node* raw = node.get();
+    m_live.insert(raw);
+    kids.insert(kids.begin() + static_cast<long>(at), std::move(node));
+    Rebuild();
+    return raw;
+}
+
+void TreeView::Delete(Node* n) {
+    if (n == &m_root) {
+        while (!m_root.kids.empty()) Delete(m_root.kids.back().get());
+        return;
+    }
+    while (!n->kids.empty()) Delete(n->kids.back().get());
+    Notify(TVN_DELETEITEM, 0, n, nullptr);
+    if (!m_live.count(n)) return;
+    Node* parent = n->parent;
+    auto& kids = parent->kids;
+    size_t at = 0;
+    while (at < kids.size() && kids[at].get() != n) ++at;
+    if (at == kids.size()) return;
+    // The selection moves to a neighbour, as the user would see it move.
+    Node* next = nullptr;
+    if (m_selected == n) {
+        next = at + 1 < kids.size() ? kids[at + 1].get() : (at > 0 ? kids[at - 1].get() : nullptr);
+        if (!next && parent != &m_root) next = parent;
+        m_selected = nullptr;
+    }
+    if (m_dropHilite == n) m_dropHilite = nullptr;
+    m_live.erase(n);
+    kids.erase(kids.begin() + static_cast<long>(at));
+    Rebuild();
+    if (next) Select(next, TVC_UNKNOWN);
+}
+
+void TreeView::EnsureVisible(Node* n) {
+    for (Node* p = n->parent; p && p != &m_root; p = p->parent)
+        if (!Expanded(p)) {
+            p->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        }
+    Rebuild();
+    int row = RowOf(n);
+    CRect client;
+    GetClientRect(m_hwnd, &client);
+    int page = std::max(1, client.Height() / m_rowHeight);
+    if (row < m_top) m_top = row;
+    else if (row >= m_top + page) m_top = row - page + 1;
+    Rebuild();
+}
+
+Node* TreeView::Next(Node* n, UINT code) const {
+    auto siblingAt = [](Node* x, int d) -> Node* {
+        auto& kids = x->parent->kids;
+        for (size_t k = 0; k < kids.size(); ++k)
+            if (kids[k].get() == x) {
+                long t = static_cast<long>(k) + d;
+                return t >= 0 && t < static_cast<long>(kids.size()) ? kids[static_cast<size_t>(t)].get() : nullptr;
+            }
+        return nullptr;
+    };
+    switch (code) {
+    case TVGN_ROOT: return m_root.kids.empty() ? nullptr : m_root.kids.front().get();
+    case TVGN_CARET: return m_selected;
+    case TVGN_DROPHILITE: return m_dropHilite;
+    case TVGN_FIRSTVISIBLE: return m_top < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(m_top)] : nullptr;
+    case TVGN_LASTVISIBLE: return m_rows.empty() ? nullptr : m_rows.back();
+    default: break;
+    }
+    if (!n) return code == TVGN_CHILD ? Next(nullptr, TVGN_ROOT) : nullptr;
+    switch (code) {
+    case TVGN_NEXT: return siblingAt(n, 1);
+    case TVGN_PREVIOUS: return siblingAt(n, -1);
+    case TVGN_PARENT: return n->parent == &m_root ? nullptr : n->parent;
+    case TVGN_CHILD: return n->kids.empty() ? nullptr : n->kids.front().get();
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+        int row = RowOf(n);
+        if (row < 0) return nullptr;
+        row += code == TVGN_NEXTVISIBLE ? 1 : -1;
+        return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)] : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+void TreeView::Paint(CDC& dc) {
+    CRect client;
+    GetClientRect(m_hwnd, &client);
+    COLORREF bk = m_bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bk;
+    CommonPainter::Fill(dc, client, bk);
+    HGDIOBJ oldFont = dc.SelectObject(static_cast<HGDIOBJ>(FontOr(m_font)));
+    dc.SetBkMode(TRANSPARENT);
+    DWORD style = Style();
+    COLORREF lineColour = GetSysColor(COLOR_BTNSHADOW);
+    bool rootLines = (style & TVS_LINESATROOT) != 0;
+    CSize image = ImageSize();
+    int last = std::min(static_cast<int>(m_rows.size()), m_top + client.Height() / std::max(1, m_rowHeight) + 1);
+    for (int row = m_top; row < last; ++row) {
+        Node* n = m_rows[static_cast<size_t>(row)];
+        CRect r = RowRect(row), icon = IconRect(n, row), label = LabelRect(n, row);
+        int mid = r.top + r.Height() / 2;
+        int level = Level(n);
+        bool drawsConnector = level > 0 || rootLines;
+        if (style & TVS_HASLINES) {
+            int bx = icon.left - m_indent / 2;
+            if (drawsConnector) {
+                CommonPainter::DottedLine(dc, bx, mid, icon.left - 2, mid, lineColour);
+                bool hasNext = Next(n, TVGN_NEXT) != nullptr;
+                bool hasPrev = n->parent != &m_root || Next(n, TVGN_PREVIOUS) != nullptr;
+                CommonPainter::DottedLine(dc, bx, hasPrev ? r.top : mid, bx, hasNext ? r.bottom - 1 : mid, lineColour);
+            }
+            // The vertical lines of the ancestors that have more siblings below.
+            int x = bx;
+            for (Node* p = n->parent; p && p != &m_root; p = p->parent) {
+                x -= m_indent;
+                if (p->parent == &m_root && !rootLines) break;
+                if (Next(p, TVGN_NEXT)) CommonPainter::DottedLine(dc, x, r.top, x, r.bottom - 1, lineColour);
+            }
+        }
+        if ((style & TVS_HASBUTTONS) && HasButton(n) && drawsConnector)
+            CommonPainter::TreeButton(dc, CPoint(icon.left - m_indent / 2, mid), Expanded(n));
+        bool selected = n == m_selected || (n->state & TVIS_SELECTED);
+        bool lit = (selected && (m_focused || (style & TVS_SHOWSELALWAYS))) || n == m_dropHilite;
+        if (m_images) {
+            int index = selected ? n->selectedImage : n->image;
+            ImageList_Draw(m_images, index, dc.m_hDC, icon.left, r.top + (r.Height() - image.cy) / 2, ILD_TRANSPARENT);
+        }
+        COLORREF text = m_text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : m_text;
+        if (lit) {
+            bool active = m_focused || n == m_dropHilite;
+            CommonPainter::Fill(dc, label, CommonPainter::SelectionBack(active));
+            text = CommonPainter::SelectionText(active);
+        }
+        dc.SetTextColor(IsWindowEnabled(m_hwnd) ? text : GetSysColor(COLOR_GRAYTEXT));
+        CRect t = label;
+        t.DeflateRect(3, 0);
+        dc.DrawText(n->text, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        if (selected && m_focused) CommonPainter::FocusRect(dc, label);
+    }
+    dc.SelectObject(oldFont);
+}
+
+void TreeView::OnButtonDown(UINT message, CPoint p) {
+    if (GetFocus() != m_hwnd) SetFocus(m_hwnd);
+    if (!IsWindow(m_hwnd)) return;
+    UINT flags = 0;
+    Node* n = HitTest(p, &flags);
+    bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+    if (left && n && (flags & TVHT_ONITEMBUTTON)) {
+        Expand(n, TVE_TOGGLE, true, TVC_BYMOUSE);
+    } else if (left && n && ((flags & TVHT_ONITEM) || (Style() & TVS_FULLROWSELECT))) {
+        Select(n, TVC_BYMOUSE);
+        if (IsWindow(m_hwnd) && message == WM_LBUTTONDBLCLK) {
+            // The parent may take the double click for itself; otherwise it opens or closes the item.
+            if (!SendSimpleNotify(m_hwnd, NM_DBLCLK) && m_live.count(n)) Expand(n, TVE_TOGGLE, true, TVC_BYMOUSE);
+            return;
+        }
+    } else if (message == WM_LBUTTONDBLCLK) {
+        SendSimpleNotify(m_hwnd, NM_DBLCLK);
+        return;
+    }
+    if (!IsWindow(m_hwnd)) return;
+    m_pressed = message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message;
+    SetCapture(m_hwnd);
+}
+
+void TreeView::OnKeyDown(UINT vk) {
+    NMTVKEYDOWN nm;
+    nm.wVKey = static_cast<WORD>(vk);
+    SendNotify(m_hwnd, TVN_KEYDOWN, nm);
+    if (!IsWindow(m_hwnd) || m_rows.empty()) return;
+    Node* n = m_selected;
+    int row = n ? RowOf(n) : -1;
+    auto go = [&](int r) {
+        r = std::clamp(r, 0, static_cast<int>(m_rows.size()) - 1);
+        Select(m_rows[static_cast<size_t>(r)], TVC_BYKEYBOARD);
+    };
+    switch (vk) {
+    case VK_DOWN: go(row + 1); break;
+    case VK_UP: go(row < 0 ? 0 : row - 1); break;
+    case VK_HOME: go(0); break;
+    case VK_END: go(static_cast<int>(m_rows.size()) - 1); break;
+    case VK_RIGHT:
+        if (n && HasButton(n) && !Expanded(n)) Expand(n, TVE_EXPAND, true, TVC_BYKEYBOARD);
+        else if (n && !n->kids.empty()) Select(n->kids.front().get(), TVC_BYKEYBOARD);
+        break;
+    case VK_LEFT:
+        if (n && Expanded(n)) Expand(n, TVE_COLLAPSE, true, TVC_BYKEYBOARD);
+        else if (n && n->parent != &m_root) Select(n->parent, TVC_BYKEYBOARD);
+        break;
+    case VK_RETURN: SendSimpleNotify(m_hwnd, NM_RETURN); break;
+    default: break;
+    }
+}
+
+LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_hwnd = h;
+    switch (message) {
+    case WM_CREATE: Rebuild(); return 0;
+    case WM_SETFONT:
+        m_font = reinterpret_cast<HFONT>(wParam);
+        Rebuild();
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
+    case WM_SIZE:
+    case WM_STYLECHANGED: Rebuild(); break;
+    case WM_ERASEBKGND: {
+        CRect client;
+        GetClientRect(h, &client);
+        if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam)))
+            dc->FillSolidRect(&client, m_bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bk);
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        CDC dc;
+        dc.Attach(BeginPaint(h, &ps));
+        Paint(dc);
+        EndPaint(h, &ps);
+        dc.Detach();
+        return 0;
+    }
+    case WM_SETFOCUS:
+        m_focused = true;
+        InvalidateRect(h, nullptr, TRUE);
+        SendSimpleNotify(h, NM_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        m_focused = false;
+        InvalidateRect(h, nullptr, TRUE);
+        SendSimpleNotify(h, NM_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+        OnButtonDown(message, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+        UINT pressed = m_pressed;
+        m_pressed = 0;
+        if (GetCapture() == h) ReleaseCapture();
+        if (pressed == WM_LBUTTONDOWN && message == WM_LBUTTONUP) Click(NM_CLICK);
+        if (pressed == WM_RBUTTONDOWN && message == WM_RBUTTONUP) {
+            if (!SendSimpleNotify(h, NM_RCLICK) && IsWindow(h)) {
+                POINT s{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                ClientToScreen(h, &s);
+                SendMessage(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(s.x, s.y));
+            }
+        }
+        return 0;
+    }
+    case WM_CAPTURECHANGED: m_pressed = 0; return 0;
+    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
+    case WM_VSCROLL: {
+        SCROLLINFO si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(h, SB_VERT, &si);
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --m_top; break;
+        case SB_LINEDOWN: ++m_top; break;
+        case SB_PAGEUP: m_top -= std::max(1, static_cast<int>(si.nPage)); break;
+        case SB_PAGEDOWN: m_top += std::max(1, static_cast<int>(si.nPage)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: m_top = si.nTrackPos; break;
+        case SB_TOP: m_top = 0; break;
+        case SB_BOTTOM: m_top = static_cast<int>(m_rows.size()); break;
+        default: return 0;
+        }
+        Rebuild();
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+        m_top -= GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+        Rebuild();
+        return 0;
+
+    case TVM_INSERTITEM: return lParam ? reinterpret_cast<LRESULT>(HandleOf(Insert(*reinterpret_cast<const TVINSERTSTRUCT*>(lParam)))) : 0;
+    case TVM_DELETEITEM: {
+        auto item = reinterpret_cast<HTREEITEM>(lParam);
+        Node* n = item == TVI_ROOT || !item ? &m_root : NodeOf(item);
+        if (!n) return FALSE;
+        Delete(n);
+        return TRUE;
+    }
+    case TVM_EXPAND: return Expand(NodeOf(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam) & 3, false);
+    case TVM_GETITEMRECT: {
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        if (!r) return FALSE;
+        Node* n = NodeOf(*reinterpret_cast<HTREEITEM*>(r));
+        int row = n ? RowOf(n) : -1;
+        if (row < 0) return FALSE;
+        *r = wParam ? LabelRect(n, row) : RowRect(row);
+        return TRUE;
+    }
+    case TVM_GETCOUNT: return static_cast<LRESULT>(m_live.size());
+    case TVM_GETINDENT: return m_indent;
+    case TVM_SETINDENT:
+        m_indent = std::max(static_cast<int>(wParam), 8);
+        Rebuild();
+        return 0;
+    case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? m_stateImages : m_images);
+    case TVM_SETIMAGELIST: {
+        HIMAGELIST& slot = wParam == TVSIL_STATE ? m_stateImages : m_images;
+        HIMAGELIST old = slot;
+        slot = reinterpret_cast<HIMAGELIST>(lParam);
+        Rebuild();
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case TVM_GETNEXTITEM: {
+        auto item = reinterpret_cast<HTREEITEM>(lParam);
+        Node* n = NodeOf(item);
+        if (!n && item && item != TVI_ROOT && wParam != TVGN_ROOT && wParam != TVGN_CARET && wParam != TVGN_DROPHILITE &&
+            wParam != TVGN_FIRSTVISIBLE && wParam != TVGN_LASTVISIBLE)
+            return 0;
+        return reinterpret_cast<LRESULT>(HandleOf(Next(n, static_cast<UINT>(wParam))));
+    }
+    case TVM_SELECTITEM: {
+        auto item = reinterpret_cast<HTREEITEM>(lParam);
+        Node* n = NodeOf(item);
+        if (item && !n) return FALSE;
+        if (wParam == TVGN_CARET) return Select(n, TVC_UNKNOWN);
+        if (wParam == TVGN_DROPHILITE) {
+            m_dropHilite = n;
+            InvalidateRect(h, nullptr, TRUE);
+            return TRUE;
+        }
+        if (wParam == TVGN_FIRSTVISIBLE && n) {
+            EnsureVisible(n);
+            m_top = std::max(0, RowOf(n));
+            Rebuild();
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case TVM_GETITEM: {
+        auto* it = reinterpret_cast<TVITEM*>(lParam);
+        Node* n = it ? NodeOf(it->hItem) : nullptr;
+        if (!n) return FALSE;
+        if (it->mask & TVIF_TEXT) CopyText(n->text, it->pszText, it->cchTextMax);
+        if (it->mask & TVIF_IMAGE) it->iImage = n->image;
+        if (it->mask & TVIF_SELECTEDIMAGE) it->iSelectedImage = n->selectedImage;
+        if (it->mask & TVIF_PARAM) it->lParam = n->param;
+        if (it->mask & TVIF_STATE) it->state = n->state & (it->stateMask ? it->stateMask : 0xFFFF);
+        if (it->mask & TVIF_CHILDREN) it->cChildren = n->kids.empty() ? (n->children > 0 ? 1 : 0) : 1;
+        return TRUE;
+    }
+    case TVM_SETITEM: {
+        auto* it = reinterpret_cast<const TVITEM*>(lParam);
+        Node* n = it ? NodeOf(it->hItem) : nullptr;
+        if (!n) return FALSE;
+        if (it->mask & TVIF_TEXT) n->text = TextOf(it->pszText);
+        if (it->mask & TVIF_IMAGE) n->image = it->iImage;
+        if (it->mask & TVIF_SELECTEDIMAGE) n->selectedImage = it->iSelectedImage;
+        if (it->mask & TVIF_PARAM) n->param = it->lParam;
+        if (it->mask & TVIF_CHILDREN) n->children = it->cChildren;
+        // The selected state bit only highlights the item: the selected item itself changes by
+        // TVM_SELECTITEM or the user, which are told to the parent.
+        if (it->mask & TVIF_STATE) n->state = (n->state & ~it->stateMask) | (it->state & it->stateMask);
+        Rebuild();
+        return TRUE;
+    }
+    case TVM_GETITEMSTATE: {
+        Node* n = NodeOf(reinterpret_cast<HTREEITEM>(wParam));
+        return n ? (n->state & static_cast<UINT>(lParam)) : 0;
+    }
+    case TVM_HITTEST: {
+        auto* ht = reinterpret_cast<TVHITTESTINFO*>(lParam);
+        if (!ht) return 0;
+        ht->hItem = HandleOf(HitTest(ht->pt, &ht->flags));
+        return reinterpret_cast<LRESULT>(ht->hItem);
+    }
+    case TVM_ENSUREVISIBLE: {
+        Node* n = NodeOf(reinterpret_cast<HTREEITEM>(lParam));
+        if (!n) return FALSE;
+        EnsureVisible(n);
+        return TRUE;
+    }
+    case TVM_GETVISIBLECOUNT: {
+        CRect client;
+        GetClientRect(h, &client);
+        return client.Height() / std::max(1, m_rowHeight);
+    }
+    case TVM_SORTCHILDREN: {
+        auto item = reinterpret_cast<HTREEITEM>(lParam);
+        Node* n = item == TVI_ROOT || !item ? &m_root : NodeOf(item);
+        if (!n) return FALSE;
+        std::stable_sort(n->kids.begin(), n->kids.end(), [](const auto& a, const auto& b) { return a->text.Compare(b->text) < 0; });
+        Rebuild();
+        return TRUE;
+    }
+    case TVM_SETITEMHEIGHT: {
+        int old = m_rowHeight;
+        m_fixedRowHeight = static_cast<short>(LOWORD(wParam));
+        Rebuild();
+        return old;
+    }
+    case TVM_GETITEMHEIGHT: return m_rowHeight;
+    case TVM_SETBKCOLOR: {
+        COLORREF old = m_bk;
+        m_bk = static_cast<COLORREF>(lParam);
+        InvalidateRect(h, nullptr, TRUE);
+        return static_cast<LRESULT>(old == CLR_NONE ? static_cast<COLORREF>(-1) : old);
+    }
+    case TVM_GETBKCOLOR: return static_cast<LRESULT>(m_bk == CLR_NONE ? static_cast<COLORREF>(-1) : m_bk);
+    case TVM_SETTEXTCOLOR: {
+        COLORREF old = m_text;
+        m_text = static_cast<COLORREF>(lParam);
+        InvalidateRect(h, nullptr, TRUE);
+        return static_cast<LRESULT>(old == CLR_NONE ? static_cast<COLORREF>(-1) : old);
+    }
+    case TVM_GETTEXTCOLOR: return static_cast<LRESULT>(m_text == CLR_NONE ? static_cast<COLORREF>(-1) : m_text);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterTreeViewClass() {
+    WindowClassInfo info;
+    info.name = WC_TREEVIEW;
+    info.style = CS_DBLCLKS;
+    info.factory = []() -> std::unique_ptr<WindowProcedure> { return std::make_unique<TreeView>(); };
+    info.cursor = LoadCursor(nullptr, IDC_ARROW);
+    RegisterWindowClass(info);
+}
+
+}  // namespace qv

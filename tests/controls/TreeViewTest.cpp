@@ -1,0 +1,146 @@
+#include "CommonCtlTestSupport.h"
+
+namespace qvtest {
+namespace {
+
+class TreeViewTest : public WinTest {
+protected:
+    void SetUp() override {
+        WinTest::SetUp();
+        ASSERT_TRUE(parent.Make());
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                                CRect(5, 5, 205, 205), &parent, 3001));
+        root = tree.InsertItem(u"产品", 0, 0);
+        tree.SetItemData(root, 1);
+        child = tree.InsertItem(u"断路器", 0, 0, root);
+        tree.SetItemData(child, 2);
+        other = tree.InsertItem(u"附件", 0, 0);
+        tree.SetItemData(other, 3);
+        qv::PumpMessages();
+        parent.Clear();
+    }
+    NotifyParent parent;
+    CTreeCtrl tree;
+    HTREEITEM root = nullptr, child = nullptr, other = nullptr;
+};
+
+TEST_F(TreeViewTest, StructureAndItemData) {
+    EXPECT_EQ(tree.GetCount(), 3u);
+    EXPECT_EQ(tree.GetRootItem(), root);
+    EXPECT_EQ(tree.GetChildItem(root), child);
+    EXPECT_EQ(tree.GetParentItem(child), root);
+    EXPECT_EQ(tree.GetNextSiblingItem(root), other);
+    EXPECT_EQ(tree.GetItemText(child), CString(u"断路器"));
+    EXPECT_EQ(tree.GetItemData(other), 3u);
+    // The child is hidden until its parent is expanded.
+    CRect r;
+    EXPECT_FALSE(tree.GetItemRect(child, &r, TRUE));
+    EXPECT_FALSE(tree.Expand(other, TVE_EXPAND));   // nothing under it to show
+    EXPECT_FALSE(tree.GetItemState(other, TVIS_EXPANDED));
+    EXPECT_TRUE(tree.Expand(root, TVE_EXPAND));
+    EXPECT_TRUE(parent.Codes().empty());   // expanding by program tells nothing
+    EXPECT_TRUE(tree.GetItemRect(child, &r, TRUE));
+    EXPECT_TRUE(tree.DeleteItem(child));
+    EXPECT_EQ(tree.GetChildItem(root), nullptr);
+    EXPECT_EQ(tree.GetCount(), 2u);
+}
+
+TEST_F(TreeViewTest, ClickSelectsWithNotificationsInOrder) {
+    CRect r;
+    ASSERT_TRUE(tree.GetItemRect(other, &r, TRUE));
+    user.Click(&tree, r.CenterPoint());
+    EXPECT_EQ(parent.Codes(true), (std::vector<UINT>{NM_SETFOCUS, TVN_SELCHANGING, TVN_SELCHANGED, NM_CLICK}));
+    EXPECT_EQ(tree.GetSelectedItem(), other);
+    const Notice& sel = parent.notices[2];
+    EXPECT_EQ(sel.treeParam, 3);
+    parent.Clear();
+    tree.SelectItem(root);   // by program: notified too
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{TVN_SELCHANGED}));
+}
+
+TEST_F(TreeViewTest, ButtonsExpandAndDoubleClickOpens) {
+    CRect r;
+    ASSERT_TRUE(tree.GetItemRect(root, &r, TRUE));
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(r.CenterPoint(), &flags), root);
+    EXPECT_EQ(flags, TVHT_ONITEMLABEL);
+    HTREEITEM hit = tree.HitTest(CPoint(r.left - 12, r.CenterPoint().y), &flags);
+    EXPECT_EQ(hit, root);
+    EXPECT_EQ(flags, TVHT_ONITEMBUTTON);
+    user.Click(&tree, CPoint(r.left - 12, r.CenterPoint().y));
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{TVN_ITEMEXPANDING, TVN_ITEMEXPANDED, NM_CLICK}));
+    EXPECT_TRUE(tree.GetItemState(root, TVIS_EXPANDED));
+    parent.Clear();
+    ASSERT_TRUE(tree.GetItemRect(child, &r, TRUE));
+    user.DoubleClick(&tree, r.CenterPoint());
+    auto codes = parent.Codes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), NM_DBLCLK), codes.end());
+    EXPECT_EQ(tree.GetSelectedItem(), child);
+}
+
+TEST_F(TreeViewTest, RightClickLeavesTheSelection) {
+    tree.SelectItem(root);
+    parent.Clear();
+    CRect r;
+    tree.GetItemRect(other, &r, TRUE);
+    user.RightClick(&tree, r.CenterPoint());
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{NM_RCLICK}));
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+}
+
+TEST_F(TreeViewTest, ScrollsToShowTheSelection) {
+    for (int i = 0; i < 40; ++i) tree.InsertItem(u"项", 0, 0, other);
+    tree.Expand(other, TVE_EXPAND);
+    HTREEITEM last = tree.GetChildItem(other);
+    for (HTREEITEM n = last; n; n = tree.GetNextSiblingItem(n)) last = n;
+    tree.SelectItem(last);
+    CRect r;
+    ASSERT_TRUE(tree.GetItemRect(last, &r, FALSE));
+    CRect client;
+    tree.GetClientRect(&client);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.bottom, client.bottom);
+    EXPECT_NE(tree.GetFirstVisibleItem(), root);
+}
+
+TEST_F(TreeViewTest, SelectedStateBitDoesNotMoveTheSelection) {
+    // Setting the bit highlights; selecting the item afterwards is still a change the parent hears.
+    tree.SetItemState(root, TVIS_SELECTED, TVIS_SELECTED);
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+    EXPECT_TRUE(tree.GetItemState(root, TVIS_SELECTED));
+    tree.SelectItem(root);
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{TVN_SELCHANGED}));
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+}
+
+TEST_F(TreeViewTest, DeletingTheSelectionSelectsANeighbour) {
+    tree.Expand(root, TVE_EXPAND);
+    tree.SelectItem(child);
+    parent.Clear();
+    tree.DeleteItem(child);
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{TVN_DELETEITEM, TVN_SELCHANGED}));
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+    parent.Clear();
+    tree.DeleteAllItems();
+    EXPECT_EQ(tree.GetCount(), 0u);
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+}
+
+TEST_F(TreeViewTest, KeysWalkAndOpenTheTree) {
+    tree.SetFocus();
+    tree.SelectItem(root);
+    user.PressKey(VK_RIGHT);
+    EXPECT_TRUE(tree.GetItemState(root, TVIS_EXPANDED));
+    user.PressKey(VK_DOWN);
+    EXPECT_EQ(tree.GetSelectedItem(), child);
+    user.PressKey(VK_LEFT);
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+    user.PressKey(VK_LEFT);
+    EXPECT_FALSE(tree.GetItemState(root, TVIS_EXPANDED));
+    user.PressKey(VK_END);
+    EXPECT_EQ(tree.GetSelectedItem(), other);
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -101,6 +101,7 @@ NativeWindow::NativeWindow(LiveHost& host, HWND hwnd) : m_host(host), m_hwnd(hwn
     m_decorated = (style & WS_CAPTION) == WS_CAPTION;
     // Lists, menus and tips belong to another window and must not take the focus from it.
     const bool popup = !m_decorated && w && (w->owner || (exStyle & WS_EX_TOOLWINDOW));
+    m_popup = popup;
     m_window = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     GtkWindow* win = GTK_WINDOW(m_window);
     if (!m_decorated) gtk_window_set_decorated(win, FALSE);
@@ -169,6 +170,8 @@ void NativeWindow::Sync() {
     if (!m_shown) {
         m_shown = true;
         gtk_widget_show_all(m_window);
+        // The window the program activates gets the keyboard, also where no desktop hands it over.
+        if (!m_popup && WM().Active() == m_hwnd) gtk_window_present(win);
     }
     gtk_widget_queue_draw(m_canvas);
 }
@@ -181,10 +184,15 @@ void NativeWindow::Hide() {
 
 void NativeWindow::ApplyLimits() {
     Window* w = WM().FindLive(m_hwnd);
-    if (!w || !m_decorated) return;
-    const bool resizable = (w->style & WS_THICKFRAME) != 0;
+    if (!w) return;
+    const bool resizable = m_decorated && (w->style & WS_THICKFRAME) != 0;
+    const CSize content = m_decorated ? CSize(w->client.Width(), w->client.Height()) : w->rect.Size();
     CSize frame(w->rect.Width() - w->client.Width(), w->rect.Height() - w->client.Height());
-    CSize minClient(1, 1), maxClient(32767, 32767);
+    // A window without a sizing frame keeps the size the program gives it: the desktop may not
+    // change it, but the program still may (GTK sizes a window it calls not resizable by its
+    // content instead, so the lock is made with equal limits).
+    CSize minClient(std::max(1, static_cast<int>(content.cx)), std::max(1, static_cast<int>(content.cy)));
+    CSize maxClient = minClient;
     if (resizable) {
         MINMAXINFO info{};
         info.ptMinTrackSize = {frame.cx + 1, frame.cy + 1};
@@ -199,16 +207,13 @@ void NativeWindow::ApplyLimits() {
     m_resizable = resizable;
     m_minClient = minClient;
     m_maxClient = maxClient;
-    GtkWindow* win = GTK_WINDOW(m_window);
-    gtk_window_set_resizable(win, resizable);
-    if (resizable) {
-        GdkGeometry g{};
-        g.min_width = minClient.cx;
-        g.min_height = minClient.cy;
-        g.max_width = maxClient.cx;
-        g.max_height = maxClient.cy;
-        gtk_window_set_geometry_hints(win, nullptr, &g, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-    }
+    GdkGeometry g{};
+    g.min_width = minClient.cx;
+    g.min_height = minClient.cy;
+    g.max_width = maxClient.cx;
+    g.max_height = maxClient.cy;
+    gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &g,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
 
 void NativeWindow::Draw(cairo_t* cr) {

@@ -52,6 +52,7 @@ private:
     LiveHost& m_host;
     HWND m_hwnd;
     bool m_decorated;
+    bool m_popup = false;
     _GtkWidget* m_window = nullptr;
     _GtkWidget* m_layer = nullptr;     // GtkFixed: the picture, then web views over it
     _GtkWidget* m_canvas = nullptr;    // GtkDrawingArea with the composed picture

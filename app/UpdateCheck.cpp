@@ -10,9 +10,7 @@
 #include "platform/sys/PathResolve.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SplitPath.h"
-
-#include <chrono>
-#include <thread>
+#include "platform/win/WinApi.h"
 
 namespace {
 
@@ -45,7 +43,7 @@ void StartProgramCopy() {
     copy.Format(u"%s%s.exe", TempFolder().GetString(), name);
     if (PathFileExistsW(copy)) DeleteFileW(copy);
     if (!CopyFileW(module, copy, TRUE)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::Sleep(500);
     qv::StartProcess(qv::ResolvePath(copy), {g_strAppDir.ToUtf8()});
 }
 

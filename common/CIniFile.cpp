@@ -2,6 +2,7 @@
 
 #include "platform/sys/CStdioFile.h"
 #include "platform/sys/Profile.h"
+#include "platform/win/CWnd.h"
 
 #include <charconv>
 #include <climits>
@@ -185,6 +186,61 @@ BOOL CIniFile::GetSectionNames(CStringArray& names, CString file) {
     for (const CString& line : lines) {
         if (line.GetLength() > 2 && line[0] == u'[' && line[line.GetLength() - 1] == u']')
             names.Add(line.Mid(1, line.GetLength() - 2));
+    }
+    return TRUE;
+}
+
+namespace {
+
+// The section of a window's placement: the one given, else the window's caption.
+CString PlacementSection(CWnd* pWnd, const CString& section) {
+    if (!section.IsEmpty()) return section;
+    CString caption;
+    pWnd->GetWindowText(caption);
+    return caption;
+}
+
+}  // namespace
+
+BOOL CIniFile::SaveWindowPlacement(CWnd* pWnd, CString file, BOOL bWithSize, CString section) {
+    if (!pWnd || !::IsWindow(pWnd->GetSafeHwnd())) return FALSE;
+    section = PlacementSection(pWnd, section);
+    if (section.IsEmpty()) return FALSE;
+    CRect window;
+    CRect client;
+    pWnd->GetWindowRect(&window);
+    pWnd->GetClientRect(&client);
+    // A minimised window has no client area; its place is not the one to come back to.
+    if (client.Width() < 1 || client.Height() < 1) return FALSE;
+    WriteInt(section, u"X", window.left, file);
+    WriteInt(section, u"Y", window.top, file);
+    if (bWithSize) {
+        WriteInt(section, u"CX", window.Width(), file);
+        WriteInt(section, u"CY", window.Height(), file);
+    }
+    return TRUE;
+}
+
+BOOL CIniFile::RestoreWindowPlacement(CWnd* pWnd, CString file, BOOL bWithSize, CString section) {
+    if (!pWnd || !::IsWindow(pWnd->GetSafeHwnd())) return FALSE;
+    section = PlacementSection(pWnd, section);
+    if (section.IsEmpty()) return FALSE;
+    const int x = GetInt(section, u"X", 0, file);
+    const int y = GetInt(section, u"Y", 0, file);
+    const int cx = GetInt(section, u"CX", 0, file);
+    const int cy = GetInt(section, u"CY", 0, file);
+    // A place saved on a larger screen would put the window partly out of reach.
+    if (x + cx > ::GetSystemMetrics(SM_CXFULLSCREEN) || y + cy > ::GetSystemMetrics(SM_CYFULLSCREEN)) return FALSE;
+    CRect window;
+    pWnd->GetWindowRect(&window);
+    if (!bWithSize) {
+        if (x >= 0 && y >= 0) pWnd->MoveWindow(x, y, window.Width(), window.Height());
+    } else if (x >= 0 && y >= 0 && cx > 0 && cy > 0) {
+        // A stored size smaller in both directions than the window is now comes from an older,
+        // smaller layout; applying it would squeeze the controls below the size they were laid
+        // out for, so the window is left as it is.
+        if (window.Width() > cx && window.Height() > cy) return FALSE;
+        pWnd->MoveWindow(x, y, cx, cy);
     }
     return TRUE;
 }

@@ -5,6 +5,8 @@
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 
+class CWnd;
+
 class CIniFile {
 public:
     CIniFile() = default;
@@ -21,6 +23,14 @@ public:
     static BOOL WriteString(CString section, CString key, CString value, CString file);
     static BOOL WriteInt(CString section, CString key, int value, CString file);
     static BOOL WriteDouble(CString section, CString key, double value, CString file);
+
+    // Position (and with size the outer size) of a window under keys "X", "Y", "CX", "CY" of the
+    // section, which is the window's caption when empty. Nothing is saved for a window without a
+    // handle or caption, or a minimised one.
+    static BOOL SaveWindowPlacement(CWnd* pWnd, CString file, BOOL bWithSize, CString section);
+    // Moves the window to the saved place unless it would reach past the full-screen client area
+    // (then FALSE, the window left alone); stored values out of range move nothing.
+    static BOOL RestoreWindowPlacement(CWnd* pWnd, CString file, BOOL bWithSize, CString section);
 
     // Text-level helpers: the file is read line by line, each line trimmed; a line is the
     // header of section when it begins with "[" + section + "]", case-sensitively.

@@ -1,16 +1,17 @@
 #include "common/UserPrompt.h"
 
-#include <utility>
-
-namespace {
-PromptResponder g_responder;
-}
+#include "platform/win/CWinApp.h"
+#include "platform/win/WinApi.h"
 
 BOOL ShowPrompt(const CString& text, const CString& caption, PromptStyle style) {
-    if (g_responder) return g_responder(PromptRequest{text, caption, style});
-    return style == PromptStyle::YesNo ? FALSE : TRUE;
-}
-
-PromptResponder SetPromptResponder(PromptResponder responder) {
-    return std::exchange(g_responder, std::move(responder));
+    switch (style) {
+    case PromptStyle::Ok:
+        if (caption.IsEmpty()) return AfxMessageBox(text) == IDOK;
+        return ::MessageBox(nullptr, text, caption, MB_OK) == IDOK;
+    case PromptStyle::Warning:
+        return ::MessageBox(nullptr, text, caption, MB_ICONWARNING) == IDOK;
+    case PromptStyle::YesNo:
+        return ::MessageBox(nullptr, text, u"", MB_YESNO) == IDYES;
+    }
+    return FALSE;
 }

@@ -1,10 +1,9 @@
 // The few message boxes of the network helpers, the update check and the update package, all
-// through one function: tests answer them with a responder, the program with its message boxes.
+// through one function, shown as the program's message boxes (tests answer them through the
+// headless host's message-box responder).
 #pragma once
 
 #include "platform/base/CString.h"
-
-#include <functional>
 
 enum class PromptStyle {
     Ok,       // an information box with an OK button
@@ -12,15 +11,5 @@ enum class PromptStyle {
     YesNo,    // a question answered Yes or No
 };
 
-struct PromptRequest {
-    CString text;
-    CString caption;  // empty: the program's own caption (or none, as the caller asks)
-    PromptStyle style;
-};
-
-// TRUE for OK or Yes. Without a responder nobody can answer, and a question reads as No.
+// TRUE for OK or Yes. An OK box without caption carries the application's name.
 BOOL ShowPrompt(const CString& text, const CString& caption, PromptStyle style);
-
-using PromptResponder = std::function<BOOL(const PromptRequest&)>;
-// Installs the answering party (an empty function removes it); returns the previous one.
-PromptResponder SetPromptResponder(PromptResponder responder);

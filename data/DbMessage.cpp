@@ -1,6 +1,7 @@
 #include "data/DbMessage.h"
 
-#include <cstdio>
+#include "platform/win/CWinApp.h"
+#include "platform/win/WinApi.h"
 
 namespace {
 DbMessageSink g_sink = nullptr;
@@ -13,5 +14,8 @@ void ShowDbMessage(const CString& text, const CString& caption) {
         g_sink(text, caption);
         return;
     }
-    std::fprintf(stderr, "%s%s%s\n", caption.ToUtf8().c_str(), caption.IsEmpty() ? "" : ": ", text.ToUtf8().c_str());
+    if (caption.IsEmpty())
+        AfxMessageBox(text);
+    else
+        ::MessageBox(nullptr, text, caption, MB_OK);
 }

@@ -1,4 +1,4 @@
-// Makes the program's resources (dialog templates, string table) known to the platform layer.
+// Makes the program's resources (dialog templates, menus, string table) known to the platform layer.
 // Called once at start-up, before the first dialog is made.
 #pragma once
 

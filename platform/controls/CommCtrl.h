@@ -2,6 +2,7 @@
 // view, tab control) with their Windows names and values, wide forms only (TCHAR is char16_t).
 #pragma once
 
+#include "platform/controls/ToolTipDefs.h"
 #include "platform/gdi/CImageList.h"
 #include "platform/win/WinDefs.h"
 
@@ -11,7 +12,7 @@
 #define WC_TREEVIEW u"SysTreeView32"
 #define WC_TABCONTROL u"SysTabControl32"
 
-#define LPSTR_TEXTCALLBACK (reinterpret_cast<LPTSTR>(static_cast<LONG_PTR>(-1)))
+
 constexpr int I_IMAGECALLBACK = -1;
 constexpr int I_IMAGENONE = -2;
 

@@ -100,6 +100,11 @@ void SurfaceToDib(GdiObject* b) {
                 q[2] = (c >> 16) & 0xFF;
                 continue;
             }
+            // A pixel that still shows its own entry keeps its index, even where the table holds
+            // the same colour twice.
+            if (ReadPixel(d.bits.data(), d.width, d.height, d.bitCount, d.colours.data(),
+                          static_cast<int>(d.colours.size()), x, y) == c)
+                continue;
             // The nearest colour of the table.
             int best = 0;
             long bestDistance = -1;

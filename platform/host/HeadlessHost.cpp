@@ -3,6 +3,8 @@
 #include "platform/win/WindowManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace qv {
 
@@ -36,6 +38,8 @@ Host& GetHost() {
 
 void SetHost(std::unique_ptr<Host> host) { HostSlot() = std::move(host); }
 
+void Host::Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
 HeadlessHost& Headless() {
     auto* h = dynamic_cast<HeadlessHost*>(&GetHost());
     if (!h) {
@@ -59,11 +63,24 @@ bool HeadlessHost::WaitForInput(ULONGLONG) {
     return WindowManager::Get().HasPending();
 }
 
-int HeadlessHost::ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
-    MessageBoxRecord rec{owner, text, caption, type, 0};
-    rec.result = m_responder ? m_responder(rec) : FirstButton(type);
-    m_boxes.push_back(rec);
-    return rec.result;
+bool HeadlessHost::AnswerMessageBox(MessageBoxRecord& box) {
+    if (m_letBoxesRun) {
+        m_boxes.push_back(box);
+        return false;
+    }
+    box.result = m_responder ? m_responder(box) : FirstButton(box.type);
+    m_boxes.push_back(box);
+    return true;
+}
+
+bool HeadlessHost::ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) {
+    m_fileRequests.push_back(request);
+    return m_fileResponder && m_fileResponder(request, paths) && !paths.empty();
+}
+
+bool HeadlessHost::ChooseFolder(const FolderDialogRequest& request, CString& folder) {
+    m_folderRequests.push_back(request);
+    return m_folderResponder && m_folderResponder(request, folder);
 }
 
 bool HeadlessHost::GetClipboardText(CString& text) {
@@ -90,6 +107,11 @@ void HeadlessHost::Reset() {
     m_idleSteps.clear();
     m_boxes.clear();
     m_responder = nullptr;
+    m_letBoxesRun = false;
+    m_fileResponder = nullptr;
+    m_folderResponder = nullptr;
+    m_fileRequests.clear();
+    m_folderRequests.clear();
     ClearClipboard();
 }
 

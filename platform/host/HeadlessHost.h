@@ -11,14 +11,6 @@
 
 namespace qv {
 
-struct MessageBoxRecord {
-    HWND owner = nullptr;
-    CString text;
-    CString caption;
-    UINT type = 0;
-    int result = 0;
-};
-
 class HeadlessHost : public Host {
 public:
     HeadlessHost();
@@ -26,23 +18,38 @@ public:
     ULONGLONG Now() override { return m_now; }
     bool WaitForInput(ULONGLONG deadline) override;
     void Wake() override {}
-    int ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    bool AnswerMessageBox(MessageBoxRecord& box) override;
+    bool ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) override;
+    bool ChooseFolder(const FolderDialogRequest& request, CString& folder) override;
     void SetClipboardText(const CString& text) override { m_clipboard = text; m_hasClipboard = true; }
     bool GetClipboardText(CString& text) override;
     void ClearClipboard() override { m_clipboard.Empty(); m_hasClipboard = false; }
     CRect ScreenRect() override { return m_screen; }
     CRect WorkArea() override { return m_workArea; }
+    // Time passes on the test clock; timers that fall due are delivered by the next loop.
+    void Sleep(DWORD ms) override { m_now += ms; }
 
     // Moves the test clock forward, delivering every timer and hover that falls due on the way, in
     // order, each at its own time, with the messages they cause.
     void AdvanceClock(ULONGLONG ms);
 
     // Message boxes: every one shown is recorded; the responder gives the button pressed (by
-    // default the first button of the box: IDOK, IDYES, IDABORT or IDRETRY).
+    // default the first button of the box: IDOK, IDYES, IDABORT or IDRETRY). With the dialogs let
+    // run, nobody answers for the user: the message box dialog runs and the test drives it.
     using Responder = std::function<int(const MessageBoxRecord&)>;
     void SetMessageBoxResponder(Responder responder) { m_responder = std::move(responder); }
+    void LetMessageBoxesRun(bool run) { m_letBoxesRun = run; }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_boxes; }
     void ClearMessageBoxes() { m_boxes.clear(); }
+
+    // File and folder choosers: every request is recorded; the responder fills in the choice and
+    // returns true, or returns false for Cancel (what happens without a responder).
+    using FileResponder = std::function<bool(const FileDialogRequest&, std::vector<CString>&)>;
+    using FolderResponder = std::function<bool(const FolderDialogRequest&, CString&)>;
+    void SetFileResponder(FileResponder responder) { m_fileResponder = std::move(responder); }
+    void SetFolderResponder(FolderResponder responder) { m_folderResponder = std::move(responder); }
+    const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
+    const std::vector<FolderDialogRequest>& FolderRequests() const { return m_folderRequests; }
 
     // A step run when a message loop next has nothing to do, in the order queued. A modal loop that
     // waits with no step left is ended as if cancelled (no user will ever answer it).
@@ -59,6 +66,11 @@ private:
     CRect m_screen;
     CRect m_workArea;
     Responder m_responder;
+    bool m_letBoxesRun = false;
+    FileResponder m_fileResponder;
+    FolderResponder m_folderResponder;
+    std::vector<FileDialogRequest> m_fileRequests;
+    std::vector<FolderDialogRequest> m_folderRequests;
     std::vector<MessageBoxRecord> m_boxes;
     std::deque<std::function<void()>> m_idleSteps;
     CString m_clipboard;

@@ -9,8 +9,42 @@
 #include "platform/win/WinDefs.h"
 
 #include <memory>
+#include <vector>
 
 namespace qv {
+
+// A message box about to be shown: our own dialog (`dialog`, built, not yet shown) with its text,
+// caption and MB_ type; `result` is the button that answered it.
+struct MessageBoxRecord {
+    HWND owner = nullptr;
+    CString text;
+    CString caption;
+    UINT type = 0;
+    int result = 0;
+    HWND dialog = nullptr;
+};
+
+// An open or save file chooser: what the program asked for. The answer is the chosen full paths
+// (several only with OFN_ALLOWMULTISELECT), none when cancelled.
+struct FileDialogRequest {
+    HWND owner = nullptr;
+    bool open = true;
+    CString title;
+    CString initialFolder;
+    CString fileName;
+    CString defaultExtension;
+    CString filter;          // "描述|*.xls;*.xlsx|..." pairs, '|' separated
+    int filterIndex = 1;
+    DWORD flags = 0;         // OFN_ bits
+};
+
+// A folder chooser: the title and the folder selected when it opens.
+struct FolderDialogRequest {
+    HWND owner = nullptr;
+    CString title;
+    CString initialFolder;
+    UINT flags = 0;          // BIF_ bits
+};
 
 class Host {
 public:
@@ -24,7 +58,14 @@ public:
     // Any thread: a message was posted, stop waiting.
     virtual void Wake() = 0;
 
-    virtual int ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) = 0;
+    // A host that answers a message box itself (the headless host's responder) returns true with
+    // `box.result` set; otherwise the dialog runs modally on screen like any other.
+    virtual bool AnswerMessageBox(MessageBoxRecord& box) { return false; }
+
+    // The file and folder choosers: true with the user's choice, false when cancelled. The live
+    // host shows the desktop's own choosers; the headless host asks its responders.
+    virtual bool ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) { return false; }
+    virtual bool ChooseFolder(const FolderDialogRequest& request, CString& folder) { return false; }
 
     virtual void SetClipboardText(const CString& text) = 0;
     virtual bool GetClipboardText(CString& text) = 0;
@@ -32,6 +73,10 @@ public:
 
     virtual CRect ScreenRect() = 0;
     virtual CRect WorkArea() = 0;
+
+    // Sleep(): the calling thread waits that many platform-clock milliseconds and handles no
+    // message meanwhile. A live host really waits; the headless host moves its test clock on.
+    virtual void Sleep(DWORD ms);
 
     // A top-level window changed (shown, hidden, painted, moved); a live host shows it again.
     virtual void TopLevelChanged(HWND hwnd) {}

@@ -1,5 +1,7 @@
 #include "platform/win/CDataExchange.h"
 
+#include "platform/controls/ControlDefs.h"
+
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
 

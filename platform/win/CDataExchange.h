@@ -37,9 +37,3 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_CBIndex(CDataExchange* dx, int id, int& index);
 void DDX_LBIndex(CDataExchange* dx, int id, int& index);
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
-
-// Combo and list box selection messages the exchange uses.
-constexpr UINT CB_GETCURSEL = 0x0147;
-constexpr UINT CB_SETCURSEL = 0x014E;
-constexpr UINT LB_GETCURSEL = 0x0188;
-constexpr UINT LB_SETCURSEL = 0x0186;

@@ -1,5 +1,7 @@
 #include "platform/win/CWnd.h"
 
+#include "platform/controls/Menu.h"
+
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CRgn.h"
@@ -63,6 +65,8 @@ void DeleteTempWnd(std::unique_ptr<CWnd, TempWndDeleter>& temp) {
 void AttachHandle(CWnd* wnd, HWND h) { wnd->m_hWnd = h; }
 
 BOOL PreTranslateInput(MSG* msg) {
+    // An open popup menu has the keyboard, whoever has the focus.
+    if (PopupMenuTakesInput(msg)) return TRUE;
     CWinApp* app = AfxGetApp();
     if (app) return app->PreTranslateMessage(msg);
     return CWnd::WalkPreTranslateTree(nullptr, msg);

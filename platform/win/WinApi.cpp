@@ -1,5 +1,6 @@
 #include "platform/win/WinApi.h"
 
+#include "platform/controls/MessageBoxDialog.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/host/Host.h"
 #include "platform/win/WindowManager.h"
@@ -260,6 +261,11 @@ BOOL GetWindowRect(HWND h, RECT* rect) {
 BOOL GetClientRect(HWND h, RECT* rect) {
     Window* w = WM().Find(h);
     if (!w || !rect) return FALSE;
+    // A minimised top-level window has no client area to show, as on Windows.
+    if (!w->parent && (w->style & WS_MINIMIZE)) {
+        *rect = RECT{0, 0, 0, 0};
+        return TRUE;
+    }
     *rect = RECT{0, 0, w->client.Width(), w->client.Height()};
     return TRUE;
 }
@@ -386,6 +392,7 @@ UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapse, TIMERPROC proc) { return WM(
 BOOL KillTimer(HWND h, UINT_PTR id) { return WM().KillTimer(h, id); }
 DWORD GetTickCount() { return static_cast<DWORD>(qv::GetHost().Now()); }
 ULONGLONG GetTickCount64() { return qv::GetHost().Now(); }
+void Sleep(DWORD ms) { qv::GetHost().Sleep(ms); }
 
 // ---- focus, capture, input ----
 
@@ -681,7 +688,7 @@ UINT GetDoubleClickTime() { return 500; }
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     // A NULL caption reads "错误", as on the Chinese system the program was written for.
-    return qv::GetHost().ShowMessageBox(owner, CString(text ? text : u""), CString(caption ? caption : u"错误"), type);
+    return qv::RunMessageBox(owner, CString(text ? text : u""), CString(caption ? caption : u"错误"), type);
 }
 BOOL MessageBeep(UINT) { return TRUE; }
 

@@ -92,6 +92,8 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hWnd, UINT_PTR id);
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
+// Waits on the platform clock without handling messages.
+void Sleep(DWORD ms);
 
 // Focus, capture, activation, input state.
 HWND SetFocus(HWND hWnd);

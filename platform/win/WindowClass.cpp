@@ -1,6 +1,7 @@
 #include "platform/win/WindowClass.h"
 
 #include "platform/controls/CommCtrl.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
 
@@ -34,6 +35,8 @@ void RegisterBuiltIns() {
     dialog.background = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
     Registry()[KeyOf(dialog.name)] = std::make_unique<WindowClassInfo>(dialog);
     RegisterCommonControlClasses();
+    // The standard controls are there before any dialog template asks for them.
+    RegisterStandardControls();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "data/CADOServer.h"
 #include "data/DbMessage.h"
 #include "data/ProductSchema.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/win/CWinApp.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +298,22 @@ TEST(CADOServerAccess, RealAccessFileOpensReadOnly) {
     EXPECT_NE(db.LastError.Find(u"read-only"), -1);
     CStringArray tables;
     EXPECT_EQ(db.ListTables(&tables), 4);
+}
+
+TEST(CADOServerLifecycle, WithoutSinkTheMessagesAreMessageBoxes) {
+    SetDbMessageSink(nullptr);
+    qv::Headless().Reset();
+    CADOServer db;
+    EXPECT_EQ(db.Execute(u"DELETE FROM x"), 0);
+    ShowDbMessage(u"SQLITE_ERROR", u"CSqlStatement::Execute");
+    const auto& boxes = qv::Headless().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, CString(u"数据库没有正常连接..."));
+    EXPECT_EQ(boxes[0].caption, CString(AfxGetAppName()));
+    EXPECT_EQ(boxes[0].type, MB_OK);
+    EXPECT_EQ(boxes[1].text, CString(u"SQLITE_ERROR"));
+    EXPECT_EQ(boxes[1].caption, CString(u"CSqlStatement::Execute"));
+    qv::Headless().Reset();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "platform/base/CString.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/net/WinInet.h"
+#include "platform/win/WinApi.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
@@ -15,6 +17,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// A message box as the tests read it back.
+struct PromptRequest {
+    CString text;
+    CString caption;
+    PromptStyle style;
+};
 
 namespace nettest {
 
@@ -50,23 +59,30 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-// Answers every message box with the given answer and keeps what was asked.
+// Answers every message box through the headless host's responder with the given answer (OK or
+// Yes for TRUE, No for FALSE) and keeps what was asked.
 class PromptRecorder {
 public:
     explicit PromptRecorder(BOOL answer = TRUE) : m_answer(answer) {
-        m_previous = SetPromptResponder([this](const PromptRequest& r) {
-            m_prompts.push_back(r);
-            return m_answer;
+        qv::Headless().ClearMessageBoxes();
+        qv::Headless().SetMessageBoxResponder([this](const qv::MessageBoxRecord& r) {
+            m_prompts.push_back(PromptRequest{r.text, r.caption, StyleOf(r.type)});
+            if ((r.type & MB_TYPEMASK) == MB_YESNO) return m_answer ? IDYES : IDNO;
+            return IDOK;
         });
     }
-    ~PromptRecorder() { SetPromptResponder(m_previous); }
+    ~PromptRecorder() { qv::Headless().SetMessageBoxResponder(nullptr); }
     void Answer(BOOL answer) { m_answer = answer; }
     const std::vector<PromptRequest>& Prompts() const { return m_prompts; }
 
 private:
+    static PromptStyle StyleOf(UINT type) {
+        if ((type & MB_TYPEMASK) == MB_YESNO) return PromptStyle::YesNo;
+        if ((type & MB_ICONMASK) == MB_ICONWARNING) return PromptStyle::Warning;
+        return PromptStyle::Ok;
+    }
     BOOL m_answer;
     std::vector<PromptRequest> m_prompts;
-    PromptResponder m_previous;
 };
 
 // Counts what a download shows.

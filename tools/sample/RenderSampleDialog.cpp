@@ -4,7 +4,6 @@
 #include "platform/host/WindowImage.h"
 #include "res/Resources.h"
 #include "res/resource.h"
-#include "tools/sample/SampleWindows.h"
 
 #include <cstdio>
 #include <string>
@@ -12,7 +11,6 @@
 int main(int argc, char** argv) {
     std::string out = argc > 1 ? argv[1] : "sample-dialog.png";
     InstallResources();
-    qvsample::RegisterSampleWindows();
     CDialog dialog;
     if (!dialog.Create(IDD_SAMPLE, nullptr)) {
         std::fprintf(stderr, "the sample dialog could not be made\n");

@@ -7,7 +7,6 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
-#include "tools/sample/SampleWindows.h"
 
 #include <cstdio>
 #include <memory>
@@ -115,7 +114,6 @@ bool Save(Scene& s, const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : ".";
-    qvsample::RegisterSampleWindows();
     qv::HeadlessHost& host = qv::Headless();
     qv::ScriptedUser user;
     bool ok = true;

@@ -1,8 +1,10 @@
 #include "platform/host/live/LiveHost.h"
 
+#include "platform/controls/CFileDialog.h"
 #include "platform/host/HostChoice.h"
 #include "platform/host/live/LiveWebViewGtk.h"
 #include "platform/host/live/NativeWindow.h"
+#include "platform/sys/PathResolve.h"
 #include "platform/win/WindowManager.h"
 
 #include <gtk/gtk.h>
@@ -109,42 +111,103 @@ bool LiveHost::WaitForInput(ULONGLONG deadline) {
 
 void LiveHost::Wake() { g_main_context_wakeup(nullptr); }
 
-int LiveHost::ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
-    GtkWindow* parent = nullptr;
-    if (Window* w = WM().FindLive(owner)) {
-        while (w->parent) w = w->parent;
-        if (NativeWindow* n = NativeOf(w->handle)) parent = GTK_WINDOW(n->Widget());
+NativeWindow* LiveHost::NativeOfOwner(HWND owner) {
+    Window* w = WM().FindLive(owner);
+    while (w && w->parent) w = w->parent;
+    return w ? NativeOf(w->handle) : nullptr;
+}
+
+bool LiveHost::ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) {
+    NativeWindow* owner = NativeOfOwner(request.owner);
+    const bool save = !request.open;
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+        request.title.IsEmpty() ? (save ? "另存为" : "打开") : request.title.ToUtf8().c_str(),
+        owner ? GTK_WINDOW(owner->Widget()) : nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        save ? "保存(_S)" : "打开(_O)", "取消(_C)");
+    GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+    gtk_file_chooser_set_select_multiple(fc, !save && (request.flags & OFN_ALLOWMULTISELECT) != 0);
+    gtk_file_chooser_set_do_overwrite_confirmation(fc, save && (request.flags & OFN_OVERWRITEPROMPT) != 0);
+    if (!request.initialFolder.IsEmpty()) {
+        std::string folder = ResolvePath(request.initialFolder);
+        gtk_file_chooser_set_current_folder(fc, folder.c_str());
     }
-    GtkMessageType kind = GTK_MESSAGE_INFO;
-    switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: kind = GTK_MESSAGE_ERROR; break;
-    case MB_ICONQUESTION: kind = GTK_MESSAGE_QUESTION; break;
-    case MB_ICONEXCLAMATION: kind = GTK_MESSAGE_WARNING; break;
-    default: break;
+    if (!request.fileName.IsEmpty()) {
+        // A name with a folder in it selects that file; a bare name is proposed for saving.
+        CString name = request.fileName;
+        if (name.FindOneOf(u"\\/") >= 0) {
+            std::string path = ResolvePath(name);
+            if (save) gtk_file_chooser_set_filename(fc, path.c_str());
+            else gtk_file_chooser_select_filename(fc, path.c_str());
+        } else if (save) {
+            gtk_file_chooser_set_current_name(fc, name.ToUtf8().c_str());
+        }
     }
-    GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s", text.ToUtf8().c_str());
-    gtk_window_set_title(GTK_WINDOW(box), caption.ToUtf8().c_str());
-    struct Choice { const char* label; int id; };
-    std::vector<Choice> buttons;
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = {{"确定", IDOK}, {"取消", IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE: buttons = {{"中止(_A)", IDABORT}, {"重试(_R)", IDRETRY}, {"忽略(_I)", IDIGNORE}}; break;
-    case MB_YESNOCANCEL: buttons = {{"是(_Y)", IDYES}, {"否(_N)", IDNO}, {"取消", IDCANCEL}}; break;
-    case MB_YESNO: buttons = {{"是(_Y)", IDYES}, {"否(_N)", IDNO}}; break;
-    case MB_RETRYCANCEL: buttons = {{"重试(_R)", IDRETRY}, {"取消", IDCANCEL}}; break;
-    default: buttons = {{"确定", IDOK}}; break;
+    // "描述|*.xls;*.xlsx|..." pairs; the index counts from 1.
+    std::vector<GtkFileFilter*> filters;
+    for (int pos = 0, index = 1;; ++index) {
+        CString label = request.filter.Tokenize(u"|", pos);
+        if (label.IsEmpty() || pos < 0) break;
+        CString patterns = request.filter.Tokenize(u"|", pos);
+        if (patterns.IsEmpty()) break;
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, label.ToUtf8().c_str());
+        for (int p = 0;;) {
+            CString pattern = patterns.Tokenize(u";", p);
+            if (pattern.IsEmpty()) break;
+            pattern.Trim();
+            // The program's patterns were written for a file system that ignores case.
+            CString folded;
+            for (int i = 0; i < pattern.GetLength(); ++i) {
+                char16_t c = pattern[i];
+                char16_t lo = (c >= u'A' && c <= u'Z') ? c + 32 : c;
+                char16_t up = (c >= u'a' && c <= u'z') ? c - 32 : c;
+                if (lo != up) folded += CString(u"[") + lo + up + u"]";
+                else folded += c;
+            }
+            gtk_file_filter_add_pattern(filter, folded.ToUtf8().c_str());
+        }
+        gtk_file_chooser_add_filter(fc, filter);
+        filters.push_back(filter);
+        if (index == request.filterIndex) gtk_file_chooser_set_filter(fc, filter);
     }
-    for (const Choice& c : buttons) gtk_dialog_add_button(GTK_DIALOG(box), c.label, c.id);
-    int result = gtk_dialog_run(GTK_DIALOG(box));
-    gtk_widget_destroy(box);
-    if (result < 0) {
-        // Closed with its frame or Esc: the answer Windows gives, cancel where there is one.
-        result = buttons.size() == 1 ? IDOK : IDCANCEL;
-        for (const Choice& c : buttons)
-            if (c.id == IDCANCEL) return IDCANCEL;
-        if ((type & MB_TYPEMASK) == MB_YESNO) result = IDNO;
+    const bool chosen = gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT;
+    if (chosen) {
+        GSList* names = gtk_file_chooser_get_filenames(fc);
+        for (GSList* n = names; n; n = n->next) {
+            CString path = FromNativePath(static_cast<const char*>(n->data));
+            // A name typed without its extension gets the default one, as on Windows.
+            if (save && !request.defaultExtension.IsEmpty()) {
+                int slash = path.ReverseFind(u'/');
+                if (path.Mid(slash + 1).Find(u'.') < 0) path += u"." + request.defaultExtension;
+            }
+            paths.push_back(path);
+            g_free(n->data);
+        }
+        g_slist_free(names);
     }
-    return result;
+    g_object_unref(chooser);
+    return chosen && !paths.empty();
+}
+
+bool LiveHost::ChooseFolder(const FolderDialogRequest& request, CString& folder) {
+    NativeWindow* owner = NativeOfOwner(request.owner);
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+        request.title.IsEmpty() ? "选择文件夹" : request.title.ToUtf8().c_str(), owner ? GTK_WINDOW(owner->Widget()) : nullptr,
+        GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "选择(_S)", "取消(_C)");
+    GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+    if (!request.initialFolder.IsEmpty()) {
+        std::string start = ResolvePath(request.initialFolder);
+        gtk_file_chooser_set_filename(fc, start.c_str());
+    }
+    bool chosen = gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT;
+    if (chosen) {
+        gchar* name = gtk_file_chooser_get_filename(fc);
+        chosen = name != nullptr;
+        if (name) folder = FromNativePath(name);
+        g_free(name);
+    }
+    g_object_unref(chooser);
+    return chosen;
 }
 
 void LiveHost::SetClipboardText(const CString& text) {

@@ -28,7 +28,8 @@ public:
     ULONGLONG Now() override;
     bool WaitForInput(ULONGLONG deadline) override;
     void Wake() override;
-    int ShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    bool ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) override;
+    bool ChooseFolder(const FolderDialogRequest& request, CString& folder) override;
     void SetClipboardText(const CString& text) override;
     bool GetClipboardText(CString& text) override;
     void ClearClipboard() override;
@@ -56,6 +57,8 @@ public:
 
 private:
     LiveHost();
+    // The native window of the owner's top-level window, for a chooser to stay above.
+    NativeWindow* NativeOfOwner(HWND owner);
     void Sweep();
     void SyncCursor();
     void SyncCapture();

@@ -1,7 +1,6 @@
 #include "WinTestSupport.h"
 
 #include "res/Resources.h"
-#include "tools/sample/SampleWindows.h"
 
 #include <map>
 
@@ -69,7 +68,6 @@ HWND CreateRecorder(LPCTSTR name, DWORD style, const RECT& r, HWND parent, UINT 
 
 void WinTest::SetUp() {
     InstallResources();
-    qvsample::RegisterSampleWindows();
     RegisterRecorderClass();
     Host().Reset();
     Log().Clear();

@@ -1,0 +1,26 @@
+#include "platform/controls/ControlSupport.h"
+
+namespace qv {
+
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterProgressBarClass();
+void RegisterEditClass();
+void RegisterListBoxClasses();
+void RegisterComboBoxClass();
+void RegisterToolTipClass();
+
+void RegisterStandardControls() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterProgressBarClass();
+    RegisterEditClass();
+    RegisterListBoxClasses();
+    RegisterComboBoxClass();
+    RegisterToolTipClass();
+}
+
+}  // namespace qv

@@ -1,0 +1,140 @@
+// Edit controls through the scripted user: typed text (Chinese included) and its notifications,
+// number-only, read-only, password, the clipboard, replacing the selection, focus notices.
+#include "ControlTestSupport.h"
+
+namespace qvtest {
+namespace {
+
+std::string N(int id, UINT code) { return std::to_string(id) + ":" + std::to_string(code); }
+
+CString TextOf(HWND h) {
+    CString s;
+    CWnd::FromHandle(h)->GetWindowText(s);
+    return s;
+}
+
+class EditTest : public ControlTest {};
+
+TEST_F(EditTest, TypedChineseTextArrivesWithUpdateThenChangePerCharacter) {
+    HWND e = parent.Add(u"Edit", u"", ES_AUTOHSCROLL | WS_TABSTOP, CRect(10, 10, 210, 32), 50, WS_EX_CLIENTEDGE);
+    user.Click(e);
+    EXPECT_EQ(N(50, EN_SETFOCUS), parent.Notes());
+    parent.Clear();
+    user.Type(u"模块");
+    EXPECT_EQ(CString(u"模块"), TextOf(e));
+    EXPECT_EQ(N(50, EN_UPDATE) + " " + N(50, EN_CHANGE) + " " + N(50, EN_UPDATE) + " " + N(50, EN_CHANGE), parent.Notes());
+    // A character outside the basic plane comes as two units and stays whole.
+    user.Type(u"\U00020BB7");
+    EXPECT_EQ(4, TextOf(e).GetLength());
+    user.PressKey(VK_BACK);
+    user.PressKey(VK_BACK);
+    EXPECT_EQ(CString(u"模块"), TextOf(e));
+    user.PressKey(VK_HOME);
+    user.Type(u"PLC");
+    EXPECT_EQ(CString(u"PLC模块"), TextOf(e));
+    user.PressKey(VK_END);
+    user.PressKey(VK_LEFT, {VK_SHIFT});
+    user.PressKey(VK_LEFT, {VK_SHIFT});
+    DWORD start = 0, end = 0;
+    ::SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(3u, start);
+    EXPECT_EQ(5u, end);
+    user.Type(u"机架");
+    EXPECT_EQ(CString(u"PLC机架"), TextOf(e));
+}
+
+TEST_F(EditTest, KindsOfFieldsRefuseWhatTheyMust) {
+    HWND number = parent.Add(u"Edit", u"", ES_NUMBER | ES_AUTOHSCROLL, CRect(10, 10, 210, 32), 51);
+    HWND readOnly = parent.Add(u"Edit", u"只读", ES_READONLY | ES_AUTOHSCROLL, CRect(10, 40, 210, 62), 52);
+    HWND upper = parent.Add(u"Edit", u"", ES_UPPERCASE | ES_AUTOHSCROLL, CRect(10, 70, 210, 92), 53);
+    HWND narrow = parent.Add(u"Edit", u"", 0, CRect(10, 100, 40, 122), 54);
+    user.Click(number);
+    user.Type(u"12a3-");
+    EXPECT_EQ(CString(u"123"), TextOf(number));
+    user.Click(readOnly);
+    user.Type(u"x");
+    user.PressKey(VK_BACK);
+    EXPECT_EQ(CString(u"只读"), TextOf(readOnly));
+    user.Click(upper);
+    user.Type(u"qpr");
+    EXPECT_EQ(CString(u"QPR"), TextOf(upper));
+    // Without automatic scrolling the field takes no more than it can show.
+    user.Click(narrow);
+    user.Type(u"一二三四五六七八九十");
+    EXPECT_LT(TextOf(narrow).GetLength(), 10);
+    EXPECT_GT(TextOf(narrow).GetLength(), 0);
+}
+
+TEST_F(EditTest, ClipboardCopyCutPasteThroughTheHost) {
+    HWND e = parent.Add(u"Edit", u"产品目录", ES_AUTOHSCROLL, CRect(10, 10, 210, 32), 55);
+    HWND pw = parent.Add(u"Edit", u"secret", ES_PASSWORD | ES_AUTOHSCROLL, CRect(10, 40, 210, 62), 56);
+    user.Click(e);
+    ::SendMessage(e, EM_SETSEL, 0, 2);
+    user.PressKey('C', {VK_CONTROL});
+    CString clip;
+    ASSERT_TRUE(Host().GetClipboardText(clip));
+    EXPECT_EQ(CString(u"产品"), clip);
+    user.PressKey(VK_END);
+    user.PressKey('V', {VK_CONTROL});
+    EXPECT_EQ(CString(u"产品目录产品"), TextOf(e));
+    ::SendMessage(e, EM_SETSEL, 0, 2);
+    user.PressKey('X', {VK_CONTROL});
+    EXPECT_EQ(CString(u"目录产品"), TextOf(e));
+    // A password is never copied out.
+    Host().SetClipboardText(u"keep");
+    user.Click(pw);
+    ::SendMessage(pw, EM_SETSEL, 0, -1);
+    user.PressKey('C', {VK_CONTROL});
+    ASSERT_TRUE(Host().GetClipboardText(clip));
+    EXPECT_EQ(CString(u"keep"), clip);
+    // Pasting several lines into one line keeps the first.
+    Host().SetClipboardText(u"第一行\r\n第二行");
+    user.Click(e);
+    ::SendMessage(e, EM_SETSEL, 0, -1);
+    user.PressKey('V', {VK_CONTROL});
+    EXPECT_EQ(CString(u"第一行"), TextOf(e));
+}
+
+TEST_F(EditTest, ReplaceSelAndSetTextNotifyAndKillFocusIsReported) {
+    HWND rule = parent.Add(u"Edit", u"长度=", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, CRect(10, 10, 210, 80), 57);
+    HWND other = parent.Add(u"Edit", u"", ES_AUTOHSCROLL, CRect(10, 90, 210, 112), 58);
+    ::SendMessage(rule, EM_SETSEL, 3, 3);
+    ::SendMessage(rule, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"<%宽度%> "));
+    EXPECT_EQ(CString(u"长度=<%宽度%> "), TextOf(rule));
+    EXPECT_EQ(N(57, EN_UPDATE) + " " + N(57, EN_CHANGE), parent.Notes());
+    DWORD start = 0, end = 0;
+    ::SendMessage(rule, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(10u, start);
+    EXPECT_EQ(10u, end);
+    parent.Clear();
+    ::SetWindowText(rule, u"新");
+    EXPECT_EQ(N(57, EN_UPDATE) + " " + N(57, EN_CHANGE), parent.Notes());
+
+    // Enter in a want-return field makes a new line; the line count follows.
+    user.Click(rule);
+    user.PressKey(VK_END, {VK_CONTROL});
+    user.PressKey(VK_RETURN);
+    user.Type(u"行");
+    EXPECT_EQ(CString(u"新\r\n行"), TextOf(rule));
+    EXPECT_EQ(2, ::SendMessage(rule, EM_GETLINECOUNT, 0, 0));
+    EXPECT_EQ(3, ::SendMessage(rule, EM_LINEINDEX, 1, 0));
+
+    parent.Clear();
+    user.Click(other);
+    EXPECT_EQ(N(57, EN_KILLFOCUS) + " " + N(58, EN_SETFOCUS), parent.Notes());
+}
+
+TEST_F(EditTest, FocusedFieldShowsSelectionInHighlight) {
+    HWND e = parent.Add(u"Edit", u"选择的文字", ES_AUTOHSCROLL, CRect(10, 10, 210, 32), 59);
+    user.Click(e);
+    ::SendMessage(e, EM_SETSEL, 0, -1);
+    EXPECT_EQ(e, ::GetFocus());
+    qv::WindowImage image(e);
+    int highlighted = 0;
+    for (int x = 2; x < 30; ++x) highlighted += image.ClientPixel(x, 11) == GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_GT(highlighted, 8);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), image.ClientPixel(190, 11));
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,0 +1,93 @@
+// Message boxes are dialogs of ours: the responder answers them in tests, or a test lets the dialog
+// run and answers it through the scripted user.
+#include "ControlTestSupport.h"
+
+namespace qvtest {
+namespace {
+
+class MessageBoxTest : public WinTest {
+protected:
+    static HWND ButtonOf(HWND box, int id) { return ::GetDlgItem(box, id); }
+    static CString Text(HWND h) {
+        CString s;
+        CWnd::FromHandle(h)->GetWindowText(s);
+        return s;
+    }
+};
+
+TEST_F(MessageBoxTest, TheResponderSeesTheBuiltDialog) {
+    CString caption, yes, no;
+    bool hasCancel = true;
+    Host().SetMessageBoxResponder([&](const qv::MessageBoxRecord& r) {
+        caption = Text(r.dialog);
+        yes = Text(ButtonOf(r.dialog, IDYES));
+        no = Text(ButtonOf(r.dialog, IDNO));
+        hasCancel = ButtonOf(r.dialog, IDCANCEL) != nullptr;
+        return IDNO;
+    });
+    EXPECT_EQ(IDNO, ::MessageBox(nullptr, u"是否保存对产品参数的修改？", u"产品选型", MB_YESNO | MB_ICONQUESTION));
+    ASSERT_EQ(1u, Host().MessageBoxes().size());
+    EXPECT_EQ(CString(u"是否保存对产品参数的修改？"), Host().MessageBoxes()[0].text);
+    EXPECT_EQ(CString(u"产品选型"), caption);
+    EXPECT_EQ(CString(u"是(&Y)"), yes);
+    EXPECT_EQ(CString(u"否(&N)"), no);
+    EXPECT_FALSE(hasCancel);
+    // The dialog is gone once answered.
+    EXPECT_FALSE(::IsWindow(Host().MessageBoxes()[0].dialog));
+}
+
+TEST_F(MessageBoxTest, TheUserAnswersWithKeysAndClicks) {
+    Host().LetMessageBoxesRun(true);
+    struct Case {
+        UINT type;
+        std::function<void(HWND box, qv::ScriptedUser&)> act;
+        int expected;
+    } cases[] = {
+        {MB_OKCANCEL, [](HWND, qv::ScriptedUser& u) { u.PressKey(VK_RETURN); }, IDOK},
+        {MB_OKCANCEL, [](HWND, qv::ScriptedUser& u) { u.PressKey(VK_ESCAPE); }, IDCANCEL},
+        {MB_OK, [](HWND, qv::ScriptedUser& u) { u.PressKey(VK_ESCAPE); }, IDOK},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, [](HWND, qv::ScriptedUser& u) { u.PressKey(VK_RETURN); }, IDNO},
+        {MB_RETRYCANCEL, [](HWND box, qv::ScriptedUser& u) { u.Click(ButtonOf(box, IDCANCEL)); }, IDCANCEL},
+        // Yes/No has no Cancel: Esc does nothing, Tab then Space answers No.
+        {MB_YESNO,
+         [](HWND, qv::ScriptedUser& u) {
+             u.PressKey(VK_ESCAPE);
+             u.PressKey(VK_TAB);
+             u.PressKey(VK_SPACE);
+         },
+         IDNO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Host().ClearMessageBoxes();
+        Host().WhenIdle([&] {
+            HWND box = Host().MessageBoxes().back().dialog;
+            ASSERT_TRUE(::IsWindowVisible(box));
+            c.act(box, user);
+        });
+        EXPECT_EQ(c.expected, ::MessageBox(nullptr, u"连接数据库失败，请检查设置。", u"提示", c.type | MB_ICONWARNING));
+    }
+}
+
+TEST_F(MessageBoxTest, LongTextWrapsAndTheBoxLooksRight) {
+    Host().LetMessageBoxesRun(true);
+    CRect textRect, boxRect;
+    COLORREF iconPixel = CLR_INVALID;
+    Host().WhenIdle([&] {
+        HWND box = Host().MessageBoxes().back().dialog;
+        ::GetWindowRect(::GetDlgItem(box, 0xFFFF), &textRect);
+        ::GetWindowRect(box, &boxRect);
+        qv::WindowImage image(box);
+        iconPixel = image.ClientPixel(12 + 6, 24 + 16);
+        user.PressKey(VK_RETURN);
+    });
+    AfxMessageBox(u"无法打开产品目录文件。文件可能已被其他程序占用，或者您没有读取该文件的权限。请关闭其他程序后重试，"
+                  u"或者与系统管理员联系。",
+                  MB_OK | MB_ICONERROR);
+    EXPECT_GT(textRect.Height(), 20);   // more than one line
+    EXPECT_LE(boxRect.Width(), 560);
+    EXPECT_EQ(RGB(204, 32, 32), iconPixel);
+}
+
+}  // namespace
+}  // namespace qvtest

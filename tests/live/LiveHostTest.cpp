@@ -6,6 +6,8 @@
 #include "platform/host/live/LiveHost.h"
 #include "platform/host/live/NativeWindow.h"
 #include "platform/win/WindowManager.h"
+#include "res/Resources.h"
+#include "res/resource.h"
 #include "tests/live/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,36 @@ TEST_F(LiveHostTest, TheDesktopsCloseRequestAndResizingReachTheWindow) {
     RunX({Tool(), "close", id});
     EXPECT_TRUE(PumpUntil([&] { return m_wnd.closed; }));
     EXPECT_FALSE(::IsWindow(m_wnd.m_hWnd));
+}
+
+TEST_F(LiveHostTest, ChineseTypedOnTheKeyboardLandsInARealEdit) {
+    InstallResources();
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_CONTROLS_GALLERY, nullptr));
+    dialog.SetWindowText(u"QvLiveEdit");
+    dialog.SetDlgItemText(IDC_GALLERY_NAME, u"");
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] {
+        qv::NativeWindow* n = m_host->NativeOf(dialog.m_hWnd);
+        GdkWindow* gw = n ? gtk_widget_get_window(n->Widget()) : nullptr;
+        return gw && gdk_window_is_viewable(gw);
+    }));
+    std::string id = Trim(RunX({"/usr/bin/xdotool", "search", "--name", "QvLiveEdit"}));
+    ASSERT_FALSE(id.empty());
+    CRect edit;
+    dialog.GetDlgItem(IDC_GALLERY_NAME)->GetWindowRect(&edit);
+    dialog.ScreenToClient(&edit);
+    RunX({"/usr/bin/xdotool", "windowfocus", "--sync", id});
+    RunX({"/usr/bin/xdotool", "mousemove", "--window", id, std::to_string(edit.CenterPoint().x),
+          std::to_string(edit.CenterPoint().y), "click", "1"});
+    // xdotool types each character through its key symbol; GTK's input method commits it.
+    RunX({"/usr/bin/xdotool", "type", "--delay", "20", "QV中文"});
+    CString text;
+    EXPECT_TRUE(PumpUntil([&] {
+        dialog.GetDlgItemText(IDC_GALLERY_NAME, text);
+        return text == u"QV中文";
+    })) << text.ToUtf8();
+    dialog.DestroyWindow();
 }
 
 TEST(HostChoiceTest, TheOverrideKeepsTheProcessHeadless) {

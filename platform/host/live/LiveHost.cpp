@@ -78,6 +78,8 @@ std::unique_ptr<Host> LiveHost::Create() {
 LiveHost::LiveHost() {
     CurrentSlot() = this;
     m_im = gtk_im_multicontext_new();
+    // Our edits draw no composition text of their own: the input method shows it in its window.
+    gtk_im_context_set_use_preedit(m_im, FALSE);
     g_signal_connect(m_im, "commit", G_CALLBACK(OnCommit), this);
     m_blinkSource = g_timeout_add(WM().m_caretBlink ? WM().m_caretBlink : 530, OnBlink, nullptr);
     InstallLiveWebViews();
@@ -293,7 +295,18 @@ void LiveHost::Sweep() {
     SyncCaret();
 }
 
+void LiveHost::SyncActive() {
+    // The window the program activates (a dialog that opened, its owner again once it closed)
+    // gets the keyboard from the desktop.
+    HWND active = WM().Active();
+    if (active == m_presented) return;
+    m_presented = active;
+    if (NativeWindow* n = NativeOf(active))
+        if (n->Shown() && !n->IsPopup()) gtk_window_present(GTK_WINDOW(n->Widget()));
+}
+
 void LiveHost::AfterInput() {
+    SyncActive();
     SyncCursor();
     SyncCapture();
     SyncCaret();

@@ -60,6 +60,7 @@ private:
     // The native window of the owner's top-level window, for a chooser to stay above.
     NativeWindow* NativeOfOwner(HWND owner);
     void Sweep();
+    void SyncActive();
     void SyncCursor();
     void SyncCapture();
     void SyncCaret();
@@ -71,7 +72,7 @@ private:
     NativeWindow* m_cursorWindow = nullptr;
     NativeWindow* m_grabWindow = nullptr;
     unsigned m_blinkSource = 0;
-    HWND m_caretTop = nullptr;
+    HWND m_presented = nullptr;
     bool m_syncing = false;
     bool m_filtering = false;
     CString m_committed;

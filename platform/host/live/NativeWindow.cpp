@@ -170,8 +170,6 @@ void NativeWindow::Sync() {
     if (!m_shown) {
         m_shown = true;
         gtk_widget_show_all(m_window);
-        // The window the program activates gets the keyboard, also where no desktop hands it over.
-        if (!m_popup && WM().Active() == m_hwnd) gtk_window_present(win);
     }
     gtk_widget_queue_draw(m_canvas);
 }

@@ -25,6 +25,8 @@ public:
     NativeWindow& operator=(const NativeWindow&) = delete;
 
     HWND Handle() const { return m_hwnd; }
+    bool Shown() const { return m_shown; }
+    bool IsPopup() const { return m_popup; }
     _GtkWidget* Widget() const { return m_window; }
     // The layer where web views are placed, in the coordinates of what the native window shows.
     _GtkWidget* Layer() const { return m_layer; }

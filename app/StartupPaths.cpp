@@ -3,7 +3,19 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SplitPath.h"
 
+namespace {
+
+CString& ProgramDirectoryOverride() {
+    static CString dir;
+    return dir;
+}
+
+}  // namespace
+
+void OverrideProgramDirectory(const CString& dir) { ProgramDirectoryOverride() = dir; }
+
 CString GetProgramDirectory() {
+    if (!ProgramDirectoryOverride().IsEmpty()) return ProgramDirectoryOverride();
     char16_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     char16_t drive[_MAX_DRIVE], dir[_MAX_DIR], name[_MAX_FNAME], ext[_MAX_EXT];

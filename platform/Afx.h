@@ -16,6 +16,7 @@
 #include "platform/controls/CMenu.h"
 #include "platform/controls/CListBox.h"
 #include "platform/controls/CProgressCtrl.h"
+#include "platform/controls/CScrollBar.h"
 #include "platform/controls/CStatic.h"
 #include "platform/controls/CToolTipCtrl.h"
 #include "platform/controls/ShellBrowse.h"

@@ -95,7 +95,92 @@ const DialogTemplate kSampleSizing = {
     IDD_SAMPLE_SIZING, u"可调整大小的示例", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
     u"宋体", 9, 0, 0, 220, 118, kSampleSizingItems};
 
-const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing};
+// The catalogue main window: navigation area, splitter marker, content area, ticker, size grip.
+const DialogItemTemplate kMainItems[] = {
+    {u"Static", IDC_MAIN_NAVAREA, u"", 0, 0, 120, 270, SS_BLACKFRAME | WS_VISIBLE},
+    {u"Static", IDC_MAIN_SPLITMARK, u"", 125, 0, 3, 270, SS_BLACKFRAME},
+    {u"Static", IDC_MAIN_CONTENT, u"", 134, 0, 240, 270, SS_BLACKFRAME | WS_VISIBLE},
+    {u"Static", IDC_MAIN_TICKER, u"Static", 0, 272, 361, 11, SS_LEFT | SS_NOTIFY | WS_VISIBLE},
+    {u"Static", IDC_MAIN_GRIP, u"", 362, 271, 12, 12, SS_BITMAP | WS_VISIBLE},
+};
+
+const DialogTemplate kMain = {
+    IDD_MAIN, u"QuarvelinPelloric",
+    DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0,
+    u"宋体", 9, 0, 0, 374, 283, kMainItems};
+
+// The single-product main window: the content area over the whole window.
+const DialogItemTemplate kMainOneItems[] = {
+    {u"Static", IDC_MAIN_CONTENT, u"", 0, 0, 374, 283, SS_BLACKFRAME | WS_VISIBLE},
+};
+
+const DialogTemplate kMainOne = {
+    IDD_MAIN_ONE, u"QuarvelinPelloric",
+    DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0,
+    u"宋体", 9, 0, 0, 374, 283, kMainOneItems};
+
+
+// The popup viewers: the web browser control, or the picture drawn over the framed static.
+const DialogItemTemplate kPdfItems[] = {
+    {u"{8856F961-340A-11D0-A96B-00C04FD705A2}", IDC_PDF_BROWSER, u"", 0, 0, 187, 101, WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kPdf = {
+    IDD_DLG_PDF, u"图片", DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+    u"宋体", 9, 0, 0, 188, 101, kPdfItems};
+
+const DialogItemTemplate kPicItems[] = {
+    {u"Static", IDC_PIC_PICTURE, u"", 0, 0, 188, 100, SS_BLACKFRAME | SS_NOTIFY | WS_VISIBLE},
+};
+
+const DialogTemplate kPic = {
+    IDD_DLG_PIC, u"图片", DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+    u"宋体", 9, 0, 0, 188, 100, kPicItems};
+
+const DialogItemTemplate kParamItems[] = {
+    {u"Edit", IDC_PARAM_NAME, u"", 7, 7, 200, 14, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Static", IDC_PARAM_DESCRIPTION, u"静态", 7, 24, 200, 18, SS_LEFT | WS_VISIBLE},
+    {u"Static", IDC_PARAM_PICTURE, u"", 240, 4, 65, 38, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
+    {u"Edit", IDC_PARAM_DIM_TEXT, u"", 7, 45, 200, 24,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_PARAM_RESELECT, u"重选", 212, 45, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_SHOW_DESCRIPTION, u"标描述", 256, 46, 45, 10, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_DIM_SETTING, u"标注设定", 212, 59, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_COPY_TO_CURRENT, u"标到当前", 256, 59, 45, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_DIM_FONT, u"标注字体", 256, 73, 45, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_BACK, u"返回", 212, 73, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_CURVE, u"脱扣曲线", 7, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_PDF, u"PDF", 48, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_STANDARD1, u"Button1", 89, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_STANDARD2, u"Button1", 130, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_SIZE_BUTTON, u"尺寸连接", 171, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Edit", IDC_PARAM_SIZE_NAMES, u"", 7, 86, 100, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Edit", IDC_PARAM_SIZE_VALUES, u"", 110, 86, 100, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_PARAM_GROUP, u"产品参数", 1, 101, 310, 162, BS_GROUPBOX | WS_VISIBLE},
+};
+
+const DialogTemplate kParam = {
+    IDD_PARAM, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kParamItems};
+
+const DialogItemTemplate kDimSettingItems[] = {
+    {u"Static", IDC_DIM_LABEL, u"标注", 7, 7, 60, 9, SS_LEFT | WS_VISIBLE},
+    {u"Edit", IDC_DIM_RULE, u"", 7, 19, 196, 190,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_DIM_ALIGN_LEFT, u"左对齐", 7, 216, 50, 10, BS_AUTORADIOBUTTON | WS_VISIBLE | WS_GROUP | WS_TABSTOP},
+    {u"Button", IDC_DIM_ALIGN_CENTER, u"中对齐", 62, 216, 50, 10, BS_AUTORADIOBUTTON | WS_VISIBLE},
+    {u"Button", IDC_DIM_ALIGN_RIGHT, u"右对齐", 117, 216, 50, 10, BS_AUTORADIOBUTTON | WS_VISIBLE},
+    {u"ListBox", IDC_DIM_NAMES, u"", 210, 19, 72, 190, LBS_NOTIFY | WS_VSCROLL | WS_VISIBLE | WS_TABSTOP | WS_GROUP,
+     WS_EX_CLIENTEDGE},
+    {u"Button", IDC_DIM_ADD, u"添加", 210, 214, 72, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDOK, u"确定", 172, 238, 50, 14, BS_DEFPUSHBUTTON | WS_VISIBLE | WS_GROUP | WS_TABSTOP},
+    {u"Button", IDCANCEL, u"取消", 232, 238, 50, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kDimSetting = {
+    IDD_DIM_SETTING, u"标注设定", DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+    u"宋体", 9, 0, 0, 289, 259, kDimSettingItems};
+
+const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf, &kPic, &kParam, &kDimSetting, &kMain, &kMainOne};
 
 }  // namespace
 

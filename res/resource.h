@@ -6,6 +6,8 @@
 #define IDD_SAMPLE 90
 #define IDD_CONTROLS_GALLERY 91
 #define IDD_SAMPLE_SIZING 92
+#define IDD_DLG_PDF 204
+#define IDD_DLG_PIC 205
 
 // Controls of the sample dialog.
 #define IDC_SAMPLE_TITLE 1001
@@ -43,6 +45,14 @@
 #define IDC_GALLERY_PROGRESS 1141
 #define IDC_GALLERY_PROGRESS_BLOCKS 1142
 
+// Controls and icon of the popup viewers.
+#define IDC_PIC_PICTURE 229
+#define IDC_PDF_BROWSER 307
+#define IDI_POPUP_VIEWER 229
+
+// The private query some windows answer with 1.
+#define WM_PRIVATE_QUERY 0x7101
+
 // Menus: the picture menu (first popup) and the module kinds (second popup, "2").
 #define IDR_POPUP_MENUS 227
 #define ID_PICTURE_SAVEAS 32768
@@ -61,5 +71,51 @@
 #define IDC_SIZING_FILTER 1013
 #define IDC_SIZING_HINT 1014
 
+// The list configurator page.
+#define IDD_PARAM 202
+#define IDC_PARAM_NAME 240
+#define IDC_PARAM_DESCRIPTION 305
+#define IDC_PARAM_PICTURE 237
+#define IDC_PARAM_DIM_TEXT 209
+#define IDC_PARAM_RESELECT 308
+#define IDC_PARAM_SHOW_DESCRIPTION 230
+#define IDC_PARAM_DIM_SETTING 231
+#define IDC_PARAM_COPY_TO_CURRENT 210
+#define IDC_PARAM_DIM_FONT 232
+#define IDC_PARAM_BACK 234
+#define IDC_PARAM_CURVE 229
+#define IDC_PARAM_PDF 228
+#define IDC_PARAM_STANDARD1 260
+#define IDC_PARAM_STANDARD2 261
+#define IDC_PARAM_SIZE_BUTTON 373
+#define IDC_PARAM_SIZE_NAMES 372
+#define IDC_PARAM_SIZE_VALUES 371
+#define IDC_PARAM_GROUP 263
+
+// The annotation-rule editor.
+#define IDD_DIM_SETTING 206
+#define IDC_DIM_LABEL 309
+#define IDC_DIM_RULE 232
+#define IDC_DIM_NAMES 212
+#define IDC_DIM_ADD 233
+#define IDC_DIM_ALIGN_LEFT 377
+#define IDC_DIM_ALIGN_CENTER 378
+#define IDC_DIM_ALIGN_RIGHT 379
+
 // Strings.
 #define IDS_SAMPLE_GREETING 61001
+
+// The catalogue main window (dialog 200) and the single-product main window (dialog 308).
+#define IDD_MAIN 200
+#define IDD_MAIN_ONE 308
+#define IDC_MAIN_NAVAREA 200
+#define IDC_MAIN_CONTENT 207
+#define IDC_MAIN_TICKER 317
+#define IDC_MAIN_GRIP 380
+#define IDC_MAIN_SPLITMARK 1003
+#define IDC_MAIN_NAVIGATION 3001
+#define IDC_MAIN_TABPAGE 3008
+#define IDC_MAIN_SPLITTER 20034
+#define IDI_MAIN 229
+#define IDB_SIZEGRIP 244
+#define IDC_MAIN_LINKCURSOR 163

@@ -4,6 +4,7 @@
 #include "platform/controls/CEdit.h"
 #include "platform/controls/CListBox.h"
 #include "platform/controls/CProgressCtrl.h"
+#include "platform/controls/CScrollBar.h"
 #include "platform/controls/CStatic.h"
 #include "platform/win/MessageMap.h"
 
@@ -13,6 +14,7 @@ IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 
 BEGIN_MESSAGE_MAP(CButton, CWnd)
     ON_WM_DRAWITEM_REFLECT()

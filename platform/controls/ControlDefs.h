@@ -1,7 +1,7 @@
 // Styles, messages and notifications of the standard controls, with their Windows values.
 #pragma once
 
-#include "platform/gdi/GdiApi.h"  // IMAGE_BITMAP, IMAGE_ICON
+#include "platform/gdi/GdiApi.h"   // IMAGE_BITMAP, IMAGE_ICON
 #include "platform/win/WinDefs.h"
 
 // Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the window manager's definitions).
@@ -176,6 +176,17 @@ constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 constexpr int CB_OKAY = 0;
 constexpr int CB_ERR = -1;
 constexpr int CB_ERRSPACE = -2;
+
+// Scroll bar control.
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
+constexpr UINT SBM_SETPOS = 0x00E0;
+constexpr UINT SBM_GETPOS = 0x00E1;
+constexpr UINT SBM_SETRANGE = 0x00E2;
+constexpr UINT SBM_GETRANGE = 0x00E3;
+constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
+constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
 
 // Progress bar.
 constexpr DWORD PBS_SMOOTH = 0x01;

@@ -22,9 +22,12 @@ constexpr int kMargin = 2;            // pixels between the border and the text,
 constexpr int kDefaultLimit = 30000;  // characters the user may type, as the classic control allows
 
 bool IsWordChar(char16_t c) { return c > u' ' && c != u'\r' && c != u'\n'; }
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 class Edit : public WindowProcedure {
 public:
+    Edit() { m_lines.push_back({0, 0}); }
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -59,7 +62,7 @@ private:
     void Layout(HWND h);
     int LineOf(int index) const;
     int TextWidth(HDC dc, int start, int end) const;
-    int LineX(HDC dc, const Line& line) const;
+    int LineX(HDC dc, const Line& line) const;   // the width of a line's text
     int IndexAt(HWND h, CPoint p);
     CPoint CaretPoint(HWND h);
     void ScrollToCaret(HWND h);
@@ -132,10 +135,18 @@ void Edit::Layout(HWND h) {
         int lineStart = start;
         if (wrap) {
             // Break where the next character would cross the edge: after the last blank when the
-            // line has one, else anywhere (Chinese text has no blanks).
-            while (lineStart < end && TextWidth(dc, lineStart, end) > width) {
-                int fit = lineStart + 1;
-                while (fit < end && TextWidth(dc, lineStart, fit + 1) <= width) ++fit;
+            // line has one, else anywhere (Chinese text has no blanks). The longest piece that fits
+            // is found by halving, so long paragraphs stay quick.
+            while (lineStart < end) {
+                // No character is narrower than two pixels, which bounds what a line can hold.
+                int lo = lineStart, hi = std::min(end, lineStart + width / 2 + 2);
+                while (lo < hi) {
+                    int mid = (lo + hi + 1) / 2;
+                    if (TextWidth(dc, lineStart, mid) <= width) lo = mid;
+                    else hi = mid - 1;
+                }
+                if (lo >= end) break;
+                int fit = std::max(lo, lineStart + 1);
                 int brk = fit;
                 for (int k = fit; k > lineStart; --k)
                     if (m_text[k - 1] == u' ') { brk = k; break; }
@@ -158,13 +169,7 @@ int Edit::LineOf(int index) const {
     return static_cast<int>(m_lines.size()) - 1;
 }
 
-int Edit::LineX(HDC dc, const Line& line) const {
-    CRect fr;
-    int width = 0;
-    (void)fr;
-    width = TextWidth(dc, line.start, line.end);
-    return width;
-}
+int Edit::LineX(HDC dc, const Line& line) const { return TextWidth(dc, line.start, line.end); }
 
 int Edit::VisibleLines(HWND h) const {
     int lines = FormatRect(h).Height() / std::max(1, m_lineHeight);
@@ -328,11 +333,9 @@ bool Edit::Replace(HWND h, const CString& withIn, bool typed, bool notify) {
 }
 
 void Edit::SetText(HWND h, const CString& text) {
+    // A single-line control keeps line breaks it is given, as the classic one does; only typing
+    // and pasting stop at them.
     m_text = text;
-    if (!Multi()) {
-        int brk = m_text.FindOneOf(u"\r\n");
-        (void)brk;  // a single-line control keeps what it is given, as the classic one does
-    }
     m_anchor = m_caret = 0;
     m_scrollX = 0;
     m_topLine = 0;
@@ -380,8 +383,6 @@ void Edit::Paste(HWND h) {
 }
 
 void Edit::OnChar(HWND h, char16_t ch) {
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    (void)shift;
     switch (ch) {
     case 0x01: Select(h, 0, m_text.GetLength()); return;  // Ctrl+A
     case 0x03: Copy(); return;                            // Ctrl+C
@@ -397,7 +398,9 @@ void Edit::OnChar(HWND h, char16_t ch) {
         if (SelMin() == SelMax()) {
             if (m_caret == 0) return;
             int from = m_caret - 1;
-            if (from > 0 && m_text[from - 1] == u'\r' && m_text[from] == u'\n') --from;
+            if (from > 0 && ((m_text[from - 1] == u'\r' && m_text[from] == u'\n') ||
+                             (IsHigh(m_text[from - 1]) && IsLow(m_text[from]))))
+                --from;
             m_anchor = from;
         }
         Replace(h, CString(), false, true);
@@ -435,7 +438,8 @@ void Edit::OnKeyDown(HWND h, UINT vk) {
         else if (ctrl) to = WordStart(m_caret);
         else {
             to = m_caret - 1;
-            if (to > 0 && m_text[to - 1] == u'\r' && m_text[to] == u'\n') --to;
+            if (to > 0 && ((m_text[to - 1] == u'\r' && m_text[to] == u'\n') || (IsHigh(m_text[to - 1]) && IsLow(m_text[to]))))
+                --to;
         }
         break;
     case VK_RIGHT:
@@ -443,7 +447,9 @@ void Edit::OnKeyDown(HWND h, UINT vk) {
         else if (ctrl) to = WordEnd(m_caret);
         else {
             to = m_caret + 1;
-            if (m_caret < n && m_text[m_caret] == u'\r' && m_caret + 1 < n && m_text[m_caret + 1] == u'\n') ++to;
+            if (m_caret + 1 < n && ((m_text[m_caret] == u'\r' && m_text[m_caret + 1] == u'\n') ||
+                                    (IsHigh(m_text[m_caret]) && IsLow(m_text[m_caret + 1]))))
+                ++to;
         }
         break;
     case VK_HOME: to = ctrl ? 0 : m_lines[static_cast<size_t>(line)].start; break;
@@ -474,7 +480,8 @@ void Edit::OnKeyDown(HWND h, UINT vk) {
         if (SelMin() == SelMax()) {
             if (m_caret >= n) return;
             int end = m_caret + 1;
-            if (m_text[m_caret] == u'\r' && end < n && m_text[end] == u'\n') ++end;
+            if (end < n && ((m_text[m_caret] == u'\r' && m_text[end] == u'\n') || (IsHigh(m_text[m_caret]) && IsLow(m_text[end]))))
+                ++end;
             m_anchor = end;
         }
         Replace(h, CString(), false, true);

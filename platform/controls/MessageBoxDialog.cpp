@@ -9,6 +9,7 @@
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -24,12 +25,12 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
 
-struct ButtonSpec {
+struct BoxButton {
     int id;
     const char16_t* text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
+std::vector<BoxButton> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, u"确定"}, {IDCANCEL, u"取消"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, u"中止(&A)"}, {IDRETRY, u"重试(&R)"}, {IDIGNORE, u"忽略(&I)"}};
@@ -47,6 +48,18 @@ public:
     int Run(HWND owner);
 
     BOOL PreTranslateMessage(MSG* msg) override {
+        // A button's underlined letter answers with it ("是(&Y)": Y), with or without Alt.
+        if (msg->message == WM_CHAR || msg->message == WM_SYSCHAR) {
+            char16_t typed = static_cast<char16_t>(msg->wParam);
+            if (typed >= u'a' && typed <= u'z') typed = static_cast<char16_t>(typed - u'a' + u'A');
+            for (const BoxButton& b : m_buttons) {
+                const char16_t* amp = std::char_traits<char16_t>::find(b.text, std::char_traits<char16_t>::length(b.text), u'&');
+                if (amp && amp[1] == typed) {
+                    Answer(b.id);
+                    return TRUE;
+                }
+            }
+        }
         if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) return ::IsDialogMessage(m_hWnd, msg);
         return FALSE;
     }
@@ -54,13 +67,13 @@ public:
 
 private:
     bool HasButton(int id) const {
-        return std::any_of(m_buttons.begin(), m_buttons.end(), [id](const ButtonSpec& b) { return b.id == id; });
+        return std::any_of(m_buttons.begin(), m_buttons.end(), [id](const BoxButton& b) { return b.id == id; });
     }
     void Answer(int id);
     void DrawIcon(const DRAWITEMSTRUCT* dis) const;
 
     UINT m_type;
-    std::vector<ButtonSpec> m_buttons;
+    std::vector<BoxButton> m_buttons;
     int m_default = 0;
 };
 
@@ -107,7 +120,7 @@ BOOL CMessageBoxWnd::Build(HWND owner, const CString& text, const CString& capti
     RECT textRect{0, 0, kMaxTextWidth, 0};
     DrawText(screen, text.GetString(), text.GetLength(), &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     int buttonWidth = kButtonWidth;
-    for (const ButtonSpec& b : m_buttons) {
+    for (const BoxButton& b : m_buttons) {
         SIZE ext{};
         GetTextExtentPoint32(screen, b.text, -1, &ext);
         buttonWidth = std::max<int>(buttonWidth, ext.cx + 16);

@@ -9,6 +9,7 @@ void RegisterEditClass();
 void RegisterListBoxClasses();
 void RegisterComboBoxClass();
 void RegisterToolTipClass();
+void RegisterScrollBarClass();
 
 void RegisterStandardControls() {
     static bool done = false;
@@ -21,6 +22,7 @@ void RegisterStandardControls() {
     RegisterListBoxClasses();
     RegisterComboBoxClass();
     RegisterToolTipClass();
+    RegisterScrollBarClass();
 }
 
 }  // namespace qv

@@ -161,6 +161,13 @@ void StylePainter::PaintArrowButton(CDC& dc, const CRect& rect, int direction, b
     PaintArrow(dc, r, direction, Sys(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
 }
 
+void StylePainter::PaintScrollTrack(CDC& dc, const CRect& rect) {
+    // Half way between the face and the highlight, as the dithered classic track reads from afar.
+    COLORREF face = Sys(COLOR_BTNFACE), light = Sys(COLOR_BTNHIGHLIGHT);
+    dc.FillSolidRect(&rect, RGB((GetRValue(face) + GetRValue(light)) / 2, (GetGValue(face) + GetGValue(light)) / 2,
+                                (GetBValue(face) + GetBValue(light)) / 2));
+}
+
 CRect StylePainter::PaintSunkenBorder(CDC& dc, const CRect& rect) {
     CRect r = rect;
     dc.Draw3dRect(&r, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));

@@ -27,6 +27,8 @@ public:
     // The arrow button of a combo box or a scroll bar; `direction` 0 up, 1 down, 2 left, 3 right.
     static void PaintArrowButton(CDC& dc, const CRect& rect, int direction, bool pressed, bool enabled);
     static void PaintArrow(CDC& dc, const CRect& rect, int direction, COLORREF colour);
+    // The track of a scroll bar: the light checked pattern of the classic look.
+    static void PaintScrollTrack(CDC& dc, const CRect& rect);
     // A sunken two-line border, the look of an edit field; returns the inside.
     static CRect PaintSunkenBorder(CDC& dc, const CRect& rect);
     // A selected list row: highlight colour, or a plain row; the text in the matching colour.

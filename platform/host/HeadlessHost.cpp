@@ -15,13 +15,15 @@ std::unique_ptr<Host>& HostSlot() {
     return host;
 }
 
-int FirstButton(UINT type) {
+// Nobody is there to answer: take the answer that starts nothing (cancel, no, abort), so that a
+// question such as "update now?" never goes ahead on its own.
+int AbsentUserAnswer(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return IDOK;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_OKCANCEL:
     case MB_YESNOCANCEL:
-    case MB_YESNO: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNO: return IDNO;
     default: return IDOK;
     }
 }
@@ -68,7 +70,7 @@ bool HeadlessHost::AnswerMessageBox(MessageBoxRecord& box) {
         m_boxes.push_back(box);
         return false;
     }
-    box.result = m_responder ? m_responder(box) : FirstButton(box.type);
+    box.result = m_responder ? m_responder(box) : AbsentUserAnswer(box.type);
     m_boxes.push_back(box);
     return true;
 }

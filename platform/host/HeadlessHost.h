@@ -33,8 +33,8 @@ public:
     // order, each at its own time, with the messages they cause.
     void AdvanceClock(ULONGLONG ms);
 
-    // Message boxes: every one shown is recorded; the responder gives the button pressed (by
-    // default the first button of the box: IDOK, IDYES, IDABORT or IDRETRY). With the dialogs let
+    // Message boxes: every one shown is recorded; the responder gives the button pressed (without
+    // one, the answer that starts nothing: IDCANCEL, IDNO, IDABORT, else IDOK). With the dialogs let
     // run, nobody answers for the user: the message box dialog runs and the test drives it.
     using Responder = std::function<int(const MessageBoxRecord&)>;
     void SetMessageBoxResponder(Responder responder) { m_responder = std::move(responder); }

@@ -164,7 +164,11 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     case VK_TAB: {
         if (code & DLGC_WANTTAB) return FALSE;
         HWND next = GetNextDlgTabItem(dialog, focus, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
-        if (next) SetFocus(next);
+        if (next) {
+            SetFocus(next);
+            // A field reached with Tab has all its text selected, ready to be typed over.
+            if (DlgCode(next, nullptr) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
+        }
         return TRUE;
     }
     case VK_LEFT:

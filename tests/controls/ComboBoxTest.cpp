@@ -111,6 +111,28 @@ TEST_F(ComboBoxTest, EditFieldReportsTypingAndFocus) {
     EXPECT_EQ(N(72, CBN_KILLFOCUS) + " " + N(73, EN_SETFOCUS), parent.Notes());
 }
 
+TEST_F(ComboBoxTest, SortedItemsAndDeletingTheSelection) {
+    HWND h = parent.Add(u"ComboBox", u"", CBS_DROPDOWNLIST | CBS_SORT, CRect(10, 10, 160, 150), 75);
+    auto* combo = static_cast<CComboBox*>(CWnd::FromHandle(h));
+    for (const char16_t* s : {u"Gamma", u"alpha", u"Beta"}) combo->AddString(s);
+    CString text;
+    combo->GetLBText(0, text);
+    EXPECT_EQ(CString(u"alpha"), text);
+    EXPECT_EQ(2, combo->FindStringExact(-1, u"GAMMA"));
+    combo->SetCurSel(1);
+    combo->DeleteString(1);
+    EXPECT_EQ(CB_ERR, combo->GetCurSel());
+    combo->GetWindowText(text);
+    EXPECT_EQ(2, combo->GetCount());
+    combo->SetCurSel(1);
+    combo->DeleteString(0);
+    EXPECT_EQ(0, combo->GetCurSel());
+    combo->ResetContent();
+    EXPECT_EQ(0, combo->GetCount());
+    EXPECT_EQ(CB_ERR, combo->GetCurSel());
+    EXPECT_EQ("", parent.Notes());
+}
+
 TEST_F(ComboBoxTest, DroppedRectAndWidth) {
     CComboBox* combo = MakeList(CBS_DROPDOWNLIST, 74);
     CRect dropped;
@@ -125,6 +147,27 @@ TEST_F(ComboBoxTest, DroppedRectAndWidth) {
     EXPECT_EQ(220, listRect.Width());
     combo->ShowDropDown(FALSE);
     EXPECT_EQ(nullptr, PopupList());
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(ComboBoxTest, TabLeavesTheEditFieldForTheNextControl) {
+    HWND before = parent.Add(u"Edit", u"", ES_AUTOHSCROLL | WS_TABSTOP, CRect(10, 10, 100, 30), 76);
+    HWND combo = parent.Add(u"ComboBox", u"", CBS_DROPDOWN | WS_TABSTOP, CRect(10, 40, 160, 150), 77);
+    HWND after = parent.Add(u"Edit", u"", ES_AUTOHSCROLL | WS_TABSTOP, CRect(10, 80, 100, 100), 78);
+    user.Click(before);
+    user.PressKey(VK_TAB);
+    EXPECT_EQ(combo, ::GetParent(::GetFocus()));
+    user.PressKey(VK_TAB);
+    EXPECT_EQ(after, ::GetFocus());
+    user.PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(combo, ::GetParent(::GetFocus()));
+    user.PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(before, ::GetFocus());
 }
 
 }  // namespace

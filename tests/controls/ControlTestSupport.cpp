@@ -22,6 +22,9 @@ BOOL CNotifyParent::PreTranslateMessage(MSG* msg) {
 LRESULT CNotifyParent::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && lParam)
         notes.push_back(std::to_string(LOWORD(wParam)) + ":" + std::to_string(HIWORD(wParam)));
+    if ((message == WM_VSCROLL || message == WM_HSCROLL) && lParam)
+        scrolls.push_back(std::string(message == WM_VSCROLL ? "V:" : "H:") + std::to_string(LOWORD(wParam)) + ":" +
+                          std::to_string(HIWORD(wParam)));
     if (message == WM_COMMAND && !lParam) commands.push_back(LOWORD(wParam));
     if (message == WM_NOTIFY && onNotify) onNotify(reinterpret_cast<NMHDR*>(lParam));
     if (message == WM_DRAWITEM) drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));

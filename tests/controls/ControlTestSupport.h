@@ -23,6 +23,7 @@ public:
     std::vector<std::string> notes;      // "id:code" of every WM_COMMAND from a control
     std::vector<DRAWITEMSTRUCT> drawn;   // every WM_DRAWITEM
     std::vector<UINT> commands;          // every WM_COMMAND from a menu
+    std::vector<std::string> scrolls;    // "V:code:pos" or "H:code:pos" of every WM_VSCROLL/WM_HSCROLL from a control
     std::string Notes() const;
     void Clear() { notes.clear(); drawn.clear(); }
 };

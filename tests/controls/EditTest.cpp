@@ -27,7 +27,6 @@ TEST_F(EditTest, TypedChineseTextArrivesWithUpdateThenChangePerCharacter) {
     user.Type(u"\U00020BB7");
     EXPECT_EQ(4, TextOf(e).GetLength());
     user.PressKey(VK_BACK);
-    user.PressKey(VK_BACK);
     EXPECT_EQ(CString(u"模块"), TextOf(e));
     user.PressKey(VK_HOME);
     user.Type(u"PLC");
@@ -63,6 +62,16 @@ TEST_F(EditTest, KindsOfFieldsRefuseWhatTheyMust) {
     user.Type(u"一二三四五六七八九十");
     EXPECT_LT(TextOf(narrow).GetLength(), 10);
     EXPECT_GT(TextOf(narrow).GetLength(), 0);
+    // With it the field scrolls and takes everything; the caret's end of the text stays in view.
+    HWND scrolling = parent.Add(u"Edit", u"", ES_AUTOHSCROLL, CRect(50, 100, 80, 122), 63);
+    user.Click(scrolling);
+    user.Type(u"一二三四五六七八九十");
+    EXPECT_EQ(CString(u"一二三四五六七八九十"), TextOf(scrolling));
+    qv::WindowImage image(scrolling);
+    int ink = 0;
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 22; ++y) ink += image.ClientPixel(x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_GT(ink, 10);
 }
 
 TEST_F(EditTest, ClipboardCopyCutPasteThroughTheHost) {
@@ -124,6 +133,29 @@ TEST_F(EditTest, ReplaceSelAndSetTextNotifyAndKillFocusIsReported) {
     EXPECT_EQ(N(57, EN_KILLFOCUS) + " " + N(58, EN_SETFOCUS), parent.Notes());
 }
 
+TEST_F(EditTest, TabIntoAFieldSelectsItsTextAndCentredTextSitsInTheMiddle) {
+    HWND first = parent.Add(u"Edit", u"甲", ES_AUTOHSCROLL | WS_TABSTOP, CRect(10, 10, 210, 32), 60);
+    HWND centred = parent.Add(u"Edit", u"居中", ES_CENTER | WS_TABSTOP, CRect(10, 40, 210, 62), 61);
+    user.Click(first);
+    user.PressKey(VK_TAB);
+    EXPECT_EQ(centred, ::GetFocus());
+    DWORD start = 9, end = 9;
+    ::SendMessage(centred, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(2u, end);
+    // Typing replaces the selection.
+    user.Type(u"中");
+    qv::WindowImage image(centred);
+    int left = -1, right = -1;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 22; ++y)
+            if (image.ClientPixel(x, y) == GetSysColor(COLOR_WINDOWTEXT)) {
+                if (left < 0) left = x;
+                right = x;
+            }
+    EXPECT_NEAR(100, (left + right) / 2, 8);
+}
+
 TEST_F(EditTest, FocusedFieldShowsSelectionInHighlight) {
     HWND e = parent.Add(u"Edit", u"选择的文字", ES_AUTOHSCROLL, CRect(10, 10, 210, 32), 59);
     user.Click(e);
@@ -134,6 +166,31 @@ TEST_F(EditTest, FocusedFieldShowsSelectionInHighlight) {
     for (int x = 2; x < 30; ++x) highlighted += image.ClientPixel(x, 11) == GetSysColor(COLOR_HIGHLIGHT);
     EXPECT_GT(highlighted, 8);
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), image.ClientPixel(190, 11));
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(EditTest, MultiLineTextWrapsAtTheWidthAndKeepsItsLineEnds) {
+    HWND e = parent.Add(u"Edit", u"", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, CRect(10, 10, 130, 120), 62);
+    CString paragraph;
+    for (int i = 0; i < 2000; ++i) paragraph += u"模块兼容性检查";
+    ::SetWindowText(e, (u"第一行\r\n" + paragraph).GetString());
+    int lines = static_cast<int>(::SendMessage(e, EM_GETLINECOUNT, 0, 0));
+    EXPECT_GT(lines, 100);
+    EXPECT_EQ(0, ::SendMessage(e, EM_LINEINDEX, 0, 0));
+    EXPECT_EQ(5, ::SendMessage(e, EM_LINEINDEX, 1, 0));   // after "第一行\r\n"
+    EXPECT_EQ(3, ::SendMessage(e, EM_LINELENGTH, 0, 0));
+    int previous = 0;
+    for (int i = 1; i < lines; ++i) {
+        int start = static_cast<int>(::SendMessage(e, EM_LINEINDEX, static_cast<WPARAM>(i), 0));
+        EXPECT_GT(start, previous);
+        previous = start;
+    }
+    EXPECT_EQ(CString(u"第一行\r\n" + paragraph), TextOf(e));
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ TEST_F(MessageBoxTest, TheUserAnswersWithKeysAndClicks) {
         {MB_OK, [](HWND, qv::ScriptedUser& u) { u.PressKey(VK_ESCAPE); }, IDOK},
         {MB_YESNOCANCEL | MB_DEFBUTTON2, [](HWND, qv::ScriptedUser& u) { u.PressKey(VK_RETURN); }, IDNO},
         {MB_RETRYCANCEL, [](HWND box, qv::ScriptedUser& u) { u.Click(ButtonOf(box, IDCANCEL)); }, IDCANCEL},
+        {MB_YESNOCANCEL, [](HWND, qv::ScriptedUser& u) { u.PressKey('N'); }, IDNO},
+        {MB_ABORTRETRYIGNORE, [](HWND, qv::ScriptedUser& u) { u.Type(u"i"); }, IDIGNORE},
         // Yes/No has no Cancel: Esc does nothing, Tab then Space answers No.
         {MB_YESNO,
          [](HWND, qv::ScriptedUser& u) {

@@ -63,7 +63,7 @@ xdotool mousemove --window "$id" 70 "$row_y" click 1
 settle "$work/after.png"
 band=$("$XTOOL" changed "$work/before.png" "$work/after.png" "$X" $((Y + row_y - 8)) 180 16)
 [ "$band" -gt 50 ] || fail "the clicked node did not change on screen ($band pixels)"
-[ -n "$SHOT" ] && cp "$work/after.png" "$SHOT"
+if [ -n "$SHOT" ]; then "$XTOOL" shot "$SHOT" "$X" "$Y" "$WIDTH" "$HEIGHT"; fi
 
 # Resized by the desktop, then closed by it: the program writes its place on close.
 xdotool windowsize "$id" 820 560

@@ -1,6 +1,9 @@
-// Renders the gallery dialog of res/ with every standard control in a typical state, so that
-// people can see what the controls look like: render-controls-gallery [output.png]
+// Renders the gallery dialog of res/ with every standard control in a typical state, and a message
+// box beside it (output name with "-message-box" added), so that people can see what the controls
+// look like: render-controls-gallery [output.png]
 #include "platform/Afx.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
 #include "res/Resources.h"
 #include "res/resource.h"
@@ -89,5 +92,24 @@ int main(int argc, char** argv) {
     dialog.DestroyWindow();
     DeleteObject(picture);
     std::printf("%s\n", out.c_str());
+
+    // The message box runs as the user would see it; it is pictured, then answered.
+    std::string boxOut = out.size() > 4 && out.substr(out.size() - 4) == ".png" ? out.substr(0, out.size() - 4) : out;
+    boxOut += "-message-box.png";
+    qv::HeadlessHost& host = qv::Headless();
+    host.LetMessageBoxesRun(true);
+    bool saved = false;
+    host.WhenIdle([&] {
+        HWND box = host.MessageBoxes().back().dialog;
+        saved = qv::RenderWindowToPng(box, boxOut);
+        qv::ScriptedUser().PressKey(VK_ESCAPE);
+    });
+    ::MessageBox(nullptr, u"产品参数已修改。\n是否在关闭之前保存对“QPR-300 模块化机架”的修改？", u"产品选型",
+                 MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (!saved) {
+        std::fprintf(stderr, "cannot write %s\n", boxOut.c_str());
+        return 1;
+    }
+    std::printf("%s\n", boxOut.c_str());
     return 0;
 }

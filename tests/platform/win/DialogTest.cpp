@@ -208,8 +208,11 @@ TEST_F(DialogTest, MessageBoxesAreAnsweredByTheResponderAndRecorded) {
     ASSERT_EQ(2u, Host().MessageBoxes().size());
     EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), Host().MessageBoxes()[0].type);
     EXPECT_EQ(CString(u"错误"), Host().MessageBoxes()[1].caption);
+    // Without a responder nobody answers: the box takes the answer that starts nothing.
     Host().SetMessageBoxResponder(nullptr);
-    EXPECT_EQ(IDYES, AfxMessageBox(u"继续?", MB_YESNOCANCEL));
+    EXPECT_EQ(IDCANCEL, AfxMessageBox(u"继续?", MB_YESNOCANCEL));
+    EXPECT_EQ(IDNO, AfxMessageBox(u"Found New Version:3.3.Update Now?", MB_YESNO));
+    EXPECT_EQ(IDOK, AfxMessageBox(u"No Text!"));
 }
 
 TEST_F(DialogTest, MessageFontOfTheDesktop) {

@@ -1,0 +1,508 @@
+#include "browser/CDlgMain.h"
+
+#include "app/UiTexts.h"
+#include "app/UsageRecord.h"
+#include "browser/CFolderRecord.h"
+#include "browser/FolderPaths.h"
+#include "browser/FolderPictures.h"
+#include "browser/Navigate.h"
+#include "browser/NodePages.h"
+#include "browser/TabIconList.h"
+#include "browser/TickerNews.h"
+#include "common/CIniFile.h"
+#include "common/Globals.h"
+#include "data/CADOServer.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+CDlgMain* g_pDlgMain = nullptr;
+
+CDlgMain** GetMainDlg(int create) {
+    if (create && !g_pDlgMain) {
+        g_pDlgMain = new CDlgMain();
+        if (!g_pDlgMain->Create(CDlgMain::IDD, nullptr)) {
+            delete g_pDlgMain;
+            g_pDlgMain = nullptr;
+        }
+    }
+    return &g_pDlgMain;
+}
+
+namespace {
+
+constexpr UINT kPrivateQuery = 0x7101;
+constexpr UINT kSplitterId = IDC_MAIN_SPLITTER;
+constexpr UINT kNavigationId = IDC_MAIN_NAVIGATION;
+
+bool IsWindowPtr(CWnd* wnd) { return wnd && ::IsWindow(wnd->GetSafeHwnd()); }
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgMain, CSizingDialog)
+
+BEGIN_MESSAGE_MAP(CDlgMain, CSizingDialog)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_NOTIFY(TVN_SELCHANGED, IDC_MAIN_NAVIGATION, OnTreeSelChanged)
+    ON_MESSAGE(WM_NAVIGATE, OnNavigate)
+    ON_MESSAGE(kPrivateQuery, OnQueryPrivate)
+END_MESSAGE_MAP()
+
+CDlgMain::CDlgMain(CWnd* pParent) : CSizingDialog(IDD, pParent) {}
+
+CDlgMain::~CDlgMain() {
+    // OnDestroy has released everything when the window existed; a dialog that never had one
+    // still owns nothing but may hold a font made before Create failed.
+    delete m_pNavFont;
+    delete m_pNavImages;
+    delete m_pTabIcons;
+}
+
+void CDlgMain::DoDataExchange(CDataExchange* pDX) {
+    CSizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_MAIN_TICKER, m_ticker);
+    DDX_Control(pDX, IDC_MAIN_NAVAREA, m_navArea);
+    DDX_Control(pDX, IDC_MAIN_CONTENT, m_contentArea);
+}
+
+BOOL CDlgMain::OnInitDialog() {
+    CSizingDialog::OnInitDialog();
+    ApplyUiTexts(this);
+    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+    m_toolTip.Create(this, TTS_ALWAYSTIP);
+    m_toolTip.Activate(TRUE);
+
+    SetControlSize(IDC_MAIN_SPLITMARK, 0, 100);
+    SetControlSize(IDC_MAIN_NAVAREA, 0, 100);
+    SetControlSize(IDC_MAIN_CONTENT, 100, 100);
+    SetControlSize(IDC_MAIN_TICKER, 100, 0);
+    SetControlMoveY(IDC_MAIN_TICKER, 100);
+    SetControlMove(IDC_MAIN_GRIP, 100, 100);
+
+    // The splitter lies where the hidden marker of the template is.
+    CRect rcMark;
+    GetDlgItem(IDC_MAIN_SPLITMARK)->GetWindowRect(&rcMark);
+    ScreenToClient(&rcMark);
+    m_splitter.Create(WS_CHILD | WS_VISIBLE, rcMark, this, kSplitterId);
+    m_splitter.SetRange(50, 550, -1);
+    SetControlSize(&m_splitter, 0, 100);
+
+    m_ticker.SetLinkCursor(IDC_MAIN_LINKCURSOR, FALSE);
+    LoadTickerNews(m_ticker, g_strAppDir + u"Start.ini", g_strAppDir + u"net.ini");
+    if (CWnd* grip = GetDlgItem(IDC_MAIN_GRIP)) m_toolTip.AddTool(grip, u"拖拽窗体可以调整窗体大小");
+    m_toolTip.AddTool(&m_ticker, u"拖拽窗体可以调整窗体大小");
+
+    CRect rcNav;
+    m_navArea.GetWindowRect(&rcNav);
+    ScreenToClient(&rcNav);
+
+    const CString fontText = CIniFile::GetString(u"Font", u"Tab", u"宋体,12,1", g_strUserIni);
+    CStringArray parts;
+    for (int start = 0;;) {
+        const int comma = fontText.Find(u',', start);
+        parts.Add(comma < 0 ? fontText.Mid(start) : fontText.Mid(start, comma - start));
+        if (comma < 0) break;
+        start = comma + 1;
+    }
+    if (!fontText.IsEmpty() && parts.GetSize() == 3) {
+        m_pNavFont = new CFont;
+        m_pNavFont->CreateFont(FolderInt(parts[1]), 0, 0, 0, FolderInt(parts[2]) ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                               ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
+                               parts[0]);
+    }
+
+    const int startPage = ReadStartPage();
+    if (g_bLeftTree) {
+        m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                          TVS_SHOWSELALWAYS,
+                      rcNav, this, kNavigationId);
+        if (m_pNavFont) m_tree.SetFont(m_pNavFont);
+        BuildFolderTree();
+        HTREEITEM node = m_tree.GetRootItem();
+        for (int i = 0; node && i < startPage; ++i) node = m_tree.GetNextSiblingItem(node);
+        if (node) m_pCurrentItem = reinterpret_cast<COutLookItem*>(m_tree.GetItemData(node));
+        else if (m_items.GetSize() > 0) m_pCurrentItem = m_items[0];
+    } else {
+        m_tabPane.Create(this, WS_CHILD | WS_VISIBLE | WS_BORDER, rcNav, kNavigationId);
+        if (m_pNavFont) {
+            m_tabPane.SetCaptionFont(m_pNavFont);
+            m_tabPane.SetButtonFont(m_pNavFont);
+        }
+        BuildFolderTabs();
+        const int index = startPage < m_items.GetSize() && startPage >= 0 ? startPage : 0;
+        if (index < m_items.GetSize()) m_pCurrentItem = m_items[index];
+    }
+
+    if (m_items.GetSize() == 0 || !m_pCurrentItem) return TRUE;
+
+    OpenOutlookItem(m_pCurrentItem);
+    ShowCurrentPage();
+    CIniFile::RestoreWindowPlacement(this, g_strUserIni, TRUE, CString());
+    return TRUE;
+}
+
+int CDlgMain::ReadStartPage() const { return CIniFile::GetInt(u"common", u"StartPage", 0, g_strAppDir + u"Start.ini"); }
+
+void CDlgMain::BuildFolderTree() {
+    CUIIValueTable table;
+    g_adoServer.Query(u"select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder  order by ParentId,NameOrder",
+                      table);
+    CStringArray pictures;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        auto* item = new COutLookItem;
+        item->ID = FolderInt(table.GetValue(u"ID", row));
+        item->ParentId = FolderInt(table.GetValue(u"ParentId", row));
+        item->Type = FolderInt(table.GetValue(u"Type", row));
+        item->Link = FolderInt(table.GetValue(u"Link", row));
+        item->Image = ReplaceFolderPlaceholders(table.GetValue(u"SmallImage", row));
+        item->FolderName = table.GetValue(u"FolderName", row);
+        item->Url = ExpandFolderUrl(table.GetValue(u"Url", row));
+        pictures.Add(item->Image);
+        m_items.Add(item);
+    }
+    const int size = CIniFile::GetInt(u"Tree", u"ImgSize", 16, g_strUserIni);
+    m_pNavImages = CreateFolderImageList(pictures, size, size);
+    if (m_pNavImages) m_tree.SetImageList(m_pNavImages, TVSIL_NORMAL);
+
+    const int startPage = ReadStartPage();
+    CMap<int, int, HTREEITEM, HTREEITEM> nodes;
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        COutLookItem* item = m_items[i];
+        HTREEITEM parent = TVI_ROOT;
+        // A row whose parent has not been inserted yet (it sorts later, or does not exist) is
+        // left out of the tree.
+        if (item->ParentId > 0 && !nodes.Lookup(item->ParentId, parent)) continue;
+        HTREEITEM node = m_tree.InsertItem(item->FolderName, i, i, parent, TVI_LAST);
+        nodes.SetAt(item->ID, node);
+        if (i == startPage) m_tree.Expand(node, TVE_EXPAND);
+        m_tree.SetItemData(node, reinterpret_cast<DWORD_PTR>(item));
+    }
+}
+
+void CDlgMain::BuildFolderTabs() {
+    CUIIValueTable table;
+    g_adoServer.Query(u"select ID,Image,Type,Link,Url,FolderName from Folder where ParentId = 0 order by NameOrder", table);
+    CStringArray pictures;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        auto* item = new COutLookItem;
+        item->ID = FolderInt(table.GetValue(u"ID", row));
+        item->Type = FolderInt(table.GetValue(u"Type", row));
+        item->Link = FolderInt(table.GetValue(u"Link", row));
+        item->Image = ReplaceFolderPlaceholders(table.GetValue(u"Image", row));
+        item->FolderName = table.GetValue(u"FolderName", row);
+        item->Url = ExpandFolderUrl(table.GetValue(u"Url", row));
+        pictures.Add(item->Image);
+        m_items.Add(item);
+    }
+    const int size = CIniFile::GetInt(u"Tab", u"ImgSize", 16, g_strUserIni);
+    // The tab pane draws its icons from its own list; it gets the same pictures as the tree.
+    if (pictures.GetSize() > 0) {
+        m_pTabIcons = new TabIconList(size, size);
+        FillTabIconList(*m_pTabIcons, pictures, size, size);
+        m_tabPane.SetImageLists(m_pTabIcons, m_pTabIcons, m_pTabIcons, m_pTabIcons);
+    }
+    const int startPage = ReadStartPage();
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        auto* page = new CStatic;
+        page->Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &m_tabPane, IDC_MAIN_TABPAGE);
+        OutlookTabItem* tab = m_tabPane.AddItem(page, m_items[i]->FolderName, i, i);
+        if (i == startPage) m_tabPane.SelectItem(tab);
+        m_tabPane.SetItemRecord(tab, m_items[i]);
+        m_tabStatics.Add(page);
+    }
+    m_tabPane.SetLayout(2);
+    m_tabPane.SetColorStyle(1);
+    m_tabPane.ShowMenuButton(false);
+    m_tabPane.SetSplitterMovable(false);
+    m_tabPane.HideEmptyStrip(true);
+    m_tabPane.Update();
+    m_tabPane.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+CImageList* CDlgMain::CreateFolderImageList(const CStringArray& paths, int cx, int cy) {
+    if (paths.GetSize() == 0) return nullptr;
+    auto* list = new CImageList;
+    list->Create(cx, cy, ILC_COLOR24 | ILC_MASK, 0, 10);
+    list->SetBkColor(RGB(255, 255, 255));
+    for (int i = 0; i < paths.GetSize(); ++i) AddFolderPicture(*list, paths[i], cx, cy);
+    return list;
+}
+
+CWnd* CDlgMain::LookupPage(int folderId) const {
+    CWnd* page = nullptr;
+    return m_pageMap.Lookup(folderId, page) ? page : nullptr;
+}
+
+CRect CDlgMain::ContentRect() const {
+    CRect rc;
+    m_contentArea.GetClientRect(&rc);
+    return rc;
+}
+
+void CDlgMain::HideCurrentPage() {
+    if (m_pCurrentItem && IsWindowPtr(m_pCurrentItem->CurrentPage)) m_pCurrentItem->CurrentPage->ShowWindow(SW_HIDE);
+}
+
+void CDlgMain::ShowCurrentPage() {
+    if (!m_pCurrentItem || !IsWindowPtr(m_pCurrentItem->CurrentPage)) return;
+    m_pCurrentItem->CurrentPage->MoveWindow(ContentRect(), TRUE);
+    m_pCurrentItem->CurrentPage->ShowWindow(SW_SHOW);
+}
+
+CWnd* CDlgMain::CreatePage(int type, int id, int link, const CString& url, CWnd* owner, bool recordPath) {
+    NodePageRequest request;
+    request.Type = type;
+    request.ID = id;
+    request.Link = link;
+    request.Url = url;
+    request.Owner = owner;
+    request.RecordPath = recordPath;
+    CWnd* page = CreateNodePage(request, &m_contentArea);
+    if (!page) return nullptr;
+    m_pages.Add(page);
+    m_pageMap.SetAt(id, page);
+    return page;
+}
+
+BOOL CDlgMain::OpenOutlookItem(COutLookItem* pItem) {
+    if (!pItem) return FALSE;
+    const int restToFirst = CIniFile::GetInt(u"common", u"RestToFirst", 0, g_strUserIni);
+    const NodeAction action = GetNodeAction(pItem->Type);
+    if (action == NodeAction::NoEntry) return FALSE;
+    if (IsOnlineOnlyType(pItem->Type)) {
+        if (!g_bOnline) {
+            AfxMessageBox(u"互联网没有连接!", MB_OK);
+            return TRUE;
+        }
+        RecordUsageById(pItem->ID);
+    }
+    switch (action) {
+    case NodeAction::Page:
+        if (!IsWindowPtr(pItem->CurrentPage)) {
+            CWnd* page = CreatePage(pItem->Type, pItem->ID, pItem->Link, pItem->Url, nullptr, false);
+            if (page) {
+                pItem->CurrentPage = page;
+                pItem->FirstPage = page;
+            }
+        } else if (pItem->Type != 19 && restToFirst && IsWindowPtr(pItem->FirstPage)) {
+            pItem->CurrentPage = pItem->FirstPage;
+        }
+        break;
+    case NodeAction::Shell:
+        OpenNodeUrl(pItem->Url);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+BOOL CDlgMain::OpenFolderRecord(CFolderRecord* pRecord) {
+    if (!pRecord) return TRUE;
+    const NodeAction action = GetNodeAction(pRecord->Type);
+    if (action == NodeAction::NoEntry) {
+        CString text;
+        text.Format(u"错误类型 %d", pRecord->Type);
+        AfxMessageBox(text, MB_OK);
+        return TRUE;
+    }
+    if (IsOnlineOnlyType(pRecord->Type)) {
+        if (!g_bOnline) {
+            AfxMessageBox(u"互联网没有连接!", MB_OK);
+            return TRUE;
+        }
+        RecordUsageById(pRecord->ID);
+    }
+    switch (action) {
+    case NodeAction::Page:
+        if (!IsWindowPtr(pRecord->Page)) {
+            if (CWnd* page = CreatePage(pRecord->Type, pRecord->ID, pRecord->Link, pRecord->Url, pRecord->Owner, true))
+                pRecord->Page = page;
+        }
+        if (m_pCurrentItem && pRecord->Page) m_pCurrentItem->CurrentPage = pRecord->Page;
+        break;
+    case NodeAction::Shell:
+    case NodeAction::RecordShell:
+        OpenNodeUrl(pRecord->Url);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+void CDlgMain::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    auto* tv = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
+    HTREEITEM node = tv->itemNew.hItem;
+    if (!IsWindowPtr(&m_tree) || !node) return;
+    HCURSOR oldCursor = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    HideCurrentPage();
+    if (m_bBusy) {
+        ::SetCursor(oldCursor);
+        return;
+    }
+    m_bBusy = 1;
+    auto* item = reinterpret_cast<COutLookItem*>(m_tree.GetItemData(node));
+    CUIIValueTable table;
+    CFolderRecord record;
+    CString sql;
+    sql.Format(u"SELECT ID,ParentId, Type, Image,Link,Url,FolderName,IsNew FROM folder WHERE Id=%d", item ? item->ID : -1);
+    if (item && g_adoServer.Query(sql, table) >= 0 && FillFolderRecord(table, record)) {
+        record.Owner = this;
+        OpenFolderRecord(&record);
+        ShowCurrentPage();
+    }
+    m_bBusy = 0;
+    ::SetCursor(oldCursor);
+}
+
+LRESULT CDlgMain::OnNavigate(WPARAM code, LPARAM lParam) {
+    HideCurrentPage();
+    if (m_bBusy) return -1;
+    m_bBusy = 1;
+    switch (static_cast<int>(code)) {
+    case NAV_OPEN_ITEM:
+        m_pCurrentItem = reinterpret_cast<COutLookItem*>(lParam);
+        if (!OpenOutlookItem(m_pCurrentItem)) {
+            m_bBusy = 0;
+            return -1;
+        }
+        break;
+    case NAV_OPEN_RECORD:
+        if (!lParam) {
+            m_bBusy = 0;
+            return -1;
+        }
+        OpenFolderRecord(reinterpret_cast<CFolderRecord*>(lParam));
+        break;
+    case NAV_BACK: {
+        if (!lParam) {
+            m_bBusy = 0;
+            return -1;
+        }
+        const int backRoot = CIniFile::GetInt(u"common", u"BackRoot", 0, g_strUserIni);
+        if (backRoot == 1 && m_pCurrentItem && m_pCurrentItem->FirstPage) {
+            m_pCurrentItem->CurrentPage = m_pCurrentItem->FirstPage;
+        } else {
+            CString sql, parent;
+            sql.Format(u"select ParentId from Folder where ID = %d", static_cast<int>(lParam));
+            g_adoServer.QueryValue(sql, &parent);
+            CWnd* page = nullptr;
+            if (m_pageMap.Lookup(FolderInt(parent), page) && m_pCurrentItem) m_pCurrentItem->CurrentPage = page;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    ShowCurrentPage();
+    m_bBusy = 0;
+    return 0;
+}
+
+void CDlgMain::OnSize(UINT nType, int cx, int cy) {
+    if (cx > 0 && cy > 0) {
+        CSizingDialog::OnSize(nType, cx, cy);
+        ApplySplitterShift();
+        LayoutPanes();
+    }
+}
+
+// The resizing base places the panes and the bar as the template had them; the distance the bar
+// was dragged is added again, so a resize keeps the user's split.
+void CDlgMain::ApplySplitterShift() {
+    if (m_nSplitterShift == 0 || !IsWindowPtr(&m_navArea) || !IsWindowPtr(&m_contentArea)) return;
+    CRect rcNav, rcContent;
+    m_navArea.GetWindowRect(&rcNav);
+    ScreenToClient(&rcNav);
+    m_contentArea.GetWindowRect(&rcContent);
+    ScreenToClient(&rcContent);
+    rcNav.right += m_nSplitterShift;
+    rcContent.left = std::min(rcContent.left + m_nSplitterShift, rcContent.right);
+    m_navArea.MoveWindow(&rcNav, FALSE);
+    m_contentArea.MoveWindow(&rcContent, FALSE);
+    if (IsWindowPtr(&m_splitter)) {
+        CRect rcBar;
+        m_splitter.GetWindowRect(&rcBar);
+        ScreenToClient(&rcBar);
+        rcBar.OffsetRect(m_nSplitterShift, 0);
+        m_splitter.MoveWindow(&rcBar, FALSE);
+    }
+}
+
+void CDlgMain::LayoutPanes() {
+    if (IsWindowPtr(&m_navArea)) {
+        CRect rc;
+        m_navArea.GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        if (IsWindowPtr(&m_tabPane)) m_tabPane.MoveWindow(&rc, TRUE);
+        if (IsWindowPtr(&m_tree)) m_tree.MoveWindow(&rc, TRUE);
+    }
+    if (IsWindowPtr(&m_contentArea) && m_pCurrentItem && IsWindowPtr(m_pCurrentItem->CurrentPage))
+        m_pCurrentItem->CurrentPage->MoveWindow(ContentRect(), TRUE);
+}
+
+LRESULT CDlgMain::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY && wParam == kSplitterId && lParam) {
+        const int delta = reinterpret_cast<SPC_NMHDR*>(lParam)->delta;
+        CRect rcNav, rcContent;
+        m_navArea.GetWindowRect(&rcNav);
+        ScreenToClient(&rcNav);
+        m_contentArea.GetWindowRect(&rcContent);
+        ScreenToClient(&rcContent);
+        rcNav.right += delta;
+        rcContent.left = std::min(rcContent.left + delta, rcContent.right);
+        m_navArea.MoveWindow(&rcNav, TRUE);
+        m_contentArea.MoveWindow(&rcContent, TRUE);
+        m_nSplitterShift += delta;
+        Invalidate();
+        UpdateWindow();
+        LayoutPanes();
+    }
+    return CSizingDialog::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CDlgMain::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
+    return CSizingDialog::PreTranslateMessage(pMsg);
+}
+
+LRESULT CDlgMain::OnQueryPrivate(WPARAM, LPARAM) { return 1; }
+
+void CDlgMain::OnClose() {
+    Default();
+    DestroyWindow();
+}
+
+void CDlgMain::OnDestroy() {
+    CIniFile::SaveWindowPlacement(this, g_strUserIni, TRUE, CString());
+    for (int i = 0; i < m_items.GetSize(); ++i) delete m_items[i];
+    m_items.RemoveAll();
+    m_pCurrentItem = nullptr;
+    for (int i = 0; i < m_pages.GetSize(); ++i) {
+        CWnd* page = m_pages[i];
+        if (IsWindowPtr(page)) page->DestroyWindow();
+        delete page;
+    }
+    m_pages.RemoveAll();
+    m_pageMap.RemoveAll();
+    for (int i = 0; i < m_tabStatics.GetSize(); ++i) {
+        if (IsWindowPtr(m_tabStatics[i])) m_tabStatics[i]->DestroyWindow();
+        delete m_tabStatics[i];
+    }
+    m_tabStatics.RemoveAll();
+    delete m_pNavFont;
+    m_pNavFont = nullptr;
+    if (IsWindowPtr(&m_tabPane)) {
+        m_tabPane.DeleteAllItems();
+        m_tabPane.DestroyWindow();
+    }
+    CSizingDialog::OnDestroy();
+    g_adoServer.Close();
+}

@@ -1,0 +1,100 @@
+// The main window of catalogue mode: the catalogue (table Folder) as a tree or as the tab pane on
+// the left, the content area with the pages on the right, the news ticker at the bottom and a
+// movable splitter between the panes. It owns the navigation items, the pages it created and the
+// navigation requests (WM_NAVIGATE); which page a node opens is the dispatcher's
+// (OpenOutlookItem, OpenFolderRecord).
+#pragma once
+
+#include "browser/COutLookItem.h"
+#include "browser/CScrollLink.h"
+#include "browser/CSplitterControl.h"
+#include "browser/OutlookTabCtrlExCustom.h"
+#include "ui/CSizingDialog.h"
+
+class CFolderRecord;
+class TabIconList;
+
+class CDlgMain : public CSizingDialog {
+    DECLARE_DYNAMIC(CDlgMain)
+
+public:
+    enum { IDD = 200 };
+
+    explicit CDlgMain(CWnd* pParent = nullptr);
+    ~CDlgMain() override;
+
+    // The navigation request; also called directly by the pages. 0 when carried out, -1 when a
+    // navigation is in progress, the record or folder id is missing, or the item opens nothing.
+    afx_msg LRESULT OnNavigate(WPARAM code, LPARAM lParam);
+    // The dispatcher: the item path (navigation pane) and the record path (tree, pages).
+    BOOL OpenOutlookItem(COutLookItem* pItem);
+    BOOL OpenFolderRecord(CFolderRecord* pRecord);
+
+    CImageList* CreateFolderImageList(const CStringArray& paths, int cx, int cy);
+
+    // For the program's tests and pictures.
+    COutLookItem* GetCurrentItem() const { return m_pCurrentItem; }
+    int GetItemCount() const { return static_cast<int>(m_items.GetSize()); }
+    COutLookItem* GetItem(int i) const { return m_items[i]; }
+    CWnd* LookupPage(int folderId) const;
+    CTreeCtrl& GetTree() { return m_tree; }
+    OutlookTabCtrlExCustom& GetTabPane() { return m_tabPane; }
+    CSplitterControl& GetSplitter() { return m_splitter; }
+    CScrollLink& GetTicker() { return m_ticker; }
+    CToolTipCtrl& GetToolTip() { return m_toolTip; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnQueryPrivate(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+    void BuildFolderTree();
+    void BuildFolderTabs();
+    void LayoutPanes();
+
+private:
+    // Creates the page of a node that has one and keeps it; null when its class is not there.
+    CWnd* CreatePage(int type, int id, int link, const CString& url, CWnd* owner, bool recordPath);
+    // Moves the current item's page over the content area and shows it.
+    void ShowCurrentPage();
+    void ApplySplitterShift();
+    void HideCurrentPage();
+    CRect ContentRect() const;
+    // The node to start on: StartPage of "Start.ini", counted among the root nodes.
+    int ReadStartPage() const;
+
+    CScrollLink m_ticker;
+    CStatic m_navArea;
+    CStatic m_contentArea;
+    CFont* m_pNavFont = nullptr;
+    CImageList* m_pNavImages = nullptr;
+    TabIconList* m_pTabIcons = nullptr;
+    CSplitterControl m_splitter;
+    CToolTipCtrl m_toolTip;
+    CTreeCtrl m_tree;
+    OutlookTabCtrlExCustom m_tabPane;
+    CArray<COutLookItem*, COutLookItem*> m_items;
+    COutLookItem* m_pCurrentItem = nullptr;
+    CMap<int, int, CWnd*, CWnd*> m_pageMap;
+    // Every page ever created: a later page for the same folder id replaces the map entry but
+    // is still destroyed with the window.
+    CArray<CWnd*, CWnd*> m_pages;
+    CArray<CStatic*, CStatic*> m_tabStatics;
+    int m_bBusy = 0;
+    // Pixels the splitter was dragged from its template place.
+    int m_nSplitterShift = 0;
+};
+
+// The running catalogue main window, null when there is none (single-product mode). create is
+// always 0 in the program.
+CDlgMain** GetMainDlg(int create);
+
+extern CDlgMain* g_pDlgMain;

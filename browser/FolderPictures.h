@@ -1,0 +1,16 @@
+// The navigation icons of the catalogue nodes, one picture per node in node order. A node whose
+// picture is missing, of another kind or unreadable gets an empty (transparent) picture, so the
+// pictures of the nodes after it keep their positions.
+#pragma once
+
+#include "platform/Afx.h"
+
+class TabIconList;
+
+// Adds the picture of one node to the tree's image list: as an icon, else as a bitmap, else
+// through the image decoder; white is transparent. Returns its index.
+int AddFolderPicture(CImageList& list, const CString& path, int cx, int cy);
+// The same pictures for the tab pane's icon list.
+void FillTabIconList(TabIconList& list, const CStringArray& paths, int cx, int cy);
+// The file exists and its name ends in bmp, jpg, tif, gif, ico or png (any case).
+bool IsFolderPicturePath(const CString& path);

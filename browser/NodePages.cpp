@@ -1,0 +1,47 @@
+#include "browser/NodePages.h"
+
+#include "platform/sys/Shell.h"
+
+NodeAction GetNodeAction(int type) {
+    switch (type) {
+    case 0: case 2: case 3: case 4: case 5: case 6: case 11: case 12: case 13: case 14:
+    case 16: case 17: case 18: case 19: case 22: case 23:
+        return NodeAction::Page;
+    case 1: case 7: case 8: case 9:
+        return NodeAction::Nothing;
+    case 10: case 20:
+        return NodeAction::Shell;
+    case 15:
+        return NodeAction::RecordShell;
+    default:
+        return NodeAction::NoEntry;
+    }
+}
+
+bool IsOnlineOnlyType(int type) { return type == 12 || type == 14 || type == 20; }
+
+namespace {
+
+NodePageFactory g_pageFactory = nullptr;
+
+}  // namespace
+
+void SetNodePageFactory(NodePageFactory factory) { g_pageFactory = factory; }
+
+CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
+    if (g_pageFactory) return g_pageFactory(request, parent);
+    // Each page class adds its case here, filling its members in the order of its table row:
+    //   0 CDlgDeviceView 203, 2 CDlgParam 202, 3/5/14 CDlgSubPdf 208, 4 CDlgSubPic 207,
+    //   6 CDlgFindDevice 218, 11 CDlgTable 228, 12 CDlgWebTree 300, 13 CDlgParamTab 301,
+    //   16 CDlgUpDwg 303, 17 CDlgPLC 242, 18 CDlgMatchTable 245, 19 CDlgDynamicParam 304,
+    //   22 CDlgETIM 306, 23 CDlgDeviceViewETIM 203.
+    (void)parent;
+    switch (request.Type) {
+    default:
+        return nullptr;
+    }
+}
+
+void OpenNodeUrl(const CString& url) {
+    ::ShellExecute(nullptr, u"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,45 @@
+// The catalogue node type table shared by the main windows' dispatchers: what each Folder Type
+// opens, and the creation of the page for the types that have one. A page class joins the table
+// with one case in CreateNodePage (construct with no parent, fill the members its row names,
+// Create with its dialog id inside the content area).
+#pragma once
+
+#include "platform/Afx.h"
+
+enum class NodeAction {
+    Page,        // a page inside the content area
+    Nothing,     // opens nothing (1, 7, 8, 9)
+    Shell,       // the shell opens Url (10, 20)
+    RecordShell, // the shell opens Url as a record, nothing from the navigation pane (15)
+    NoEntry,     // no entry: 21, above 23, negative
+};
+
+NodeAction GetNodeAction(int type);
+// Types that need the internet connection: usage record first, "互联网没有连接!" offline.
+bool IsOnlineOnlyType(int type);
+
+// What the dispatcher hands to a page.
+struct NodePageRequest {
+    int Type = -1;
+    int ID = -1;
+    int Link = -1;
+    CString Url;
+    // The window that handed the node over (record path); null from the navigation pane.
+    CWnd* Owner = nullptr;
+    // The record path fills the owner (and type 16 gets its owner only there).
+    bool RecordPath = false;
+    // The single-product window's item path fills only the document row id of a document page.
+    bool DocumentRowOnly = false;
+};
+
+// A new page object for the request, created as a modeless child of parent. The object is
+// returned even when its window could not be made (it is created again at the next visit); null
+// when the type has no page class in this program.
+CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent);
+
+// The program's tests put pages of their own in place of the program's (null: the program's).
+using NodePageFactory = CWnd* (*)(const NodePageRequest& request, CWnd* parent);
+void SetNodePageFactory(NodePageFactory factory);
+
+// The shell "open" of a node's Url: no owner, no parameters, shown normally; failures unreported.
+void OpenNodeUrl(const CString& url);

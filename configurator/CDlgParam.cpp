@@ -1,0 +1,291 @@
+#include "configurator/CDlgParam.h"
+
+#include "app/UiTexts.h"
+#include "configurator/CDlgDimSetting.h"
+#include "configurator/SettingFont.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CDlgParam, CSizingDialog)
+
+BEGIN_MESSAGE_MAP(CDlgParam, CSizingDialog)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_VSCROLL()
+    ON_BN_CLICKED(IDC_PARAM_COPY_TO_CURRENT, OnCopyToCurrent)
+    ON_BN_CLICKED(IDC_PARAM_PDF, OnPdfButton)
+    ON_BN_CLICKED(IDC_PARAM_CURVE, OnCurveButton)
+    ON_BN_CLICKED(IDC_PARAM_STANDARD1, OnStandard1Button)
+    ON_BN_CLICKED(IDC_PARAM_STANDARD2, OnStandard2Button)
+    ON_BN_CLICKED(IDC_PARAM_SIZE_BUTTON, OnSizeButton)
+    ON_BN_CLICKED(IDC_PARAM_DIM_SETTING, OnDimSetting)
+    ON_BN_CLICKED(IDC_PARAM_BACK, OnBack)
+    ON_BN_CLICKED(IDC_PARAM_PICTURE, OnNothing)
+    ON_BN_CLICKED(IDC_PARAM_SHOW_DESCRIPTION, OnNothing)
+    ON_BN_CLICKED(IDC_PARAM_DIM_FONT, OnNothing)
+    ON_BN_CLICKED(IDC_PARAM_RESELECT, OnReselect)
+    ON_NOTIFY_RANGE(NM_CLICK, 2000, 2100, OnParamListClick)
+    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, 2051, 2100, OnParamListItemChanged)
+END_MESSAGE_MAP()
+
+CDlgParam::CDlgParam(CWnd* pParent) : CSizingDialog(IDD_PARAM, pParent) {}
+
+CDlgParam::~CDlgParam() {
+    delete m_pProductImage;
+    delete m_pNameFont;
+    delete m_pDimFont;
+    delete m_pListFont;
+}
+
+void CDlgParam::DoDataExchange(CDataExchange* pDX) {
+    CSizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PARAM_STANDARD2, m_btnStandard2);
+    DDX_Control(pDX, IDC_PARAM_STANDARD1, m_btnStandard1);
+    DDX_Control(pDX, IDC_PARAM_PDF, m_btnPdf);
+    DDX_Control(pDX, IDC_PARAM_CURVE, m_btnCurve);
+    DDX_Control(pDX, IDC_PARAM_SIZE_BUTTON, m_btnSizeLink);
+    DDX_Control(pDX, IDC_PARAM_PICTURE, m_staticPicture);
+    DDX_Control(pDX, IDC_PARAM_BACK, m_btnBack);
+    CConfiguratorEngine& e = *m_pEngine;
+    DDX_Text(pDX, IDC_PARAM_DIM_TEXT, e.m_strDimText);
+    DDX_Check(pDX, IDC_PARAM_SHOW_DESCRIPTION, e.m_bShowDescription);
+    DDX_Text(pDX, IDC_PARAM_NAME, e.m_strName);
+    DDX_Text(pDX, IDC_PARAM_DESCRIPTION, e.m_strDescription);
+    DDX_Text(pDX, IDC_PARAM_SIZE_NAMES, e.m_strSizeNames);
+    DDX_Text(pDX, IDC_PARAM_SIZE_VALUES, e.m_strSizeValues);
+    DDX_Control(pDX, IDC_PARAM_SIZE_NAMES, m_editSizeNames);
+    DDX_Control(pDX, IDC_PARAM_SIZE_VALUES, m_editSizeValues);
+}
+
+BOOL CDlgParam::OnInitDialog() {
+    // The engine exists before the first data exchange of the base.
+    m_pEngine = std::make_unique<CConfiguratorEngine>(this, m_nOfferItemId);
+    CSizingDialog::OnInitDialog();
+    ApplyUiTexts(this);
+    SetControlSize(IDC_PARAM_GROUP, 100, 100);
+    if (m_toolTip.Create(this, TTS_ALWAYSTIP)) m_toolTip.Activate(TRUE);
+    if (!m_pOwnerWnd) ShowControl(IDC_PARAM_BACK, FALSE);
+    m_pEngine->ApplyDisplayFlags();
+    m_pNameFont = CreateSettingFont(u"Name", u"宋体,12,1");
+    if (m_pNameFont) GetDlgItem(IDC_PARAM_NAME)->SetFont(m_pNameFont, TRUE);
+    m_pDimFont = CreateSettingFont(u"EditDimension", u"Arial,12,0");
+    if (m_pDimFont) GetDlgItem(IDC_PARAM_DIM_TEXT)->SetFont(m_pDimFont, TRUE);
+    m_pEngine->LoadAttachments(-1);
+    m_pEngine->LoadProductHeader();
+    UpdateData(FALSE);
+
+    CRect group;
+    GetDlgItem(IDC_PARAM_GROUP)->GetWindowRect(&group);
+    const int width = group.Width();
+    int x = 3, line = 0;
+    CArray<CParamItem*> items = m_pEngine->ReadCharacteristics();
+    for (int i = 0; i < items.GetSize(); ++i) {
+        const int w = CreateParamList(items[i], x, line * 160 + 170);
+        x += w + 2;
+        // The list that crosses the edge stays on its line; the next one starts a new line.
+        if (width < x) {
+            ++line;
+            x = 3;
+        }
+    }
+    m_pEngine->BuildDimensionText();
+    UpdateData(FALSE);
+    m_nScrollPos = 0;
+    return TRUE;
+}
+
+int CDlgParam::CreateParamList(CParamItem* item, int x, int y) {
+    delete m_pListFont;
+    m_pListFont = CreateSettingFont(u"Param", u"宋体,12,0");
+    auto list = std::make_unique<CListCtrl>();
+    const int id = item->m_bMultiValued ? m_nNextListId + 50 : m_nNextListId;
+    ++m_nNextListId;
+    // The list draws its own rows until the tooltip list control takes over the drawing.
+    list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                 CRect(x, y, x + 90, y + 150), this, id);
+    list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | (item->m_bMultiValued ? LVS_EX_CHECKBOXES : 0));
+    if (m_pListFont) list->SetFont(m_pListFont, TRUE);
+    if (m_toolTip.GetSafeHwnd()) m_toolTip.AddTool(list.get(), u"");
+    list->DeleteAllItems();
+    list->InsertColumn(0, item->m_strCharacteristicName, LVCFMT_LEFT, 80);
+
+    CClientDC dc(this);
+    int width = dc.GetTextExtent(item->m_strCharacteristicName).cx + 8;
+    for (int i = 0; i < item->m_arrValues.GetSize(); ++i)
+        width = std::max(width, static_cast<int>(dc.GetTextExtent(item->m_arrValues[i]->m_strValueName).cx));
+    if (item->m_arrValues.GetSize() > 10) width += GetSystemMetrics(SM_CXVSCROLL);
+    if (item->m_bMultiValued) width += 10;
+    if (width > 90) list->MoveWindow(x, y, width, 150);
+    CRect client;
+    list->GetClientRect(&client);
+    list->SetColumnWidth(0, client.Width());
+
+    m_valueLists.push_back(std::make_unique<CListCtrlValueList>(list.get()));
+    m_pEngine->CreateParamList(item, m_valueLists.back().get());
+    CRect r;
+    list->GetWindowRect(&r);
+    m_lists.push_back(std::move(list));
+    return r.Width();
+}
+
+CListCtrlValueList* CDlgParam::FindValueList(UINT id) {
+    for (auto& v : m_valueLists)
+        if (v->GetListCtrl()->GetDlgCtrlID() == static_cast<int>(id)) return v.get();
+    return nullptr;
+}
+
+void CDlgParam::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
+    if (pResult) *pResult = 0;
+    CListCtrlValueList* list = FindValueList(id);
+    if (!list || !list->GetListCtrl()->GetSafeHwnd()) return;
+    list->GetListCtrl()->SetFocus();
+    m_pEngine->OnParamListClick(list);
+}
+
+void CDlgParam::OnParamListItemChanged(UINT id, NMHDR*, LRESULT* pResult) {
+    if (pResult) *pResult = 0;
+    m_pEngine->OnParamListItemChanged(FindValueList(id));
+}
+
+BOOL CDlgParam::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
+    return CSizingDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgParam::OnClose() {
+    Default();
+    DestroyWindow();
+}
+
+void CDlgParam::OnDestroy() {
+    if (m_pEngine) m_pEngine->SaveSelectedRows();
+    for (auto& list : m_lists)
+        if (list->GetSafeHwnd()) list->DestroyWindow();
+    m_valueLists.clear();
+    m_lists.clear();
+    delete m_pProductImage;
+    m_pProductImage = nullptr;
+    delete m_pNameFont;
+    delete m_pDimFont;
+    delete m_pListFont;
+    m_pNameFont = m_pDimFont = m_pListFont = nullptr;
+    CSizingDialog::OnDestroy();
+}
+
+void CDlgParam::OnSize(UINT nType, int cx, int cy) {
+    if (cx <= 0 || cy <= 0) return;
+    CSizingDialog::OnSize(nType, cx, cy);
+    if (CWnd* group = GetDlgItem(IDC_PARAM_GROUP)) {
+        CRect g;
+        group->GetWindowRect(&g);
+        int x = 3, line = 0;
+        for (auto& list : m_lists) {
+            CRect r;
+            list->GetWindowRect(&r);
+            const int w = r.Width();
+            if (g.Width() < x + w + 2) {
+                ++line;
+                x = 3;
+            }
+            list->MoveWindow(x, line * 160 - m_nScrollPos + 170, w, 150, TRUE);
+            x += w + 2;
+        }
+    }
+    GetWindowRect(&m_rcPage);
+    m_nPageHeight = cy;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = m_rcPage.Height() + 100;
+    info.nPage = static_cast<UINT>(cy);
+    info.nPos = 0;
+    SetScrollInfo(SB_VERT, &info, TRUE);
+    SetScrollPos(SB_VERT, m_nScrollPos);
+}
+
+void CDlgParam::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    const int range = m_rcPage.Height() - m_nPageHeight;
+    const int lineStep = range / 20 < 6 ? 5 : range / 20;
+    const int pageStep = range / 10 < 6 ? 5 : range / 10;
+    int delta = 0;
+    switch (nSBCode) {
+    case SB_LINEUP:
+        if (m_nScrollPos <= 0) return;
+        delta = -std::min(m_nScrollPos, lineStep);
+        break;
+    case SB_LINEDOWN:
+        if (m_nScrollPos >= range) return;
+        delta = std::min(range - m_nScrollPos, lineStep);
+        break;
+    case SB_PAGEUP:
+        if (m_nScrollPos <= 0) return;
+        delta = -std::min(m_nScrollPos, pageStep);
+        break;
+    case SB_PAGEDOWN:
+        if (m_nScrollPos >= range) return;
+        delta = std::min(range - m_nScrollPos, pageStep);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        delta = static_cast<int>(nPos) - m_nScrollPos;
+        break;
+    default:
+        return;
+    }
+    m_nScrollPos += delta;
+    SetScrollPos(SB_VERT, m_nScrollPos);
+    ScrollWindow(0, -delta);
+    CSizingDialog::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+CString CDlgParam::GetControlText(int id) {
+    CString text;
+    GetDlgItemText(id, text);
+    return text;
+}
+
+void CDlgParam::ShowControl(int id, BOOL show) {
+    CWnd* control = GetDlgItem(id);
+    if (!control) return;
+    control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    control->EnableWindow(show);
+}
+
+void CDlgParam::SetProductPicture(const CString& path, int size) {
+    delete m_pProductImage;
+    m_pProductImage = Gdiplus::Image::FromFile(path);
+    HBITMAP bitmap = nullptr;
+    if (m_pProductImage) {
+        std::unique_ptr<Gdiplus::Image> thumb(m_pProductImage->GetThumbnailImage(static_cast<UINT>(size), static_cast<UINT>(size)));
+        // A transparent canvas laid over white: a picture that could not be loaded shows empty.
+        Gdiplus::Bitmap canvas(size, size, Gdiplus::PixelFormat32bppARGB);
+        Gdiplus::Graphics graphics(&canvas);
+        if (thumb && thumb->GetWidth() > 0) graphics.DrawImage(thumb.get(), 0, 0, size, size);
+        canvas.GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap);
+    }
+    HBITMAP old = reinterpret_cast<HBITMAP>(m_staticPicture.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+    if (old) ::DeleteObject(old);
+}
+
+void CDlgParam::SetPictureToolTip(const CString& text) {
+    if (!m_toolTip.GetSafeHwnd()) return;
+    if (!m_bPictureTool) m_bPictureTool = m_toolTip.AddTool(&m_staticPicture, text);
+    else m_toolTip.UpdateTipText(text, &m_staticPicture);
+}
+
+BOOL CDlgParam::RunDimSetting(CDimSettingRequest& request) {
+    CDlgDimSetting editor(nullptr);
+    editor.m_nOfferItemId = request.offerItemId;
+    editor.m_arrNames.Copy(request.names);
+    editor.m_strRule = request.rule;
+    editor.m_nAlignment = request.alignment;
+    if (editor.DoModal() != IDOK) return FALSE;
+    request.rule = editor.m_strRule;
+    request.alignment = editor.m_nAlignment;
+    return TRUE;
+}

@@ -1,0 +1,275 @@
+// Constraint propagation: the composite-characteristic rules narrow the other lists after a
+// choice; a list left with one value gets it chosen, and that choice narrows further.
+#include "configurator/CConfiguratorEngine.h"
+
+#include "configurator/EngineHelpers.h"
+#include "data/CADOServer.h"
+
+using namespace configurator;
+
+IValueList* CConfiguratorEngine::FindListByCharacteristic(int characteristicId) {
+    POSITION pos = m_mapControls.GetStartPosition();
+    while (pos) {
+        IValueList* list = nullptr;
+        CParamItem* item = nullptr;
+        m_mapControls.GetNextAssoc(pos, list, item);
+        if (item->m_nCharacteristicId == characteristicId) return list;
+    }
+    return nullptr;
+}
+
+BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CAllowedValueMap& out) {
+    CString sql;
+    sql.Format(u"select ID,ParentId \t\t\t\t\tfrom CompositeCharacteristicConstituent \t\t\t\t\twhere OfferItemID = %d and characteristicId=%d and characteristicValueId = %d",
+               m_nOfferItemId, characteristicId, valueId);
+    CUIIValueTable conditions;
+    if (Query(sql, conditions) <= 0) return FALSE;
+
+    CArray<CUIIValueTable> ruleTables;
+    for (int r = 0; r < conditions.GetRowCount(); ++r) {
+        const int id = ToInt(conditions.GetValueAt(r, 0));
+        int parent = ToInt(conditions.GetValueAt(r, 1));
+        bool fires = true;
+        // Every ancestor condition must hold in the lists; a missing ancestor stops the walk.
+        // A walk never visits more rows than it has seen distinct ids, so a cycle in the
+        // condition tree ends too.
+        CValueIdArray visited;
+        while (parent > 0) {
+            if (ContainsId(visited, parent)) {
+                fires = false;
+                break;
+            }
+            visited.Add(parent);
+            sql.Format(u"select ParentId,characteristicId,characteristicValueId from CompositeCharacteristicConstituent where id=%d", parent);
+            CUIIValueTable ancestor;
+            if (Query(sql, ancestor) <= 0) {
+                fires = false;
+                break;
+            }
+            const int c = ToInt(ancestor.GetValueAt(0, 1));
+            const int v = ToInt(ancestor.GetValueAt(0, 2));
+            bool held = false;
+            POSITION pos = m_mapControls.GetStartPosition();
+            while (pos && !held) {
+                IValueList* list = nullptr;
+                CParamItem* item = nullptr;
+                m_mapControls.GetNextAssoc(pos, list, item);
+                if (item->m_nCharacteristicId != c) continue;
+                const CParamValueItem* selected = SelectedValue(list);
+                held = selected && selected->m_nValueId == v;
+            }
+            if (!held) {
+                fires = false;
+                break;
+            }
+            parent = ToInt(ancestor.GetValueAt(0, 0));
+        }
+        if (!fires) continue;
+        sql.Format(u"SELECT a.characteristicName, a.characteristicId,b.compositeID \t\t\t\t\t\t   FROM Characteristic AS a, CompositeCharacteristicValue AS b, CharacteristicValue AS c \t\t\t\t\t\t   WHERE a.offerItemId=%d And b.characteristicValueId=%d And a.characteristicId=c.characteristicId \t\t\t\t\t\t   and c.characteristicValueId=b.CompositeCharacteristicValueId and b.compositeID = %d \t\t\t\t\t\t   Group by a.characteristicName, a.characteristicId,b.compositeID",
+                   m_nOfferItemId, valueId, id);
+        CUIIValueTable rules;
+        if (Query(sql, rules) > 0) ruleTables.Add(rules);
+    }
+    if (ruleTables.GetSize() == 0) return FALSE;
+
+    for (int t = 0; t < ruleTables.GetSize(); ++t) {
+        const CUIIValueTable& rules = ruleTables[t];
+        for (int r = 0; r < rules.GetRowCount(); ++r) {
+            const int other = ToInt(rules.GetValueAt(r, 1));
+            const int composite = ToInt(rules.GetValueAt(r, 2));
+            sql.Format(u"SELECT a.characteristicValueId, a.valueCode, a.characteristicValueName \t\t\t\t\t\tFROM CharacteristicValue AS a, CompositeCharacteristicValue AS b \t\t\t\t\t\tWHERE b.compositeID=%d and a.characteristicId=%d And b.CompositeCharacteristicValueId=a.characteristicValueId \t\t\t\t\t\tGroup by a.characteristicValueId, a.valueCode, a.characteristicValueName",
+                       composite, other);
+            CUIIValueTable values;
+            Query(sql, values);
+            CValueIdArray ids;
+            for (int v = 0; v < values.GetRowCount(); ++v) {
+                const int id = ToInt(values.GetValueAt(v, 0));
+                if (!ContainsId(ids, id)) ids.Add(id);
+            }
+            // A later rule row for the same characteristic replaces the earlier set.
+            if (ids.GetSize() > 0) out.SetAt(other, ids);
+        }
+    }
+    return TRUE;
+}
+
+CValueIdArray CConfiguratorEngine::IntersectValueIds(const CValueIdArray& a, const CValueIdArray& b) {
+    CValueIdArray both;
+    for (int i = 0; i < a.GetSize(); ++i)
+        if (ContainsId(b, a[i])) both.Add(a[i]);
+    return both;
+}
+
+BOOL CConfiguratorEngine::CollectAllowedValues(IValueList* list, const CValueIdArray& ids) {
+    if (!list) return FALSE;
+    CValueIdArray current;
+    const BOOL hasEntry = m_mapPending.Lookup(list, current);
+    const CValueIdArray next = hasEntry ? IntersectValueIds(current, ids) : ids;
+    // An unchanged set ends the recursion.
+    if (next == current) return FALSE;
+    m_mapPending.SetAt(list, next);
+    if (next.GetSize() == 1) {
+        const int only = next[0];
+        // The row of that value: the list still shows every value until the refill, and the
+        // ancestor conditions of this same propagation read the selected rows.
+        for (int row = 0; row < list->GetRowCount(); ++row) {
+            const CParamValueItem* value = list->GetRowValue(row);
+            if (value && value->m_nValueId == only) {
+                list->SelectRow(row);
+                break;
+            }
+        }
+        m_mapChoices.SetAt(list, only);
+        CParamItem* item = nullptr;
+        if (!m_mapControls.Lookup(list, item)) return TRUE;
+        CAllowedValueMap further;
+        if (GetAllowedValues(item->m_nCharacteristicId, only, further)) {
+            POSITION pos = further.GetStartPosition();
+            while (pos) {
+                int characteristic = 0;
+                CValueIdArray allowed;
+                further.GetNextAssoc(pos, characteristic, allowed);
+                CollectAllowedValues(FindListByCharacteristic(characteristic), allowed);
+            }
+        }
+    }
+    return TRUE;
+}
+
+void CConfiguratorEngine::OnValueChanged() {
+    ResetAllValueLists(TRUE);
+    CString sql;
+    sql.Format(u"select characteristicId from Characteristic where offerItemId=%d order by characteristicOrder", m_nOfferItemId);
+    CStringArray characteristics;
+    QueryValues(sql, &characteristics);
+    auto collect = [this](int characteristic, int value) {
+        CAllowedValueMap allowed;
+        if (!GetAllowedValues(characteristic, value, allowed)) return;
+        POSITION pos = allowed.GetStartPosition();
+        while (pos) {
+            int other = 0;
+            CValueIdArray ids;
+            allowed.GetNextAssoc(pos, other, ids);
+            CollectAllowedValues(FindListByCharacteristic(other), ids);
+        }
+    };
+    for (int i = 0; i < characteristics.GetSize(); ++i) {
+        const int characteristic = ToInt(characteristics[i]);
+        IValueList* list = FindListByCharacteristic(characteristic);
+        int choice = -1;
+        if (list && m_mapChoices.Lookup(list, choice)) collect(characteristic, choice);
+    }
+    CCompositeValueMap composites;
+    GetCompositeValues(composites);
+    POSITION pos = composites.GetStartPosition();
+    while (pos) {
+        int characteristic = 0, value = 0;
+        composites.GetNextAssoc(pos, characteristic, value);
+        collect(characteristic, value);
+    }
+}
+
+void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdArray& ids) {
+    CParamItem* item = nullptr;
+    if (!list || !m_mapControls.Lookup(list, item)) return;
+    int choice = -1;
+    m_mapChoices.Lookup(list, choice);
+    CValueIdArray checked;
+    if (item->m_bMultiValued) RememberChecks(list, checked);
+    list->DeleteAllRows();
+    item->DeleteAllValues();
+    CUIIValueTable table;
+    ValueQuery(item->m_nCharacteristicId, table);
+    list->Enable(table.GetRowCount() > 0);
+    int chosenRow = -1;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        const int id = ToInt(table.GetValueAt(r, 0));
+        // An empty set leaves the list unfiltered.
+        if (ids.GetSize() > 0 && !ContainsId(ids, id)) continue;
+        CParamValueItem* value = new CParamValueItem;
+        value->m_nValueId = id;
+        value->m_strValueName = table.GetValueAt(r, 1);
+        value->m_strValueCode = table.GetValueAt(r, 2);
+        item->m_arrValues.Add(value);
+        const int row = list->AddRow(value->m_strValueName, value);
+        if (id == choice) chosenRow = row;
+        if (ContainsId(checked, id)) list->SetCheck(row, TRUE);
+    }
+    if (chosenRow >= 0) list->SelectRow(chosenRow);
+}
+
+void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
+    CString sql;
+    sql.Format(u"select ID from CompositeCharacteristic where OfferItemID = %d group by ID", m_nOfferItemId);
+    CStringArray rules;
+    QueryValues(sql, &rules);
+    for (int i = 0; i < rules.GetSize(); ++i) {
+        const int rule = ToInt(rules[i]);
+        sql.Format(u"select characteristicId,characteristicValueId from CompositeCharacteristic where id = %d", rule);
+        CUIIValueTable rows;
+        if (Query(sql, rows) <= 0) continue;
+        // Values of one characteristic are alternatives; all characteristics must agree.
+        CAllowedValueMap alternatives;
+        for (int r = 0; r < rows.GetRowCount(); ++r)
+            alternatives[ToInt(rows.GetValueAt(r, 0))].Add(ToInt(rows.GetValueAt(r, 1)));
+        bool holds = true;
+        POSITION pos = alternatives.GetStartPosition();
+        while (pos && holds) {
+            int characteristic = 0;
+            CValueIdArray values;
+            alternatives.GetNextAssoc(pos, characteristic, values);
+            int choice = -1;
+            IValueList* list = FindListByCharacteristic(characteristic);
+            if (list) m_mapChoices.Lookup(list, choice);
+            holds = ContainsId(values, choice);
+        }
+        if (!holds) continue;
+        sql.Format(u"select compositeCharacteristicId,compositeCharacteristicValueId \t\t\t\t\t\tfrom CompositeCharacteristic where id = %d \t\t\t\t\t\tgroup by compositeCharacteristicId,compositeCharacteristicValueId",
+                   rule);
+        CUIIValueTable implied;
+        Query(sql, implied);
+        for (int r = 0; r < implied.GetRowCount(); ++r)
+            out.SetAt(ToInt(implied.GetValueAt(r, 0)), ToInt(implied.GetValueAt(r, 1)));
+    }
+}
+
+BOOL CConfiguratorEngine::ApplyConstraints(IValueList* list) {
+    if (!list) return FALSE;
+    const CParamValueItem* value = SelectedValue(list);
+    if (!value) return FALSE;
+    CParamItem* item = nullptr;
+    if (!m_mapControls.Lookup(list, item)) return FALSE;
+    CAllowedValueMap allowed;
+    if (!GetAllowedValues(item->m_nCharacteristicId, value->m_nValueId, allowed)) return FALSE;
+
+    CString sql;
+    sql.Format(u"select characteristicId from Characteristic where offerItemId=%d order by characteristicOrder", m_nOfferItemId);
+    CStringArray order;
+    QueryValues(sql, &order);
+    auto position = [&order](int characteristic) {
+        for (int i = 0; i < order.GetSize(); ++i)
+            if (ToInt(order[i]) == characteristic) return i;
+        return -1;
+    };
+    const int here = position(item->m_nCharacteristicId);
+    // Lists of earlier characteristics that show a value are left as the user set them.
+    POSITION pos = m_mapControls.GetStartPosition();
+    while (pos) {
+        IValueList* other = nullptr;
+        CParamItem* otherItem = nullptr;
+        m_mapControls.GetNextAssoc(pos, other, otherItem);
+        const int at = position(otherItem->m_nCharacteristicId);
+        if (at >= 0 && at < here && other->GetFirstSelectedRow() >= 0) allowed.RemoveKey(otherItem->m_nCharacteristicId);
+    }
+    pos = allowed.GetStartPosition();
+    while (pos) {
+        int characteristic = 0;
+        CValueIdArray ids;
+        allowed.GetNextAssoc(pos, characteristic, ids);
+        IValueList* target = FindListByCharacteristic(characteristic);
+        if (!target) continue;
+        RefillAllowedValues(target, ids);
+        m_mapChoices.RemoveKey(target);
+    }
+    return TRUE;
+}

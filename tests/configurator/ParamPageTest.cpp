@@ -1,0 +1,91 @@
+// The list configurator page on a hand-made product under the scripted user: lists per
+// characteristic, a click narrowing another list, the annotation edit, the clipboard, the rows
+// saved when the page goes.
+#include "tests/platform/win/WinTestSupport.h"
+
+#include "EngineTestSupport.h"
+
+#include <cstdlib>
+#include "common/CIniFile.h"
+#include "configurator/CDlgParam.h"
+#include "res/Resources.h"
+#include "res/resource.h"
+
+namespace enginetest {
+namespace {
+
+class ParamPageTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        InstallResources();
+        qv::Headless().Reset();
+        Product(1, u"X<%A%>×<%B%>");
+        Cstic(1, 11, u"A", {{u"a1", u"A1"}, {u"a2", u"A2"}});
+        Cstic(1, 12, u"B", {{u"b1", u"B1"}, {u"b2", u"B2"}, {u"b3", u"B3"}});
+        Condition(1, 1, 0, 11, 112, {121, 122});
+        Flush();
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"main", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr));
+    }
+    void TearDown() override {
+        if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+        parent.DestroyWindow();
+        qv::PumpMessages();
+        qv::Headless().Reset();
+        EngineFixture::TearDown();
+    }
+    CListCtrl* ListOf(int characteristicId) {
+        return static_cast<CListCtrlValueList*>(dlg.Engine().FindListByCharacteristic(characteristicId))->GetListCtrl();
+    }
+    void UserClicks(int characteristicId, int row) {
+        CListCtrl* list = ListOf(characteristicId);
+        CRect r;
+        ASSERT_TRUE(list->GetItemRect(row, &r, LVIR_LABEL));
+        user.Click(list, r.CenterPoint());
+        qv::PumpMessages();
+    }
+    CString Text(int id) {
+        CString t;
+        dlg.GetDlgItemText(id, t);
+        return t;
+    }
+    CWnd parent;
+    CDlgParam dlg;
+    qv::ScriptedUser user;
+};
+
+TEST_F(ParamPageTest, ClicksNarrowTheListsAndTheTextGoesToTheClipboard) {
+    dlg.m_nOfferItemId = 1;
+    ASSERT_TRUE(dlg.Create(IDD_PARAM, &parent));
+    dlg.ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+    EXPECT_EQ(Text(IDC_PARAM_NAME), CString(u"P1"));
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"XA1×B1"));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_PARAM_BACK)->IsWindowVisible());  // no owner window
+    ASSERT_EQ(ListOf(11)->GetDlgCtrlID(), 2000);
+    EXPECT_EQ(ListOf(12)->GetItemCount(), 3);
+
+    UserClicks(11, 1);
+    EXPECT_EQ(ListOf(12)->GetItemCount(), 2);
+    if (const char* shot = std::getenv("QV_PARAM_PAGE_PNG")) qv::RenderWindowToPng(dlg.m_hWnd, shot);
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"XA2"));
+
+    user.Click(dlg.GetDlgItem(IDC_PARAM_COPY_TO_CURRENT));
+    qv::PumpMessages();
+    CString clip;
+    ASSERT_TRUE(qv::Headless().GetClipboardText(clip));
+    EXPECT_EQ(clip, CString(u"XA2"));
+
+    user.Click(dlg.GetDlgItem(IDC_PARAM_RESELECT));
+    qv::PumpMessages();
+    EXPECT_EQ(ListOf(12)->GetItemCount(), 3);
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString());
+
+    UserClicks(12, 2);
+    dlg.DestroyWindow();
+    EXPECT_EQ(CIniFile::GetInt(u"设备默认初始化参数1", u"B", 99, g_strUserIni), 2);
+    EXPECT_EQ(CIniFile::GetInt(u"设备默认初始化参数1", u"A", 99, g_strUserIni), -1);
+}
+
+}  // namespace
+}  // namespace enginetest

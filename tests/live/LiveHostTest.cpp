@@ -1,6 +1,8 @@
 // The live host on a private X server: a real native window, real X input from xdotool, the real
 // close request of a desktop, and the input method's commit.
 #include "platform/Afx.h"
+#include "platform/controls/CWebBrowser2.h"
+#include "platform/controls/WebBrowser.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostChoice.h"
 #include "platform/host/live/LiveHost.h"
@@ -9,6 +11,7 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 #include "tests/live/XvfbDisplay.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <gdk/gdkx.h>
@@ -227,6 +230,40 @@ TEST_F(LiveHostTest, ChineseTypedOnTheKeyboardLandsInARealEdit) {
         return text == u"QV中文";
     })) << text.ToUtf8();
     dialog.DestroyWindow();
+}
+
+TEST_F(LiveHostTest, TheWebBrowserControlShowsItsPageInAWebKitViewAndReadsItsBodyFromThere) {
+    qvtest::TempDir dir;
+    // The script changes the page after loading: only the live view knows the new text.
+    qvtest::WriteFile(dir / "page.htm",
+                      "<html><head><meta charset=\"utf-8\"></head><body><p id=\"p\">产品目录</p>"
+                      "<script>document.getElementById('p').textContent = '脚本改过';</script></body></html>");
+    ASSERT_TRUE(m_wnd.CreateEx(0, nullptr, u"QvLiveWeb", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(50, 50, 450, 350),
+                               nullptr, 0));
+    CWebBrowser2 browser;
+    ASSERT_TRUE(browser.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 210), &m_wnd, 307));
+    m_wnd.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return m_host->NativeOf(m_wnd.m_hWnd) != nullptr; }));
+    browser.Navigate(CString::FromUtf8((dir / "page.htm").string().c_str()));
+    CString text;
+    EXPECT_TRUE(PumpUntil([&] {
+        text = browser.GetControl()->GetBodyText();
+        return text.Find(u"脚本改过") >= 0;
+    })) << text.ToUtf8();
+    // The view sits over the control's rectangle and follows it.
+    browser.MoveWindow(20, 30, 200, 100);
+    GtkWidget* layer = m_host->NativeOf(m_wnd.m_hWnd)->Layer();
+    GList* children = gtk_container_get_children(GTK_CONTAINER(layer));
+    ASSERT_EQ(1u, g_list_length(children));
+    GtkWidget* view = GTK_WIDGET(children->data);
+    g_list_free(children);
+    int x = -1, y = -1, cx = -1, cy = -1;
+    gtk_container_child_get(GTK_CONTAINER(layer), view, "x", &x, "y", &y, nullptr);
+    gtk_widget_get_size_request(view, &cx, &cy);
+    EXPECT_EQ(std::vector<int>({20, 30, 200, 100}), std::vector<int>({x, y, cx, cy}));
+    browser.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(gtk_widget_get_visible(view));
+    browser.DestroyWindow();
 }
 
 TEST(HostChoiceTest, TheOverrideKeepsTheProcessHeadless) {

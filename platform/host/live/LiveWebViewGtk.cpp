@@ -124,9 +124,9 @@ void LiveWebViewGtk::Place() {
     if (!m_layer) return;
     const bool visible = w && wm.IsVisible(w) && !m_pdf && !m_url.IsEmpty();
     if (visible) {
-        CPoint at = wm.ClientOriginOnScreen(w) - native->ContentOrigin();
-        int cx = w->client.Width(), cy = w->client.Height();
-        // The control's own vertical bar stays ours only while the page is the control's.
+        // The whole control, its scroll bar included: the page scrolls itself in the view.
+        CPoint at = wm.WindowOriginOnScreen(w) - native->ContentOrigin();
+        int cx = w->rect.Width(), cy = w->rect.Height();
         if (at.x != m_x || at.y != m_y) gtk_fixed_move(GTK_FIXED(m_layer), m_view, at.x, at.y);
         if (cx != m_cx || cy != m_cy) gtk_widget_set_size_request(m_view, std::max(1, cx), std::max(1, cy));
         m_x = at.x, m_y = at.y, m_cx = cx, m_cy = cy;

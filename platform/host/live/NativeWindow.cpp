@@ -1,5 +1,6 @@
 #include "platform/host/live/NativeWindow.h"
 
+#include "platform/gdi/ImageLoad.h"
 #include "platform/host/live/KeyMap.h"
 #include "platform/host/live/LiveHost.h"
 #include "platform/win/WinApi.h"
@@ -8,6 +9,8 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace qv {
 
@@ -167,6 +170,7 @@ void NativeWindow::Sync() {
         if (w->rect.TopLeft() != m_applied.TopLeft() || !m_shown) gtk_window_move(win, w->rect.left, w->rect.top);
         m_applied = w->rect;
     }
+    ApplyIcon();
     if (!m_shown) {
         m_shown = true;
         gtk_widget_show_all(m_window);
@@ -212,6 +216,25 @@ void NativeWindow::ApplyLimits() {
     g.max_height = maxClient.cy;
     gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &g,
                                   static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+}
+
+void NativeWindow::ApplyIcon() {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w || !m_decorated) return;
+    HICON icon = w->iconBig ? w->iconBig : w->iconSmall;
+    if (icon == m_icon) return;
+    m_icon = icon;
+    int cx = 0, cy = 0;
+    std::vector<std::uint32_t> pixels;
+    // Standard icons (tokens) have no pixels: the desktop's application icon stays for them.
+    if (!icon || !GetIconPixels(icon, &cx, &cy, &pixels) || cx <= 0 || cy <= 0) return;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                             CAIRO_FORMAT_ARGB32, cx, cy, cx * 4);
+    if (GdkPixbuf* picture = gdk_pixbuf_get_from_surface(s, 0, 0, cx, cy)) {
+        gtk_window_set_icon(GTK_WINDOW(m_window), picture);
+        g_object_unref(picture);
+    }
+    cairo_surface_destroy(s);
 }
 
 void NativeWindow::Draw(cairo_t* cr) {

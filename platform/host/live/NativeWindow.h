@@ -1,5 +1,5 @@
 // One native GTK window showing one of our top-level windows. A window with a caption becomes a
-// decorated desktop window (title, the desktop's frame, resizing within the window's
+// decorated desktop window (title, icon, the desktop's frame, resizing within the window's
 // WM_GETMINMAXINFO limits) that shows the client area; one without (combo lists, menus, tooltips)
 // becomes an undecorated popup showing the whole window. Web views placed over controls are
 // children of its layer.
@@ -50,6 +50,7 @@ public:
 
 private:
     void ApplyLimits();
+    void ApplyIcon();
 
     LiveHost& m_host;
     HWND m_hwnd;
@@ -60,6 +61,7 @@ private:
     _GtkWidget* m_canvas = nullptr;    // GtkDrawingArea with the composed picture
     CRect m_applied;                   // our rectangle as last given to (or taken from) the desktop
     CString m_title;
+    HICON m_icon = nullptr;
     bool m_shown = false;
     bool m_resizable = false;
     CSize m_minClient;

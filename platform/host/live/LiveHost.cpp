@@ -70,6 +70,9 @@ struct Registrar {
 LiveHost* LiveHost::Current() { return CurrentSlot(); }
 
 std::unique_ptr<Host> LiveHost::Create() {
+    // Our windows place themselves (popups beside their controls, dialogs where the program puts
+    // them), which X11 allows and Wayland does not: on a Wayland desktop GTK goes through XWayland.
+    gdk_set_allowed_backends("x11,*");
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
     std::unique_ptr<LiveHost> host(new LiveHost());
     return host;

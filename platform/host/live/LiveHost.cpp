@@ -104,7 +104,12 @@ bool LiveHost::WaitForInput(ULONGLONG deadline) {
     guint source = 0;
     if (deadline != std::numeric_limits<ULONGLONG>::max()) {
         ULONGLONG now = Now();
-        if (deadline <= now) return true;
+        if (deadline <= now) {
+            // Due already: the desktop's events still get their turn, so that a clock that keeps
+            // falling due never starves the screen.
+            g_main_context_iteration(nullptr, FALSE);
+            return true;
+        }
         ULONGLONG wait = deadline - now;
         source = g_timeout_add(static_cast<guint>(std::min<ULONGLONG>(wait, 1u << 30)), OnDeadline, &source);
     }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
-pid_t Spawn(const std::vector<std::string>& argv, int outFd, int keepFd) {
+pid_t Spawn(const std::vector<std::string>& argv, int outFd) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -28,7 +28,6 @@ pid_t Spawn(const std::vector<std::string>& argv, int outFd, int keepFd) {
     posix_spawn_file_actions_adddup2(&actions, devnull, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd >= 0 ? outFd : devnull, 1);
     posix_spawn_file_actions_adddup2(&actions, devnull, 2);
-    (void)keepFd;
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -48,7 +47,7 @@ XvfbDisplay::XvfbDisplay() {
     // The write end is handed over as the child's stdout (fd 1).
     m_pid = Spawn({kXvfb, "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
                    "-noreset"},
-                  fds[1], -1);
+                  fds[1]);
     close(fds[1]);
     std::string number;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -86,7 +85,7 @@ XvfbDisplay::~XvfbDisplay() {
 int RunTool(const std::vector<std::string>& argv, std::string* out, void (*pump)(), int timeoutMs) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    pid_t pid = Spawn(argv, fds[1], -1);
+    pid_t pid = Spawn(argv, fds[1]);
     close(fds[1]);
     if (pid <= 0) {
         close(fds[0]);

@@ -9,6 +9,7 @@
 #include "platform/controls/StylePainter.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WindowManager.h"
 
 #include <algorithm>
 
@@ -80,6 +81,9 @@ void ComboBox::Create(HWND h, const CREATESTRUCT* cs) {
     }
     m_list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"ComboLBox", nullptr, listStyle, 0, 0,
                             cs->cx, 100, h, nullptr, nullptr, h);
+    // The list belongs to the combo box itself, not only to its top-level window, so what the list
+    // hears while it is open passes the combo box on its way up (PreTranslateMessage).
+    if (Window* list = WindowManager::Get().FindLive(m_list)) list->owner = WindowManager::Get().FindLive(h);
     if (HasEdit()) {
         m_edit = CreateWindowEx(0, WC_EDIT, cs->lpszName, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, h,
                                 reinterpret_cast<HMENU>(static_cast<uintptr_t>(kEditId)), nullptr, nullptr);

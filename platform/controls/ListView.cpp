@@ -1,6 +1,8 @@
 #include "platform/controls/ListView.h"
 
+#include "platform/controls/ControlDefs.h"
 #include "platform/controls/ControlNotify.h"
+#include "platform/controls/ToolTipDefs.h"
 #include "platform/gdi/CDC.h"
 
 #include <memory>
@@ -378,6 +380,23 @@ void ListView::OnKeyDown(UINT vk) {
     }
 }
 
+void ListView::UpdateTipTool(CPoint p) {
+    int item = HitTest(p, nullptr, nullptr);
+    if (item == m_tipItem) return;
+    TOOLINFOW tool;
+    tool.hwnd = m_hwnd;
+    if (m_tipItem >= 0) {
+        tool.uId = static_cast<UINT_PTR>(m_tipItem) + 1;
+        SendMessage(m_tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    m_tipItem = item;
+    if (item < 0) return;
+    tool.uId = static_cast<UINT_PTR>(item) + 1;
+    tool.rect = ItemRect(item, LVIR_BOUNDS);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessage(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 // ---- messages ----
 
 LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -390,6 +409,36 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         Layout();
         return 0;
     }
+    case WM_DESTROY:
+        if (m_tip) DestroyWindow(m_tip);
+        m_tip = nullptr;
+        break;
+    case WM_MOUSEMOVE:
+        if (m_tip && IsWindow(m_tip)) {
+            CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            UpdateTipTool(p);
+            MSG msg{};
+            msg.hwnd = h;
+            msg.message = message;
+            msg.wParam = wParam;
+            msg.lParam = lParam;
+            SendMessage(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+            TRACKMOUSEEVENT tme{};
+            tme.cbSize = sizeof(tme);
+            tme.dwFlags = TME_LEAVE;
+            tme.hwndTrack = h;
+            TrackMouseEvent(&tme);
+        }
+        break;
+    case WM_MOUSELEAVE:
+        if (m_tip && IsWindow(m_tip)) {
+            MSG msg{};
+            msg.hwnd = h;
+            msg.message = WM_MOUSELEAVE;
+            SendMessage(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+            UpdateTipTool(CPoint(-30000, -30000));
+        }
+        break;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (m_header) SendMessage(m_header, WM_SETFONT, wParam, lParam);
@@ -583,6 +632,10 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         DWORD old = m_exStyle;
         SetExtendedStyle(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
+        if ((m_exStyle & LVS_EX_INFOTIP) && !m_tip) {
+            m_tip = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, TOOLTIPS_CLASS, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
+        }
         return static_cast<LRESULT>(old);
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(m_exStyle);
@@ -628,7 +681,7 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_SETTEXTBKCOLOR: m_textBk = static_cast<COLORREF>(lParam); InvalidateRect(h, nullptr, TRUE); return TRUE;
     case LVM_GETTEXTBKCOLOR: return m_textBk;
     case LVM_GETSTRINGWIDTH: return TextSize(TextOf(reinterpret_cast<LPCTSTR>(lParam))).cx;
-    case LVM_GETTOOLTIPS: return 0;
+    case LVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(m_tip);
     case LVM_SETTOOLTIPS: return 0;
     default: break;
     }

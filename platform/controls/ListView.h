@@ -109,6 +109,11 @@ private:
     UINT m_pressedButton = 0;
     int m_pressedItem = -1;
     int m_pressedSub = 0;
+    // The list's own tooltip (LVS_EX_INFOTIP): each item under the pointer is a tool of its own,
+    // whose text the tip asks of the list (TTN_NEEDTEXT) when its delay has passed.
+    HWND m_tip = nullptr;
+    int m_tipItem = -1;
+    void UpdateTipTool(CPoint p);
 };
 
 void RegisterListViewClass();

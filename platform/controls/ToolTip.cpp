@@ -56,6 +56,8 @@ private:
     int m_current = -1;     // the tool under the mouse
     bool m_shown = false;
     bool m_clicked = false; // a click on the current tool keeps its tip away until the mouse leaves it
+    // The delay ran out while the current tool had no text: the tip shows once it is given some.
+    bool m_waiting = false;
     CString m_text;
 };
 
@@ -103,7 +105,11 @@ void ToolTip::Show(HWND h) {
     HWND toolWindow = (tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
     if (!(StyleOf(h) & TTS_ALWAYSTIP) && GetAncestor(toolWindow, GA_ROOT) != GetActiveWindow()) return;
     m_text = TextOf(h, tool);
-    if (m_text.IsEmpty()) return;
+    if (m_text.IsEmpty()) {
+        m_waiting = true;
+        return;
+    }
+    m_waiting = false;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, ControlFont(m_font));
     CString shown = m_text;
@@ -128,6 +134,7 @@ void ToolTip::Show(HWND h) {
 }
 
 void ToolTip::Hide(HWND h) {
+    m_waiting = false;
     KillTimer(h, kShowTimer);
     KillTimer(h, kPopTimer);
     if (m_shown) ShowWindow(h, SW_HIDE);
@@ -241,9 +248,16 @@ LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         if (!tool) return 0;
         tool->callback = info->lpszText == LPSTR_TEXTCALLBACKW;
         tool->text = (!tool->callback && info->lpszText) ? CString(info->lpszText) : CString();
-        if (m_shown && tool - m_tools.data() == m_current) {
+        bool current = tool - m_tools.data() == m_current;
+        if (current && m_shown && !tool->callback && tool->text.IsEmpty()) {
+            // A tip never goes on showing a text its tool no longer has.
+            Hide(h);
+            m_waiting = true;
+        } else if (m_shown && current) {
             m_text = tool->callback ? m_text : tool->text;
             InvalidateRect(h, nullptr, TRUE);
+        } else if (current && m_waiting && !m_clicked && (tool->callback || !tool->text.IsEmpty())) {
+            Show(h);
         }
         return 0;
     }

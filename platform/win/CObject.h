@@ -5,6 +5,7 @@
 #include "platform/base/WinTypes.h"
 
 class CObject;
+class CArchive;
 
 struct CRuntimeClass {
     const char* m_lpszClassName;
@@ -22,6 +23,8 @@ public:
     virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const;
     BOOL IsKindOf(const CRuntimeClass* c) const { return GetRuntimeClass()->IsDerivedFrom(c); }
+    // Writes the object to, or reads it from, an archive; the base has nothing to keep.
+    virtual void Serialize(CArchive&) {}
     static const CRuntimeClass classCObject;
     static const CRuntimeClass* _GetBaseClass() { return nullptr; }
 
@@ -40,9 +43,12 @@ public:                                                     \
     DECLARE_DYNAMIC(class_name)       \
     static CObject* CreateObject();
 
-#define QV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, creator)                                  \
+#define QV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, creator) \
+    QV_IMPLEMENT_RUNTIMECLASS_SCHEMA(class_name, base_class_name, 0xFFFF, creator)
+
+#define QV_IMPLEMENT_RUNTIMECLASS_SCHEMA(class_name, base_class_name, schema, creator)                     \
     const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), \
-                                                         0xFFFF, creator,                                 \
+                                                         schema, creator,                                 \
                                                          [] { return RUNTIME_CLASS(base_class_name); }};  \
     const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
@@ -52,6 +58,12 @@ public:                                                     \
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                \
     CObject* class_name::CreateObject() { return new class_name; }      \
     QV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, &class_name::CreateObject)
+
+// Run-time class with dynamic creation and a schema number for archives.
+#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)           \
+    CObject* class_name::CreateObject() { return new class_name; }      \
+    QV_IMPLEMENT_RUNTIMECLASS_SCHEMA(class_name, base_class_name, schema, &class_name::CreateObject)
 
 #define DYNAMIC_DOWNCAST(class_name, object) \
     ((object) && (object)->IsKindOf(RUNTIME_CLASS(class_name)) ? static_cast<class_name*>(object) : nullptr)

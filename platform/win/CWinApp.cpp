@@ -1,7 +1,12 @@
 #include "platform/win/CWinApp.h"
 
 #include "platform/host/HostChoice.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/Profile.h"
 #include "platform/win/WindowManager.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,6 +29,35 @@ CWinApp::~CWinApp() {
 void CWinApp::SetCommandLine(const CString& line) {
     m_cmdLine = line;
     m_lpCmdLine = m_cmdLine.GetBuffer();
+}
+
+namespace {
+
+CString ProfilePath(const CWinApp& app) {
+    if (app.m_pszProfileName && *app.m_pszProfileName) return CString(app.m_pszProfileName);
+    char16_t module[1024] = {};
+    GetModuleFileNameW(nullptr, module, 1024);
+    CString dir(module);
+    int slash = std::max(dir.ReverseFind(u'/'), dir.ReverseFind(u'\\'));
+    dir = slash >= 0 ? dir.Left(slash + 1) : CString();
+    CString name = app.m_pszAppName && *app.m_pszAppName ? CString(app.m_pszAppName) : CString(u"APP");
+    return dir + name + u".INI";
+}
+
+}  // namespace
+
+CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue) {
+    if (!section || !entry) return CString();
+    CString file = ProfilePath(*this);
+    std::vector<char16_t> buffer(32768, u'\0');
+    GetPrivateProfileStringW(section, entry, defaultValue ? defaultValue : u"", buffer.data(),
+                             static_cast<DWORD>(buffer.size()), file.GetString());
+    return CString(buffer.data());
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value) {
+    CString file = ProfilePath(*this);
+    return WritePrivateProfileStringW(section, entry, value, file.GetString());
 }
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {

@@ -32,6 +32,13 @@ public:
     HINSTANCE m_hInstance = nullptr;
     int m_nExitCode = 0;
 
+    // The application profile: an ini file, m_pszProfileName when the program sets it (a full
+    // path), else the application's name with ".INI" in the program directory.
+    CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr);
+    // A null value deletes the entry; a null entry the whole section.
+    BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
+    LPCTSTR m_pszProfileName = nullptr;
+
     // Set by AfxWinMain: the command line after the program name, as Windows passes it.
     void SetCommandLine(const CString& line);
 

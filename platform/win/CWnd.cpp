@@ -64,9 +64,12 @@ void DeleteTempWnd(std::unique_ptr<CWnd, TempWndDeleter>& temp) {
 
 void AttachHandle(CWnd* wnd, HWND h) { wnd->m_hWnd = h; }
 
+void FilterToolTipMessage(MSG* msg);
+
 BOOL PreTranslateInput(MSG* msg) {
     // An open popup menu has the keyboard, whoever has the focus.
     if (PopupMenuTakesInput(msg)) return TRUE;
+    FilterToolTipMessage(msg);
     CWinApp* app = AfxGetApp();
     if (app) return app->PreTranslateMessage(msg);
     return CWnd::WalkPreTranslateTree(nullptr, msg);
@@ -168,6 +171,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         m_hWnd = nullptr;
         return FALSE;
     }
+    // A window made by its object is that object's from the start, as one subclassed later is.
+    PreSubclassWindow();
     return TRUE;
 }
 

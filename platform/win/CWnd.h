@@ -14,6 +14,7 @@ class CFont;
 class CMenu;
 class CScrollBar;
 class CRgn;
+struct TOOLINFOW;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -210,6 +211,16 @@ public:
 
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 
+    // Tool tips of the window: while enabled, mouse moves over the window ask OnToolHitTest for
+    // the tool under the pointer, and one tooltip control of the thread shows its text (asked of
+    // the tool's window with TTN_NEEDTEXT when it is a callback). Returns the previous state.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // The tool at a point in client coordinates: its id (the record filled), or -1 for none. By
+    // default an enabled visible child window under the point, its text by callback.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* ti) const;
+    // Hides the thread's tip (keys = TRUE: for a key press).
+    static void CancelToolTips(BOOL keys = FALSE);
+
     // Data exchange; dialogs bind their members in DoDataExchange.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     virtual void DoDataExchange(class CDataExchange* dx) {}
@@ -271,6 +282,7 @@ public:
     // Flags kept by the framework.
     static constexpr UINT WF_CONTINUEMODAL = 0x0080;
     static constexpr UINT WF_MODALLOOP = 0x0100;
+    static constexpr UINT WF_TOOLTIPS = 0x0001;
     UINT m_nFlags = 0;
     int m_nModalResult = 0;
 

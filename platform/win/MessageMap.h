@@ -210,6 +210,14 @@ private:
      },                                                                                                       \
      nullptr},
 
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                                                       \
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast),                    \
+     [](CCmdTarget* t_, WPARAM, LPARAM lParam, LRESULT* r_) -> BOOL {                                         \
+         auto* nm_ = reinterpret_cast<NMHDR*>(lParam);                                                         \
+         return static_cast<ThisClass*>(t_)->memberFxn(static_cast<UINT>(nm_->idFrom), nm_, r_);              \
+     },                                                                                                       \
+     nullptr},
+
 // Reflected to the control that sent them; the parent sees them only when the control does not
 // handle them (or an _EX handler returns FALSE).
 #define ON_NOTIFY_REFLECT(code, memberFxn) \

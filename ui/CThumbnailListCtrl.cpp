@@ -1,0 +1,192 @@
+#include "ui/CThumbnailListCtrl.h"
+
+#include "common/CIniFile.h"
+#include "common/Globals.h"
+#include "platform/gdiplus/Gdiplus.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kFrameColour = RGB(10, 36, 106);
+constexpr COLORREF kCellColour = RGB(255, 255, 255);
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CThumbnailListCtrl, CListCtrl)
+    ON_WM_MOUSEMOVE()
+    ON_WM_PAINT()
+    ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+    ON_WM_ERASEBKGND()
+    ON_WM_TIMER()
+    ON_NOTIFY_REFLECT(HDN_ITEMCLICKW, OnHeaderItemClick)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+END_MESSAGE_MAP()
+
+CThumbnailListCtrl::CThumbnailListCtrl() {
+    // Seconds in the settings, milliseconds here; the product is cut, not rounded.
+    double seconds = CIniFile::GetDouble(u"common", u"ListDelay", 1.5, g_strUserIni);
+    m_nHoverDelay = static_cast<int>(seconds * 1000);
+    m_mapToolTips.InitHashTable(10);
+}
+
+void CThumbnailListCtrl::SetItemToolTip(int item, CString text) { m_mapToolTips.SetAt(item, text); }
+
+void CThumbnailListCtrl::SetBackgroundPicture(CString path) { m_strBackgroundPicture = path; }
+
+void CThumbnailListCtrl::PreSubclassWindow() {
+    CListCtrl::PreSubclassWindow();
+    // The list's own tip would cover ours.
+    if (CWnd* own = GetToolTips()) own->SendMessage(TTM_ACTIVATE, FALSE);
+    EnableToolTips(TRUE);
+}
+
+CString CThumbnailListCtrl::ToolTipTextAt(CPoint point) const {
+    POSITION pos = GetFirstSelectedItemPosition();
+    if (!pos) return CString();
+    int item = GetNextSelectedItem(pos);
+    CRect icon;
+    if (!GetItemRect(item, &icon, LVIR_ICON) || !icon.PtInRect(point)) return CString();
+    CString text;
+    m_mapToolTips.Lookup(item, text);
+    return text;
+}
+
+INT_PTR CThumbnailListCtrl::OnToolHitTest(CPoint, TOOLINFO* ti) const {
+    CPoint point(GET_X_LPARAM(GetMessagePos()), GET_Y_LPARAM(GetMessagePos()));
+    ScreenToClient(&point);
+    if (ToolTipTextAt(point).IsEmpty()) return -1;
+    if (ti) {
+        ti->hwnd = m_hWnd;
+        ti->uId = kToolId;
+        GetClientRect(&ti->rect);
+        ti->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return static_cast<INT_PTR>(kToolId);
+}
+
+BOOL CThumbnailListCtrl::OnToolTipText(UINT, NMHDR* nm, LRESULT* result) {
+    *result = 0;
+    CPoint point(GET_X_LPARAM(GetMessagePos()), GET_Y_LPARAM(GetMessagePos()));
+    ScreenToClient(&point);
+    CString text = ToolTipTextAt(point);
+    if (text.IsEmpty()) return FALSE;
+    // The notification's own buffer holds 80 characters with the terminator.
+    if (nm->code == TTN_NEEDTEXTA) {
+        auto* info = reinterpret_cast<TOOLTIPTEXTA*>(nm);
+        std::string ansi = text.Left(79).ToAnsi();
+        size_t n = std::min<size_t>(ansi.size(), 79);
+        std::copy(ansi.begin(), ansi.begin() + static_cast<std::ptrdiff_t>(n), info->szText);
+        info->szText[n] = 0;
+    } else {
+        auto* info = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        int n = std::min(text.GetLength(), 79);
+        std::copy(text.GetString(), text.GetString() + n, info->szText);
+        info->szText[n] = 0;
+    }
+    return TRUE;
+}
+
+// ---- hover ----
+
+void CThumbnailListCtrl::OnMouseMove(UINT flags, CPoint point) {
+    int item = HitTest(point);
+    if (item >= 0) {
+        SetFocus();
+        SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (!m_bHoverArmed) {
+            KillTimer(kHoverTimer);
+            SetTimer(kHoverTimer, static_cast<UINT>(std::max(0, m_nHoverDelay)));
+            m_nHoverItem = item;
+            m_bHoverArmed = TRUE;
+        }
+    }
+    CListCtrl::OnMouseMove(flags, point);
+}
+
+void CThumbnailListCtrl::OnItemChanged(NMHDR*, LRESULT* result) {
+    // A new selection starts the delay afresh for the item it brings.
+    KillTimer(kHoverTimer);
+    m_bHoverArmed = FALSE;
+    *result = 0;
+}
+
+void CThumbnailListCtrl::OnHeaderItemClick(NMHDR*, LRESULT* result) {
+    m_bHoverArmed = FALSE;
+    *result = 0;
+}
+
+void CThumbnailListCtrl::OnTimer(UINT_PTR id) {
+    if (id != kHoverTimer) return;
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    int item = HitTest(point);
+    KillTimer(kHoverTimer);
+    // Away from the item, the hover stays armed: only a new selection starts it again.
+    if (item < 0 || item != m_nHoverItem) return;
+    if ((GetStyle() & WS_VISIBLE) && m_bHoverArmed) {
+        m_bHoverArmed = FALSE;
+        if (CWnd* parent = GetParent()) parent->SendMessage(WM_THUMBNAIL_HOVER, 0, 0);
+    }
+}
+
+// ---- painting ----
+
+BOOL CThumbnailListCtrl::OnEraseBkgnd(CDC* dc) { return CListCtrl::OnEraseBkgnd(dc); }
+
+void CThumbnailListCtrl::OnPaint() {
+    CPaintDC dc(this);
+    CImageList* images = GetImageList(LVSIL_NORMAL);
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        CRect cell;
+        GetItemRect(i, &cell, LVIR_ICON);
+        cell.DeflateRect(3, 3);
+        dc.FillSolidRect(&cell, kCellColour);
+
+        LVITEM item{};
+        item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+        item.iItem = i;
+        item.stateMask = static_cast<UINT>(-1);
+        GetItem(&item);
+        IMAGEINFO info{};
+        if (images && images->GetImageInfo(item.iImage, &info)) {
+            CRect image(info.rcImage);
+            int x = cell.left + (cell.Width() - image.Width()) / 2;
+            int y = cell.top + (cell.Height() - image.Height()) / 2;
+            if (item.state & LVIS_SELECTED) {
+                images->Draw(&dc, item.iImage, CPoint(x + 2, y + 2), ILD_TRANSPARENT);
+                if (m_bDrawFrames) {
+                    CRect frame = cell;
+                    for (int k = 0; k < 3; ++k) {
+                        frame.InflateRect(1, 1);
+                        dc.Draw3dRect(&frame, kFrameColour, kFrameColour);
+                    }
+                }
+            } else {
+                images->Draw(&dc, item.iImage, CPoint(x, y), ILD_TRANSPARENT);
+                if (m_bDrawFrames) dc.Draw3dRect(&cell, kFrameColour, kFrameColour);
+            }
+        }
+
+        CRect label;
+        GetItemRect(i, &label, LVIR_LABEL);
+        // A list never given a font draws with the one the list view lays its labels out with.
+        CFont* font = GetFont();
+        if (!font) font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+        CFont* oldFont = dc.SelectObject(font);
+        int oldMode = dc.SetBkMode(TRANSPARENT);
+        dc.DrawText(GetItemText(i, 0), &label, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS);
+        dc.SetBkMode(oldMode);
+        dc.SelectObject(oldFont);
+    }
+    if (!m_strBackgroundPicture.IsEmpty()) {
+        CRect client;
+        GetClientRect(&client);
+        Gdiplus::Image picture(m_strBackgroundPicture.GetString());
+        Gdiplus::Graphics graphics(dc.GetSafeHdc());
+        graphics.DrawImage(&picture, client.left, client.top, client.Width(), client.Height());
+    }
+}

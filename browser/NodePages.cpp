@@ -1,8 +1,10 @@
 #include "browser/NodePages.h"
 
 #include "browser/CMainWindowLink.h"
+#include "browser/pages/CDlgDeviceView.h"
 #include "configurator/CDlgParam.h"
 #include "platform/sys/Shell.h"
+#include "res/resource.h"
 
 NodeAction GetNodeAction(int type) {
     switch (type) {
@@ -37,8 +39,14 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
     //   6 CDlgFindDevice 218, 11 CDlgTable 228, 12 CDlgWebTree 300, 13 CDlgParamTab 301,
     //   16 CDlgUpDwg 303, 17 CDlgPLC 242, 18 CDlgMatchTable 245, 19 CDlgDynamicParam 304,
     //   22 CDlgETIM 306, 23 CDlgDeviceViewETIM 203.
-    (void)parent;
     switch (request.Type) {
+    case 0: {
+        auto* page = new CDlgDeviceView;
+        page->m_nFolderID = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_DEVICE_VIEW, parent);
+        return page;
+    }
     case 2: {
         auto* page = new CDlgParam(nullptr);
         page->m_nOfferItemId = request.Link;

@@ -109,7 +109,8 @@ BOOL CDlgParam::OnInitDialog() {
 }
 
 int CDlgParam::CreateParamList(CParamItem* item, int x, int y) {
-    delete m_pListFont;
+    // The lists made before still draw with the font made for them: it lives as long as they do.
+    if (m_pListFont) m_earlierListFonts.emplace_back(m_pListFont);
     m_pListFont = CreateSettingFont(u"Param", u"宋体,12,0");
     auto list = std::make_unique<CToolTipListCtrl>();
     list->m_bReadOnly = item->m_bReadOnly;
@@ -191,6 +192,7 @@ void CDlgParam::OnDestroy() {
     delete m_pDimFont;
     delete m_pListFont;
     m_pNameFont = m_pDimFont = m_pListFont = nullptr;
+    m_earlierListFonts.clear();
     m_linkRecord.reset();
     CSizingDialog::OnDestroy();
 }

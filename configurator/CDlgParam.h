@@ -101,6 +101,7 @@ private:
     std::unique_ptr<CConfiguratorEngine> m_pEngine;
     std::vector<std::unique_ptr<CToolTipListCtrl>> m_lists;          // in creation order
     std::vector<std::unique_ptr<CListCtrlValueList>> m_valueLists;
+    std::vector<std::unique_ptr<CFont>> m_earlierListFonts;
     // The record of the last "link" attachment opened.
     std::shared_ptr<void> m_linkRecord;
 };

@@ -4,6 +4,7 @@
 
 #include "res/resource.h"
 
+#include "platform/controls/CommCtrl.h"
 #include "platform/controls/ControlDefs.h"
 
 using qv::DialogItemTemplate;
@@ -180,7 +181,28 @@ const DialogTemplate kDimSetting = {
     IDD_DIM_SETTING, u"标注设定", DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
     u"宋体", 9, 0, 0, 289, 259, kDimSettingItems};
 
-const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf, &kPic, &kParam, &kDimSetting, &kMain, &kMainOne};
+// The thumbnail page: a grid of the children of one catalogue node, with the back button.
+const DialogItemTemplate kDeviceViewItems[] = {
+    {u"SysListView32", IDC_DEVICE_LIST, u"", 0, 20, 248, 250,
+     LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PAGE_BACK, u"返回上一级", 1, 2, 15, 15, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kDeviceView = {
+    IDD_DEVICE_VIEW, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 248, 270, kDeviceViewItems};
+
+// The QR-code page: one code full size under the back button.
+const DialogItemTemplate kQrEncodeItems[] = {
+    {u"Static", IDC_QR_PICTURE, u"", 0, 16, 256, 256, SS_BLACKFRAME | SS_NOTIFY | WS_VISIBLE},
+    {u"Button", IDC_PAGE_BACK, u"返回上一级", 0, 0, 13, 13, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kQrEncode = {
+    IDD_QRENCODE, u"", DS_SETFONT | WS_CHILD | WS_THICKFRAME, 0, u"宋体", 9, 0, 0, 256, 272, kQrEncodeItems};
+
+
+const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf,  &kPic,        &kParam,
+                                          &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode};
 
 }  // namespace
 

@@ -102,6 +102,13 @@
 #define IDC_DIM_ALIGN_CENTER 378
 #define IDC_DIM_ALIGN_RIGHT 379
 
+// The thumbnail page (dialog 203) and the QR-code page (dialog 305) of the catalogue browser.
+#define IDD_DEVICE_VIEW 203
+#define IDD_QRENCODE 305
+#define IDC_DEVICE_LIST 202
+#define IDC_QR_PICTURE 229
+#define IDC_PAGE_BACK 234
+
 // Strings.
 #define IDS_SAMPLE_GREETING 61001
 

@@ -1,5 +1,6 @@
 #include "platform/win/CWinApp.h"
 
+#include "platform/host/HostChoice.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Profile.h"
 #include "platform/win/WindowManager.h"
@@ -112,6 +113,7 @@ HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
+    qv::ChooseHost();
     CString line;
     for (int i = 1; i < argc; ++i) {
         CString arg = CString::FromUtf8(argv[i]);

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The nodes whose page classes are not in this program yet get a plain child window, so that
-// going back has a page to show; the configurator nodes get the program's own pages.
+// The configurator nodes get the program's own pages; every other node a plain child window,
+// enough for going back to have a page to show.
 class PlaceholderPage : public CWnd {};
 
 CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {

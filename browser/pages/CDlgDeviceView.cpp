@@ -1,0 +1,210 @@
+#include "browser/pages/CDlgDeviceView.h"
+
+#include "browser/FolderPaths.h"
+#include "browser/Navigate.h"
+#include "browser/pages/MakeQrBitmap.h"
+#include "browser/pages/PageNavigation.h"
+#include "browser/pages/ThumbnailPicture.h"
+#include "common/CIniFile.h"
+#include "common/Globals.h"
+#include "data/CADOServer.h"
+#include "data/CUIIValueTable.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/sys/FileSystem.h"
+#include "res/resource.h"
+
+#include <memory>
+
+namespace {
+
+// The thumbnail formats of the page; other pictures (gif, png) are left out of the grid.
+BOOL IsThumbnailFile(const CString& path) {
+    if (path.GetLength() < 3) return FALSE;
+    const CString ext = path.Right(3);
+    return ext.CompareNoCase(u"bmp") == 0 || ext.CompareNoCase(u"jpg") == 0 || ext.CompareNoCase(u"tif") == 0;
+}
+
+// The text of a QR node: its address, or the installation's information text without one.
+CString QrText(const CFolderRecord& record) {
+    CString text = record.Url;
+    if (text.IsEmpty()) text = CIniFile::GetString(u"REGPROV", u"InfMng", u"", g_strAppDir + u"start.ini");
+    text.Replace(u"<%appName%>", g_strAppName);
+    text.Replace(u"<%version%>", g_strVersion);
+    text.Replace(u"<%country%>", g_strCountry);
+    text.Replace(u"<%language%>", g_strLanguage);
+    text.Replace(u"<%vip%>", g_strUserID);
+    return text;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgDeviceView, CSizingDialog)
+
+BEGIN_MESSAGE_MAP(CDlgDeviceView, CSizingDialog)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_NOTIFY(NM_CLICK, IDC_DEVICE_LIST, OnListClick)
+    ON_MESSAGE(WM_THUMBNAIL_HOVER, OnListHover)
+    ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
+    ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
+END_MESSAGE_MAP()
+
+CDlgDeviceView::CDlgDeviceView(CWnd* pParent) : CSizingDialog(IDD_DEVICE_VIEW, pParent) {}
+
+CDlgDeviceView::~CDlgDeviceView() {
+    // A page whose window never existed still owns the records it may have read.
+    for (int i = 0; i < m_records.GetSize(); ++i) delete m_records[i];
+    m_records.RemoveAll();
+}
+
+void CDlgDeviceView::DoDataExchange(CDataExchange* pDX) {
+    CSizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
+    DDX_Control(pDX, IDC_DEVICE_LIST, m_list);
+}
+
+BOOL CDlgDeviceView::OnInitDialog() {
+    CSizingDialog::OnInitDialog();
+    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+    SetControlSize(IDC_DEVICE_LIST, 100, 100);
+
+    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
+        m_btnBack.EnableWindow(FALSE);
+        m_btnBack.ShowWindow(SW_HIDE);
+    }
+    m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
+    if (g_bLeftTree) m_btnBack.ShowWindow(SW_HIDE);
+
+    CreateImageList();
+    ReadChildRecords();
+    FillThumbnails();
+    return TRUE;
+}
+
+void CDlgDeviceView::CreateImageList() {
+    m_list.SetImageList(nullptr, LVSIL_NORMAL);
+    m_imageList.DeleteImageList();
+    m_imageList.Create(m_nThumbWidth, m_nThumbHeight, ILC_COLOR24 | ILC_MASK, 0, 10);
+    m_imageList.SetBkColor(RGB(255, 255, 255));
+    m_list.SetImageList(&m_imageList, LVSIL_NORMAL);
+}
+
+void CDlgDeviceView::ReadChildRecords() {
+    CString sql;
+    sql.Format(u"SELECT ID,ParentId, Type, Image,Link,Url,FolderName,IsNew FROM folder WHERE ParentId=%d ORDER BY NameOrder",
+               m_nFolderID);
+    CUIIValueTable table;
+    g_adoServer.Query(sql, table);
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        auto* record = new CFolderRecord;
+        record->ID = FolderInt(table.GetValue(u"ID", row));
+        record->ParentId = FolderInt(table.GetValue(u"ParentId", row));
+        record->Type = FolderInt(table.GetValue(u"Type", row));
+        record->FolderName = table.GetValue(u"FolderName", row);
+        record->Image = ReplaceFolderPlaceholders(table.GetValue(u"Image", row));
+        record->Link = FolderInt(table.GetValue(u"Link", row));
+        record->Url = ExpandFolderUrl(table.GetValue(u"Url", row));
+        record->IsNew = FolderInt(table.GetValue(u"IsNew", row));
+        record->Owner = this;
+        m_records.Add(record);
+    }
+}
+
+void CDlgDeviceView::FillThumbnails() {
+    if (m_records.GetSize() == 0) return;
+    m_list.SetRedraw(FALSE);
+    CreateImageList();
+    m_list.DeleteAllItems();
+    m_imageList.SetImageCount(static_cast<UINT>(m_records.GetSize()));
+    m_imageList.SetBkColor(RGB(255, 255, 255));
+    for (int i = 0; i < m_records.GetSize(); ++i) {
+        if (!MakeThumbnail(i)) continue;
+        CFolderRecord* record = m_records[i];
+        const int position = std::min(i, m_list.GetItemCount());
+        const int item = m_list.InsertItem(position, record->FolderName, i);
+        m_list.SetItemToolTip(item, record->FolderName);
+        m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(record));
+    }
+    m_list.SetRedraw(TRUE);
+}
+
+BOOL CDlgDeviceView::MakeThumbnail(int i) {
+    const CFolderRecord& record = *m_records[i];
+    CString path = record.Image;
+    if (path.IsEmpty() && record.Type == 5) return TRUE;  // listed with an empty slot
+
+    if (record.Type == 21) {
+        // The picture file is needed only until its thumbnail is in the image list.
+        const CString qr = MakeQrBitmap(QrText(record));
+        std::unique_ptr<Gdiplus::Bitmap> thumbnail(MakeThumbnailPicture(qr, m_nThumbWidth, m_nThumbHeight));
+        PutThumbnail(m_imageList, i, thumbnail.get());
+        RemoveQrBitmap(qr);
+        return TRUE;
+    }
+
+    if (!::PathFileExists(path)) path = g_strAppDir + u"image\\unknow.jpg";
+    else if (!IsThumbnailFile(path)) return FALSE;
+    std::unique_ptr<Gdiplus::Bitmap> thumbnail(MakeThumbnailPicture(path, m_nThumbWidth, m_nThumbHeight));
+    if (record.IsNew != 0) {
+        const CString mark = g_strAppDir + u"image/new.gif";
+        if (::PathFileExists(mark)) OverlayNewMark(thumbnail.get(), mark);
+    }
+    PutThumbnail(m_imageList, i, thumbnail.get());
+    return TRUE;
+}
+
+void CDlgDeviceView::OpenSelectedItem() {
+    if (!IsWindowVisible()) return;
+    POSITION pos = m_list.GetFirstSelectedItemPosition();
+    if (!pos) return;
+    const int item = m_list.GetNextSelectedItem(pos);
+    auto* record = reinterpret_cast<CFolderRecord*>(m_list.GetItemData(item));
+    if (!record) return;
+    if (m_pLastOpened && m_pLastOpened->Owner && ::IsWindow(m_pLastOpened->Owner->GetSafeHwnd()))
+        m_pLastOpened->Owner->ShowWindow(SW_HIDE);
+    m_pLastOpened = record;
+    NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(record));
+}
+
+void CDlgDeviceView::OnListClick(NMHDR*, LRESULT* pResult) {
+    OpenSelectedItem();
+    *pResult = 0;
+}
+
+LRESULT CDlgDeviceView::OnListHover(WPARAM, LPARAM) {
+    OpenSelectedItem();
+    return 0;
+}
+
+void CDlgDeviceView::OnBack() { NavigateMainDlg(NAV_BACK, m_nFolderID); }
+
+LRESULT CDlgDeviceView::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
+
+BOOL CDlgDeviceView::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    return CSizingDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgDeviceView::OnClose() {
+    Default();
+    DestroyWindow();
+}
+
+void CDlgDeviceView::OnSize(UINT nType, int cx, int cy) {
+    if (cx <= 0 || cy <= 0) return;
+    CSizingDialog::OnSize(nType, cx, cy);
+    if (m_list.GetSafeHwnd()) {
+        m_list.Arrange(LVA_ALIGNTOP);
+        m_list.SetRedraw(TRUE);
+    }
+}
+
+void CDlgDeviceView::OnDestroy() {
+    for (int i = 0; i < m_records.GetSize(); ++i) delete m_records[i];
+    m_records.RemoveAll();
+    m_pLastOpened = nullptr;
+    CSizingDialog::OnDestroy();
+}

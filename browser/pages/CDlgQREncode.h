@@ -1,0 +1,48 @@
+// A page that shows one QR code full size: the code of the text its creator gives, or of the
+// installation's information text when none is given.
+#pragma once
+
+#include "platform/Afx.h"
+#include "ui/CGdipButtonEx.h"
+#include "ui/CSizingDialog.h"
+
+namespace Gdiplus {
+class Image;
+}
+
+class CDlgQREncode : public CSizingDialog {
+    DECLARE_DYNAMIC(CDlgQREncode)
+
+public:
+    CDlgQREncode(CWnd* pParent = nullptr);
+    ~CDlgQREncode() override;
+
+    CGdipButtonEx m_btnBack;
+    // The text to encode; set by the creator before Create.
+    CString m_strText;
+    // Null until loaded; null for good when there is nothing to show.
+    Gdiplus::Image* m_pImage = nullptr;
+    // The window that opened the page.
+    CWnd* m_pOwner = nullptr;
+
+    // The picture file of the code on show (empty when there is none); removed with the page.
+    const CString& GetPictureFile() const { return m_strPictureFile; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg void OnBack();
+    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ReleasePicture();
+
+    CString m_strPictureFile;
+};

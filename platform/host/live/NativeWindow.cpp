@@ -1,0 +1,354 @@
+#include "platform/host/live/NativeWindow.h"
+
+#include "platform/gdi/ImageLoad.h"
+#include "platform/host/live/KeyMap.h"
+#include "platform/host/live/LiveHost.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/WindowManager.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+constexpr UINT kSysCommandClose = 0xF060;  // SC_CLOSE: the close box of the frame
+
+WindowManager& WM() { return WindowManager::Get(); }
+
+NativeWindow* Self(gpointer data) { return static_cast<NativeWindow*>(data); }
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    Self(data)->Draw(cr);
+    return TRUE;
+}
+
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+    // The content's own position: the event gives the frame's under some desktops.
+    int x = event->x, y = event->y;
+    if (GdkWindow* gw = gtk_widget_get_window(widget)) gdk_window_get_origin(gw, &x, &y);
+    Self(data)->Moved(x, y, event->width, event->height);
+    return FALSE;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    Self(data)->Close();
+    return TRUE;  // the window decides whether it closes
+}
+
+gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
+    Self(data)->FocusIn();
+    return FALSE;
+}
+
+gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+    Self(data)->FocusOut();
+    return FALSE;
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    Self(data)->Pointer(WM_MOUSEMOVE, event->x, event->y);
+    return TRUE;
+}
+
+UINT ButtonMessage(guint button, bool down) {
+    switch (button) {
+    case 1: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case 2: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case 3: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default: return 0;
+    }
+}
+
+gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+    // The window manager tells double clicks from the timing of single presses itself; GTK's own
+    // double and triple press events would count twice.
+    if (event->type != GDK_BUTTON_PRESS) return TRUE;
+    if (UINT m = ButtonMessage(event->button, true)) Self(data)->Pointer(m, event->x, event->y);
+    return TRUE;
+}
+
+gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
+    if (UINT m = ButtonMessage(event->button, false)) Self(data)->Pointer(m, event->x, event->y);
+    return TRUE;
+}
+
+gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+    int delta = 0;
+    if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
+    else if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
+    else if (event->direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(std::lround(-event->delta_y * WHEEL_DELTA));
+    if (delta) Self(data)->Pointer(WM_MOUSEWHEEL, event->x, event->y, delta);
+    return TRUE;
+}
+
+gboolean OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    Self(data)->Leave(event->mode != GDK_CROSSING_NORMAL || (event->state & GDK_BUTTON1_MASK));
+    return FALSE;
+}
+
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) { return Self(data)->Key(event, true); }
+gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) { return Self(data)->Key(event, false); }
+
+
+}  // namespace
+
+NativeWindow::NativeWindow(LiveHost& host, HWND hwnd) : m_host(host), m_hwnd(hwnd) {
+    Window* w = WM().FindLive(hwnd);
+    const DWORD style = w ? w->style : 0;
+    const DWORD exStyle = w ? w->exStyle : 0;
+    m_decorated = (style & WS_CAPTION) == WS_CAPTION;
+    // Lists, menus and tips belong to another window and must not take the focus from it.
+    const bool popup = !m_decorated && w && (w->owner || (exStyle & WS_EX_TOOLWINDOW));
+    m_popup = popup;
+    m_window = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    GtkWindow* win = GTK_WINDOW(m_window);
+    if (!m_decorated) gtk_window_set_decorated(win, FALSE);
+    if (popup) gtk_window_set_type_hint(win, GDK_WINDOW_TYPE_HINT_POPUP_MENU);
+    else if (w && w->owner) gtk_window_set_type_hint(win, GDK_WINDOW_TYPE_HINT_DIALOG);
+    if (w && w->owner)
+        if (NativeWindow* owner = host.NativeOf(w->owner->handle))
+            gtk_window_set_transient_for(win, GTK_WINDOW(owner->Widget()));
+    if (exStyle & WS_EX_TOPMOST) gtk_window_set_keep_above(win, TRUE);
+    if (exStyle & WS_EX_NOACTIVATE) gtk_window_set_accept_focus(win, FALSE);
+
+    GtkWidget* overlay = gtk_overlay_new();
+    m_canvas = gtk_drawing_area_new();
+    m_layer = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(overlay), m_canvas);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), m_layer);
+    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), m_layer, TRUE);
+    gtk_container_add(GTK_CONTAINER(m_window), overlay);
+
+    gtk_widget_add_events(m_canvas, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                        GDK_SCROLL_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK);
+    g_signal_connect(m_canvas, "draw", G_CALLBACK(OnDraw), this);
+    g_signal_connect(m_canvas, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    g_signal_connect(m_canvas, "button-press-event", G_CALLBACK(OnButtonPress), this);
+    g_signal_connect(m_canvas, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+    g_signal_connect(m_canvas, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(m_canvas, "leave-notify-event", G_CALLBACK(OnLeave), this);
+    g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
+    g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
+    g_signal_connect(m_window, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+    g_signal_connect(m_window, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    g_signal_connect(m_window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
+}
+
+NativeWindow::~NativeWindow() {
+    g_signal_handlers_disconnect_by_data(m_canvas, this);
+    g_signal_handlers_disconnect_by_data(m_window, this);
+    gtk_widget_destroy(m_window);
+}
+
+CPoint NativeWindow::ContentOrigin() const {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w) return CPoint(0, 0);
+    return m_decorated ? WM().ClientOriginOnScreen(w) : WM().WindowOriginOnScreen(w);
+}
+
+void NativeWindow::Sync() {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w || !(w->style & WS_VISIBLE)) {
+        Hide();
+        return;
+    }
+    GtkWindow* win = GTK_WINDOW(m_window);
+    if (m_decorated && w->text != m_title) {
+        m_title = w->text;
+        gtk_window_set_title(win, m_title.ToUtf8().c_str());
+    }
+    if (w->rect != m_applied) {
+        const CSize content = m_decorated ? CSize(w->client.Width(), w->client.Height()) : w->rect.Size();
+        ApplyLimits();
+        gtk_window_resize(win, std::max(1, content.cx), std::max(1, content.cy));
+        if (w->rect.TopLeft() != m_applied.TopLeft() || !m_shown) gtk_window_move(win, w->rect.left, w->rect.top);
+        m_applied = w->rect;
+    }
+    ApplyIcon();
+    if (!m_shown) {
+        m_shown = true;
+        gtk_widget_show_all(m_window);
+    }
+    gtk_widget_queue_draw(m_canvas);
+}
+
+void NativeWindow::Hide() {
+    if (!m_shown) return;
+    m_shown = false;
+    gtk_widget_hide(m_window);
+}
+
+void NativeWindow::ApplyLimits() {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w) return;
+    const bool resizable = m_decorated && (w->style & WS_THICKFRAME) != 0;
+    const CSize content = m_decorated ? CSize(w->client.Width(), w->client.Height()) : w->rect.Size();
+    CSize frame(w->rect.Width() - w->client.Width(), w->rect.Height() - w->client.Height());
+    // A window without a sizing frame keeps the size the program gives it: the desktop may not
+    // change it, but the program still may (GTK sizes a window it calls not resizable by its
+    // content instead, so the lock is made with equal limits).
+    CSize minClient(std::max(1, static_cast<int>(content.cx)), std::max(1, static_cast<int>(content.cy)));
+    CSize maxClient = minClient;
+    if (resizable) {
+        MINMAXINFO info{};
+        info.ptMinTrackSize = {frame.cx + 1, frame.cy + 1};
+        info.ptMaxTrackSize = {32767, 32767};
+        WM().Send(m_hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        minClient = CSize(std::max(1, static_cast<int>(info.ptMinTrackSize.x) - frame.cx),
+                          std::max(1, static_cast<int>(info.ptMinTrackSize.y) - frame.cy));
+        maxClient = CSize(std::max(minClient.cx, static_cast<int>(info.ptMaxTrackSize.x) - frame.cx),
+                          std::max(minClient.cy, static_cast<int>(info.ptMaxTrackSize.y) - frame.cy));
+    }
+    if (resizable == m_resizable && minClient == m_minClient && maxClient == m_maxClient) return;
+    m_resizable = resizable;
+    m_minClient = minClient;
+    m_maxClient = maxClient;
+    GdkGeometry g{};
+    g.min_width = minClient.cx;
+    g.min_height = minClient.cy;
+    g.max_width = maxClient.cx;
+    g.max_height = maxClient.cy;
+    gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &g,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+}
+
+void NativeWindow::ApplyIcon() {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w || !m_decorated) return;
+    HICON icon = w->iconBig ? w->iconBig : w->iconSmall;
+    if (icon == m_icon) return;
+    m_icon = icon;
+    int cx = 0, cy = 0;
+    std::vector<std::uint32_t> pixels;
+    // Standard icons (tokens) have no pixels: the desktop's application icon stays for them.
+    if (!icon || !GetIconPixels(icon, &cx, &cy, &pixels) || cx <= 0 || cy <= 0) return;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                             CAIRO_FORMAT_ARGB32, cx, cy, cx * 4);
+    if (GdkPixbuf* picture = gdk_pixbuf_get_from_surface(s, 0, 0, cx, cy)) {
+        gtk_window_set_icon(GTK_WINDOW(m_window), picture);
+        g_object_unref(picture);
+    }
+    cairo_surface_destroy(s);
+}
+
+void NativeWindow::Draw(cairo_t* cr) {
+    cairo_surface_t* picture = WM().Compose(m_hwnd);
+    Window* w = WM().FindLive(m_hwnd);
+    if (!picture || !w) {
+        if (picture) cairo_surface_destroy(picture);
+        return;
+    }
+    CPoint offset = m_decorated ? w->client.TopLeft() : CPoint(0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, picture, -offset.x, -offset.y);
+    cairo_paint(cr);
+    cairo_surface_destroy(picture);
+}
+
+void NativeWindow::Moved(int x, int y, int width, int height) {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w || !m_shown) return;
+    CPoint offset = m_decorated ? w->client.TopLeft() : CPoint(0, 0);
+    CSize frame = m_decorated ? CSize(w->rect.Width() - w->client.Width(), w->rect.Height() - w->client.Height())
+                              : CSize(0, 0);
+    CRect now(CPoint(x - offset.x, y - offset.y), CSize(width + frame.cx, height + frame.cy));
+    if (now == w->rect) return;
+    m_applied = now;
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (now.Size() == w->rect.Size()) flags |= SWP_NOSIZE;
+    if (now.TopLeft() == w->rect.TopLeft()) flags |= SWP_NOMOVE;
+    WM().SetWindowPos(m_hwnd, nullptr, now.left, now.top, now.Width(), now.Height(), flags);
+    m_applied = WM().FindLive(m_hwnd) ? WM().FindLive(m_hwnd)->rect : now;
+}
+
+void NativeWindow::Close() {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w) return;
+    if (w->style & WS_DISABLED) return;  // a modal dialog of it is open
+    WM().Post(m_hwnd, WM_SYSCOMMAND, kSysCommandClose, 0);
+}
+
+void NativeWindow::FocusIn() {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w) return;
+    if (w->style & WS_DISABLED) {
+        // The desktop gave the focus to a window that waits for its modal dialog: the dialog has it.
+        for (Window* t : WM().TopLevelWindowsRef())
+            if (t->owner == w && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED))
+                if (NativeWindow* n = m_host.NativeOf(t->handle)) {
+                    gtk_window_present(GTK_WINDOW(n->Widget()));
+                    return;
+                }
+        return;
+    }
+    if (WM().Active() != m_hwnd) WM().SetActive(m_hwnd);
+    m_host.InputFocus(this, true);
+    m_host.AfterInput();
+}
+
+void NativeWindow::FocusOut() {
+    // Keys held when the focus went elsewhere never come up here.
+    for (UINT vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
+        if (WM().KeyState(static_cast<int>(vk)) & 0x8000) WM().KeyInput(WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    m_host.InputFocus(this, false);
+}
+
+void NativeWindow::Pointer(unsigned message, double x, double y, int wheel) {
+    if (!WM().FindLive(m_hwnd)) return;
+    CPoint screen = ContentOrigin() + CPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    WM().MouseInput(message, screen, 0, wheel);
+    if (message == WM_RBUTTONUP) {
+        // As on Windows, a right click is followed by WM_CONTEXTMENU to the window under the mouse.
+        HWND target = ::GetCapture() ? ::GetCapture() : ::WindowFromPoint(screen);
+        if (target) ::PostMessage(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), MAKELPARAM(screen.x, screen.y));
+    }
+    m_host.AfterInput();
+}
+
+void NativeWindow::Leave(bool grabbed) {
+    // Leaving for the desktop: a point on no window of ours ends hovering and sends WM_MOUSELEAVE.
+    // While a button is held (or a grab runs) the pointer still belongs to us.
+    if (grabbed || ::GetCapture()) return;
+    WM().MouseInput(WM_MOUSEMOVE, CPoint(-32000, -32000), 0);
+    m_host.AfterInput();
+}
+
+bool NativeWindow::Key(GdkEventKey* event, bool press) {
+    if (!WM().FindLive(m_hwnd)) return false;
+    const bool ctrl = (event->state & GDK_CONTROL_MASK) != 0;
+    const bool alt = (event->state & GDK_MOD1_MASK) != 0;
+    const UINT vk = VirtualKeyOf(event->keyval);
+    GtkIMContext* im = m_host.InputMethod();
+    // Text goes through the input method first (Chinese is composed there); shortcuts do not.
+    if (im && !ctrl && !alt && !IsModifierKey(vk)) {
+        CString committed;
+        bool filtered = m_host.FilterKey(event, &committed);
+        if (filtered) {
+            // A key whose character Windows would make from WM_KEYDOWN itself goes as the key, so
+            // buttons see their space bar and lists their letters; other text as typed characters.
+            if (press && vk && committed.GetLength() == 1 && committed[0] == CharacterOf(vk, event->state)) {
+                WM().KeyInput(WM_KEYDOWN, vk, 1);
+            } else {
+                for (int i = 0; i < committed.GetLength(); ++i) WM().CharInput(committed[i]);
+                if (!press && vk && committed.IsEmpty() && (WM().KeyState(static_cast<int>(vk)) & 0x8000))
+                    WM().KeyInput(WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+            }
+            m_host.AfterInput();
+            return true;
+        }
+    }
+    if (!vk) return false;
+    const bool sys = alt && vk != VK_MENU && !ctrl;
+    if (press) WM().KeyInput(sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1);
+    else WM().KeyInput(sys ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    m_host.AfterInput();
+    return true;
+}
+
+}  // namespace qv

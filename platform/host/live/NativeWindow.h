@@ -1,0 +1,71 @@
+// One native GTK window showing one of our top-level windows. A window with a caption becomes a
+// decorated desktop window (title, icon, the desktop's frame, resizing within the window's
+// WM_GETMINMAXINFO limits) that shows the client area; one without (combo lists, menus, tooltips)
+// becomes an undecorated popup showing the whole window. Web views placed over controls are
+// children of its layer.
+#pragma once
+
+#include "platform/base/CRect.h"
+#include "platform/base/CString.h"
+#include "platform/win/WinDefs.h"
+
+struct _GtkWidget;
+struct _GdkEventKey;
+struct _cairo;
+
+namespace qv {
+
+class LiveHost;
+
+class NativeWindow {
+public:
+    NativeWindow(LiveHost& host, HWND hwnd);
+    ~NativeWindow();
+    NativeWindow(const NativeWindow&) = delete;
+    NativeWindow& operator=(const NativeWindow&) = delete;
+
+    HWND Handle() const { return m_hwnd; }
+    bool Shown() const { return m_shown; }
+    bool IsPopup() const { return m_popup; }
+    _GtkWidget* Widget() const { return m_window; }
+    // The layer where web views are placed, in the coordinates of what the native window shows.
+    _GtkWidget* Layer() const { return m_layer; }
+    // Where the native window's content starts, in our screen coordinates.
+    CPoint ContentOrigin() const;
+
+    // Brings the native window in line with the window: shown or hidden, title, geometry, limits,
+    // and the picture painted again.
+    void Sync();
+    void Hide();
+
+    // Event handlers (GTK signals land here).
+    void Draw(_cairo* cr);
+    void Moved(int x, int y, int width, int height);
+    void Close();
+    void FocusIn();
+    void FocusOut();
+    void Pointer(unsigned message, double x, double y, int wheel = 0);
+    void Leave(bool grabbed);
+    bool Key(_GdkEventKey* event, bool press);
+
+private:
+    void ApplyLimits();
+    void ApplyIcon();
+
+    LiveHost& m_host;
+    HWND m_hwnd;
+    bool m_decorated;
+    bool m_popup = false;
+    _GtkWidget* m_window = nullptr;
+    _GtkWidget* m_layer = nullptr;     // GtkFixed: the picture, then web views over it
+    _GtkWidget* m_canvas = nullptr;    // GtkDrawingArea with the composed picture
+    CRect m_applied;                   // our rectangle as last given to (or taken from) the desktop
+    CString m_title;
+    HICON m_icon = nullptr;
+    bool m_shown = false;
+    bool m_resizable = false;
+    CSize m_minClient;
+    CSize m_maxClient;
+};
+
+}  // namespace qv

@@ -1,0 +1,90 @@
+// The thumbnail page inside the real catalogue main window: the dispatcher makes it for a type-0
+// node, a click on a type-0 child opens that child's page with this page as its owner, and the
+// child page's back button shows this page again.
+#include "browser/CDlgMain.h"
+#include "browser/CFolderRecord.h"
+#include "browser/pages/CDlgDeviceView.h"
+#include "browser/pages/PageNavigation.h"
+#include "common/Globals.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptedUser.h"
+#include "tests/browser/ThumbnailTestSupport.h"
+
+namespace thumbtest {
+namespace {
+
+const std::vector<FolderRow> kCatalogue = {
+    {10, 0, 0, "", "", "产品选型", 1, 0},
+    {20, 0, 0, "", "", "技术资料", 2, 0},
+    {110, 10, 0, "<%InstallPath%>image\\blue.bmp", "", "小型断路器", 1, 0},
+    {120, 10, 21, "", "ABC", "扫码", 2, 0},
+    {1101, 110, 2, "<%InstallPath%>image\\blue.bmp", "", "QVB1-63", 1, 0},
+};
+
+class ThumbnailNavigationTest : public ThumbnailTest {
+protected:
+    void SetUp() override {
+        ThumbnailTest::SetUp();
+        SetMainDlgNavigator(nullptr);  // the real main window takes the requests
+        WriteBmp(programDir / "image" / "blue.bmp", 100, 100, [](int, int) { return RGB(0, 0, 255); });
+        qvtest::WriteFile(programDir / "Start.ini", "[REGPROV]\nappName=QuarvelinPelloric\n[Update]\nUrlMsg=0\n[common]\nStartPage=0\n");
+        qvtest::WriteFile(programDir / "Quarvelin.Ini", "[common]\nLeftTree=0\n");
+        MakeCatalogue(kCatalogue);
+    }
+    void TearDown() override {
+        if (main.GetSafeHwnd()) main.DestroyWindow();
+        g_pDlgMain = nullptr;
+        ThumbnailTest::TearDown();
+    }
+    CPoint ItemCentre(CDlgDeviceView* page, int item) {
+        CRect r;
+        page->m_list.GetItemRect(item, &r, LVIR_ICON);
+        return r.CenterPoint();
+    }
+
+    CDlgMain main;
+};
+
+TEST_F(ThumbnailNavigationTest, OpensAChildPageAndComesBack) {
+    g_pDlgMain = &main;
+    ASSERT_TRUE(main.Create(CDlgMain::IDD, nullptr));
+    main.ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+
+    auto* root = dynamic_cast<CDlgDeviceView*>(main.LookupPage(10));
+    ASSERT_NE(nullptr, root) << "the start tab is a type-0 node: a thumbnail page";
+    EXPECT_EQ(10, root->m_nFolderID);
+    EXPECT_EQ(nullptr, root->m_pOwner);
+    EXPECT_TRUE(root->IsWindowVisible());
+    EXPECT_FALSE(root->m_btnBack.IsWindowVisible()) << "opened from the navigation pane";
+    ASSERT_EQ(2, root->m_list.GetItemCount());
+
+    qv::ScriptedUser user;
+    user.Click(&root->m_list, ItemCentre(root, 0));
+    qv::PumpMessages();
+    auto* child = dynamic_cast<CDlgDeviceView*>(main.LookupPage(110));
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(root, child->m_pOwner);
+    EXPECT_EQ(child, reinterpret_cast<CFolderRecord*>(root->m_list.GetItemData(0))->Page);
+    EXPECT_TRUE(child->IsWindowVisible());
+    EXPECT_FALSE(root->IsWindowVisible());
+    EXPECT_TRUE(child->m_btnBack.IsWindowVisible());
+    EXPECT_EQ(1, child->m_list.GetItemCount());
+
+    user.Click(&child->m_btnBack);
+    qv::PumpMessages();
+    EXPECT_TRUE(root->IsWindowVisible());
+    EXPECT_FALSE(child->IsWindowVisible());
+
+    // A QR child has no page: the main window reports its type and nothing else changes.
+    qv::Headless().SetMessageBoxResponder([](const qv::MessageBoxRecord&) { return IDOK; });
+    qv::Headless().ClearMessageBoxes();
+    user.Click(&root->m_list, ItemCentre(root, 1));
+    qv::PumpMessages();
+    EXPECT_EQ(nullptr, main.LookupPage(120));
+    ASSERT_EQ(1u, qv::Headless().MessageBoxes().size());
+    EXPECT_EQ(u"错误类型 21", qv::Headless().MessageBoxes()[0].text);
+}
+
+}  // namespace
+}  // namespace thumbtest

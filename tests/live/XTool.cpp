@@ -1,0 +1,100 @@
+// X helpers for the live tests, beside xdotool:
+//   qv-xtool close <window-id>       asks the window to close as a desktop's close box does
+//                                    (WM_DELETE_WINDOW), which xdotool cannot do without a desktop
+//   qv-xtool shot <out.png> [x y w h] the screen (or a part of it) as PNG
+//   qv-xtool pixel <x> <y>           the colour at a screen point, as RRGGBB
+//   qv-xtool changed <a.png> <b.png> <x> <y> <w> <h>
+//                                    how many pixels of the rectangle differ between two shots
+#include <X11/Xlib.h>
+#include <gdk/gdk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+
+namespace {
+
+int Close(Display* d, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XSync(d, False);
+    return 0;
+}
+
+GdkPixbuf* WholeScreen() {
+    GdkWindow* root = gdk_get_default_root_window();
+    return gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+}
+
+int Changed(char** argv) {
+    GdkPixbuf* a = gdk_pixbuf_new_from_file(argv[2], nullptr);
+    GdkPixbuf* b = gdk_pixbuf_new_from_file(argv[3], nullptr);
+    if (!a || !b) return 1;
+    const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]), w = std::atoi(argv[6]), h = std::atoi(argv[7]);
+    long changed = 0;
+    for (int y = std::max(0, y0); y < y0 + h; ++y) {
+        if (y >= gdk_pixbuf_get_height(a) || y >= gdk_pixbuf_get_height(b)) break;
+        for (int x = std::max(0, x0); x < x0 + w; ++x) {
+            if (x >= gdk_pixbuf_get_width(a) || x >= gdk_pixbuf_get_width(b)) break;
+            const guchar* p = gdk_pixbuf_get_pixels(a) + y * gdk_pixbuf_get_rowstride(a) + x * gdk_pixbuf_get_n_channels(a);
+            const guchar* q = gdk_pixbuf_get_pixels(b) + y * gdk_pixbuf_get_rowstride(b) + x * gdk_pixbuf_get_n_channels(b);
+            if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ++changed;
+        }
+    }
+    std::printf("%ld\n", changed);
+    g_object_unref(a);
+    g_object_unref(b);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: qv-xtool close <id> | shot <out.png> | pixel <x> <y>\n");
+        return 2;
+    }
+    if (std::strcmp(argv[1], "close") == 0) {
+        Display* d = XOpenDisplay(nullptr);
+        if (!d) return 1;
+        int rc = Close(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+        XCloseDisplay(d);
+        return rc;
+    }
+    if (std::strcmp(argv[1], "changed") == 0 && argc >= 8) return Changed(argv);
+    if (!gdk_init_check(&argc, &argv)) return 1;
+    GdkPixbuf* shot = WholeScreen();
+    if (!shot) return 1;
+    int rc = 0;
+    if (std::strcmp(argv[1], "shot") == 0) {
+        GdkPixbuf* part = shot;
+        if (argc >= 7) {
+            const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+            const int w = std::min(std::atoi(argv[5]), gdk_pixbuf_get_width(shot) - x);
+            const int h = std::min(std::atoi(argv[6]), gdk_pixbuf_get_height(shot) - y);
+            if (x < 0 || y < 0 || w <= 0 || h <= 0) return 1;
+            part = gdk_pixbuf_new_subpixbuf(shot, x, y, w, h);
+        }
+        rc = gdk_pixbuf_save(part, argv[2], "png", nullptr, nullptr) ? 0 : 1;
+        if (part != shot) g_object_unref(part);
+    } else if (std::strcmp(argv[1], "pixel") == 0 && argc >= 4) {
+        int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+        if (x < 0 || y < 0 || x >= gdk_pixbuf_get_width(shot) || y >= gdk_pixbuf_get_height(shot)) {
+            rc = 1;
+        } else {
+            const guchar* p = gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot);
+            std::printf("%02X%02X%02X\n", p[0], p[1], p[2]);
+        }
+    } else {
+        rc = 2;
+    }
+    g_object_unref(shot);
+    return rc;
+}

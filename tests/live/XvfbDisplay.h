@@ -1,0 +1,32 @@
+// A private X server for a test: Xvfb on a display number it picks itself, with $DISPLAY set to
+// it while the object lives. Start-up is bounded in real time.
+#pragma once
+
+#include <string>
+#include <vector>
+#include <sys/types.h>
+
+namespace qvtest {
+
+class XvfbDisplay {
+public:
+    XvfbDisplay();
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    // False when Xvfb is not installed (the test then skips) or did not come up.
+    bool Started() const { return !m_name.empty(); }
+    static bool Installed();
+    const std::string& Name() const { return m_name; }   // ":N"
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+// Runs a program to its end (bounded), giving the caller's pump a turn while it waits, so that an
+// X client of this process keeps answering meanwhile. Returns the exit status and its output.
+int RunTool(const std::vector<std::string>& argv, std::string* out, void (*pump)() = nullptr, int timeoutMs = 20000);
+
+}  // namespace qvtest

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The real program in a real window: on a private X server, the executable starts on a copy of the
+# staged demo program directory; its window is found by its title, a node of the catalogue tree is
+# clicked with xdotool and the screen must show the program's answer; the window is then resized
+# and closed the way a desktop does it, and the settings written on close must record the new size.
+#   catalogue-live.sh <program-dir> <qv-xtool> [screenshot.png]
+set -euo pipefail
+PROGRAM_DIR=$1
+XTOOL=$2
+SHOT=${3:-}
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "SKIP: xvfb or xdotool is not installed (scripts/install-deps installs them)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir -p "$work/program" "$work/runtime"
+cp -a "$PROGRAM_DIR"/. "$work/program/"
+chmod 700 "$work/runtime"
+
+# The server picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+export QV_HOST=live XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+
+"$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
+app=$!
+id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
+[ -n "$id" ] || { cat "$work/app.log"; fail "no window titled QuarvelinPelloric appeared"; }
+eval "$(xdotool getwindowgeometry --shell "$id")"   # X Y WIDTH HEIGHT of the client area
+
+# Wait for the picture to settle: two shots a moment apart that agree.
+settle() {
+  local prev="$work/settle-a.png" next="$work/settle-b.png"
+  "$XTOOL" shot "$prev"
+  for _ in $(seq 50); do
+    sleep 0.2
+    "$XTOOL" shot "$next"
+    [ "$("$XTOOL" changed "$prev" "$next" 0 0 1280 800)" = 0 ] && { cp "$next" "$1"; return 0; }
+    cp "$next" "$prev"
+  done
+  cp "$next" "$1"
+}
+settle "$work/before.png"
+
+# The tree's fourth row (a top-level node of the demo catalogue), on its text.
+row_y=60
+xdotool mousemove --window "$id" 70 "$row_y" click 1
+settle "$work/after.png"
+band=$("$XTOOL" changed "$work/before.png" "$work/after.png" "$X" $((Y + row_y - 8)) 180 16)
+[ "$band" -gt 50 ] || fail "the clicked node did not change on screen ($band pixels)"
+if [ -n "$SHOT" ]; then "$XTOOL" shot "$SHOT" "$X" "$Y" "$WIDTH" "$HEIGHT"; fi
+
+# Resized by the desktop, then closed by it: the program writes its place on close.
+xdotool windowsize "$id" 820 560
+sleep 0.5
+"$XTOOL" close "$id"
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then fail "the program did not end after its window was closed"; fi
+wait "$app" || fail "the program ended with status $?"
+app=""
+ini="$work/program/Quarvelin.Ini"
+cx=$(sed -n '/^\[QuarvelinPelloric\]/,/^\[/{s/^CX=\([0-9]*\).*/\1/p}' "$ini" | head -1)
+[ -n "$cx" ] || fail "no window size written to Quarvelin.Ini"
+[ "$cx" -ge 820 ] && [ "$cx" -le 840 ] || fail "the size written on close ($cx) is not the window's new width"
+echo "ok: window $id clicked ($band pixels changed), closed with width $cx written"

@@ -207,6 +207,9 @@ TEST_F(ConfiguratorPageTest, TreeOpensTheListConfiguratorWhoseLinksAndBackNaviga
         EXPECT_EQ(caption, CString(u"脱扣曲线"));
         viewer->DestroyWindow();  // the viewer deletes itself
 
+        // The values are the owner-drawn tooltip lists.
+        for (const char* name : {"极数", "附件"}) EXPECT_TRUE(dynamic_cast<CToolTipListCtrl*>(ListOf(*page, name))) << name;
+
         // 63 A leaves only 10 kA and the C and D curves.
         EXPECT_EQ(Rows(ListOf(*page, "分断能力")), (Texts{"4.5kA", "6kA", "10kA"}));
         ClickRow(*page, "额定电流", "63A");

@@ -87,18 +87,10 @@ BOOL CDlgMainOne::ShowNodeDialog(CFolderRecord* pRecord) {
     if (!pRecord) return TRUE;
     const NodeAction action = GetNodeAction(pRecord->Type);
     if (action == NodeAction::NoEntry) {
-        CString text;
-        text.Format(u"错误类型 %d", pRecord->Type);
-        AfxMessageBox(text, MB_OK);
+        ReportUnknownType(pRecord->Type);
         return TRUE;
     }
-    if (IsOnlineOnlyType(pRecord->Type)) {
-        if (!g_bOnline) {
-            AfxMessageBox(u"互联网没有连接!", MB_OK);
-            return TRUE;
-        }
-        RecordUsageById(pRecord->ID);
-    }
+    if (!PassOnlineGate(pRecord->Type, pRecord->ID)) return TRUE;
     switch (action) {
     case NodeAction::Page:
         if (!IsWindowPtr(pRecord->Page)) {
@@ -122,13 +114,7 @@ BOOL CDlgMainOne::OpenOutlookItem(COutLookItem* pItem) {
     const int restToFirst = CIniFile::GetInt(u"common", u"RestToFirst", 0, g_strUserIni);
     const NodeAction action = GetNodeAction(pItem->Type);
     if (action == NodeAction::NoEntry) return FALSE;
-    if (IsOnlineOnlyType(pItem->Type)) {
-        if (!g_bOnline) {
-            AfxMessageBox(u"互联网没有连接!", MB_OK);
-            return TRUE;
-        }
-        RecordUsageById(pItem->ID);
-    }
+    if (!PassOnlineGate(pItem->Type, pItem->ID)) return TRUE;
     switch (action) {
     case NodeAction::Page: {
         const bool documentRowOnly = pItem->Type == 3 || pItem->Type == 5 || pItem->Type == 14;

@@ -1,7 +1,9 @@
 #include "browser/NodePages.h"
 
+#include "app/UsageRecord.h"
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
+#include "common/Globals.h"
 #include "configurator/CDlgParam.h"
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
@@ -63,4 +65,20 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
 
 void OpenNodeUrl(const CString& url) {
     ::ShellExecute(nullptr, u"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool PassOnlineGate(int type, int id) {
+    if (!IsOnlineOnlyType(type)) return true;
+    if (!g_bOnline) {
+        AfxMessageBox(u"互联网没有连接!", MB_OK);
+        return false;
+    }
+    RecordUsageById(id);
+    return true;
+}
+
+void ReportUnknownType(int type) {
+    CString text;
+    text.Format(u"错误类型 %d", type);
+    AfxMessageBox(text, MB_OK);
 }

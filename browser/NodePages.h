@@ -41,5 +41,11 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent);
 using NodePageFactory = CWnd* (*)(const NodePageRequest& request, CWnd* parent);
 void SetNodePageFactory(NodePageFactory factory);
 
+// Online-only types: offline, "互联网没有连接!" is shown and nothing may open (false); online, the
+// node's usage record goes first. Other types pass.
+bool PassOnlineGate(int type, int id);
+// The record path's answer to a type that opens nothing: "错误类型 " and the number.
+void ReportUnknownType(int type);
+
 // The shell "open" of a node's Url: no owner, no parameters, shown normally; failures unreported.
 void OpenNodeUrl(const CString& url);

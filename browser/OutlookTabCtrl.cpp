@@ -35,9 +35,8 @@ void OutlookTabCtrl::OnSysColorChange() {
 }
 
 BOOL OutlookTabCtrl::Initialize() {
-    // The strip tooltips need the tooltip control, which this desktop does not offer yet; the
-    // pane works without them.
-    return TRUE;
+    m_pToolTip = &m_toolTip;
+    return m_toolTip.Create(this, TTS_ALWAYSTIP);
 }
 
 void OutlookTabCtrl::UpdateColors() {

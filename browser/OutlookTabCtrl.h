@@ -4,6 +4,7 @@
 #pragma once
 
 #include "browser/OutlookTabCtrlBase.h"
+#include "platform/controls/CToolTipCtrl.h"
 
 class OutlookTabCtrl : public OutlookTabCtrlBase {
     DECLARE_DYNCREATE(OutlookTabCtrl)
@@ -55,4 +56,6 @@ protected:
 
     COLORREF m_lightColor = 0;
     COLORREF m_pressedColor = 0;
+    // Names the strip icons; it lives as long as the pane.
+    CToolTipCtrl m_toolTip;
 };

@@ -4,6 +4,7 @@
 
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "platform/controls/CToolTipCtrl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -438,7 +439,14 @@ void OutlookTabCtrlBase::RecalcLayout() {
 void OutlookTabCtrlBase::UpdateToolTips() {
     // The strip icons' tooltips need the tooltip control a derived class supplies in Initialize;
     // without one there are none.
-    if (!m_pToolTip) return;
+    if (!m_pToolTip || !m_pToolTip->GetSafeHwnd()) return;
+    for (int id = m_pToolTip->GetToolCount(); id >= 1; --id) m_pToolTip->DelTool(this, static_cast<UINT_PTR>(id));
+    UINT_PTR id = 1;
+    for (const OutlookTabItem* item : m_items) {
+        if (!item->visible || !item->collapsed) continue;
+        // An id whose tool could not be added is given to the next item.
+        if (m_pToolTip->AddTool(this, item->text, &item->rect, id)) ++id;
+    }
 }
 
 void OutlookTabCtrlBase::OnSize(UINT type, int cx, int cy) {
@@ -634,5 +642,6 @@ void OutlookTabCtrlBase::OnCaptureChanged(CWnd* wnd) {
 }
 
 BOOL OutlookTabCtrlBase::PreTranslateMessage(MSG* msg) {
+    if (m_pToolTip && m_pToolTip->GetSafeHwnd()) m_pToolTip->RelayEvent(msg);
     return CWnd::PreTranslateMessage(msg);
 }

@@ -17,6 +17,7 @@ public:
     OutlookTabItem* Hovered() const { return m_hovered; }
     OutlookTabItem* Held() const { return m_held; }
     UINT_PTR WatchTimer() const { return m_watchTimer; }
+    CToolTipCtrl* ToolTip() const { return m_pToolTip; }
 };
 
 class TabPaneTest : public BrowserTest {
@@ -170,6 +171,23 @@ TEST_F(TabPaneTest, CollapsedItemsFormATailAndLeftAlignmentPacksTheStrip) {
     pane->Update();
     EXPECT_EQ(pane->GetItemRect(pane->GetItem(2)).left, pane->GetStripRect().left);
     EXPECT_TRUE(pane->GetItemRect(pane->GetItem(1)).IsRectNull() || !pane->IsItemVisible(pane->GetItem(1)));
+}
+
+TEST_F(TabPaneTest, StripIconsAreNamedByTooltipsThatFollowTheLayout) {
+    MakePane(4, 0);
+    pane->SetButtonCount(2);
+    pane->Update();
+    CToolTipCtrl* tip = pane->ToolTip();
+    ASSERT_TRUE(tip && tip->GetSafeHwnd());
+    ASSERT_EQ(tip->GetToolCount(), 2);
+    CString text;
+    tip->GetText(text, pane.get(), 1);
+    EXPECT_EQ(text, u"目录 3");
+    tip->GetText(text, pane.get(), 2);
+    EXPECT_EQ(text, u"目录 4");
+    pane->SetButtonCount(4);
+    pane->Update();
+    EXPECT_EQ(tip->GetToolCount(), 0);
 }
 
 TEST_F(TabPaneTest, HitTestFindsButtonsStripIconsSplitterAndMenuButton) {

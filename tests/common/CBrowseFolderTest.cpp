@@ -34,25 +34,7 @@ std::vector<CString> Items(const CStringArray& a) {
     return v;
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using qvtest::ScopedVariable;
 
 // root: a.dwg, a.dwg.bak, B.DWG, noext, plan.txt, sub1/c.dwg, sub1/deep/d.dwg, sub2/e.Dwg and a
 // link back to root (a loop a walk must not follow).

@@ -40,6 +40,19 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
+ScopedVariable::ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    ::setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable() {
+    if (m_old) {
+        ::setenv(m_name, m_old->c_str(), 1);
+    } else {
+        ::unsetenv(m_name);
+    }
+}
+
 std::filesystem::path SharedTestData() { return QV_SHARED_TESTDATA; }
 std::filesystem::path SourceDir() { return QV_SOURCE_DIR; }
 std::filesystem::path ProgramDir() { return QV_PROGRAM_DIR; }

@@ -11,6 +11,7 @@
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
 #include "res/resource.h"
+#include "tests/browser/MainWindowDriver.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CDlgPic.h"
 
@@ -44,6 +45,8 @@ CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
 }
 
 using qvtest::ScopedVariable;
+using browsertest::FindNode;
+using browsertest::ShownPage;
 
 using Texts = std::vector<std::string>;
 
@@ -82,39 +85,9 @@ protected:
     }
 
     // Runs the start-up; the steps run while the main window waits for input, then it closes.
-    BOOL Start(std::function<void(CDlgMain&)> step) {
-        qv::Headless().WhenIdle([step] {
-            if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) step(*g_pDlgMain);
-        });
-        qv::Headless().WhenIdle([] {
-            if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) g_pDlgMain->SendMessage(WM_CLOSE);
-        });
-        CQuarvelinExeApp app;
-        return app.InitInstance();
-    }
+    BOOL Start(std::function<void(CDlgMain&)> step) { return browsertest::RunMainWindow({step}); }
 
-    static HTREEITEM FindNode(CTreeCtrl& tree, HTREEITEM from, const CString& name) {
-        for (HTREEITEM node = from; node; node = tree.GetNextSiblingItem(node)) {
-            if (tree.GetItemText(node) == name) return node;
-            if (HTREEITEM found = FindNode(tree, tree.GetChildItem(node), name)) return found;
-        }
-        return nullptr;
-    }
-
-    void ClickNode(CDlgMain& dlg, const char* name) {
-        CTreeCtrl& tree = dlg.GetTree();
-        HTREEITEM node = FindNode(tree, tree.GetRootItem(), CString::FromUtf8(name));
-        ASSERT_TRUE(node) << name;
-        tree.EnsureVisible(node);
-        CRect rc;
-        tree.GetItemRect(node, &rc, TRUE);
-        user.Click(&tree, rc.CenterPoint());
-    }
-
-    static CWnd* ShownPage(CDlgMain& dlg) {
-        COutLookItem* item = dlg.GetCurrentItem();
-        return item && item->CurrentPage && item->CurrentPage->IsWindowVisible() ? item->CurrentPage : nullptr;
-    }
+    void ClickNode(CDlgMain& dlg, const char* name) { browsertest::ClickNode(user, dlg, name); }
 
     static CListCtrl* ListOf(CDlgParam& page, const char* name) {
         CConfiguratorEngine& engine = page.Engine();

@@ -17,6 +17,7 @@
 #include "platform/host/WindowImage.h"
 #include "platform/sys/Mutex.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/browser/MainWindowDriver.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,8 @@ CWnd* MakeRecordingPage(const NodePageRequest& request, CWnd* parent) {
 }
 
 using qvtest::ScopedVariable;
+using browsertest::FindNode;
+using browsertest::ShownPage;
 
 struct FolderRow {
     int id, parent, type;
@@ -128,19 +131,7 @@ protected:
         db.Close();
     }
 
-    // Runs the start-up; each step runs while the main window waits for input. The window closes
-    // when the steps are done.
-    BOOL Start(std::vector<std::function<void(CDlgMain&)>> steps) {
-        for (auto& step : steps)
-            qv::Headless().WhenIdle([step] {
-                if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) step(*g_pDlgMain);
-            });
-        qv::Headless().WhenIdle([] {
-            if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) g_pDlgMain->SendMessage(WM_CLOSE);
-        });
-        CQuarvelinExeApp app;
-        return app.InitInstance();
-    }
+    BOOL Start(const std::vector<std::function<void(CDlgMain&)>>& steps) { return browsertest::RunMainWindow(steps); }
 
     std::vector<CString> Messages() const {
         std::vector<CString> texts;
@@ -148,29 +139,7 @@ protected:
         return texts;
     }
 
-    static HTREEITEM FindNode(CTreeCtrl& tree, HTREEITEM from, const CString& name) {
-        for (HTREEITEM node = from; node; node = tree.GetNextSiblingItem(node)) {
-            if (tree.GetItemText(node) == name) return node;
-            if (HTREEITEM found = FindNode(tree, tree.GetChildItem(node), name)) return found;
-        }
-        return nullptr;
-    }
-
-    // Selects a node with a click on its text, as the user does.
-    void ClickNode(CDlgMain& dlg, const char* name) {
-        CTreeCtrl& tree = dlg.GetTree();
-        HTREEITEM node = FindNode(tree, tree.GetRootItem(), CString::FromUtf8(name));
-        ASSERT_TRUE(node) << name;
-        tree.EnsureVisible(node);
-        CRect rc;
-        tree.GetItemRect(node, &rc, TRUE);
-        user.Click(&tree, rc.CenterPoint());
-    }
-
-    static CWnd* ShownPage(CDlgMain& dlg) {
-        COutLookItem* item = dlg.GetCurrentItem();
-        return item && item->CurrentPage && item->CurrentPage->IsWindowVisible() ? item->CurrentPage : nullptr;
-    }
+    void ClickNode(CDlgMain& dlg, const char* name) { browsertest::ClickNode(user, dlg, name); }
 
     static CRect ClientRectIn(CDlgMain& dlg, UINT id) {
         CRect rc;

@@ -287,7 +287,7 @@ TEST(CADOServerAccess, RealAccessFileOpensReadOnly) {
     qvtest::TempDir cache;
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
     CADOServer db;
-    ASSERT_EQ(db.OpenAccessDb(U(qvtest::SharedTestData() / "access" / "ace-types.accdb"), u""), 1);
+    ASSERT_EQ(db.OpenAccessDb(U(qvtest::RealTestData() / "access" / "ace-types.accdb"), u""), 1);
     CUIIValueTable t;
     ASSERT_EQ(db.Query(u"select top 1 * from Table1 order by E desc", t), 1);
     EXPECT_EQ(t.GetValue(u"g", 0), CString(u"1974-09-21 0:00:00"));

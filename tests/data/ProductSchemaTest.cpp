@@ -68,7 +68,7 @@ TEST(ProductSchema, UserDbIsCreatedKeptAndConvertedFromAccess) {
 
     // An Access file in the place of UserDb.mdb: it has no CharacteristicValue table, so the
     // conversion fails and the file stays as it was.
-    fs::copy_file(qvtest::SharedTestData() / "access" / "jet4-with-password.mdb", dir / "Old.mdb");
+    fs::copy_file(qvtest::RealTestData() / "access" / "jet4-with-password.mdb", dir / "Old.mdb");
     const std::string before = qvtest::ReadFile(dir / "Old.mdb");
     EXPECT_FALSE(PrepareUserDb(U(dir / "Old.mdb"), &error));
     EXPECT_EQ(qvtest::ReadFile(dir / "Old.mdb"), before);

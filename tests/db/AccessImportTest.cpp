@@ -25,7 +25,7 @@ protected:
                 u"", u"", 0);
         return c;
     }
-    static fs::path Access(const char* name) { return qvtest::SharedTestData() / "access" / name; }
+    static fs::path Access(const char* name) { return qvtest::RealTestData() / "access" / name; }
     qvtest::TempDir cache;
 };
 

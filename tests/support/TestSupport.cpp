@@ -53,7 +53,7 @@ ScopedVariable::~ScopedVariable() {
     }
 }
 
-std::filesystem::path SharedTestData() { return QV_SHARED_TESTDATA; }
+std::filesystem::path RealTestData() { return QV_TESTDATA_DIR; }
 std::filesystem::path SourceDir() { return QV_SOURCE_DIR; }
 std::filesystem::path ProgramDir() { return QV_PROGRAM_DIR; }
 

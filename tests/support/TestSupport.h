@@ -39,8 +39,9 @@ private:
     std::optional<std::string> m_old;
 };
 
-// Folder of the shared real-world test files, e.g. SharedTestData() / "access" / "jet4-types.mdb".
-std::filesystem::path SharedTestData();
+// Folder of the real-world files no one on the project made (tests/testdata), e.g.
+// RealTestData() / "access" / "jet4-types.mdb".
+std::filesystem::path RealTestData();
 // The repository root and the staged program directory of the build.
 std::filesystem::path SourceDir();
 std::filesystem::path ProgramDir();

@@ -4,7 +4,9 @@
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
 #include "common/Globals.h"
+#include "configurator/CDlgMatchTable.h"
 #include "configurator/CDlgParam.h"
+#include "configurator/CDlgParamTab.h"
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
 
@@ -56,6 +58,23 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgParam::IDD, parent);
+        return page;
+    }
+    case 13: {
+        auto* page = new CDlgParamTab(nullptr);
+        page->m_nOfferItemId = request.Link;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgParamTab::IDD, parent);
+        return page;
+    }
+    case 18: {
+        auto* page = new CDlgMatchTable(nullptr);
+        page->m_nFolderId = request.ID;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgMatchTable::IDD, parent);
         return page;
     }
     default:

@@ -142,12 +142,13 @@ BOOL CConfiguratorEngine::FindValueRule(int* valueId, CString* rule) {
     return FALSE;
 }
 
-CString CConfiguratorEngine::ProductRule() {
+// The user's rule of the active offer item, else the rule of offerItemId in the database.
+CString CConfiguratorEngine::ProductRule(int offerItemId) {
     CString rule = CIniFile::GetString(u"DeviceDim", DeviceKey(m_nOfferItemId), u"", g_strUserIni);
     rule = ReplaceNoCase(rule, u"$", u"\r\n");
     if (rule.IsEmpty()) {
         CString sql;
-        sql.Format(u"select DimensionRule From offerItem where offerItemId = %d", m_nOfferItemId);
+        sql.Format(u"select DimensionRule From offerItem where offerItemId = %d", offerItemId);
         QueryValue(sql, &rule);
     }
     return rule;
@@ -156,7 +157,7 @@ CString CConfiguratorEngine::ProductRule() {
 void CConfiguratorEngine::BuildDimensionText() {
     int valueId = -1;
     CString rule;
-    if (!FindValueRule(&valueId, &rule)) rule = ProductRule();
+    if (!FindValueRule(&valueId, &rule)) rule = ProductRule(GetPageOfferItemId());
 
     CMapStringToString names;
     CCompositeValueMap composites;
@@ -166,7 +167,7 @@ void CConfiguratorEngine::BuildDimensionText() {
         int characteristic = 0, value = 0;
         composites.GetNextAssoc(pos, characteristic, value);
         CString sql, name, code;
-        sql.Format(u"select characteristicName from Characteristic where offerItemId=%d and characteristicId=%d", m_nOfferItemId,
+        sql.Format(u"select characteristicName from Characteristic where offerItemId=%d and characteristicId=%d", GetPageOfferItemId(),
                    characteristic);
         QueryValue(sql, &name);
         sql.Format(u"select valueCode from CharacteristicValue where characteristicId=%d and characteristicValueId=%d", characteristic,
@@ -204,7 +205,7 @@ void CConfiguratorEngine::OnCopyToCurrent() {
     m_pView->ExchangeData(TRUE);
     const HWND owner = m_pView->GetViewWindow();
     if (m_strDimText.IsEmpty()) {
-        MessageBox(owner, u"No Text!", u"错误", MB_ICONERROR);
+        MessageBox(owner, u"No Text!", m_page.emptyTextCaption, MB_ICONERROR);
         return;
     }
     if (!OpenClipboard(owner)) return;
@@ -228,14 +229,30 @@ void CConfiguratorEngine::OnDimSetting() {
     CDimSettingRequest request;
     request.offerItemId = m_nOfferItemId;
     CString sql;
-    sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d ORDER BY characteristicOrder", m_nOfferItemId);
-    QueryValues(sql, &request.names);
-    RemoveDuplicateStrings(&request.names, TRUE);
-    for (int i = 0; i < request.names.GetSize(); ++i) request.names[i] = Base64Decode(request.names[i].GetString());
+    if (m_page.ruleEditorNamesFromSubProducts) {
+        // The page's characteristic names (visible or not) are group codes of its sub-products.
+        sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d  ORDER BY characteristicOrder", GetPageOfferItemId());
+        CStringArray codes;
+        QueryValues(sql, &codes);
+        for (int i = 0; i < codes.GetSize(); ++i) {
+            const int subProduct = FindSubProduct(Base64Decode(codes[i].GetString()));
+            if (subProduct < 0) continue;
+            sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d  ORDER BY characteristicOrder", subProduct);
+            CStringArray names;
+            QueryValues(sql, &names);
+            for (int n = 0; n < names.GetSize(); ++n) request.names.Add(Base64Decode(names[n].GetString()));
+        }
+        RemoveDuplicateStrings(&request.names, TRUE);
+    } else {
+        sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d ORDER BY characteristicOrder", m_nOfferItemId);
+        QueryValues(sql, &request.names);
+        RemoveDuplicateStrings(&request.names, TRUE);
+        for (int i = 0; i < request.names.GetSize(); ++i) request.names[i] = Base64Decode(request.names[i].GetString());
+    }
 
     int valueId = -1;
     const BOOL valueRule = FindValueRule(&valueId, &request.rule);
-    if (!valueRule) request.rule = ProductRule();
+    if (!valueRule) request.rule = ProductRule(m_nOfferItemId);
     request.alignment = CIniFile::GetInt(u"DeviceAlign", DeviceKey(m_nOfferItemId), 0, g_strUserIni);
     if (!m_pView->RunDimSetting(request)) return;
 

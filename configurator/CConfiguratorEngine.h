@@ -14,6 +14,7 @@
 #include "platform/base/Collections.h"
 
 #include <functional>
+#include <optional>
 
 class CADOServer;
 class CUIIValueTable;
@@ -39,6 +40,58 @@ enum ConfiguratorControl {
     IDC_DIM_SETTING = 231,
 };
 
+// How a page that shows the lists of several offer items at once (tabbed page, match-table page)
+// handles a pick: the current value of a characteristic is the row its list shows selected, each
+// list remembers the row of the last pick in it (row map), a second pick of that row clears it,
+// and a narrowed list stays narrowed until a later pick or Reselect refills it. The members name
+// where the two pages differ.
+struct CRowDrivenPolicy {
+    // A second pick of the recorded row runs the passes with no value; otherwise it only rebuilds
+    // the annotation text.
+    BOOL clearedPickRunsPasses = TRUE;
+    // The selection and composite passes run only when the picked value's own rules changed no
+    // list; otherwise they always run.
+    BOOL passesOnlyWithoutOwnRules = TRUE;
+    // The composite pass leaves the lists that show a selected row as they are.
+    BOOL compositePassKeepsSelectedLists = TRUE;
+    // A refill that leaves one row records that row and applies its rules at once; the row map
+    // entry of a list the rules refill is then dropped before the refill (so the recorded row
+    // stays), otherwise after it.
+    BOOL singleRowRefillRecordsIt = FALSE;
+    // Reselect shows the emptied size fields before refilling and loads the attachments again.
+    BOOL reselectReloadsAttachments = FALSE;
+
+    static CRowDrivenPolicy TabbedPage() { return {}; }
+    static CRowDrivenPolicy MatchTablePage() { return {FALSE, FALSE, FALSE, TRUE, TRUE}; }
+};
+
+// The settings section that keeps the row a list showed when its page closed.
+enum class CRestoredRowSection {
+    OfferItem,       // "设备默认初始化参数<active offer item>" (list page)
+    Characteristic,  // "设备默认初始化参数<characteristic id>" (tabbed page: pages share a characteristic's row)
+    ItemOwner,       // "设备默认初始化参数<the item's owner>" (match-table page: the list's product)
+};
+
+// Where the attachments and the annotation of a page differ from the list page's.
+struct CPagePolicy {
+    CRestoredRowSection restoredRows = CRestoredRowSection::OfferItem;
+    // The picked value's attachments (of the page's own offer item) come right after the
+    // product's, and the rules' implied values come before the values the lists show.
+    BOOL attachPickedValue = FALSE;
+    // Multiple-choice lists add the widths of their checked values to the sizes.
+    BOOL sizeWidthsFromChecks = TRUE;
+    // Loading the attachments also shows the active offer item's name and description.
+    BOOL attachmentsShowProductHeader = FALSE;
+    // A "pdf" whose local file is missing opens its remote address in the page's document viewer
+    // rather than with the desktop's program.
+    BOOL remotePdfInViewer = FALSE;
+    // The rule editor offers the names of the sub-products found by the page's characteristic
+    // names as group codes, each name once.
+    BOOL ruleEditorNamesFromSubProducts = FALSE;
+    // The caption of the message about an empty annotation text.
+    CString emptyTextCaption = u"错误";
+};
+
 class CConfiguratorEngine {
 public:
     CConfiguratorEngine(IConfiguratorView* view, int offerItemId);
@@ -51,6 +104,15 @@ public:
     int GetOfferItemId() const { return m_nOfferItemId; }
     // The active offer item of pages showing several products.
     void SetOfferItemId(int offerItemId) { m_nOfferItemId = offerItemId; }
+    // The page's own offer item where it differs from the active one (the tabbed page's product,
+    // whose sub-products are active in turn); -1: the active one.
+    void SetPageOfferItemId(int offerItemId) { m_nPageOfferItemId = offerItemId; }
+    int GetPageOfferItemId() const { return m_nPageOfferItemId >= 0 ? m_nPageOfferItemId : m_nOfferItemId; }
+    void SetPagePolicy(const CPagePolicy& policy) { m_page = policy; }
+    const CPagePolicy& GetPagePolicy() const { return m_page; }
+    // Picks follow the row-driven flow from now on (pages showing several offer items).
+    void UseRowDrivenFlow(const CRowDrivenPolicy& policy) { m_rowFlow = policy; }
+    BOOL IsRowDriven() const { return m_rowFlow.has_value(); }
     // Every statement the engine runs is handed here first (statement counts, benchmarks).
     void SetStatementObserver(std::function<void(const CString&)> observer) { m_observer = std::move(observer); }
 
@@ -65,8 +127,24 @@ public:
     CArray<CParamItem*> ReadCharacteristics();
     // Fills item with the value query's records.
     void ReadItemValues(CParamItem* item);
+    void ReadItemValues(CParamItem* item, int offerItemId);
+    // The visible characteristics of another offer item (a sub-product, a matched product), each
+    // with its values of that offer item; owner and read-only flag 0. The caller owns them.
+    CArray<CParamItem*> ReadCharacteristicsOf(int offerItemId);
+    // The offer item whose characteristicGroupCode is code; -1 when there is none.
+    int FindSubProduct(const CString& code);
+    // The decoded names of an offer item's visible characteristics, in order (the tabs of a
+    // product made of sub-products).
+    CStringArray ReadVisibleCharacteristicNames(int offerItemId);
+    // The products of the match table of catalogue node folderId, in sequence order; ids naming
+    // no offer item are left out.
+    CArray<int> ReadMatchProducts(int folderId);
+    // The rack picture of a matched product, the program directory put in; empty for none.
+    CString ReadMatchPicture(int offerItemId);
     // Binds list to item: rows, restored row, control map. The page created the control.
     void CreateParamList(CParamItem* item, IValueList* list);
+    // The same for a list of another offer item than the active one (Reselect refills it from that one).
+    void CreateParamList(CParamItem* item, IValueList* list, int offerItemId);
     // Removes a list from every map and deletes its item (the page deletes its control).
     void RemoveParamList(IValueList* list);
     // The row each list shows, saved under "设备默认初始化参数<offer item id>"; then every
@@ -76,6 +154,10 @@ public:
     void OnParamListClick(IValueList* list);
     // Row changes of a list: the list page acts on clicks only.
     void OnParamListItemChanged(IValueList* /*list*/) {}
+    // Row-driven pages: row of a multiple-choice list became selected; its check mark flips once.
+    void OnParamListItemChanged(IValueList* list, int row);
+    // Row-driven pages: a pick in the list (its selected rows are the characteristic's value).
+    void OnValueChanged(IValueList* list);
     void ToggleListChoice(IValueList* list);
     void ResetAllValueLists(BOOL keepChoices);
     void OnReselect();
@@ -134,10 +216,17 @@ private:
     int QueryValues(const CString& sql, CStringArray* out);
     int QueryValue(const CString& sql, CString* out);
     int ValueQuery(int characteristicId, CUIIValueTable& table);
-    CString RestoredRowSection() const;
+    int ValueQuery(int characteristicId, int offerItemId, CUIIValueTable& table);
     // The first list's selected value whose rule is not empty: its id and rule (user's first).
     BOOL FindValueRule(int* valueId, CString* rule);
-    CString ProductRule();
+    CString RestoredRowSection(const CParamItem* item) const;
+    void RefillRowDriven(IValueList* list, const CValueIdArray& ids);
+    void ReselectRowDriven();
+    // The value id of the list's first selected row (row-driven) or its choice; -1 for none.
+    int CurrentChoice(IValueList* list);
+    // Refills the lists of allowed (the first list of each characteristic) and drops their rows.
+    void RefillAllowedLists(const CAllowedValueMap& allowed);
+    CString ProductRule(int offerItemId);
     void ApplyAttachmentRow(const CString& position, const CString& descrip, const CString& type, const CString& code,
                             const CString& remote, BOOL onePdf, CMap<int, int, BOOL, BOOL>& marked, int thumbnail);
     void AdjustSizeValues();
@@ -145,5 +234,12 @@ private:
     IConfiguratorView* m_pView;
     CADOServer* m_db;
     int m_nOfferItemId;
+    int m_nPageOfferItemId = -1;
+    CPagePolicy m_page;
+    std::optional<CRowDrivenPolicy> m_rowFlow;
+    // The offer item each list's values come from, where it is not the active one.
+    CMap<IValueList*, IValueList*, int, int> m_mapListOffers;
+    // Set while the engine flips a check mark: the list's notice of that flip is not a pick.
+    BOOL m_bFlippingCheck = FALSE;
     std::function<void(const CString&)> m_observer;
 };

@@ -170,6 +170,10 @@ void CConfiguratorEngine::OnValueChanged() {
 }
 
 void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdArray& ids) {
+    if (m_rowFlow) {
+        RefillRowDriven(list, ids);
+        return;
+    }
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item)) return;
     int choice = -1;
@@ -218,9 +222,8 @@ void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
             int characteristic = 0;
             CValueIdArray values;
             alternatives.GetNextAssoc(pos, characteristic, values);
-            int choice = -1;
             IValueList* list = FindListByCharacteristic(characteristic);
-            if (list) m_mapChoices.Lookup(list, choice);
+            const int choice = list ? CurrentChoice(list) : -1;
             holds = ContainsId(values, choice);
         }
         if (!holds) continue;
@@ -268,6 +271,13 @@ BOOL CConfiguratorEngine::ApplyConstraints(IValueList* list) {
         allowed.GetNextAssoc(pos, characteristic, ids);
         IValueList* target = FindListByCharacteristic(characteristic);
         if (!target) continue;
+        if (m_rowFlow) {
+            // A refill that records its single row keeps that record.
+            if (m_rowFlow->singleRowRefillRecordsIt) m_mapRows.RemoveKey(target);
+            RefillAllowedValues(target, ids);
+            if (!m_rowFlow->singleRowRefillRecordsIt) m_mapRows.RemoveKey(target);
+            continue;
+        }
         RefillAllowedValues(target, ids);
         m_mapChoices.RemoveKey(target);
     }

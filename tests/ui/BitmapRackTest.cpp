@@ -29,6 +29,7 @@ struct GridCase {
     int buttons, extraRows;
     bool scrollBar;
 };
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 class BitmapRackTest : public WinTest, public ::testing::WithParamInterface<GridCase> {
 protected:

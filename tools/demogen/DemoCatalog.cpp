@@ -1,6 +1,7 @@
 #include "DemoCatalog.h"
 
 #include "CatalogDb.h"
+#include "DemoRowDriven.h"
 #include "Pictures.h"
 #include "Workbook.h"
 #include "common/Base64.h"
@@ -561,6 +562,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     Demo d(db, programDir);
     WriteFolders(d);
     WriteProducts(d);
+    WriteRowDrivenRules(db);
     WriteEtim(d);
     WriteFixedPictures(d);
     db.Commit();

@@ -54,6 +54,8 @@ BOOL CDlgMatchTable::OnInitDialog() {
     m_rackFrame.GetClientRect(&frame);
     m_rackFrame.MapWindowPoints(this, &frame);
     m_rack.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, frame, this, 0);
+    // Above its frame, whose lines would otherwise cross the buttons.
+    m_rack.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_rack.SetRows(3);
     m_rack.SetColumns(1);
     m_rack.SetButtonOption(1);

@@ -5,7 +5,7 @@
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
 #include "platform/gdi/CDC.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 #include "platform/win/WindowClass.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/ControlNotify.h"
-#include "platform/controls/ToolTipDefs.h"
+#include "platform/win/ToolTipDefs.h"
 #include "platform/gdi/CDC.h"
 
 #include <memory>

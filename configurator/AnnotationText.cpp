@@ -175,27 +175,45 @@ void CConfiguratorEngine::BuildDimensionText() {
         QueryValue(sql, &code);
         names.SetAt(Base64Decode(name.GetString()), code);
     }
-    pos = m_mapControls.GetStartPosition();
-    while (pos) {
-        IValueList* list = nullptr;
-        CParamItem* item = nullptr;
-        m_mapControls.GetNextAssoc(pos, list, item);
-        BOOL showName = FALSE;
-        m_mapDescFlags.Lookup(list, showName);
-        CString text;
-        auto contribute = [&](int row) {
-            const CParamValueItem* value = list->GetRowValue(row);
-            text += (showName ? list->GetRowText(row) : (value ? value->m_strValueCode : CString())) + u" ";
-        };
-        if (list->HasCheckBoxes()) {
-            for (int row = 0; row < list->GetRowCount(); ++row)
-                if (list->GetCheck(row)) contribute(row);
-        } else {
-            const int row = list->GetFirstSelectedRow();
-            if (row >= 0) contribute(row);
+    // Pages that show several offer items may have lists of one name in more than one: the
+    // active offer item's list speaks for the name, shown value or none, so that the text says
+    // what the user sees and picked; the others count where the active one has no such list.
+    auto isActive = [this](IValueList* list) {
+        int offerItemId = m_nOfferItemId;
+        m_mapListOffers.Lookup(list, offerItemId);
+        return offerItemId == m_nOfferItemId;
+    };
+    CStringArray borrowed;
+    for (int activePass = 0; activePass < 2; ++activePass) {
+        pos = m_mapControls.GetStartPosition();
+        while (pos) {
+            IValueList* list = nullptr;
+            CParamItem* item = nullptr;
+            m_mapControls.GetNextAssoc(pos, list, item);
+            if (isActive(list) != (activePass == 1)) continue;
+            BOOL showName = FALSE;
+            m_mapDescFlags.Lookup(list, showName);
+            CString text;
+            auto contribute = [&](int row) {
+                const CParamValueItem* value = list->GetRowValue(row);
+                text += (showName ? list->GetRowText(row) : (value ? value->m_strValueCode : CString())) + u" ";
+            };
+            if (list->HasCheckBoxes()) {
+                for (int row = 0; row < list->GetRowCount(); ++row)
+                    if (list->GetCheck(row)) contribute(row);
+            } else {
+                const int row = list->GetFirstSelectedRow();
+                if (row >= 0) contribute(row);
+            }
+            text.Trim();
+            const CString& name = item->m_strCharacteristicName;
+            if (!text.IsEmpty()) {
+                names.SetAt(name, text);
+                if (activePass == 0) borrowed.Add(name);
+            } else if (activePass == 1 && FindStringInArray(borrowed, name, TRUE) >= 0) {
+                names.RemoveKey(name);
+            }
         }
-        text.Trim();
-        if (!text.IsEmpty()) names.SetAt(item->m_strCharacteristicName, text);
     }
     m_strDimText = ExpandDimensionRule(rule, names);
     m_pView->ExchangeData(FALSE);

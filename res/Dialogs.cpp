@@ -184,7 +184,8 @@ const DialogItemTemplate kParamTabItems[] = {
     {u"Button", IDC_PARAM_SIZE_BUTTON, u"尺寸连接", 171, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
     {u"Edit", IDC_PARAM_SIZE_NAMES, u"", 7, 86, 100, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
     {u"Edit", IDC_PARAM_SIZE_VALUES, u"", 110, 86, 100, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
-    {u"SysTabControl32", IDC_PARAM_TABS, u"", 0, 89, 310, 176, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN},
+    // Below the size fields, which would otherwise lie over the tabs' labels.
+    {u"SysTabControl32", IDC_PARAM_TABS, u"", 0, 100, 310, 165, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN},
 };
 
 const DialogTemplate kParamTab = {

@@ -194,3 +194,41 @@ TEST_F(EngineFixture, TheRuleEditorOfTheTabbedPageOffersTheSubProductsNamesOnce)
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// Two matched products with a characteristic of the same name: the text takes the value of the
+// product shown, also when its list shows none; the other's list counts for names the shown one lacks.
+TEST_F(EngineFixture, TheShownProductsListSpeaksForANameTwoProductsShare) {
+    Product(1, u"<%A%>/<%B%>");
+    Cstic(1, 11, u"A", {{u"a1", u"A1"}, {u"a2", u"A2"}});
+    Cstic(1, 12, u"B", {{u"b1", u"B1"}});
+    Product(2, u"<%A%>/<%B%>");
+    Cstic(2, 21, u"A", {{u"x1", u"X1"}, {u"x2", u"X2"}});
+    Flush();
+    page = std::make_unique<CConfiguratorEngine>(&view, 1);
+    view.engine = page.get();
+    page->UseRowDrivenFlow(CRowDrivenPolicy::MatchTablePage());
+    for (int product : {1, 2}) {
+        CArray<CParamItem*> items = page->ReadCharacteristicsOf(product);
+        for (int i = 0; i < items.GetSize(); ++i) {
+            items[i]->m_nOwner = product;
+            lists.push_back(std::make_unique<TestList>(FALSE));
+            page->CreateParamList(items[i], lists.back().get(), product);
+        }
+    }
+    page->BuildDimensionText();
+    EXPECT_EQ(page->m_strDimText, CString(u"A1/B1"));
+    page->SetOfferItemId(2);
+    TestList& x = List(21);
+    x.SelectRow(1);
+    page->OnParamListClick(&x);
+    EXPECT_EQ(page->m_strDimText, CString(u"X2/B1"));
+    x.SelectRow(1);
+    page->OnParamListClick(&x);  // taken back: product 1's a1 does not stand in for it
+    EXPECT_EQ(page->m_strDimText, CString(u"/B1"));
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -232,3 +232,29 @@ TEST_F(EngineFixture, TheShownProductsListSpeaksForANameTwoProductsShare) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// The tabbed page opens a missing local PDF's remote address in its own viewer; the list page
+// leaves every PDF to the desktop.
+TEST_F(EngineFixture, TheTabbedPageShowsAMissingPdfsRemoteAddressInItsViewer) {
+    Product(1, u"");
+    Flush();
+    page = std::make_unique<CConfiguratorEngine>(&view, 1);
+    CPagePolicy policy;
+    policy.remotePdfInViewer = TRUE;
+    page->SetPagePolicy(policy);
+    CStringArray triple;
+    triple.Add(u"PDF");
+    triple.Add(u"<%InstallPath%>没有.pdf");
+    triple.Add(u"http://example.invalid/s.pdf");
+    page->OpenAttachment(triple, u"样本");
+    EXPECT_EQ(view.opened, std::vector<std::string>{"html http://example.invalid/s.pdf | 样本"});
+    triple.RemoveAt(2);
+    page->OpenAttachment(triple, u"样本");  // fewer than three strings: nothing
+    EXPECT_EQ(view.opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -253,6 +253,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"DescriptionOff", u"显示标描述", 0, u"1", IDC_PARAM_SHOW_DESCRIPTION, false}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
+TEST_F(TabbedPageTest, ListsAre90To200PixelsWide) {
+    Cstic(2, 40, u"L", {{u"一个非常非常长的取值名称，比两百像素还要宽得多得多", u"L"}});
+    Flush();
+    OpenPage();
+    CRect longList, shortList;
+    ListOf(40)->GetWindowRect(&longList);
+    ListOf(P)->GetWindowRect(&shortList);
+    EXPECT_EQ(longList.Width(), 200);
+    EXPECT_EQ(shortList.Width(), 90);
+}
+
 // More lists than the page can hear: the lists past the 50th are not made; those made have ids
 // the page's handlers cover, none shared.
 TEST_F(TabbedPageTest, APageMakesNoListItCannotHear) {

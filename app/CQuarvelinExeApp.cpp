@@ -2,7 +2,7 @@
 
 #include "app/StartupPaths.h"
 #include "app/UpdateCheck.h"
-#include "app/UsageRecord.h"
+#include "common/UsageRecord.h"
 #include "browser/CDlgMain.h"
 #include "browser/CDlgMainOne.h"
 #include "common/Base64.h"

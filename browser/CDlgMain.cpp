@@ -1,22 +1,35 @@
 #include "browser/CDlgMain.h"
 
-#include "app/UiTexts.h"
-#include "app/UsageRecord.h"
-#include "browser/CFolderRecord.h"
-#include "browser/FolderPaths.h"
+#include "common/UiTexts.h"
+#include "common/UsageRecord.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/FolderPaths.h"
 #include "browser/FolderPictures.h"
-#include "browser/Navigate.h"
+#include "browser/pages/Navigate.h"
 #include "browser/NodePages.h"
 #include "browser/TabIconList.h"
 #include "browser/TickerNews.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
+#include "data/NodeTypes.h"
+#include "browser/pages/PageNavigation.h"
 #include "res/resource.h"
 
 #include <algorithm>
 
 CDlgMain* g_pDlgMain = nullptr;
+
+namespace {
+
+// The content pages' requests, answered by the main window while it is there.
+int NavigateThroughMainDlg(int code, LPARAM lParam) {
+    CDlgMain** main = GetMainDlg(0);
+    if (!main || !*main || !::IsWindow((*main)->GetSafeHwnd())) return -1;
+    return static_cast<int>((*main)->OnNavigate(static_cast<WPARAM>(code), lParam));
+}
+
+}  // namespace
 
 CDlgMain** GetMainDlg(int create) {
     if (create && !g_pDlgMain) {
@@ -50,7 +63,7 @@ BEGIN_MESSAGE_MAP(CDlgMain, CSizingDialog)
     ON_MESSAGE(kPrivateQuery, OnQueryPrivate)
 END_MESSAGE_MAP()
 
-CDlgMain::CDlgMain(CWnd* pParent) : CSizingDialog(IDD, pParent) {}
+CDlgMain::CDlgMain(CWnd* pParent) : CSizingDialog(IDD, pParent) { SetMainWindowRoute(&NavigateThroughMainDlg); }
 
 CDlgMain::~CDlgMain() {
     // OnDestroy has released everything when the window existed; a dialog that never had one
@@ -282,7 +295,7 @@ BOOL CDlgMain::OpenOutlookItem(COutLookItem* pItem) {
                 pItem->CurrentPage = page;
                 pItem->FirstPage = page;
             }
-        } else if (pItem->Type != 19 && restToFirst && IsWindowPtr(pItem->FirstPage)) {
+        } else if (pItem->Type != NodeType::DynamicConfigurator && restToFirst && IsWindowPtr(pItem->FirstPage)) {
             pItem->CurrentPage = pItem->FirstPage;
         }
         break;

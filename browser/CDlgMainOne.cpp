@@ -1,13 +1,14 @@
 #include "browser/CDlgMainOne.h"
 
-#include "app/UiTexts.h"
-#include "app/UsageRecord.h"
-#include "browser/CFolderRecord.h"
-#include "browser/FolderPaths.h"
+#include "common/UiTexts.h"
+#include "common/UsageRecord.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/FolderPaths.h"
 #include "browser/NodePages.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
+#include "data/NodeTypes.h"
 #include "res/resource.h"
 
 CDlgMainOne* g_pDlgMainOne = nullptr;
@@ -117,13 +118,14 @@ BOOL CDlgMainOne::OpenOutlookItem(COutLookItem* pItem) {
     if (!PassOnlineGate(pItem->Type, pItem->ID)) return TRUE;
     switch (action) {
     case NodeAction::Page: {
-        const bool documentRowOnly = pItem->Type == 3 || pItem->Type == 5 || pItem->Type == 14;
+        const bool documentRowOnly = pItem->Type == NodeType::Document || pItem->Type == NodeType::DrawingDocument ||
+                                     pItem->Type == NodeType::OnlineDocument;
         if (!IsWindowPtr(pItem->CurrentPage)) {
             if (CWnd* page = CreatePage(pItem->Type, pItem->ID, pItem->Link, pItem->Url, nullptr, false, documentRowOnly)) {
                 pItem->CurrentPage = page;
                 pItem->FirstPage = page;
             }
-        } else if (pItem->Type != 19 && restToFirst && IsWindowPtr(pItem->FirstPage)) {
+        } else if (pItem->Type != NodeType::DynamicConfigurator && restToFirst && IsWindowPtr(pItem->FirstPage)) {
             pItem->CurrentPage = pItem->FirstPage;
         }
         if (pItem->CurrentPage) m_pCurrentPage = pItem->CurrentPage;

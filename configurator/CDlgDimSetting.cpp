@@ -1,6 +1,6 @@
 #include "configurator/CDlgDimSetting.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "res/resource.h"

@@ -1,6 +1,6 @@
 #include "ui/CDlgPdf.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "platform/controls/CBCGRegistry.h"
 #include "platform/sys/Shell.h"
 #include "res/resource.h"

@@ -1,6 +1,6 @@
 #include "ui/CDlgPic.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "common/EncoderClsid.h"
 #include "common/Globals.h"
 #include "common/StringHelpers.h"

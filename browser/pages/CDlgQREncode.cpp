@@ -1,6 +1,6 @@
 #include "browser/pages/CDlgQREncode.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "browser/pages/MakeQrBitmap.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"

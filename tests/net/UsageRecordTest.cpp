@@ -1,5 +1,5 @@
 // The usage record against a local web server, on the test clock.
-#include "app/UsageRecord.h"
+#include "common/UsageRecord.h"
 #include "common/CIniFile.h"
 #include "platform/base/CTime.h"
 #include "tests/net/NetTestSupport.h"

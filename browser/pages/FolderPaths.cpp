@@ -1,6 +1,6 @@
-#include "browser/FolderPaths.h"
+#include "browser/pages/FolderPaths.h"
 
-#include "browser/CFolderRecord.h"
+#include "browser/pages/CFolderRecord.h"
 #include "common/Globals.h"
 #include "data/CUIIValueTable.h"
 

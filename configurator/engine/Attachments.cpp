@@ -1,12 +1,12 @@
 // Attachments: the product's and the chosen values' documents, pictures, sizes and description,
 // shown on the page's buttons and fields and opened by the buttons.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "common/StringHelpers.h"
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 #include "platform/sys/CFileFind.h"
 #include "platform/sys/Shell.h"
 #include "platform/win/WinDefs.h"

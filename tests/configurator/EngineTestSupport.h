@@ -197,7 +197,7 @@ protected:
     // Opens the page of a product as the list configurator does.
     void Open(int offer) {
         Flush();
-        page = std::make_unique<CConfiguratorEngine>(&view, &data, offer);
+        page = std::make_unique<CConfiguratorEngine>(&view, source, offer);
         view.engine = page.get();
         page->LoadAttachments(-1);
         page->LoadProductHeader();
@@ -232,6 +232,7 @@ protected:
 
     qvtest::TempDir dir;
     CProductDbData data;  // g_adoServer
+    IConfiguratorData* source = &data;  // what the engine reads
     TestView view;
     std::unique_ptr<CConfiguratorEngine> page;
     std::vector<std::unique_ptr<TestList>> lists;

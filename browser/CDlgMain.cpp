@@ -1,17 +1,17 @@
 #include "browser/CDlgMain.h"
 
-#include "browser/pages/CFolderRecord.h"
-#include "browser/pages/FolderPaths.h"
 #include "browser/FolderPictures.h"
-#include "browser/pages/Navigate.h"
 #include "browser/NodePages.h"
 #include "browser/TabIconList.h"
 #include "browser/TickerNews.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/FolderPaths.h"
+#include "browser/pages/Navigate.h"
+#include "browser/pages/PageNavigation.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
 #include "data/NodeTypes.h"
-#include "browser/pages/PageNavigation.h"
 #include "res/resource.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "browser/NodePages.h"
 
-#include "common/UsageRecord.h"
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
 #include "common/Globals.h"
+#include "common/UsageRecord.h"
 #include "configurator/CDlgParam.h"
 #include "data/NodeTypes.h"
 #include "platform/sys/Shell.h"

@@ -4,9 +4,9 @@
 #include "configurator/CDlgDimSetting.h"
 #include "configurator/SettingFont.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "res/resource.h"
 #include "ui/CDlgPdf.h"
 #include "ui/CDlgPic.h"
-#include "res/resource.h"
 
 #include <algorithm>
 

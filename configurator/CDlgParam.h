@@ -3,10 +3,10 @@
 // The engine does the work; the page owns the controls and answers the engine as its view.
 #pragma once
 
-#include "configurator/engine/CConfiguratorEngine.h"
 #include "configurator/CListCtrlValueList.h"
 #include "configurator/CProductDbData.h"
 #include "configurator/IMainWindowLink.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "platform/Afx.h"
 #include "platform/controls/CButton.h"
 #include "platform/controls/CEdit.h"

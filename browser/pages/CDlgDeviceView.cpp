@@ -1,8 +1,8 @@
 #include "browser/pages/CDlgDeviceView.h"
 
 #include "browser/pages/FolderPaths.h"
-#include "browser/pages/Navigate.h"
 #include "browser/pages/MakeQrBitmap.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/PageNavigation.h"
 #include "browser/pages/ThumbnailPicture.h"
 #include "common/CIniFile.h"

@@ -14,6 +14,17 @@ namespace {
 
 constexpr UINT kPrivateQuery = 0x7101;
 
+// The dispatcher's request for a node: a navigation item or a record.
+template <class Node>
+NodePageRequest RequestFor(const Node& node) {
+    NodePageRequest request;
+    request.Type = node.Type;
+    request.ID = node.ID;
+    request.Link = node.Link;
+    request.Url = node.Url;
+    return request;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CCatalogWindow, CSizingDialog)
@@ -70,11 +81,7 @@ CWnd* CCatalogWindow::OpenRecordPage(CFolderRecord* pRecord) {
     switch (action) {
     case NodeAction::Page:
         if (!IsWindowPtr(pRecord->Page)) {
-            NodePageRequest request;
-            request.Type = pRecord->Type;
-            request.ID = pRecord->ID;
-            request.Link = pRecord->Link;
-            request.Url = pRecord->Url;
+            NodePageRequest request = RequestFor(*pRecord);
             request.Owner = pRecord->Owner;
             request.RecordPath = true;
             if (CWnd* page = CreatePage(request)) pRecord->Page = page;
@@ -98,11 +105,7 @@ BOOL CCatalogWindow::OpenItemPage(COutLookItem* pItem, bool documentRowOnly, CWn
     switch (action) {
     case NodeAction::Page:
         if (!IsWindowPtr(pItem->CurrentPage)) {
-            NodePageRequest request;
-            request.Type = pItem->Type;
-            request.ID = pItem->ID;
-            request.Link = pItem->Link;
-            request.Url = pItem->Url;
+            NodePageRequest request = RequestFor(*pItem);
             request.DocumentRowOnly = documentRowOnly;
             if (CWnd* made = CreatePage(request)) {
                 pItem->CurrentPage = made;

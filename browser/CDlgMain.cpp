@@ -10,6 +10,7 @@
 #include "browser/pages/PageNavigation.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/Placeholders.h"
 #include "data/CADOServer.h"
 #include "data/NodeTypes.h"
 #include "res/resource.h"

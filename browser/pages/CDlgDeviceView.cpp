@@ -7,6 +7,7 @@
 #include "browser/pages/ThumbnailPicture.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/Placeholders.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
 #include "data/NodeTypes.h"
@@ -29,12 +30,7 @@ BOOL IsThumbnailFile(const CString& path) {
 CString QrText(const CFolderRecord& record) {
     CString text = record.Url;
     if (text.IsEmpty()) text = CIniFile::GetString(u"REGPROV", u"InfMng", u"", g_strAppDir + u"start.ini");
-    text.Replace(u"<%appName%>", g_strAppName);
-    text.Replace(u"<%version%>", g_strVersion);
-    text.Replace(u"<%country%>", g_strCountry);
-    text.Replace(u"<%language%>", g_strLanguage);
-    text.Replace(u"<%vip%>", g_strUserID);
-    return text;
+    return ReplaceInstallationPlaceholders(text);
 }
 
 }  // namespace

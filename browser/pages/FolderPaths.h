@@ -1,5 +1,4 @@
-// Paths and addresses of Folder rows name the installation through placeholders; these helpers
-// turn them into what they stand for, and read the row's integer columns.
+// The paths, addresses and integer columns of Folder rows (placeholders: common/Placeholders.h).
 #pragma once
 
 #include "platform/base/CString.h"
@@ -7,11 +6,8 @@
 class CFolderRecord;
 class CUIIValueTable;
 
-// "<安装目录>", "<%InstallPath%>" (program directory), "<%appName%>", "<%version%>",
-// "<%country%>", "<%language%>", "<%vip%>" (user identifier) replaced, in that order, exactly as
-// written.
-CString ReplaceFolderPlaceholders(CString text);
-// The same, then the trailing backslashes removed (a folder address must not end in one).
+// ReplaceFolderPlaceholders, then the trailing backslashes removed (a folder address must not end
+// in one).
 CString ExpandFolderUrl(CString url);
 // The decimal value of a column; text that is not a number reads 0.
 int FolderInt(const CString& text);

@@ -1,6 +1,6 @@
 #include "configurator/CDlgMatchTable.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "res/resource.h"
 
 namespace {
@@ -17,9 +17,8 @@ IMPLEMENT_DYNAMIC(CDlgMatchTable, CRowDrivenPage)
 
 BEGIN_MESSAGE_MAP(CDlgMatchTable, CRowDrivenPage)
     ON_WM_SIZE()
-    ON_NOTIFY_RANGE(NM_CLICK, kFirstValueListId, kFirstValueListId + 2 * kMaxValueLists, OnParamListClick)
-    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, kFirstValueListId + kMultiValueListOffset, kFirstValueListId + 2 * kMaxValueLists,
-                    OnParamListItemChanged)
+    ON_NOTIFY_RANGE(NM_CLICK, IDC_PARAM_LIST_FIRST, IDC_PARAM_CONTROL_FIRST, OnParamListClick)
+    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, IDC_PARAM_MULTI_LIST_FIRST, IDC_PARAM_CONTROL_FIRST, OnParamListItemChanged)
     ON_REGISTERED_MESSAGE(g_rackSelectMsg, OnRackSelect)
 END_MESSAGE_MAP()
 

@@ -1,6 +1,6 @@
 #include "configurator/CDlgParamTab.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "res/resource.h"
@@ -10,16 +10,15 @@ IMPLEMENT_DYNAMIC(CDlgParamTab, CRowDrivenPage)
 BEGIN_MESSAGE_MAP(CDlgParamTab, CRowDrivenPage)
     ON_WM_SIZE()
     ON_NOTIFY(TCN_SELCHANGE, IDC_PARAM_TABS, OnTabSelChange)
-    ON_NOTIFY_RANGE(NM_CLICK, kFirstValueListId, kFirstValueListId + kMaxValueLists, OnParamListClick)
-    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, kFirstValueListId + kMultiValueListOffset, kFirstValueListId + 2 * kMaxValueLists,
-                    OnParamListItemChanged)
+    ON_NOTIFY_RANGE(NM_CLICK, IDC_PARAM_LIST_FIRST, IDC_PARAM_MULTI_LIST_FIRST, OnParamListClick)
+    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, IDC_PARAM_MULTI_LIST_FIRST, IDC_PARAM_CONTROL_FIRST, OnParamListItemChanged)
 END_MESSAGE_MAP()
 
 BOOL CValueListTabCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     CWnd* page = GetParent();
-    const bool fromValueList = header && header->idFrom >= static_cast<UINT_PTR>(kFirstValueListId) &&
-                               header->idFrom <= static_cast<UINT_PTR>(kFirstValueListId + 2 * kMaxValueLists);
+    const bool fromValueList = header && header->idFrom >= static_cast<UINT_PTR>(IDC_PARAM_LIST_FIRST) &&
+                               header->idFrom <= static_cast<UINT_PTR>(IDC_PARAM_CONTROL_FIRST);
     if (!fromValueList || !page) return CTabCtrl::OnNotify(wParam, lParam, result);
     const LRESULT answer = page->SendMessage(WM_NOTIFY, wParam, lParam);
     if (result) *result = answer;

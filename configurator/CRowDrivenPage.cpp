@@ -47,7 +47,7 @@ CRowDrivenPage::~CRowDrivenPage() {
 }
 
 void CRowDrivenPage::MakeEngine(int activeOfferItemId, const CRowDrivenPolicy& flow, const CPagePolicy& page) {
-    m_pEngine = std::make_unique<CConfiguratorEngine>(this, activeOfferItemId);
+    m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, activeOfferItemId);
     m_pEngine->UseRowDrivenFlow(flow);
     m_pEngine->SetPagePolicy(page);
 }

@@ -4,9 +4,10 @@
 // its offer items are shown (tabs, a picture rack) and which one is active.
 #pragma once
 
-#include "configurator/CConfiguratorEngine.h"
 #include "configurator/CListCtrlValueList.h"
+#include "configurator/CProductDbData.h"
 #include "configurator/IMainWindowLink.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "platform/Afx.h"
 #include "platform/controls/CButton.h"
 #include "platform/controls/CEdit.h"
@@ -14,6 +15,7 @@
 #include "platform/controls/CStatic.h"
 #include "platform/controls/CToolTipCtrl.h"
 #include "ui/CSizingDialog.h"
+#include "res/resource.h"
 #include "ui/CToolTipListCtrl.h"
 
 #include <memory>
@@ -23,11 +25,12 @@ namespace Gdiplus {
 class Image;
 }
 
-// Value-list ids: 2000 + k for single choice, 2050 + k for multiple choice, k counting every list
-// of the page. The pages hear ids 2000 to 2100 at most, so a page makes at most this many lists.
-constexpr int kFirstValueListId = 2000;
-constexpr int kMultiValueListOffset = 50;
-constexpr int kMaxValueLists = 50;
+// Value-list ids: IDC_PARAM_LIST_FIRST + k for single choice, IDC_PARAM_MULTI_LIST_FIRST + k for
+// multiple choice, k counting every list of the page. The pages hear the ids below
+// IDC_PARAM_CONTROL_FIRST only, so a page makes at most this many lists.
+constexpr int kFirstValueListId = IDC_PARAM_LIST_FIRST;
+constexpr int kMultiValueListOffset = IDC_PARAM_MULTI_LIST_FIRST - IDC_PARAM_LIST_FIRST;
+constexpr int kMaxValueLists = IDC_PARAM_CONTROL_FIRST - IDC_PARAM_MULTI_LIST_FIRST;
 // WM_SIZE's code for a window hidden because another one was maximised: nothing to lay out.
 constexpr UINT kSizeMaxHide = 4;
 
@@ -117,6 +120,7 @@ protected:
     afx_msg void OnReselect() { m_pEngine->OnReselect(); }
     afx_msg void OnNothing() {}
 
+    CProductDbData m_data;  // the program's product database
     std::unique_ptr<CConfiguratorEngine> m_pEngine;
 
     DECLARE_MESSAGE_MAP()

@@ -9,6 +9,7 @@
 #include "configurator/CDlgMatchTable.h"
 #include "configurator/CDlgParam.h"
 #include "configurator/CDlgParamTab.h"
+#include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
@@ -35,7 +36,8 @@ namespace {
 class PlaceholderPage : public CWnd {};
 
 CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == 2 || request.Type == 13 || request.Type == 18) {
+    if (request.Type == NodeType::ListConfigurator || request.Type == NodeType::TabbedConfigurator ||
+        request.Type == NodeType::MatchTableConfigurator) {
         SetNodePageFactory(nullptr);
         CWnd* page = CreateNodePage(request, parent);
         SetNodePageFactory(&MakePage);

@@ -28,7 +28,7 @@ protected:
     }
     void OpenRowDriven(PageKind kind) {
         Flush();
-        page = std::make_unique<CConfiguratorEngine>(&view, 1);
+        page = std::make_unique<CConfiguratorEngine>(&view, source, 1);
         view.engine = page.get();
         CPagePolicy policy;
         if (kind == PageKind::Tabbed) {
@@ -173,7 +173,7 @@ TEST_F(EngineFixture, TheRuleEditorOfTheTabbedPageOffersTheSubProductsNamesOnce)
     Exec(u"update offerItem set characteristicGroupCode = 'S1' where offerItemId = 2");
     Exec(u"update offerItem set characteristicGroupCode = 'S2' where offerItemId = 3");
     Flush();
-    page = std::make_unique<CConfiguratorEngine>(&view, 3);
+    page = std::make_unique<CConfiguratorEngine>(&view, source, 3);
     view.engine = page.get();
     page->SetPageOfferItemId(1);
     CPagePolicy policy;
@@ -207,7 +207,7 @@ TEST_F(EngineFixture, TheShownProductsListSpeaksForANameTwoProductsShare) {
     Product(2, u"<%A%>/<%B%>");
     Cstic(2, 21, u"A", {{u"x1", u"X1"}, {u"x2", u"X2"}});
     Flush();
-    page = std::make_unique<CConfiguratorEngine>(&view, 1);
+    page = std::make_unique<CConfiguratorEngine>(&view, source, 1);
     view.engine = page.get();
     page->UseRowDrivenFlow(CRowDrivenPolicy::MatchTablePage());
     for (int product : {1, 2}) {
@@ -241,7 +241,7 @@ namespace {
 TEST_F(EngineFixture, TheTabbedPageShowsAMissingPdfsRemoteAddressInItsViewer) {
     Product(1, u"");
     Flush();
-    page = std::make_unique<CConfiguratorEngine>(&view, 1);
+    page = std::make_unique<CConfiguratorEngine>(&view, source, 1);
     CPagePolicy policy;
     policy.remotePdfInViewer = TRUE;
     page->SetPagePolicy(policy);

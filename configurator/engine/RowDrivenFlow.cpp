@@ -2,12 +2,12 @@
 // tabbed page, the match-table page): a characteristic's value is the row its list shows
 // selected, the row map remembers each list's last pick, and narrowed lists stay narrowed until a
 // later pick or Reselect refills them. Where the pages differ, CRowDrivenPolicy says how.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
 #include "common/Base64.h"
 #include "common/Globals.h"
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 
 using namespace configurator;
 

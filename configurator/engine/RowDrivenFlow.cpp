@@ -102,6 +102,7 @@ void CConfiguratorEngine::OnParamListItemChanged(IValueList* list, int row) {
     if (m_bFlippingCheck || !m_rowFlow) return;
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item) || !item->m_bMultiValued) return;
+    CConfiguratorReadBatch batch(m_db);
     m_bFlippingCheck = TRUE;
     list->SetCheck(row, !list->GetCheck(row));
     m_bFlippingCheck = FALSE;
@@ -223,6 +224,7 @@ void CConfiguratorEngine::RefillRowDriven(IValueList* list, const CValueIdArray&
 }
 
 void CConfiguratorEngine::ReselectRowDriven() {
+    CConfiguratorReadBatch batch(m_db);
     m_strSizeNames.Empty();
     m_strSizeValues.Empty();
     m_mapRows.RemoveAll();

@@ -208,6 +208,8 @@ void CRowDrivenPage::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pRe
     if (pResult) *pResult = 0;
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
     if (!change || !(change->uChanged & LVIF_STATE) || !(change->uNewState & LVIS_SELECTED)) return;
+    // The notice of the engine's own check flip is no pick.
+    if (m_pEngine->IsChangingRows()) return;
     CListCtrlValueList* list = FindValueList(id);
     if (!list || !list->GetListCtrl()->GetSafeHwnd()) return;
     list->GetListCtrl()->SetFocus();

@@ -155,6 +155,8 @@ public:
     void OnParamListItemChanged(IValueList* /*list*/) {}
     // Row-driven pages: row of a multiple-choice list became selected; its check mark flips once.
     void OnParamListItemChanged(IValueList* list, int row);
+    // TRUE while the engine itself changes rows (its lists' change notices are then no picks).
+    BOOL IsChangingRows() const { return m_bChangingRows; }
     // Row-driven pages: a pick in the list (its selected rows are the characteristic's value).
     void OnValueChanged(IValueList* list);
     void ToggleListChoice(IValueList* list);
@@ -238,7 +240,8 @@ private:
     std::optional<CRowDrivenPolicy> m_rowFlow;
     // The offer item each list's values come from, where it is not the active one.
     CMap<IValueList*, IValueList*, int, int> m_mapListOffers;
-    // Set while the engine flips a check mark: the list's notice of that flip is not a pick.
-    BOOL m_bFlippingCheck = FALSE;
+    // Set while the engine itself selects, deselects or checks rows: the lists' notices of those
+    // changes are no picks.
+    BOOL m_bChangingRows = FALSE;
     std::function<void(const CString&)> m_observer;
 };

@@ -18,6 +18,19 @@ namespace {
 constexpr int kMaxRefillDepth = 64;
 thread_local int t_refillDepth = 0;
 
+// Marks the engine's own row changes for as long as it lives.
+class CChangingRows {
+public:
+    explicit CChangingRows(BOOL& flag) : m_flag(flag), m_old(flag) { m_flag = TRUE; }
+    ~CChangingRows() { m_flag = m_old; }
+    CChangingRows(const CChangingRows&) = delete;
+    CChangingRows& operator=(const CChangingRows&) = delete;
+
+private:
+    BOOL& m_flag;
+    BOOL m_old;
+};
+
 }  // namespace
 
 int CConfiguratorEngine::CurrentChoice(IValueList* list) {
@@ -99,13 +112,14 @@ CArray<CParamItem*> CConfiguratorEngine::ReadCharacteristicsOf(int offerItemId) 
 
 void CConfiguratorEngine::OnParamListItemChanged(IValueList* list, int row) {
     // The notice of the engine's own flip below is no pick.
-    if (m_bFlippingCheck || !m_rowFlow) return;
+    if (m_bChangingRows || !m_rowFlow) return;
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item) || !item->m_bMultiValued) return;
     CConfiguratorReadBatch batch(m_db);
-    m_bFlippingCheck = TRUE;
-    list->SetCheck(row, !list->GetCheck(row));
-    m_bFlippingCheck = FALSE;
+    {
+        CChangingRows own(m_bChangingRows);
+        list->SetCheck(row, !list->GetCheck(row));
+    }
     OnValueChanged(list);
 }
 
@@ -139,7 +153,10 @@ void CConfiguratorEngine::OnValueChanged(IValueList* list) {
     int recorded = -1;
     if (m_mapRows.Lookup(list, recorded) && recorded == row) {
         // The second pick of the same row takes it back.
-        list->DeselectRow(row);
+        {
+            CChangingRows own(m_bChangingRows);
+            list->DeselectRow(row);
+        }
         m_mapRows.RemoveKey(list);
         if (!policy.clearedPickRunsPasses) {
             BuildDimensionText();
@@ -215,6 +232,7 @@ void CConfiguratorEngine::RefillRowDriven(IValueList* list, const CValueIdArray&
         list->AddRow(value->m_strValueName, value);
     }
     if (list->GetRowCount() != 1) return;
+    // A multiple-choice list hears this selection as any other and checks the value.
     list->SelectRow(0);
     if (!m_rowFlow->singleRowRefillRecordsIt || t_refillDepth >= kMaxRefillDepth) return;
     m_mapRows.SetAt(list, 0);

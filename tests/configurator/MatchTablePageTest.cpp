@@ -222,6 +222,16 @@ TEST_F(MatchTablePageTest, TheEmptyCellOfTheRackShowsNoProduct) {
     EXPECT_EQ(Text(IDC_PARAM_NAME), CString(u"P12"));
 }
 
+TEST_F(MatchTablePageTest, ANodeWithoutAMatchTableShowsNothing) {
+    OpenPage();
+    EXPECT_EQ(dlg.m_rack.GetButtonCount(), 0);
+    EXPECT_EQ(dlg.m_rack.GetSelected(), nullptr);
+    EXPECT_TRUE(dlg.Lists().empty());
+    EXPECT_EQ(dlg.m_nShownProductId, -1);
+    EXPECT_EQ(Text(IDC_PARAM_NAME), CString());
+    EXPECT_FALSE(Shown(IDC_PARAM_PDF));
+}
+
 TEST_F(MatchTablePageTest, ResizingPlacesTheShownListsInLineWithTheScrolledPage) {
     Match(11, 1);
     OpenPage();

@@ -253,6 +253,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"DescriptionOff", u"显示标描述", 0, u"1", IDC_PARAM_SHOW_DESCRIPTION, false}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
+// A multiple-choice list narrowed to one value selects it, and the selection checks it once, as a
+// pick of it would.
+TEST_F(TabbedPageTest, AValueLeftAloneInAMultipleChoiceListIsSelectedAndCheckedOnce) {
+    Condition(3, 4, 0, K, 311, {332});
+    Flush();
+    OpenPage();
+    UserShowsTab(1);
+    UserPicks(K, "k2");
+    UserPicks(K, "k1");
+    EXPECT_EQ(Rows(M), Texts{"m2"});
+    EXPECT_EQ(Selected(M), "m2");
+    EXPECT_TRUE(ListOf(M)->GetCheck(0));
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3TM Y"));
+}
+
 TEST_F(TabbedPageTest, ListsAre90To200PixelsWide) {
     Cstic(2, 40, u"L", {{u"一个非常非常长的取值名称，比两百像素还要宽得多得多", u"L"}});
     Flush();

@@ -403,10 +403,11 @@ void WriteProducts(Demo& d) {
         const char* cstic;
         std::vector<std::pair<S, S>> values;
     } modules[] = {
-        {1051, "CPU模块", "程序存储器", {{"64KB", "64"}, {"128KB", "128"}, {"256KB", "256"}}},
-        {1052, "数字量输入模块", "输入点数", {{"8 点", "8"}, {"16 点", "16"}, {"32 点", "32"}}},
-        {1053, "数字量输出模块", "输出点数", {{"8 点继电器", "8R"}, {"16 点晶体管", "16T"}}},
-        {1054, "模拟量模块", "通道数", {{"4 路输入", "4AI"}, {"2 路输出", "2AO"}, {"4 入 2 出", "4AI2AO"}}},
+        {1051, "处理器", "程序存储器", {{"64KB", "64"}, {"128KB", "128"}, {"256KB", "256"}}},
+        {1052, "DI/DO模块", "输入输出点数", {{"8 入 8 出", "8I8O"}, {"16 入", "16I"}, {"16 出", "16O"}}},
+        {1053, "以太网模块", "端口数", {{"1 口", "1P"}, {"2 口交换", "2P"}}},
+        {1054, "AI/AO模块", "通道数", {{"4 路输入", "4AI"}, {"2 路输出", "2AO"}, {"4 入 2 出", "4AI2AO"}}},
+        {1055, "温度输入模块", "传感器类型", {{"热电偶", "TC"}, {"热电阻 PT100", "RTD"}}},
     };
     for (const auto& mod : modules) {
         ProductSpec p{mod.id, S("QV200 ") + mod.kind, S(mod.kind) + "，用于 QV200 机架。", "", "0000", "", "", "", {}};
@@ -414,9 +415,9 @@ void WriteProducts(Demo& d) {
         for (const auto& [n, code] : mod.values) values.push_back({n, code, "", "", 0});
         p.cstics = {{mod.cstic, values}};
         d.Product(p);
-        // The rack menu finds a module by its kind, stored as plain text.
-        d.Insert("Characteristic", {mod.id * 100 + 99, mod.id, S(mod.kind), 99LL, 0LL, 0LL, 0LL});
-        d.ItemAttachment(mod.id, d.Resource("bmp", d.Picture("Image\\Product\\" + S(mod.kind) + ".bmp", {Drawing::Slot, 40, 80, static_cast<std::uint32_t>(mod.id), mod.cstic, 0}), ""),
+        // The rack menu finds a module by its kind: a hidden characteristic named after it.
+        d.Insert("Characteristic", {mod.id * 100 + 99, mod.id, Name64(mod.kind), 99LL, 0LL, 0LL, 0LL});
+        d.ItemAttachment(mod.id, d.Resource("bmp", d.Picture("Image\\Product\\Module" + std::to_string(mod.id) + ".bmp", {Drawing::Slot, 40, 80, static_cast<std::uint32_t>(mod.id), mod.cstic, 0}), ""),
                          "产品图片", mod.kind);
     }
 

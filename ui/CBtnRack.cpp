@@ -39,6 +39,21 @@ CGdipButton* CBtnRack::MakeSlot(int left, int right, UINT id, const CString& pic
         delete button;
         return nullptr;
     }
+    // The button takes the rack under it before it is first painted, so that its looks never
+    // carry what the screen showed there before (an earlier rack picture).
+    {
+        CClientDC screen(this);
+        CDC memory;
+        CBitmap surface;
+        CRect client;
+        GetClientRect(&client);
+        if (memory.CreateCompatibleDC(&screen) && surface.CreateCompatibleBitmap(&screen, client.Width(), client.Height())) {
+            CBitmap* old = memory.SelectObject(&surface);
+            PaintBackground(&memory, client);
+            button->CaptureBackground(&memory);
+            memory.SelectObject(old);
+        }
+    }
     const CString path = g_strAppDir + picture;
     if (!button->LoadImageFile(path)) AfxMessageBox(path, MB_OK);
     m_arrButtons.Add(button);
@@ -91,23 +106,25 @@ BOOL CBtnRack::DestroyWindow() {
     return CButton::DestroyWindow();
 }
 
+void CBtnRack::PaintBackground(CDC* pDC, const CRect& client) {
+    // Where the picture does not reach (or there is none) the strip shows the dialog's face.
+    pDC->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    if (!m_hBackground) return;
+    CDC pictureDC;
+    pictureDC.CreateCompatibleDC(pDC);
+    HGDIOBJ old = ::SelectObject(pictureDC.GetSafeHdc(), m_hBackground);
+    BITMAP bm{};
+    ::GetObject(m_hBackground, sizeof bm, &bm);
+    pDC->BitBlt(0, 0, std::min<int>(bm.bmWidth, client.Width()), std::min<int>(bm.bmHeight, client.Height()), &pictureDC, 0, 0, SRCCOPY);
+    ::SelectObject(pictureDC.GetSafeHdc(), old);
+}
+
 BOOL CBtnRack::OnEraseBkgnd(CDC* pDC) {
     Default();
     CRect client;
     GetClientRect(&client);
     CMemDC memDC(pDC, client, FALSE);
-    // Where the picture does not reach (or there is none) the strip shows the dialog's face.
-    memDC.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
-    if (m_hBackground) {
-        CDC pictureDC;
-        pictureDC.CreateCompatibleDC(pDC);
-        HGDIOBJ old = ::SelectObject(pictureDC.GetSafeHdc(), m_hBackground);
-        BITMAP bm{};
-        ::GetObject(m_hBackground, sizeof bm, &bm);
-        memDC.BitBlt(0, 0, std::min<int>(bm.bmWidth, client.Width()), std::min<int>(bm.bmHeight, client.Height()), &pictureDC, 0, 0,
-                     SRCCOPY);
-        ::SelectObject(pictureDC.GetSafeHdc(), old);
-    }
+    PaintBackground(&memDC, client);
     for (int i = 0; i < m_arrButtons.GetSize(); ++i) m_arrButtons[i]->CaptureBackground(&memDC);
     return TRUE;
 }

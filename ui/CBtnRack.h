@@ -53,6 +53,8 @@ protected:
 private:
     CGdipButton* MakeSlot(int left, int right, UINT id, const CString& picture);
     void DeleteBackground();
+    // The rack picture over the dialog's face, in the strip's client coordinates.
+    void PaintBackground(CDC* pDC, const CRect& client);
 
     CArray<CGdipButton*> m_arrButtons;
     HBITMAP m_hBackground = nullptr;

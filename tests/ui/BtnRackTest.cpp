@@ -90,6 +90,17 @@ TEST_F(BtnRackTest, TheRackPictureShowsAroundAndUnderTheSlots) {
     EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), StripPixel(10, 50));
 }
 
+TEST_F(BtnRackTest, NewSlotsCarryTheNewRackNotWhatTheScreenShowedBefore) {
+    ASSERT_TRUE(strip.LoadBackground(g_strAppDir + u"Image/Rack4.bmp"));
+    strip.AddPowerSlot();
+    EXPECT_EQ(kRed, StripPixel(60, 60));
+    strip.Clear();
+    EXPECT_FALSE(strip.LoadBackground(g_strAppDir + u"Image/RackNone.bmp"));
+    strip.AddPowerSlot();
+    qv::PumpMessages();  // the new slot may paint before the strip does
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), StripPixel(60, 60));
+}
+
 TEST_F(BtnRackTest, OneSlotIsSelectedAtATime) {
     CGdipButton* a = strip.AddSlot();
     CGdipButton* b = strip.AddSlot();

@@ -298,6 +298,30 @@ CWnd* CDlgDynamicParam::CreateParamButtonKind(CParamItem* item, const CRect& rc,
     return window;
 }
 
+// The picture file scaled into a size x size square on white; null when it cannot be read.
+static HBITMAP MakeSquarePicture(const CString& path, int size) {
+    std::unique_ptr<Gdiplus::Image> image(Gdiplus::Image::FromFile(path));
+    if (!image || image->GetWidth() == 0 || size <= 0) return nullptr;
+    Gdiplus::Bitmap canvas(size, size, Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(&canvas);
+    graphics.DrawImage(image.get(), 0, 0, size, size);
+    HBITMAP bitmap = nullptr;
+    canvas.GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap);
+    return bitmap;
+}
+
+void CDlgDynamicParam::SetProductPicture(const CString& path, int size) {
+    HBITMAP bitmap = MakeSquarePicture(path, size);
+    HBITMAP old = m_staticPicture.SetBitmap(bitmap);
+    if (old) ::DeleteObject(old);
+}
+
+void CDlgDynamicParam::SetPictureToolTip(const CString& text) {
+    if (!m_toolTip.GetSafeHwnd()) return;
+    if (!m_bPictureTool) m_bPictureTool = m_toolTip.AddTool(&m_staticPicture, text);
+    else m_toolTip.UpdateTipText(text, &m_staticPicture);
+}
+
 CWnd* CDlgDynamicParam::CreateParamPicture(const CRect& rc, int resId) {
     const UINT id = NextId(m_nNextButton, kButtonEnd);
     auto picture = std::make_unique<CStatic>();
@@ -451,6 +475,7 @@ void CDlgDynamicParam::OnClose() {
 void CDlgDynamicParam::OnDestroy() {
     // Nothing is saved: this page's choices live only while it is open.
     m_pEngine.reset();
+    if (HBITMAP old = m_staticPicture.GetSafeHwnd() ? m_staticPicture.SetBitmap(nullptr) : nullptr) ::DeleteObject(old);
     for (auto& control : m_ownedControls)
         if (control->GetSafeHwnd()) control->DestroyWindow();
     m_valueLists.clear();

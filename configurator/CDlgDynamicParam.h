@@ -54,8 +54,8 @@ public:
     void SetControlText(int id, const CString& text) override { SetDlgItemText(id, text); }
     CString GetControlText(int id) override;
     void ShowControl(int id, BOOL show) override;
-    void SetProductPicture(const CString&, int) override {}  // the page has no product picture of its own
-    void SetPictureToolTip(const CString&) override {}
+    void SetProductPicture(const CString& path, int size) override;
+    void SetPictureToolTip(const CString& text) override;
     void OpenHtmlViewer(const CString& path, const CString& caption) override;
     void OpenPictureViewer(const CString& path, const CString& caption) override;
     BOOL HasMainWindow() override { return m_pMainWindow && m_pMainWindow->HasMainWindow(); }
@@ -114,6 +114,7 @@ private:
     std::vector<CWnd*> m_arrControls;
     std::vector<std::unique_ptr<CDynamicValueList>> m_valueLists;
     std::vector<HBITMAP> m_pictures;
+    BOOL m_bPictureTool = FALSE;
     std::shared_ptr<void> m_linkRecord;
     CButton m_btnStandard2, m_btnStandard1, m_btnPdf, m_btnCurve, m_btnBack;
     CStatic m_staticPicture;

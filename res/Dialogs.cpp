@@ -200,24 +200,24 @@ const DialogItemTemplate kQrEncodeItems[] = {
 const DialogTemplate kQrEncode = {
     IDD_QRENCODE, u"", DS_SETFONT | WS_CHILD | WS_THICKFRAME, 0, u"宋体", 9, 0, 0, 256, 272, kQrEncodeItems};
 
-// The dynamic configurator page: the product's name, description and picture at the top, the
-// annotation and the buttons at the foot; the controls of table Control fill the space between.
+// The dynamic configurator page: the product's name, description, picture, annotation and buttons
+// along the top; the controls of table Control fill the page below them.
 const DialogItemTemplate kDynamicParamItems[] = {
-    {u"Edit", IDC_DYN_NAME, u"", 7, 7, 230, 14, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
-    {u"Static", IDC_DYN_DESCRIPTION, u"静态", 7, 24, 230, 16, SS_LEFT | WS_VISIBLE},
-    {u"Static", IDC_DYN_PICTURE, u"", 290, 4, 60, 38, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
-    {u"Edit", IDC_DYN_DIM_TEXT, u"", 7, 232, 200, 26,
+    {u"Edit", IDC_DYN_NAME, u"", 7, 5, 230, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Static", IDC_DYN_DESCRIPTION, u"静态", 7, 19, 230, 18, SS_LEFT | WS_VISIBLE},
+    {u"Static", IDC_DYN_PICTURE, u"", 296, 4, 54, 54, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
+    {u"Edit", IDC_DYN_DIM_TEXT, u"", 7, 39, 150, 26,
      ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
-    {u"Button", IDC_DYN_RESELECT, u"重选", 212, 232, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
-    {u"Button", IDC_DYN_SHOW_DESCRIPTION, u"标描述", 256, 233, 45, 10, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP},
-    {u"Button", IDC_DYN_DIM_SETTING, u"标注设定", 212, 246, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
-    {u"Button", IDC_DYN_COPY_TO_CURRENT, u"标到当前", 256, 246, 45, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
-    {u"Button", IDC_DYN_ORDER_FORM, u"订货单", 305, 232, 45, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
-    {u"Button", IDC_DYN_BACK, u"返回", 305, 246, 45, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
-    {u"Button", IDC_DYN_CURVE, u"脱扣曲线", 7, 262, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
-    {u"Button", IDC_DYN_PDF, u"PDF", 54, 262, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
-    {u"Button", IDC_DYN_STANDARD1, u"Button1", 101, 262, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
-    {u"Button", IDC_DYN_STANDARD2, u"Button1", 148, 262, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_DYN_RESELECT, u"重选", 162, 39, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_SHOW_DESCRIPTION, u"标描述", 206, 40, 40, 10, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_DIM_SETTING, u"标注设定", 162, 53, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_COPY_TO_CURRENT, u"标到当前", 206, 53, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_ORDER_FORM, u"订货单", 250, 39, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_BACK, u"返回", 250, 53, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_CURVE, u"脱扣曲线", 7, 68, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_DYN_PDF, u"PDF", 54, 68, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_DYN_STANDARD1, u"Button1", 101, 68, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_DYN_STANDARD2, u"Button1", 148, 68, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
 };
 
 const DialogTemplate kDynamicParam = {

@@ -1,4 +1,5 @@
 #include "DemoCatalog.h"
+#include "DemoRack.h"
 
 #include "CatalogDb.h"
 #include "Pictures.h"
@@ -362,20 +363,20 @@ void WriteProducts(Demo& d) {
         long long res;
     };
     const Ctl controls[] = {
-        {"GroupBox", 8, 60, 300, 260, 0, 0, 50, 100, nullptr, 0, 0, nullptr, "", "基本参数", 0},
-        {"StaticText", 16, 80, 90, 18, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "额定电流", 0},
-        {"CListCtrl", 16, 100, 130, 200, 0, 0, 25, 100, "额定电流", 0, 0, "9A", "", "", 0},
-        {"StaticText", 160, 80, 90, 18, 25, 0, 0, 0, nullptr, 0, 0, nullptr, "", "线圈电压", 0},
-        {"ComboBox", 160, 100, 130, 160, 25, 0, 25, 0, "线圈电压", 0, 0, "AC 220V", "", "", 0},
-        {"RadioButton", 160, 140, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常开", "WS_GROUP", "", 0},
-        {"RadioButton", 160, 164, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常闭", "", "", 0},
-        {"CheckBox", 160, 196, 130, 20, 25, 0, 0, 0, "线圈类型", 0, 0, "交流线圈", "", "", 0},
-        {"EditBox", 160, 226, 130, 22, 25, 0, 0, 0, "订货数量", 0, 1, "1 台", "", "", 0},
-        {"Button", 160, 258, 130, 26, 25, 0, 0, 0, "型号说明", 0, 0, "查看型号说明", "", "", 0},
-        {"GroupBox", 316, 60, 200, 260, 50, 0, 50, 100, nullptr, 0, 0, nullptr, "", "附件与安装", 0},
-        {"CListCtrl", 324, 84, 180, 110, 50, 0, 50, 50, "附件", 1, 0, nullptr, "", "", 0},
-        {"CListCtrl", 324, 200, 180, 60, 50, 50, 50, 50, "安装方式", 0, 1, "导轨安装", "", "", 0},
-        {"Picture", 324, 266, 80, 50, 50, 100, 0, 0, nullptr, 0, 0, nullptr, "", "", ctPic},
+        {"GroupBox", 8, 130, 300, 260, 0, 0, 50, 100, nullptr, 0, 0, nullptr, "", "基本参数", 0},
+        {"StaticText", 16, 150, 90, 18, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "额定电流", 0},
+        {"CListCtrl", 16, 170, 130, 200, 0, 0, 25, 100, "额定电流", 0, 0, "9A", "", "", 0},
+        {"StaticText", 160, 150, 90, 18, 25, 0, 0, 0, nullptr, 0, 0, nullptr, "", "线圈电压", 0},
+        {"ComboBox", 160, 170, 130, 160, 25, 0, 25, 0, "线圈电压", 0, 0, "AC 220V", "", "", 0},
+        {"RadioButton", 160, 210, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常开", "WS_GROUP", "", 0},
+        {"RadioButton", 160, 234, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常闭", "", "", 0},
+        {"CheckBox", 160, 266, 130, 20, 25, 0, 0, 0, "线圈类型", 0, 0, "交流线圈", "", "", 0},
+        {"EditBox", 160, 296, 130, 22, 25, 0, 0, 0, "订货数量", 0, 1, "1 台", "", "", 0},
+        {"Button", 160, 328, 130, 26, 25, 0, 0, 0, "型号说明", 0, 0, "查看型号说明", "", "", 0},
+        {"GroupBox", 316, 130, 200, 260, 50, 0, 50, 100, nullptr, 0, 0, nullptr, "", "附件与安装", 0},
+        {"CListCtrl", 324, 154, 180, 110, 50, 0, 50, 50, "附件", 1, 0, nullptr, "", "", 0},
+        {"CListCtrl", 324, 270, 180, 60, 50, 50, 50, 50, "安装方式", 0, 1, "导轨安装", "", "", 0},
+        {"Picture", 324, 336, 80, 50, 50, 100, 0, 0, nullptr, 0, 0, nullptr, "", "", ctPic},
         {"Unknown", 0, 0, 10, 10, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "", 0},
     };
     long long order = 1;
@@ -569,7 +570,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
         error = d.error();
         return false;
     }
-    return true;
+    return WriteRackPictures(programDir, error);
 }
 
 }  // namespace demogen

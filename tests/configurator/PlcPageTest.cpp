@@ -25,7 +25,7 @@ protected:
         InstallResources();
         qv::Headless().Reset();
         Product(kRack, u"");
-        Cstic(kRack, 101, u"机架槽数量", {{u"4", u"4"}, {u"8", u"8"}, {u"很多", u"X"}});
+        Cstic(kRack, 101, u"机架槽数量", {{u"4", u"4"}, {u"8", u"8"}, {u"很多", u"X"}, {u"6", u"6"}, {u"1000", u"1000"}});
         Cstic(kRack, 102, u"安装方式", {{u"导轨", u"DIN"}, {u"背板", u"PNL"}});
         Product(CDlgPLC::kPowerSupplyOfferItem, u"");
         Cstic(CDlgPLC::kPowerSupplyOfferItem, 301, u"输出", {{u"2.5A", u"25"}, {u"5A", u"50"}});
@@ -146,6 +146,14 @@ TEST_F(PlcPageTest, TheSlotCountBuildsTheRackAndItsTree) {
     ClickRow(ListOf(Root(), 0), 2);
     EXPECT_EQ(ChildTexts(), (Texts{"电源模块"}));
     EXPECT_EQ(StripPixel(5, 5), kGrey);
+    // Six slots, for which the catalogue has no picture: the default rack under six slots.
+    ClickRow(ListOf(Root(), 0), 3);
+    EXPECT_EQ(Children().size(), 7u);
+    EXPECT_EQ(StripPixel(5, 5), kGrey);
+    // A count beyond any rack is held to the most a rack can have.
+    ClickRow(ListOf(Root(), 0), 4);
+    EXPECT_EQ(dlg.Rack().GetSlotCount(), 33);
+    EXPECT_TRUE(qv::Headless().MessageBoxes().empty());
     if (const char* shot = std::getenv("QV_PLC_PAGE_PNG")) qv::RenderWindowToPng(dlg.m_hWnd, shot);
 }
 

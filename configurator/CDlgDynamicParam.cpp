@@ -2,8 +2,8 @@
 
 #include "common/Base64.h"
 #include "common/Globals.h"
-#include "configurator/CDlgDimSetting.h"
 #include "configurator/EngineHelpers.h"
+#include "configurator/PageViewers.h"
 #include "configurator/SettingFont.h"
 #include "data/CADOServer.h"
 #include "platform/controls/CComboBox.h"
@@ -11,8 +11,6 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/sys/CFileFind.h"
 #include "res/resource.h"
-#include "ui/CDlgPdf.h"
-#include "ui/CDlgPic.h"
 
 #include <algorithm>
 
@@ -505,19 +503,11 @@ void CDlgDynamicParam::ShowControl(int id, BOOL show) {
 }
 
 void CDlgDynamicParam::OpenHtmlViewer(const CString& path, const CString& caption) {
-    auto* viewer = new CDlgPdf(nullptr);
-    viewer->m_strPath = path;
-    if (!viewer->Create(IDD_DLG_PDF, this)) return;
-    viewer->SetWindowText(caption);
-    viewer->ShowWindow(SW_SHOW);
+    configurator::OpenHtmlViewer(this, path, caption);
 }
 
 void CDlgDynamicParam::OpenPictureViewer(const CString& path, const CString& caption) {
-    auto* viewer = new CDlgPic(nullptr);
-    viewer->m_strPath = path;
-    if (!viewer->Create(IDD_DLG_PIC, this)) return;
-    viewer->SetWindowText(caption);
-    viewer->ShowWindow(SW_SHOW);
+    configurator::OpenPictureViewer(this, path, caption);
 }
 
 void CDlgDynamicParam::OpenLink(const CLinkTarget& target) {
@@ -525,14 +515,4 @@ void CDlgDynamicParam::OpenLink(const CLinkTarget& target) {
     if (m_pMainWindow) m_linkRecord = m_pMainWindow->OpenLink(this, target);
 }
 
-BOOL CDlgDynamicParam::RunDimSetting(CDimSettingRequest& request) {
-    CDlgDimSetting editor(nullptr);
-    editor.m_nOfferItemId = request.offerItemId;
-    editor.m_arrNames.Copy(request.names);
-    editor.m_strRule = request.rule;
-    editor.m_nAlignment = request.alignment;
-    if (editor.DoModal() != IDOK) return FALSE;
-    request.rule = editor.m_strRule;
-    request.alignment = editor.m_nAlignment;
-    return TRUE;
-}
+BOOL CDlgDynamicParam::RunDimSetting(CDimSettingRequest& request) { return configurator::RunDimSettingEditor(request); }

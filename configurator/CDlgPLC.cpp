@@ -4,12 +4,11 @@
 #include "common/Base64.h"
 #include "common/Globals.h"
 #include "configurator/EngineHelpers.h"
+#include "configurator/PageViewers.h"
 #include "configurator/SettingFont.h"
 #include "data/CADOServer.h"
 #include "platform/controls/CMenu.h"
 #include "res/resource.h"
-#include "ui/CDlgPdf.h"
-#include "ui/CDlgPic.h"
 
 #include <algorithm>
 
@@ -444,20 +443,10 @@ void CDlgPLC::SetProductPicture(const CString& path, int) {
     m_rack.Invalidate(TRUE);
 }
 
-void CDlgPLC::OpenHtmlViewer(const CString& path, const CString&) {
-    // The viewer keeps its own caption on this page.
-    auto* viewer = new CDlgPdf(nullptr);
-    viewer->m_strPath = path;
-    if (!viewer->Create(IDD_DLG_PDF, this)) return;
-    viewer->ShowWindow(SW_SHOW);
-}
+// The viewers keep their own captions on this page.
+void CDlgPLC::OpenHtmlViewer(const CString& path, const CString&) { configurator::OpenHtmlViewer(this, path, CString()); }
 
-void CDlgPLC::OpenPictureViewer(const CString& path, const CString&) {
-    auto* viewer = new CDlgPic(nullptr);
-    viewer->m_strPath = path;
-    if (!viewer->Create(IDD_DLG_PIC, this)) return;
-    viewer->ShowWindow(SW_SHOW);
-}
+void CDlgPLC::OpenPictureViewer(const CString& path, const CString&) { configurator::OpenPictureViewer(this, path, CString()); }
 
 void CDlgPLC::OpenLink(const CLinkTarget& target) {
     m_linkRecord.reset();

@@ -2,10 +2,11 @@
 
 #include "common/Base64.h"
 #include "common/Globals.h"
-#include "configurator/EngineHelpers.h"
+#include "common/Placeholders.h"
+#include "configurator/engine/EngineHelpers.h"
 #include "configurator/PageViewers.h"
 #include "configurator/SettingFont.h"
-#include "data/CADOServer.h"
+#include "data/CUIIValueTable.h"
 #include "platform/controls/CComboBox.h"
 #include "platform/controls/CEdit.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -33,27 +34,22 @@ BEGIN_MESSAGE_MAP(CDlgDynamicParam, CSizingDialog)
     ON_BN_CLICKED(IDC_DYN_SHOW_DESCRIPTION, OnNothing)
     ON_BN_CLICKED(IDC_DYN_RESELECT, OnReselect)
     ON_BN_CLICKED(IDC_DYN_ORDER_FORM, OnOrderFormClicked)
-    ON_NOTIFY_RANGE(NM_CLICK, 2000, 2049, OnParamListClick)
-    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, 2050, 2099, OnParamListItemChanged)
-    ON_CONTROL_RANGE(BN_CLICKED, 2100, 2149, OnParamButtonClicked)
-    ON_CONTROL_RANGE(CBN_SELCHANGE, 2200, 2299, OnParamComboSelChange)
+    ON_NOTIFY_RANGE(NM_CLICK, IDC_PARAM_LIST_FIRST, IDC_PARAM_MULTI_LIST_FIRST - 1, OnParamListClick)
+    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, IDC_PARAM_MULTI_LIST_FIRST, IDC_PARAM_CONTROL_FIRST - 1, OnParamListItemChanged)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_PARAM_CONTROL_FIRST, IDC_PARAM_EDIT_FIRST - 1, OnParamButtonClicked)
+    ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_PARAM_COMBO_FIRST, IDC_PARAM_COMBO_FIRST + 99, OnParamComboSelChange)
 END_MESSAGE_MAP()
 
 namespace {
 
 // Id ranges of the row controls: each range is what the message map hears.
-constexpr int kSingleListEnd = 2050, kMultiListEnd = 2100, kButtonEnd = 2150, kEditEnd = 2200, kComboEnd = 2300;
+constexpr int kSingleListEnd = IDC_PARAM_MULTI_LIST_FIRST, kMultiListEnd = IDC_PARAM_CONTROL_FIRST,
+              kButtonEnd = IDC_PARAM_EDIT_FIRST, kEditEnd = IDC_PARAM_COMBO_FIRST, kComboEnd = IDC_PARAM_COMBO_FIRST + 100;
 // Cells of table Control are texts from outside: rectangles and percentages are held to sizes a
 // dialog can have, so that no sum overflows and no control is made inside out.
 constexpr int kMaxExtent = 4000;
 
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
-
-CString ReplaceInstallPath(CString path) {
-    path.Replace(u"<安装目录>", g_strAppDir);
-    path.Replace(u"<%InstallPath%>", g_strAppDir);
-    return path;
-}
 
 bool FileExists(const CString& path) {
     if (path.IsEmpty()) return false;
@@ -85,7 +81,7 @@ CDlgDynamicParam::~CDlgDynamicParam() {
     delete m_pListFont;
 }
 
-int CDlgDynamicParam::Query(const CString& sql, CUIIValueTable& table) { return g_adoServer.Query(sql, table); }
+int CDlgDynamicParam::Query(const CString& sql, CUIIValueTable& table) { return m_data.Query(sql, table); }
 
 void CDlgDynamicParam::DoDataExchange(CDataExchange* pDX) {
     CSizingDialog::DoDataExchange(pDX);
@@ -103,7 +99,7 @@ void CDlgDynamicParam::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgDynamicParam::OnInitDialog() {
-    m_pEngine = std::make_unique<CConfiguratorEngine>(this, m_nOfferItemId);
+    m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, m_nOfferItemId);
     m_pEngine->SetPolicies(CEnginePolicies::DynamicPage());
     CSizingDialog::OnInitDialog();
     SettingRows setting(m_bSettingRows);

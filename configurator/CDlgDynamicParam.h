@@ -5,13 +5,15 @@
 // choices.
 #pragma once
 
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "configurator/CDynamicValueList.h"
+#include "configurator/CProductDbData.h"
 #include "configurator/IMainWindowLink.h"
 #include "platform/Afx.h"
 #include "platform/controls/CButton.h"
 #include "platform/controls/CStatic.h"
 #include "platform/controls/CToolTipCtrl.h"
+#include "res/resource.h"
 #include "ui/CSizingDialog.h"
 #include "ui/CToolTipListCtrl.h"
 
@@ -109,6 +111,8 @@ private:
     UINT NextId(int& counter, int end);
     int Query(const CString& sql, CUIIValueTable& table);
 
+    // The product database the page and its engine read.
+    CProductDbData m_data;
     std::unique_ptr<CConfiguratorEngine> m_pEngine;
     std::vector<std::unique_ptr<CWnd>> m_ownedControls;
     std::vector<CWnd*> m_arrControls;
@@ -119,11 +123,11 @@ private:
     CButton m_btnStandard2, m_btnStandard1, m_btnPdf, m_btnCurve, m_btnBack;
     CStatic m_staticPicture;
     // Next ids: single- and multiple-choice lists, buttons and statics, edit boxes, combo boxes.
-    int m_nNextSingleList = 2000;
-    int m_nNextMultiList = 2050;
-    int m_nNextButton = 2100;
-    int m_nNextEdit = 2150;
-    int m_nNextCombo = 2200;
+    int m_nNextSingleList = IDC_PARAM_LIST_FIRST;
+    int m_nNextMultiList = IDC_PARAM_MULTI_LIST_FIRST;
+    int m_nNextButton = IDC_PARAM_CONTROL_FIRST;
+    int m_nNextEdit = IDC_PARAM_EDIT_FIRST;
+    int m_nNextCombo = IDC_PARAM_COMBO_FIRST;
     // Set while the page itself changes a list, whose notifications are then not the user's.
     bool m_bSettingRows = false;
 };

@@ -1,12 +1,12 @@
 #include "configurator/CDlgPLC.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "common/Base64.h"
 #include "common/Globals.h"
-#include "configurator/EngineHelpers.h"
+#include "configurator/engine/EngineHelpers.h"
 #include "configurator/PageViewers.h"
 #include "configurator/SettingFont.h"
-#include "data/CADOServer.h"
+#include "data/CUIIValueTable.h"
 #include "platform/controls/CMenu.h"
 #include "res/resource.h"
 
@@ -25,8 +25,8 @@ BEGIN_MESSAGE_MAP(CDlgPLC, CSizingDialog)
     ON_BN_CLICKED(IDC_PLC_STANDARD1, OnStandard1Button)
     ON_BN_CLICKED(IDC_PLC_STANDARD2, OnStandard2Button)
     ON_BN_CLICKED(IDC_PLC_BACK, OnBack)
-    ON_NOTIFY_RANGE(NM_CLICK, 2000, 2049, OnParamListClick)
-    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, 2050, 2099, OnParamListItemChanged)
+    ON_NOTIFY_RANGE(NM_CLICK, IDC_PARAM_LIST_FIRST, IDC_PARAM_MULTI_LIST_FIRST - 1, OnParamListClick)
+    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, IDC_PARAM_MULTI_LIST_FIRST, IDC_PARAM_CONTROL_FIRST - 1, OnParamListItemChanged)
     ON_NOTIFY(NM_RCLICK, IDC_PLC_TREE, OnTreeRightClick)
     ON_NOTIFY(TVN_SELCHANGED, IDC_PLC_TREE, OnTreeSelChanged)
     ON_COMMAND_RANGE(ID_KIND_COUNTER, ID_KIND_PROCESSOR, OnModuleKindCommand)
@@ -73,7 +73,7 @@ void CDlgPLC::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgPLC::OnInitDialog() {
-    m_pEngine = std::make_unique<CConfiguratorEngine>(this, m_nOfferItemId);
+    m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, m_nOfferItemId);
     m_pEngine->SetPolicies(CEnginePolicies::PlcRackPage());
     CSizingDialog::OnInitDialog();
     ApplyUiTexts(this);
@@ -90,7 +90,7 @@ BOOL CDlgPLC::OnInitDialog() {
 
     CString sql, name;
     sql.Format(u"SELECT name FROM offerItem WHERE offerItemId = %d", m_nOfferItemId);
-    if (g_adoServer.QueryValue(sql, &name) <= 0) return FALSE;
+    if (m_data.QueryValue(sql, &name) <= 0) return FALSE;
     HTREEITEM root = m_tree.InsertItem(name, 0, 0, TVI_ROOT, TVI_LAST);
     m_tree.SetItemState(root, TVIS_SELECTED, TVIS_SELECTED);
     m_tree.SelectItem(root);
@@ -112,7 +112,7 @@ BOOL CDlgPLC::LoadModuleParams(int offerItemId, HTREEITEM node) {
     sql.Format(u"SELECT characteristicId, characteristicName,multiValued FROM characteristic WHERE offerItemId = %d and Visable <> 0 ORDER BY characteristicOrder",
                offerItemId);
     CUIIValueTable table;
-    g_adoServer.Query(sql, table);
+    m_data.Query(sql, table);
     // The values are the module's own; the rows restored are those of the page's current item.
     const int current = m_pEngine->GetOfferItemId();
     int x = kListsLeft, line = 0;
@@ -138,8 +138,8 @@ BOOL CDlgPLC::LoadModuleParams(int offerItemId, HTREEITEM node) {
 UINT CDlgPLC::FreeListId(bool multiValued) const {
     // The lowest id of the range that no list has: lists of removed nodes give theirs back, so
     // rebuilding the rack again and again never runs out of ids the page can hear.
-    const UINT first = multiValued ? 2050 : 2000;
-    for (UINT id = first; id < first + 50; ++id) {
+    const UINT first = multiValued ? IDC_PARAM_MULTI_LIST_FIRST : IDC_PARAM_LIST_FIRST;
+    for (UINT id = first; id < first + (IDC_PARAM_MULTI_LIST_FIRST - IDC_PARAM_LIST_FIRST); ++id) {
         bool used = false;
         for (const auto& list : m_lists) used = used || (list->GetSafeHwnd() && list->GetDlgCtrlID() == static_cast<int>(id));
         if (!used) return id;
@@ -273,11 +273,11 @@ void CDlgPLC::ChooseModuleKind(CString kind) {
     CString quoted = Base64Encode(kind);
     quoted.Replace(u"'", u"''");
     sql.Format(u"select offerItemId from Characteristic where  characteristicName = '%s'", quoted.GetString());
-    if (g_adoServer.QueryValue(sql, &offerItem) <= 0) {
+    if (m_data.QueryValue(sql, &offerItem) <= 0) {
         quoted = kind;
         quoted.Replace(u"'", u"''");
         sql.Format(u"select offerItemId from Characteristic where  characteristicName = '%s'", quoted.GetString());
-        if (g_adoServer.QueryValue(sql, &offerItem) <= 0) return;
+        if (m_data.QueryValue(sql, &offerItem) <= 0) return;
     }
     m_tree.SetItemText(node, kind);
     // The module placed before in this slot goes with its lists.

@@ -5,8 +5,9 @@
 // offer item and owner following the selected node.
 #pragma once
 
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "configurator/CListCtrlValueList.h"
+#include "configurator/CProductDbData.h"
 #include "configurator/IMainWindowLink.h"
 #include "platform/Afx.h"
 #include "platform/controls/CButton.h"
@@ -101,6 +102,8 @@ private:
     UINT FreeListId(bool multiValued) const;
     void PlaceLists();
 
+    // The product database the page and its engine read.
+    CProductDbData m_data;
     std::unique_ptr<CConfiguratorEngine> m_pEngine;
     CButton m_btnStandard2, m_btnStandard1, m_btnPdf, m_btnCurve, m_btnSizeLink, m_btnBack;
     CTreeCtrl m_tree;

@@ -3,8 +3,8 @@
 // whatever the kind of control (list, combo box, check box, radio button, edit box, button).
 #pragma once
 
-#include "configurator/CParamItem.h"
-#include "configurator/IValueList.h"
+#include "configurator/engine/CParamItem.h"
+#include "configurator/engine/IValueList.h"
 
 #include <vector>
 

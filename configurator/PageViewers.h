@@ -2,7 +2,7 @@
 // what every page's view does the same way.
 #pragma once
 
-#include "configurator/IConfiguratorView.h"
+#include "configurator/engine/IConfiguratorView.h"
 
 class CWnd;
 

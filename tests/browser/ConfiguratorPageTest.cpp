@@ -9,6 +9,7 @@
 #include "configurator/CDlgDynamicParam.h"
 #include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
+#include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
@@ -35,7 +36,8 @@ namespace {
 class PlaceholderPage : public CWnd {};
 
 CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == 2 || request.Type == 17 || request.Type == 19) {
+    if (request.Type == NodeType::ListConfigurator || request.Type == NodeType::PlcConfigurator ||
+        request.Type == NodeType::DynamicConfigurator) {
         SetNodePageFactory(nullptr);
         CWnd* page = CreateNodePage(request, parent);
         SetNodePageFactory(&MakePage);

@@ -1,10 +1,10 @@
 // The flows of the pages whose controls hold the choice themselves: the dynamic page (controls
 // laid out from table Control) and the PLC rack page. Both run the engine's operations under
 // their policies; what they do differently from the list page is named in CEnginePolicies.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 
 using namespace configurator;
 

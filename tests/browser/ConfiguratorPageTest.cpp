@@ -222,7 +222,7 @@ TEST_F(ConfiguratorPageTest, TheDynamicAndTheRackNodesOpenTheirPages) {
         EXPECT_EQ(dynamic->m_nFolderId, 103);
         EXPECT_EQ(Text(dynamic, IDC_DYN_NAME), CString(u"QVC1 交流接触器"));
         // The controls of the product's Control rows, a list first among them.
-        auto* current = dynamic_cast<CListCtrl*>(dynamic->GetDlgItem(2000));
+        auto* current = dynamic_cast<CListCtrl*>(dynamic->GetDlgItem(IDC_PARAM_LIST_FIRST));
         ASSERT_TRUE(current);
         EXPECT_EQ(Rows(current).front(), "9A");
         CRect rc;

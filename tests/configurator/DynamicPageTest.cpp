@@ -133,41 +133,41 @@ TEST_F(DynamicPageTest, RowsMakeTheirControlsWithIdsTextsAndFirstChoices) {
     EXPECT_EQ(Text(IDC_DYN_DESCRIPTION), CString(u"说明文字"));
     EXPECT_EQ(dlg.m_strOrderTemplate, CString(u"Templet\\X.xlt"));
     // Each kind draws from its own counter; kinds not in the table take none.
-    EXPECT_EQ(Text(2100), CString(u"组"));
-    EXPECT_EQ(Text(2101), CString(u"静态"));
-    EXPECT_EQ(Values(2000)->GetItem()->m_nCharacteristicId, L);
-    EXPECT_EQ(Values(2050)->GetItem()->m_nCharacteristicId, M);
-    EXPECT_EQ(Values(2001)->GetItem()->m_nCharacteristicId, N);
-    EXPECT_EQ(Values(2200)->GetItem()->m_nCharacteristicId, C);
-    EXPECT_EQ(Values(2102)->GetKind(), CDynamicValueList::Kind::Check);
-    EXPECT_EQ(Text(2103), CString(u"r1"));
-    EXPECT_EQ(Text(2104), CString(u"r2"));
-    EXPECT_EQ(Text(2105), CString(u"b1"));
-    EXPECT_EQ(Text(2150), CString(u"e1"));
-    EXPECT_EQ(Text(2108), CString(u"r1"));
-    EXPECT_EQ(Text(2109), CString(u"坏行"));
-    EXPECT_EQ(nullptr, Ctl(2201));
-    EXPECT_EQ(nullptr, Ctl(2110));
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST), CString(u"组"));
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 1), CString(u"静态"));
+    EXPECT_EQ(Values(IDC_PARAM_LIST_FIRST)->GetItem()->m_nCharacteristicId, L);
+    EXPECT_EQ(Values(IDC_PARAM_MULTI_LIST_FIRST)->GetItem()->m_nCharacteristicId, M);
+    EXPECT_EQ(Values(IDC_PARAM_LIST_FIRST + 1)->GetItem()->m_nCharacteristicId, N);
+    EXPECT_EQ(Values(IDC_PARAM_COMBO_FIRST)->GetItem()->m_nCharacteristicId, C);
+    EXPECT_EQ(Values(IDC_PARAM_CONTROL_FIRST + 2)->GetKind(), CDynamicValueList::Kind::Check);
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 3), CString(u"r1"));
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 4), CString(u"r2"));
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 5), CString(u"b1"));
+    EXPECT_EQ(Text(IDC_PARAM_EDIT_FIRST), CString(u"e1"));
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 8), CString(u"r1"));
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 9), CString(u"坏行"));
+    EXPECT_EQ(nullptr, Ctl(IDC_PARAM_COMBO_FIRST + 1));
+    EXPECT_EQ(nullptr, Ctl(IDC_PARAM_CONTROL_FIRST + 10));
     EXPECT_EQ(dlg.RowControls().size(), 15u);
     // "WS_GROUP" starts a radio group; the same word in other letters does not.
-    EXPECT_TRUE(Ctl(2103)->GetStyle() & WS_GROUP);
-    EXPECT_FALSE(Ctl(2104)->GetStyle() & WS_GROUP);
-    EXPECT_FALSE(Ctl(2108)->GetStyle() & WS_GROUP);
+    EXPECT_TRUE(Ctl(IDC_PARAM_CONTROL_FIRST + 3)->GetStyle() & WS_GROUP);
+    EXPECT_FALSE(Ctl(IDC_PARAM_CONTROL_FIRST + 4)->GetStyle() & WS_GROUP);
+    EXPECT_FALSE(Ctl(IDC_PARAM_CONTROL_FIRST + 8)->GetStyle() & WS_GROUP);
     // The values of the characteristic, and the value of the row chosen.
-    EXPECT_EQ(Rows(2000), (Texts{"l1", "l2", "l3"}));
-    EXPECT_EQ(Chosen(2000), "l2");
-    EXPECT_EQ(static_cast<CListCtrl*>(Ctl(2000))->GetNextItem(-1, LVNI_SELECTED), 1);
-    EXPECT_EQ(static_cast<CComboBox*>(Ctl(2200))->GetCurSel(), 0);
-    EXPECT_EQ(Text(2102), CString(u"k1"));
-    EXPECT_EQ(Chosen(2102), "k1");
-    EXPECT_EQ(Chosen(2103), "");  // radio buttons start with nothing chosen
-    EXPECT_EQ(Chosen(2150), "e1");
-    EXPECT_EQ(Chosen(2105), "b1");
+    EXPECT_EQ(Rows(IDC_PARAM_LIST_FIRST), (Texts{"l1", "l2", "l3"}));
+    EXPECT_EQ(Chosen(IDC_PARAM_LIST_FIRST), "l2");
+    EXPECT_EQ(static_cast<CListCtrl*>(Ctl(IDC_PARAM_LIST_FIRST))->GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(static_cast<CComboBox*>(Ctl(IDC_PARAM_COMBO_FIRST))->GetCurSel(), 0);
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 2), CString(u"k1"));
+    EXPECT_EQ(Chosen(IDC_PARAM_CONTROL_FIRST + 2), "k1");
+    EXPECT_EQ(Chosen(IDC_PARAM_CONTROL_FIRST + 3), "");  // radio buttons start with nothing chosen
+    EXPECT_EQ(Chosen(IDC_PARAM_EDIT_FIRST), "e1");
+    EXPECT_EQ(Chosen(IDC_PARAM_CONTROL_FIRST + 5), "b1");
     EXPECT_EQ(Dim(), "");  // the first choice builds the text
     // The bad row: x read as 0, the rectangle held to sizes a dialog can have.
     CRect bad;
-    ASSERT_NE(nullptr, Ctl(2109));
-    Ctl(2109)->GetWindowRect(&bad);
+    ASSERT_NE(nullptr, Ctl(IDC_PARAM_CONTROL_FIRST + 9));
+    Ctl(IDC_PARAM_CONTROL_FIRST + 9)->GetWindowRect(&bad);
     dlg.ScreenToClient(&bad);
     EXPECT_EQ(bad.left, 0);
     EXPECT_EQ(bad.Width(), 0);
@@ -179,86 +179,86 @@ TEST_F(DynamicPageTest, RowsMakeTheirControlsWithIdsTextsAndFirstChoices) {
     EXPECT_FALSE(Ctl(IDC_DYN_BACK)->IsWindowVisible());  // no owner window
     // The missing picture leaves its frame empty without a word.
     EXPECT_TRUE(qv::Headless().MessageBoxes().empty());
-    EXPECT_EQ(reinterpret_cast<CStatic*>(Ctl(2107))->GetBitmap(), nullptr);
-    EXPECT_NE(reinterpret_cast<CStatic*>(Ctl(2106))->GetBitmap(), nullptr);
+    EXPECT_EQ(reinterpret_cast<CStatic*>(Ctl(IDC_PARAM_CONTROL_FIRST + 7))->GetBitmap(), nullptr);
+    EXPECT_NE(reinterpret_cast<CStatic*>(Ctl(IDC_PARAM_CONTROL_FIRST + 6))->GetBitmap(), nullptr);
     if (const char* shot = std::getenv("QV_DYNAMIC_PAGE_PNG")) qv::RenderWindowToPng(dlg.m_hWnd, shot);
 }
 
 TEST_F(DynamicPageTest, RadioButtonsOfOneCharacteristicChooseInTurn) {
-    Click(2103);
-    EXPECT_EQ(static_cast<CButton*>(Ctl(2103))->GetCheck(), BST_CHECKED);
-    EXPECT_EQ(Chosen(2103), "r1");
+    Click(IDC_PARAM_CONTROL_FIRST + 3);
+    EXPECT_EQ(static_cast<CButton*>(Ctl(IDC_PARAM_CONTROL_FIRST + 3))->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(Chosen(IDC_PARAM_CONTROL_FIRST + 3), "r1");
     EXPECT_EQ(Dim(), "L2 C1 K1 R1");
-    Click(2104);
-    EXPECT_EQ(static_cast<CButton*>(Ctl(2103))->GetCheck(), BST_UNCHECKED);
-    EXPECT_EQ(Chosen(2103), "");
-    EXPECT_EQ(Chosen(2104), "r2");
+    Click(IDC_PARAM_CONTROL_FIRST + 4);
+    EXPECT_EQ(static_cast<CButton*>(Ctl(IDC_PARAM_CONTROL_FIRST + 3))->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(Chosen(IDC_PARAM_CONTROL_FIRST + 3), "");
+    EXPECT_EQ(Chosen(IDC_PARAM_CONTROL_FIRST + 4), "r2");
     EXPECT_EQ(Dim(), "L2 C1 K1 R2");
 }
 
 TEST_F(DynamicPageTest, ACheckBoxAlternatesBetweenItsFirstTwoValues) {
-    Click(2102);
-    EXPECT_EQ(Text(2102), CString(u"k2"));
+    Click(IDC_PARAM_CONTROL_FIRST + 2);
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 2), CString(u"k2"));
     EXPECT_EQ(Dim(), "L2 C1 K2");
-    Click(2102);
-    EXPECT_EQ(Text(2102), CString(u"k1"));
+    Click(IDC_PARAM_CONTROL_FIRST + 2);
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 2), CString(u"k1"));
     EXPECT_EQ(Dim(), "L2 C1 K1");
 }
 
 TEST_F(DynamicPageTest, TheChosenRowOfASingleChoiceListClickedAgainClearsTheChoice) {
-    ClickRow(2000, 0);
-    EXPECT_EQ(Chosen(2000), "l1");
+    ClickRow(IDC_PARAM_LIST_FIRST, 0);
+    EXPECT_EQ(Chosen(IDC_PARAM_LIST_FIRST), "l1");
     EXPECT_EQ(Dim(), "L1 K1");  // l1 left the combo box c2 alone, and nothing chosen there
-    ClickRow(2000, 0);
-    EXPECT_EQ(Chosen(2000), "");
-    EXPECT_EQ(static_cast<CListCtrl*>(Ctl(2000))->GetNextItem(-1, LVNI_SELECTED), -1);
+    ClickRow(IDC_PARAM_LIST_FIRST, 0);
+    EXPECT_EQ(Chosen(IDC_PARAM_LIST_FIRST), "");
+    EXPECT_EQ(static_cast<CListCtrl*>(Ctl(IDC_PARAM_LIST_FIRST))->GetNextItem(-1, LVNI_SELECTED), -1);
     EXPECT_EQ(Dim(), "K1");
 }
 
 TEST_F(DynamicPageTest, AChoiceNarrowsOtherKindsOfControls) {
-    ChooseInCombo(2200, 1);
-    EXPECT_EQ(Chosen(2200), "c2");
+    ChooseInCombo(IDC_PARAM_COMBO_FIRST, 1);
+    EXPECT_EQ(Chosen(IDC_PARAM_COMBO_FIRST), "c2");
     // c2 leaves the check box k2 alone; its caption stays until it is clicked.
-    EXPECT_EQ(Rows(2102), (Texts{"k2"}));
-    EXPECT_EQ(Chosen(2102), "");
+    EXPECT_EQ(Rows(IDC_PARAM_CONTROL_FIRST + 2), (Texts{"k2"}));
+    EXPECT_EQ(Chosen(IDC_PARAM_CONTROL_FIRST + 2), "");
     EXPECT_EQ(Dim(), "L2 C2");
-    Click(2102);
-    EXPECT_EQ(Text(2102), CString(u"k2"));
+    Click(IDC_PARAM_CONTROL_FIRST + 2);
+    EXPECT_EQ(Text(IDC_PARAM_CONTROL_FIRST + 2), CString(u"k2"));
     EXPECT_EQ(Dim(), "L2 C2 K2");
 
     // l1 leaves the combo box one entry, shown without a choice.
-    ClickRow(2000, 0);
-    EXPECT_EQ(Rows(2200), (Texts{"c2"}));
-    EXPECT_EQ(static_cast<CComboBox*>(Ctl(2200))->GetCurSel(), CB_ERR);
+    ClickRow(IDC_PARAM_LIST_FIRST, 0);
+    EXPECT_EQ(Rows(IDC_PARAM_COMBO_FIRST), (Texts{"c2"}));
+    EXPECT_EQ(static_cast<CComboBox*>(Ctl(IDC_PARAM_COMBO_FIRST))->GetCurSel(), CB_ERR);
     EXPECT_EQ(Dim(), "L1 K2");
-    ChooseInCombo(2200, 0);
+    ChooseInCombo(IDC_PARAM_COMBO_FIRST, 0);
     EXPECT_EQ(Dim(), "L1 C2");  // c2 again: the check box refilled, its choice gone
 }
 
 TEST_F(DynamicPageTest, RulesThatLeadBackToTheirStartEnd) {
     // l3 leaves N one value, which is chosen and leaves L one value, whose rule leaves N one
     // value again: each list propagates once and the click returns.
-    ClickRow(2000, 2);
-    EXPECT_EQ(Rows(2001), (Texts{"n1"}));
-    EXPECT_EQ(Chosen(2001), "n1");
-    EXPECT_EQ(Rows(2000), (Texts{"l2"}));
-    EXPECT_EQ(Chosen(2000), "l2");
+    ClickRow(IDC_PARAM_LIST_FIRST, 2);
+    EXPECT_EQ(Rows(IDC_PARAM_LIST_FIRST + 1), (Texts{"n1"}));
+    EXPECT_EQ(Chosen(IDC_PARAM_LIST_FIRST + 1), "n1");
+    EXPECT_EQ(Rows(IDC_PARAM_LIST_FIRST), (Texts{"l2"}));
+    EXPECT_EQ(Chosen(IDC_PARAM_LIST_FIRST), "l2");
     EXPECT_EQ(Dim(), "L2 C1 K1 N1");
     // The page still answers.
-    Click(2102);
+    Click(IDC_PARAM_CONTROL_FIRST + 2);
     EXPECT_EQ(Dim(), "L2 C1 K2 N1");
 }
 
 TEST_F(DynamicPageTest, AMultipleChoiceListChecksTheSelectedRow) {
-    ClickRow(2050, 1);
-    auto* list = static_cast<CListCtrl*>(Ctl(2050));
+    ClickRow(IDC_PARAM_MULTI_LIST_FIRST, 1);
+    auto* list = static_cast<CListCtrl*>(Ctl(IDC_PARAM_MULTI_LIST_FIRST));
     EXPECT_TRUE(list->GetCheck(1));
     EXPECT_FALSE(list->GetCheck(0));
-    EXPECT_EQ(Chosen(2050), "m2");
+    EXPECT_EQ(Chosen(IDC_PARAM_MULTI_LIST_FIRST), "m2");
     EXPECT_EQ(Dim(), "L2 C1 K1 M2");
-    ClickRow(2050, 0);
+    ClickRow(IDC_PARAM_MULTI_LIST_FIRST, 0);
     EXPECT_TRUE(list->GetCheck(0));
-    EXPECT_EQ(Chosen(2050), "m1");
+    EXPECT_EQ(Chosen(IDC_PARAM_MULTI_LIST_FIRST), "m1");
 }
 
 TEST_F(DynamicPageTest, TheOrderFormButtonSaysPlainlyThatOrderFormsAreNotThereYet) {

@@ -122,7 +122,7 @@ TEST_F(PlcPageTest, TheSlotCountBuildsTheRackAndItsTree) {
     Open();
     EXPECT_EQ(dlg.Tree().GetItemText(Root()), CString(u"P10"));
     ASSERT_EQ(dlg.ListsOf(Root()).size(), 2u);
-    EXPECT_EQ(ListOf(Root(), 0)->GetDlgCtrlID(), 2000);
+    EXPECT_EQ(ListOf(Root(), 0)->GetDlgCtrlID(), IDC_PARAM_LIST_FIRST);
     EXPECT_EQ(dlg.GetCurrentOfferItem(), kRack);
     EXPECT_EQ(StripPixel(5, 5), kGrey);
 

@@ -44,9 +44,9 @@ bool RenderDynamic(CWnd& frame, const std::string& out) {
     page.ShowWindow(SW_SHOW);
     qv::PumpMessages();
     // The user picks 95A in the list, which leaves two coil voltages in the combo box.
-    if (auto* list = dynamic_cast<CListCtrl*>(page.GetDlgItem(2000))) ClickRow(user, list, u"95A");
+    if (auto* list = dynamic_cast<CListCtrl*>(page.GetDlgItem(IDC_PARAM_LIST_FIRST))) ClickRow(user, list, u"95A");
     // Then AC 380V of the two, and the normally open contact.
-    if (CWnd* combo = page.GetDlgItem(2200)) {
+    if (CWnd* combo = page.GetDlgItem(IDC_PARAM_COMBO_FIRST)) {
         user.Click(combo);
         for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
             char16_t name[16] = {};
@@ -58,7 +58,7 @@ bool RenderDynamic(CWnd& frame, const std::string& out) {
         }
         qv::PumpMessages();
     }
-    if (CWnd* radio = page.GetDlgItem(2103)) {
+    if (CWnd* radio = page.GetDlgItem(IDC_PARAM_CONTROL_FIRST + 3)) {
         user.Click(radio);
         qv::PumpMessages();
     }

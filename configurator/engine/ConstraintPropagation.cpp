@@ -60,7 +60,7 @@ BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CA
                 IValueList* list = nullptr;
                 CParamItem* item = nullptr;
                 m_mapControls.GetNextAssoc(pos, list, item);
-                if (item->m_nCharacteristicId != c) continue;
+                if (item->m_nCharacteristicId != c || !IsActive(item)) continue;
                 const CParamValueItem* selected = SelectedValue(list);
                 held = selected && selected->m_nValueId == v;
             }

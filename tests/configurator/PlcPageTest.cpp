@@ -197,6 +197,19 @@ TEST_F(PlcPageTest, ModulesArePlacedThroughTheMenuAndTheirListsFollowTheSelectio
     EXPECT_EQ(dlg.Engine().m_mapControls.GetCount(), 3);
 }
 
+TEST_F(PlcPageTest, TwoSlotsWithTheSameModuleKeepTheirOwnChoices) {
+    Open();
+    ClickRow(ListOf(Root(), 0), 0);
+    HTREEITEM first = Children()[1], second = Children()[2];
+    ClickNode(first);
+    ASSERT_TRUE(RightClickNode(first, 0));
+    ClickNode(second);
+    ASSERT_TRUE(RightClickNode(second, 0));
+    ClickRow(ListOf(second, 0), 1);  // a2 in the second processor
+    EXPECT_EQ(Rows(ListOf(second, 1)), (Texts{"b1"}));
+    EXPECT_EQ(Rows(ListOf(first, 1)), (Texts{"b1", "b2", "b3"}));  // the first one is left alone
+}
+
 TEST_F(PlcPageTest, AKindWithoutAModuleLeavesTheSlotAsItIs) {
     Open();
     ClickRow(ListOf(Root(), 0), 0);

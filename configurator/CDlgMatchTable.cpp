@@ -30,11 +30,8 @@ void CDlgMatchTable::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgMatchTable::OnInitDialog() {
-    CPagePolicy policy;
-    // The rows are remembered per product, whichever page shows it.
-    policy.restoredRows = CRestoredRowSection::ItemOwner;
-    policy.attachmentsShowProductHeader = TRUE;
-    MakeEngine(-1, CRowDrivenPolicy::MatchTablePage(), policy);
+    // The rows are remembered per product (the items' owner), whichever page shows it.
+    MakeEngine(-1, CEnginePolicies::MatchTablePage());
     CRowDrivenPage::OnInitDialog();
     ApplyUiTexts(this);
     SetControlSize(IDC_PARAM_GROUP, 100, 100);

@@ -49,15 +49,8 @@ void CDlgParamTab::ApplyDisplaySettings() {
 }
 
 BOOL CDlgParamTab::OnInitDialog() {
-    CPagePolicy policy;
-    policy.restoredRows = CRestoredRowSection::Characteristic;
-    policy.attachPickedValue = TRUE;
-    policy.sizeWidthsFromChecks = FALSE;
-    policy.remotePdfInViewer = TRUE;
-    policy.ruleEditorNamesFromSubProducts = TRUE;
-    policy.emptyTextCaption = u"Err";
     // No sub-product is active until a tab with one is shown.
-    MakeEngine(-1, CRowDrivenPolicy::TabbedPage(), policy);
+    MakeEngine(-1, CEnginePolicies::TabbedPage());
     m_pEngine->SetPageOfferItemId(m_nOfferItemId);
     CRowDrivenPage::OnInitDialog();
     ApplyUiTexts(this);

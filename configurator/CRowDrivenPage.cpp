@@ -46,10 +46,9 @@ CRowDrivenPage::~CRowDrivenPage() {
     delete m_pListFont;
 }
 
-void CRowDrivenPage::MakeEngine(int activeOfferItemId, const CRowDrivenPolicy& flow, const CPagePolicy& page) {
+void CRowDrivenPage::MakeEngine(int activeOfferItemId, const CEnginePolicies& policies) {
     m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, activeOfferItemId);
-    m_pEngine->UseRowDrivenFlow(flow);
-    m_pEngine->SetPagePolicy(page);
+    m_pEngine->SetPolicies(policies);
 }
 
 void CRowDrivenPage::DoDataExchange(CDataExchange* pDX) {
@@ -201,7 +200,7 @@ void CRowDrivenPage::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
     CListCtrlValueList* list = FindValueList(id);
     if (!list || !list->GetListCtrl()->GetSafeHwnd()) return;
     list->GetListCtrl()->SetFocus();
-    m_pEngine->OnParamListClick(list);
+    m_pEngine->OnRowListClick(list);
 }
 
 void CRowDrivenPage::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult) {

@@ -90,8 +90,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // The engine of the page's offer item, in the row-driven flow the page's policies name.
-    void MakeEngine(int activeOfferItemId, const CRowDrivenPolicy& flow, const CPagePolicy& page);
+    // The engine of the page, in the row-driven flow its policies name.
+    void MakeEngine(int activeOfferItemId, const CEnginePolicies& policies);
     // The fonts of the name and annotation edits.
     void MakeEditFonts();
     // The list of item at (x, y) in parent's client area, showing the values of offerItemId; its
@@ -117,7 +117,7 @@ protected:
     afx_msg void OnSizeButton() { m_pEngine->OnSizeButton(); }
     afx_msg void OnDimSetting() { m_pEngine->OnDimSetting(); }
     afx_msg void OnBack() { m_pEngine->OnBack(); }
-    afx_msg void OnReselect() { m_pEngine->OnReselect(); }
+    afx_msg void OnReselect() { m_pEngine->OnReselectRows(); }
     afx_msg void OnNothing() {}
 
     CProductDbData m_data;  // the program's product database

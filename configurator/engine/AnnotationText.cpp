@@ -117,11 +117,9 @@ CString CConfiguratorEngine::ExpandDimensionRule(const CString& rule, const CMap
 }
 
 BOOL CConfiguratorEngine::FindValueRule(int* valueId, CString* rule) {
-    POSITION pos = m_mapControls.GetStartPosition();
-    while (pos) {
-        IValueList* list = nullptr;
-        CParamItem* item = nullptr;
-        m_mapControls.GetNextAssoc(pos, list, item);
+    const CArray<IValueList*> lists = ListsInVisitOrder();
+    for (int i = 0; i < lists.GetSize(); ++i) {
+        IValueList* list = lists[i];
         const CParamValueItem* value = SelectedValue(list);
         if (!value) continue;
         CString sql;
@@ -142,7 +140,6 @@ BOOL CConfiguratorEngine::FindValueRule(int* valueId, CString* rule) {
     return FALSE;
 }
 
-// The user's rule of the active offer item, else the rule of offerItemId in the database.
 CString CConfiguratorEngine::ProductRule(int offerItemId) {
     CString rule = CIniFile::GetString(u"DeviceDim", DeviceKey(m_nOfferItemId), u"", g_strUserIni);
     rule = ReplaceNoCase(rule, u"$", u"\r\n");
@@ -178,41 +175,42 @@ void CConfiguratorEngine::BuildDimensionText() {
     // Pages that show several offer items may have lists of one name in more than one: the
     // active offer item's list speaks for the name, shown value or none, so that the text says
     // what the user sees and picked; the others count where the active one has no such list.
-    auto isActive = [this](IValueList* list) {
+    auto isActiveOffer = [this](IValueList* list) {
         int offerItemId = m_nOfferItemId;
         m_mapListOffers.Lookup(list, offerItemId);
         return offerItemId == m_nOfferItemId;
     };
+    const CArray<IValueList*> visited = ListsInVisitOrder();
+    CArray<IValueList*> lists;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < visited.GetSize(); ++i)
+            if (isActiveOffer(visited[i]) == (pass == 1)) lists.Add(visited[i]);
     CStringArray borrowed;
-    for (int activePass = 0; activePass < 2; ++activePass) {
-        pos = m_mapControls.GetStartPosition();
-        while (pos) {
-            IValueList* list = nullptr;
-            CParamItem* item = nullptr;
-            m_mapControls.GetNextAssoc(pos, list, item);
-            if (isActive(list) != (activePass == 1)) continue;
-            BOOL showName = FALSE;
-            m_mapDescFlags.Lookup(list, showName);
-            CString text;
-            auto contribute = [&](int row) {
-                const CParamValueItem* value = list->GetRowValue(row);
-                text += (showName ? list->GetRowText(row) : (value ? value->m_strValueCode : CString())) + u" ";
-            };
-            if (list->HasCheckBoxes()) {
-                for (int row = 0; row < list->GetRowCount(); ++row)
-                    if (list->GetCheck(row)) contribute(row);
-            } else {
-                const int row = list->GetFirstSelectedRow();
-                if (row >= 0) contribute(row);
-            }
-            text.Trim();
-            const CString& name = item->m_strCharacteristicName;
-            if (!text.IsEmpty()) {
-                names.SetAt(name, text);
-                if (activePass == 0) borrowed.Add(name);
-            } else if (activePass == 1 && FindStringInArray(borrowed, name, TRUE) >= 0) {
-                names.RemoveKey(name);
-            }
+    for (int i = 0; i < lists.GetSize(); ++i) {
+        IValueList* list = lists[i];
+        CParamItem* item = nullptr;
+        if (!m_mapControls.Lookup(list, item)) continue;
+        BOOL showName = FALSE;
+        if (!m_policies.annotationFromChosenCodes) m_mapDescFlags.Lookup(list, showName);
+        CString text;
+        auto contribute = [&](int row) {
+            const CParamValueItem* value = list->GetRowValue(row);
+            text += (showName ? list->GetRowText(row) : (value ? value->m_strValueCode : CString())) + u" ";
+        };
+        if (list->HasCheckBoxes() && !m_policies.annotationFromChosenCodes) {
+            for (int row = 0; row < list->GetRowCount(); ++row)
+                if (list->GetCheck(row)) contribute(row);
+        } else {
+            const int row = list->GetFirstSelectedRow();
+            if (row >= 0) contribute(row);
+        }
+        text.Trim();
+        const CString& name = item->m_strCharacteristicName;
+        if (!text.IsEmpty()) {
+            names.SetAt(name, text);
+            if (!isActiveOffer(list)) borrowed.Add(name);
+        } else if (isActiveOffer(list) && FindStringInArray(borrowed, name, TRUE) >= 0) {
+            names.RemoveKey(name);
         }
     }
     m_strDimText = ExpandDimensionRule(rule, names);
@@ -223,7 +221,7 @@ void CConfiguratorEngine::OnCopyToCurrent() {
     m_pView->ExchangeData(TRUE);
     const HWND owner = m_pView->GetViewWindow();
     if (m_strDimText.IsEmpty()) {
-        MessageBox(owner, u"No Text!", m_page.emptyTextCaption, MB_ICONERROR);
+        MessageBox(owner, u"No Text!", m_policies.emptyTextCaption, MB_ICONERROR);
         return;
     }
     if (!OpenClipboard(owner)) return;
@@ -247,7 +245,7 @@ void CConfiguratorEngine::OnDimSetting() {
     CDimSettingRequest request;
     request.offerItemId = m_nOfferItemId;
     CString sql;
-    if (m_page.ruleEditorNamesFromSubProducts) {
+    if (m_policies.ruleEditorNamesFromSubProducts) {
         // The page's characteristic names (visible or not) are group codes of its sub-products.
         sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d  ORDER BY characteristicOrder", GetPageOfferItemId());
         CStringArray codes;

@@ -98,7 +98,7 @@ void CConfiguratorEngine::ApplyAttachmentRow(const CString& position, const CStr
 void CConfiguratorEngine::LoadAttachments(int valueId) {
     m_strSizeNames.Empty();
     m_strSizeValues.Empty();
-    if (m_page.attachmentsShowProductHeader) {
+    if (m_policies.attachmentsShowProductHeader) {
         CString sql;
         sql.Format(u"SELECT [name],[Description] FROM offerItem WHERE offerItemId = %d", m_nOfferItemId);
         CStringArray cells;
@@ -126,27 +126,6 @@ void CConfiguratorEngine::LoadAttachments(int valueId) {
     sql.Format(u"select a.[Position],a.[Descrip],b.resType,b.resCode,b.resRemote \t\t\t\t   from ItemAttachment as a,Resource as b \t\t\t\t   where a.offerItemId=%d and a.resId=b.resId",
                GetPageOfferItemId());
     collect(sql);
-    if (m_page.attachPickedValue) collect(valueQuery(valueId, GetPageOfferItemId()));
-    // The values the lists show: the choices, or on row-driven pages the recorded rows.
-    auto shownValues = [&] {
-        if (m_rowFlow) {
-            POSITION pos = m_mapRows.GetStartPosition();
-            while (pos) {
-                IValueList* list = nullptr;
-                int row = -1;
-                m_mapRows.GetNextAssoc(pos, list, row);
-                if (const CParamValueItem* value = list->GetRowValue(row)) collect(valueQuery(value->m_nValueId, m_nOfferItemId));
-            }
-            return;
-        }
-        POSITION pos = m_mapChoices.GetStartPosition();
-        while (pos) {
-            IValueList* list = nullptr;
-            int value = -1;
-            m_mapChoices.GetNextAssoc(pos, list, value);
-            if (value != -1) collect(valueQuery(value, m_nOfferItemId));
-        }
-    };
     auto impliedValues = [&] {
         CCompositeValueMap composites;
         GetCompositeValues(composites);
@@ -157,13 +136,26 @@ void CConfiguratorEngine::LoadAttachments(int valueId) {
             collect(valueQuery(value, m_nOfferItemId));
         }
     };
-    if (m_page.attachPickedValue) {
-        impliedValues();
-        shownValues();
+    if (m_policies.attachmentsFromRowMap) {
+        if (valueId != -1) collect(valueQuery(valueId, GetPageOfferItemId()));
+        if (m_policies.impliedAttachmentsBeforeRows) impliedValues();
+        const CArray<IValueList*> lists = ListsInVisitOrder();
+        for (int i = 0; i < lists.GetSize(); ++i) {
+            int row = -1;
+            if (!m_mapRows.Lookup(lists[i], row)) continue;
+            // The row may have gone with a refill: only a row that still has its value counts.
+            if (const CParamValueItem* value = lists[i]->GetRowValue(row)) collect(valueQuery(value->m_nValueId, m_nOfferItemId));
+        }
     } else {
-        shownValues();
-        impliedValues();
+        POSITION pos = m_mapChoices.GetStartPosition();
+        while (pos) {
+            IValueList* list = nullptr;
+            int value = -1;
+            m_mapChoices.GetNextAssoc(pos, list, value);
+            if (value != -1) collect(valueQuery(value, m_nOfferItemId));
+        }
     }
+    if (!m_policies.attachmentsFromRowMap || !m_policies.impliedAttachmentsBeforeRows) impliedValues();
 
     const BOOL onePdf = CIniFile::GetInt(u"common", u"OnePDF", 0, g_strUserIni);
     CMap<int, int, BOOL, BOOL> marked;
@@ -184,7 +176,7 @@ void CConfiguratorEngine::LoadAttachments(int valueId) {
         marked.Lookup(id, show);
         m_pView->ShowControl(id, show);
     }
-    if (m_page.attachmentsShowProductHeader) m_pView->ExchangeData(FALSE);
+    if (m_policies.attachmentsShowProductHeader) m_pView->ExchangeData(FALSE);
 }
 
 void CConfiguratorEngine::AdjustSizeValues() {
@@ -201,16 +193,15 @@ void CConfiguratorEngine::AdjustSizeValues() {
         IValueList* list = nullptr;
         CParamItem* item = nullptr;
         m_mapControls.GetNextAssoc(pos, list, item);
-        if (item->m_bMultiValued && m_page.sizeWidthsFromChecks) {
+        if (item->m_bMultiValued && m_policies.sizeWidthsFromChecks) {
             CValueIdArray checked;
             RememberChecks(list, checked);
             for (int i = 0; i < checked.GetSize(); ++i) addWidth(checked[i]);
-        } else if (m_rowFlow) {
-            // The recorded row; a multiple-choice list's only where its check marks do not count.
+        } else if (m_policies.sizeWidthsFromRows) {
             int row = -1;
             if (m_mapRows.Lookup(list, row))
                 if (const CParamValueItem* value = list->GetRowValue(row)) addWidth(value->m_nValueId);
-        } else {
+        } else if (!item->m_bMultiValued) {
             int choice = -1;
             if (m_mapChoices.Lookup(list, choice)) addWidth(choice);
         }
@@ -270,7 +261,7 @@ void CConfiguratorEngine::OpenAttachment(const CStringArray& triple, CString cap
     auto localOrRemote = [&] {
         if (!FileExists(code)) code = remote;
     };
-    if (type == u"pdf" && m_page.remotePdfInViewer && !FileExists(code)) {
+    if (type == u"pdf" && m_policies.remotePdfInViewer && !FileExists(code)) {
         m_pView->OpenHtmlViewer(remote, caption);
         return;
     }

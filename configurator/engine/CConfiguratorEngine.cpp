@@ -51,8 +51,8 @@ int CConfiguratorEngine::ValueQuery(int characteristicId, int offerItemId, CUIIV
 
 CString CConfiguratorEngine::RestoredRowSection(const CParamItem* item) const {
     int key = m_nOfferItemId;
-    if (m_page.restoredRows == CRestoredRowSection::Characteristic) key = item->m_nCharacteristicId;
-    else if (m_page.restoredRows == CRestoredRowSection::ItemOwner) key = static_cast<int>(item->m_nOwner);
+    if (m_policies.savedRowSection == CEnginePolicies::SavedRowSection::Characteristic) key = item->m_nCharacteristicId;
+    else if (m_policies.savedRowSection == CEnginePolicies::SavedRowSection::ItemOwner) key = static_cast<int>(item->m_nOwner);
     CString section;
     section.Format(u"设备默认初始化参数%d", key);
     return section;
@@ -123,10 +123,12 @@ void CConfiguratorEngine::CreateParamList(CParamItem* item, IValueList* list) {
     for (int i = 0; i < item->m_arrValues.GetSize(); ++i)
         list->AddRow(item->m_arrValues[i]->m_strValueName, item->m_arrValues[i]);
     item->m_pControl = list->GetControl();
-    // The row shown when the page was last closed; it is shown only, not chosen.
-    int row = CIniFile::GetInt(RestoredRowSection(item), item->m_strCharacteristicName, 0, g_strUserIni);
-    if (row < 0 || row >= list->GetRowCount()) row = 0;
-    if (list->GetRowCount() > 0) list->SelectRow(row);
+    if (m_policies.restoresSavedRows) {
+        // The row shown when the page was last closed; it is shown only, not chosen.
+        int row = CIniFile::GetInt(RestoredRowSection(item), item->m_strCharacteristicName, 0, g_strUserIni);
+        if (row < 0 || row >= list->GetRowCount()) row = 0;
+        if (list->GetRowCount() > 0) list->SelectRow(row);
+    }
     m_mapControls.SetAt(list, item);
     m_arrLists.Add(list);
 }
@@ -174,11 +176,6 @@ void CConfiguratorEngine::OnParamListClick(IValueList* list) {
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item)) return;
     CConfiguratorReadBatch batch(m_db);
-    if (m_rowFlow) {
-        // Multiple-choice lists answer to their row changes instead.
-        if (!item->m_bMultiValued) OnValueChanged(list);
-        return;
-    }
     if (item->m_bMultiValued) {
         const int row = list->GetFirstSelectedRow();
         if (row >= 0) list->SetCheck(row, !list->GetCheck(row));
@@ -241,10 +238,6 @@ void CConfiguratorEngine::ResetAllValueLists(BOOL keepChoices) {
 }
 
 void CConfiguratorEngine::OnReselect() {
-    if (m_rowFlow) {
-        ReselectRowDriven();
-        return;
-    }
     m_strSizeNames.Empty();
     m_strSizeValues.Empty();
     m_mapChoices.RemoveAll();

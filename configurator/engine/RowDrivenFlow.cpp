@@ -1,7 +1,7 @@
-// The row-driven choice flow of the pages that show the lists of several offer items at once (the
+// The row-driven picks of the pages that show the lists of several offer items at once (the
 // tabbed page, the match-table page): a characteristic's value is the row its list shows
-// selected, the row map remembers each list's last pick, and narrowed lists stay narrowed until a
-// later pick or Reselect refills them. Where the pages differ, CRowDrivenPolicy says how.
+// selected, the row map remembers each list's last pick, and narrowed lists stay narrowed until
+// a later pick or Reselect refills them. Where the two pages differ, CEnginePolicies says how.
 #include "configurator/engine/CConfiguratorEngine.h"
 
 #include "common/Base64.h"
@@ -12,11 +12,6 @@
 using namespace configurator;
 
 namespace {
-
-// Rules that keep narrowing lists to one row and constraining from there would recurse without
-// end in a catalogue whose rules form a loop; no real chain of rules is this deep.
-constexpr int kMaxRefillDepth = 64;
-thread_local int t_refillDepth = 0;
 
 // Marks the engine's own row changes for as long as it lives.
 class CChangingRows {
@@ -33,14 +28,36 @@ private:
 
 }  // namespace
 
-int CConfiguratorEngine::CurrentChoice(IValueList* list) {
-    if (m_rowFlow) {
-        const CParamValueItem* value = SelectedValue(list);
-        return value ? value->m_nValueId : -1;
-    }
-    int choice = -1;
-    m_mapChoices.Lookup(list, choice);
-    return choice;
+CEnginePolicies CEnginePolicies::TabbedPage() {
+    CEnginePolicies p;
+    p.choiceSource = ChoiceSource::SelectedRow;
+    p.refillRestoresChoice = false;
+    p.loneRow = LoneRow::Select;
+    p.attachmentsFromRowMap = true;
+    p.savedRowSection = SavedRowSection::Characteristic;
+    p.impliedAttachmentsBeforeRows = true;
+    p.sizeWidthsFromRows = true;
+    p.sizeWidthsFromChecks = false;
+    p.remotePdfInViewer = true;
+    p.ruleEditorNamesFromSubProducts = true;
+    p.emptyTextCaption = u"Err";
+    return p;
+}
+
+CEnginePolicies CEnginePolicies::MatchTablePage() {
+    CEnginePolicies p;
+    p.choiceSource = ChoiceSource::SelectedRow;
+    p.refillRestoresChoice = false;
+    p.loneRow = LoneRow::SelectRecordAndConstrain;
+    p.attachmentsFromRowMap = true;
+    p.savedRowSection = SavedRowSection::ItemOwner;
+    p.clearedPickRunsPasses = false;
+    p.passesOnlyWithoutOwnRules = false;
+    p.compositePassKeepsSelectedLists = false;
+    p.reselectReloadsAttachments = true;
+    p.sizeWidthsFromRows = true;
+    p.attachmentsShowProductHeader = true;
+    return p;
 }
 
 int CConfiguratorEngine::FindSubProduct(const CString& code) {
@@ -110,9 +127,18 @@ CArray<CParamItem*> CConfiguratorEngine::ReadCharacteristicsOf(int offerItemId) 
     return items;
 }
 
+void CConfiguratorEngine::OnRowListClick(IValueList* list) {
+    CParamItem* item = nullptr;
+    if (!list || !m_mapControls.Lookup(list, item)) return;
+    // Multiple-choice lists answer to their row changes instead.
+    if (item->m_bMultiValued) return;
+    CConfiguratorReadBatch batch(m_db);
+    OnValueChanged(list);
+}
+
 void CConfiguratorEngine::OnParamListItemChanged(IValueList* list, int row) {
     // The notice of the engine's own flip below is no pick.
-    if (m_bChangingRows || !m_rowFlow) return;
+    if (m_bChangingRows) return;
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item) || !item->m_bMultiValued) return;
     CConfiguratorReadBatch batch(m_db);
@@ -137,8 +163,7 @@ void CConfiguratorEngine::RefillAllowedLists(const CAllowedValueMap& allowed) {
 }
 
 void CConfiguratorEngine::OnValueChanged(IValueList* list) {
-    if (!m_rowFlow || !list) return;
-    const CRowDrivenPolicy& policy = *m_rowFlow;
+    if (!list) return;
     if (!m_pView->ExchangeData(TRUE)) return;
     m_mapDescFlags.SetAt(list, m_bShowDescription);
     CParamItem* item = nullptr;
@@ -153,12 +178,9 @@ void CConfiguratorEngine::OnValueChanged(IValueList* list) {
     int recorded = -1;
     if (m_mapRows.Lookup(list, recorded) && recorded == row) {
         // The second pick of the same row takes it back.
-        {
-            CChangingRows own(m_bChangingRows);
-            list->DeselectRow(row);
-        }
+        list->DeselectRow(row);
         m_mapRows.RemoveKey(list);
-        if (!policy.clearedPickRunsPasses) {
+        if (!m_policies.clearedPickRunsPasses) {
             BuildDimensionText();
             return;
         }
@@ -168,34 +190,10 @@ void CConfiguratorEngine::OnValueChanged(IValueList* list) {
     }
 
     const BOOL ownRules = ApplyConstraints(list);
-    if (!(policy.passesOnlyWithoutOwnRules && ownRules)) {
-        // Selection pass: every value shown in a list of the active offer item narrows the lists
-        // that show none.
-        CString sql;
-        sql.Format(u"select characteristicId from Characteristic where offerItemId=%d order by characteristicOrder", m_nOfferItemId);
-        CStringArray characteristics;
-        QueryValues(sql, &characteristics);
-        auto dropSelected = [this](CAllowedValueMap& allowed) {
-            POSITION pos = m_mapControls.GetStartPosition();
-            while (pos) {
-                IValueList* other = nullptr;
-                CParamItem* otherItem = nullptr;
-                m_mapControls.GetNextAssoc(pos, other, otherItem);
-                if (other->GetFirstSelectedRow() >= 0) allowed.RemoveKey(otherItem->m_nCharacteristicId);
-            }
-        };
-        for (int i = 0; i < characteristics.GetSize(); ++i) {
-            const int c = ToInt(characteristics[i]);
-            IValueList* shown = FindListByCharacteristic(c);
-            if (!shown) continue;
-            const CParamValueItem* value = SelectedValue(shown);
-            if (!value) continue;
-            CAllowedValueMap allowed;
-            if (!GetAllowedValues(c, value->m_nValueId, allowed)) continue;
-            dropSelected(allowed);
-            RefillAllowedLists(allowed);
-        }
-        // Composite pass: the values the combination rules imply narrow as well.
+    if (!(m_policies.passesOnlyWithoutOwnRules && ownRules)) {
+        // Every value shown in a list of the active offer item narrows the lists that show none.
+        SelectionPass();
+        // The values the combination rules imply narrow as well.
         CCompositeValueMap composites;
         GetCompositeValues(composites);
         POSITION pos = composites.GetStartPosition();
@@ -204,7 +202,15 @@ void CConfiguratorEngine::OnValueChanged(IValueList* list) {
             composites.GetNextAssoc(pos, c, v);
             CAllowedValueMap allowed;
             if (!GetAllowedValues(c, v, allowed)) continue;
-            if (policy.compositePassKeepsSelectedLists) dropSelected(allowed);
+            if (m_policies.compositePassKeepsSelectedLists) {
+                POSITION at = m_mapControls.GetStartPosition();
+                while (at) {
+                    IValueList* other = nullptr;
+                    CParamItem* otherItem = nullptr;
+                    m_mapControls.GetNextAssoc(at, other, otherItem);
+                    if (other->GetFirstSelectedRow() >= 0) allowed.RemoveKey(otherItem->m_nCharacteristicId);
+                }
+            }
             RefillAllowedLists(allowed);
         }
     }
@@ -212,41 +218,12 @@ void CConfiguratorEngine::OnValueChanged(IValueList* list) {
     BuildDimensionText();
 }
 
-void CConfiguratorEngine::RefillRowDriven(IValueList* list, const CValueIdArray& ids) {
-    CParamItem* item = nullptr;
-    if (!list || !m_mapControls.Lookup(list, item)) return;
-    // The rows go before the records they point to.
-    list->DeleteAllRows();
-    item->DeleteAllValues();
-    CUIIValueTable table;
-    ValueQuery(item->m_nCharacteristicId, table);
-    list->Enable(table.GetRowCount() > 0);
-    for (int r = 0; r < table.GetRowCount(); ++r) {
-        const int id = ToInt(table.GetValueAt(r, 0));
-        if (ids.GetSize() > 0 && !ContainsId(ids, id)) continue;
-        CParamValueItem* value = new CParamValueItem;
-        value->m_nValueId = id;
-        value->m_strValueName = table.GetValueAt(r, 1);
-        value->m_strValueCode = table.GetValueAt(r, 2);
-        item->m_arrValues.Add(value);
-        list->AddRow(value->m_strValueName, value);
-    }
-    if (list->GetRowCount() != 1) return;
-    // A multiple-choice list hears this selection as any other and checks the value.
-    list->SelectRow(0);
-    if (!m_rowFlow->singleRowRefillRecordsIt || t_refillDepth >= kMaxRefillDepth) return;
-    m_mapRows.SetAt(list, 0);
-    ++t_refillDepth;
-    ApplyConstraints(list);
-    --t_refillDepth;
-}
-
-void CConfiguratorEngine::ReselectRowDriven() {
+void CConfiguratorEngine::OnReselectRows() {
     CConfiguratorReadBatch batch(m_db);
     m_strSizeNames.Empty();
     m_strSizeValues.Empty();
     m_mapRows.RemoveAll();
-    if (m_rowFlow->reselectReloadsAttachments) m_pView->ExchangeData(FALSE);
+    if (m_policies.reselectReloadsAttachments) m_pView->ExchangeData(FALSE);
     for (int i = 0; i < m_arrLists.GetSize(); ++i) {
         IValueList* list = m_arrLists[i];
         CParamItem* item = nullptr;
@@ -259,6 +236,6 @@ void CConfiguratorEngine::ReselectRowDriven() {
         for (int v = 0; v < item->m_arrValues.GetSize(); ++v) list->AddRow(item->m_arrValues[v]->m_strValueName, item->m_arrValues[v]);
     }
     m_strDimText.Empty();
-    if (m_rowFlow->reselectReloadsAttachments) LoadAttachments(-1);
+    if (m_policies.reselectReloadsAttachments) LoadAttachments(-1);
     m_pView->ExchangeData(FALSE);
 }

@@ -30,18 +30,7 @@ protected:
         Flush();
         page = std::make_unique<CConfiguratorEngine>(&view, source, 1);
         view.engine = page.get();
-        CPagePolicy policy;
-        if (kind == PageKind::Tabbed) {
-            policy.restoredRows = CRestoredRowSection::Characteristic;
-            policy.attachPickedValue = TRUE;
-            policy.sizeWidthsFromChecks = FALSE;
-            page->UseRowDrivenFlow(CRowDrivenPolicy::TabbedPage());
-        } else {
-            policy.restoredRows = CRestoredRowSection::ItemOwner;
-            policy.attachmentsShowProductHeader = TRUE;
-            page->UseRowDrivenFlow(CRowDrivenPolicy::MatchTablePage());
-        }
-        page->SetPagePolicy(policy);
+        page->SetPolicies(kind == PageKind::Tabbed ? CEnginePolicies::TabbedPage() : CEnginePolicies::MatchTablePage());
         CArray<CParamItem*> items = page->ReadCharacteristicsOf(1);
         lists.clear();
         for (int i = 0; i < items.GetSize(); ++i) {
@@ -61,7 +50,7 @@ protected:
         ASSERT_GE(row, 0) << rowText;
         list.SelectRow(row);
         if (list.HasCheckBoxes()) page->OnParamListItemChanged(&list, row);
-        else page->OnParamListClick(&list);
+        else page->OnRowListClick(&list);
     }
     int Recorded(int characteristicId) {
         int row = -1;
@@ -121,7 +110,7 @@ TEST_P(RowDrivenFlowTest, NarrowedListsStayUntilReselectShowsEveryValueAgain) {
     EXPECT_EQ(List(B).Texts(), (Texts{"b1", "b2"}));
     EXPECT_EQ(Recorded(C), 1);
 
-    page->OnReselect();
+    page->OnReselectRows();
     for (int c : {A, B, C}) {
         EXPECT_EQ(List(c).GetRowCount(), c == B ? 3 : 2) << c;
         EXPECT_EQ(List(c).Selected(), "") << c;
@@ -176,10 +165,7 @@ TEST_F(EngineFixture, TheRuleEditorOfTheTabbedPageOffersTheSubProductsNamesOnce)
     page = std::make_unique<CConfiguratorEngine>(&view, source, 3);
     view.engine = page.get();
     page->SetPageOfferItemId(1);
-    CPagePolicy policy;
-    policy.ruleEditorNamesFromSubProducts = TRUE;
-    page->SetPagePolicy(policy);
-    page->UseRowDrivenFlow(CRowDrivenPolicy::TabbedPage());
+    page->SetPolicies(CEnginePolicies::TabbedPage());
     page->OnDimSetting();
     EXPECT_EQ(view.editorSaw.offerItemId, 3);
     ASSERT_EQ(view.editorSaw.names.GetSize(), 3);
@@ -209,7 +195,7 @@ TEST_F(EngineFixture, TheShownProductsListSpeaksForANameTwoProductsShare) {
     Flush();
     page = std::make_unique<CConfiguratorEngine>(&view, source, 1);
     view.engine = page.get();
-    page->UseRowDrivenFlow(CRowDrivenPolicy::MatchTablePage());
+    page->SetPolicies(CEnginePolicies::MatchTablePage());
     for (int product : {1, 2}) {
         CArray<CParamItem*> items = page->ReadCharacteristicsOf(product);
         for (int i = 0; i < items.GetSize(); ++i) {
@@ -223,10 +209,10 @@ TEST_F(EngineFixture, TheShownProductsListSpeaksForANameTwoProductsShare) {
     page->SetOfferItemId(2);
     TestList& x = List(21);
     x.SelectRow(1);
-    page->OnParamListClick(&x);
+    page->OnRowListClick(&x);
     EXPECT_EQ(page->m_strDimText, CString(u"X2/B1"));
     x.SelectRow(1);
-    page->OnParamListClick(&x);  // taken back: product 1's a1 does not stand in for it
+    page->OnRowListClick(&x);  // taken back: product 1's a1 does not stand in for it
     EXPECT_EQ(page->m_strDimText, CString(u"/B1"));
 }
 
@@ -242,9 +228,9 @@ TEST_F(EngineFixture, TheTabbedPageShowsAMissingPdfsRemoteAddressInItsViewer) {
     Product(1, u"");
     Flush();
     page = std::make_unique<CConfiguratorEngine>(&view, source, 1);
-    CPagePolicy policy;
-    policy.remotePdfInViewer = TRUE;
-    page->SetPagePolicy(policy);
+    CEnginePolicies policies;
+    policies.remotePdfInViewer = true;
+    page->SetPolicies(policies);
     CStringArray triple;
     triple.Add(u"PDF");
     triple.Add(u"<%InstallPath%>没有.pdf");

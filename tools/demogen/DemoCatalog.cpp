@@ -565,7 +565,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     Demo d(db, programDir);
     WriteFolders(d);
     WriteProducts(d);
-    WriteRowDrivenRules(db);
+    if (!WriteRowDrivenDemo(db, programDir, error)) return false;
     WriteEtim(d);
     WriteFixedPictures(d);
     db.Commit();

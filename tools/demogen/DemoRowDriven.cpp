@@ -1,6 +1,7 @@
 #include "DemoRowDriven.h"
 
 #include "CatalogDb.h"
+#include "Pictures.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ constexpr long long kTrip = 1022;  // tab "脱扣单元"
 
 }  // namespace
 
-void WriteRowDrivenRules(CatalogDb& db) {
+bool WriteRowDrivenDemo(CatalogDb& db, const std::filesystem::path& programDir, std::string& error) {
     const long long frame = Cstic(kBody, 1);     // 壳架电流: 125A, 250A, 400A, 630A
     const long long tripType = Cstic(kTrip, 1);  // 脱扣器型式: 热磁式, 电子式
     const long long current = Cstic(kTrip, 2);   // 额定电流: 100A 125A 160A 200A 250A 315A 400A 630A
@@ -46,6 +47,28 @@ void WriteRowDrivenRules(CatalogDb& db) {
             for (int c : currents) db.Insert("CompositeCharacteristicValue", {condition, Val(tripType, type), Val(current, c)});
         }
     }
+
+    // The match table's rack shows three products at a time in a column about 80 pixels wide:
+    // pictures of that size show whole on their buttons.
+    const struct {
+        long long id;
+        const char* code;
+    } matched[] = {{1031, "QVQ1-63"}, {1032, "QVQ1-125"}, {1033, "QVG1-63"}, {1034, "QVG1-125"}};
+    for (const auto& m : matched) {
+        const std::string relative = std::string("Image\\Match\\") + m.code + " 按钮.png";
+        std::string native = relative;
+        for (char& c : native)
+            if (c == '\\') c = '/';
+        const std::filesystem::path file = programDir / native;
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (!WritePicture(file, {Drawing::Device, 78, 88, static_cast<std::uint32_t>(m.id), m.code, 2})) {
+            error = "cannot write " + file.string();
+            return false;
+        }
+        db.Exec("UPDATE offerItem SET MatchImg = '<%InstallPath%>" + relative + "' WHERE offerItemId = " + std::to_string(m.id));
+    }
+    return true;
 }
 
 }  // namespace demogen

@@ -1,4 +1,4 @@
-// The demo catalogue's parts for the tabbed and the match-table configurators: rules that reach
+// The demo catalogue's content for the tabbed and the match-table configurators: rules that reach
 // across the tabs (what the QVM3 trip unit offers depends on the frame chosen in the body's tab),
 // and rack pictures of the matched products drawn to the size of the rack's cells.
 #pragma once

@@ -3,6 +3,8 @@
 #include "app/UsageRecord.h"
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
+#include "browser/pages/CDlgDeviceViewETIM.h"
+#include "browser/pages/CDlgETIM.h"
 #include "common/Globals.h"
 #include "configurator/CDlgParam.h"
 #include "platform/sys/Shell.h"
@@ -56,6 +58,23 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgParam::IDD, parent);
+        return page;
+    }
+    case 22: {
+        auto* page = new CDlgETIM(nullptr);
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->m_nFolderId = request.ID;
+        page->m_strCatalogName = request.Url;
+        page->m_nNodeId = request.Link;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgETIM::IDD, parent);
+        return page;
+    }
+    case 23: {
+        auto* page = new CDlgDeviceViewETIM;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->m_nFolderID = request.ID;
+        page->Create(IDD_DEVICE_VIEW, parent);
         return page;
     }
     default:

@@ -126,3 +126,9 @@
 #define IDI_MAIN 229
 #define IDB_SIZEGRIP 244
 #define IDC_MAIN_LINKCURSOR 163
+
+// The ETIM browser page (dialog 306): the configurator's picture, texts, reselect and back
+// buttons (IDC_PARAM_*), the part numbers, and the tab control holding one tab per ETIM type.
+#define IDD_ETIM 306
+#define IDC_ETIM_TABS 338
+#define IDC_ETIM_PARTS 386

@@ -1,7 +1,8 @@
 #include "browser/pages/CDlgDeviceViewETIM.h"
 
-#include "browser/FolderPaths.h"
+#include "browser/pages/FolderPaths.h"
 #include "common/Globals.h"
+#include "common/Placeholders.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
 

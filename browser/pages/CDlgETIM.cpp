@@ -1,11 +1,11 @@
 #include "browser/pages/CDlgETIM.h"
 
-#include "app/UiTexts.h"
-#include "browser/FolderPaths.h"
 #include "browser/pages/ThumbnailPicture.h"
 #include "common/Globals.h"
-#include "configurator/CUserRuleStore.h"
+#include "common/Placeholders.h"
+#include "common/UiTexts.h"
 #include "configurator/SettingFont.h"
+#include "configurator/engine/CUserRuleStore.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -17,9 +17,9 @@
 namespace {
 
 // The feature lists all have check boxes: their ids come from the multiple-choice range.
-constexpr int kFirstListId = 2000;
-constexpr int kMultiListOffset = 50;
-constexpr int kLastListId = 2100;
+constexpr int kFirstListId = IDC_PARAM_LIST_FIRST;
+constexpr int kMultiListOffset = IDC_PARAM_MULTI_LIST_FIRST - IDC_PARAM_LIST_FIRST;
+constexpr int kLastListId = IDC_PARAM_CONTROL_FIRST;
 
 // Rows between the tab's labels and the first row of lists, and from row to row.
 constexpr int kListTop = 25;
@@ -89,7 +89,7 @@ void CDlgETIM::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgETIM::OnInitDialog() {
     // The lists' rows are remembered by feature name in the one section of offer item -1.
-    m_pEngine = std::make_unique<CConfiguratorEngine>(this, -1);
+    m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, -1);
     CSizingDialog::OnInitDialog();
     HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
     SetIcon(icon, TRUE);

@@ -4,9 +4,10 @@
 // feature lists are value lists of the configurator engine; the page runs its check-mark flow.
 #pragma once
 
-#include "configurator/CConfiguratorEngine.h"
 #include "configurator/CListCtrlValueList.h"
+#include "configurator/CProductDbData.h"
 #include "configurator/IMainWindowLink.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "platform/Afx.h"
 #include "platform/controls/CButton.h"
 #include "platform/controls/CListBox.h"
@@ -103,6 +104,7 @@ private:
     int ArrangeLists(BOOL move);
     void ShowPartDetails(const CString& partNumber);
 
+    CProductDbData m_data;  // the program's product database
     std::unique_ptr<CConfiguratorEngine> m_pEngine;
     std::vector<std::unique_ptr<CToolTipListCtrl>> m_lists;
     std::vector<std::unique_ptr<CListCtrlValueList>> m_valueLists;

@@ -1,6 +1,6 @@
 // The flow of the pages whose lists only show which values something has (the ETIM page): the
 // user's picks turn check marks over and nothing else happens.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
 void CConfiguratorEngine::FlipCheckOnSelection(IValueList* list, int row) {
     CParamItem* item = nullptr;

@@ -1,5 +1,9 @@
 #include "browser/pages/CDlgETIM.h"
 
+#include "browser/pages/CDlgDeviceViewETIM.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/Navigate.h"
+#include "browser/pages/PageNavigation.h"
 #include "browser/pages/ThumbnailPicture.h"
 #include "common/Globals.h"
 #include "common/Placeholders.h"
@@ -8,6 +12,7 @@
 #include "configurator/engine/CUserRuleStore.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
+#include "data/NodeTypes.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/sys/FileSystem.h"
 #include "res/resource.h"
@@ -273,6 +278,22 @@ void CDlgETIM::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult) 
     if (!list) return;
     list->GetListCtrl()->SetFocus();
     m_pEngine->FlipCheckOnSelection(list, change->iItem);
+}
+
+void CDlgETIM::NavigateBack() {
+    // A group is no catalogue node: going back from its id would find no parent and leave the
+    // user on this page. Its groups page is opened again instead, as the node it belongs to.
+    auto* groups = dynamic_cast<CDlgDeviceViewETIM*>(m_pOwner);
+    if (m_nNodeId < 0 && groups && ::IsWindow(groups->GetSafeHwnd())) {
+        CFolderRecord record;
+        record.ID = groups->m_nFolderID;
+        record.Type = NodeType::EtimThumbnails;
+        record.Page = groups;
+        record.Owner = groups->m_pOwner;
+        NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&record));
+        return;
+    }
+    if (m_pMainWindow) m_pMainWindow->NavigateBack(m_nFolderId);
 }
 
 void CDlgETIM::OnPartSelected() {

@@ -74,9 +74,8 @@ public:
     void OpenPictureViewer(const CString&, const CString&) override {}
     BOOL HasMainWindow() override { return m_pMainWindow && m_pMainWindow->HasMainWindow(); }
     void OpenLink(const CLinkTarget&) override {}
-    void NavigateBack() override {
-        if (m_pMainWindow) m_pMainWindow->NavigateBack(m_nFolderId);
-    }
+    // Back from the node, or, for a page opened for an ETIM group, to the groups that opened it.
+    void NavigateBack() override;
     BOOL RunDimSetting(CDimSettingRequest&) override { return FALSE; }
 
 protected:

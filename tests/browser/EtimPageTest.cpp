@@ -319,6 +319,16 @@ TEST_F(EtimPageTest, TheGroupsRecordOpensABrowserThatFindsTheGroupsParts) {
     EXPECT_TRUE(browser->GetDlgItem(IDC_PARAM_BACK)->GetStyle() & WS_VISIBLE) << "handed over by a page";
     EXPECT_EQ(2, browser->m_tab.GetItemCount());
     EXPECT_EQ(4, browser->m_listParts.GetCount()) << "A-1, B'2, C-3 and X-9 of the other node";
+
+    // Back opens the groups page again: the group's id names no catalogue node to go back from.
+    browser->m_pMainWindow = &mainWindow;
+    browser->ShowWindow(SW_SHOW);
+    Requests().clear();
+    user.Click(browser->GetDlgItem(IDC_PARAM_BACK));
+    qv::PumpMessages();
+    EXPECT_EQ(std::vector<int>{}, mainWindow.backs);
+    ASSERT_EQ(1u, Requests().size());
+    EXPECT_EQ(NAV_OPEN_RECORD, Requests()[0].code);
     browser->DestroyWindow();
 }
 

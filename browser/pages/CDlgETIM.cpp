@@ -10,7 +10,6 @@
 #include "common/UiTexts.h"
 #include "configurator/SettingFont.h"
 #include "configurator/engine/CUserRuleStore.h"
-#include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
 #include "data/NodeTypes.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -122,7 +121,7 @@ void CDlgETIM::BuildClassification() {
     }
     sql += u" Group by Partnumber) order by TypeOrder ,FeatureOrder ,ValueOrder ";
     CUIIValueTable table;
-    g_adoServer.Query(sql, table);
+    m_data.Query(sql, table);
     EtimClassification classes;
     for (int row = 0; row < table.GetRowCount(); ++row)
         classes.Add(table.GetValue(u"Type", row), table.GetValue(u"Feature", row), table.GetValue(u"Value", row),
@@ -304,7 +303,7 @@ void CDlgETIM::OnPartSelected() {
     m_pEngine->ClearAllChecks();
     // The part number is a text of the database: quoted, a quote in it stays part of the value.
     CUIIValueTable table;
-    g_adoServer.Query(u"select * from ETIM_Product where Partnumber = " + QuoteSqlText(part), table);
+    m_data.Query(u"select * from ETIM_Product where Partnumber = " + QuoteSqlText(part), table);
     for (int row = 0; row < table.GetRowCount(); ++row) {
         const CString feature = table.GetValue(u"Feature", row);
         const CString value = table.GetValue(u"Value", row);
@@ -324,7 +323,7 @@ void CDlgETIM::OnPartSelected() {
 
 void CDlgETIM::ShowPartDetails(const CString& partNumber) {
     CUIIValueTable table;
-    g_adoServer.Query(u"select * from ETIM_Resource where Partnumber = " + QuoteSqlText(partNumber), table);
+    m_data.Query(u"select * from ETIM_Resource where Partnumber = " + QuoteSqlText(partNumber), table);
     m_strPartNumber = partNumber;
     m_strGroupName = table.GetRowCount() > 0 ? table.GetValue(u"CatalogName", 0) : CString();
     UpdateData(FALSE);

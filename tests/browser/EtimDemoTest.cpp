@@ -8,6 +8,9 @@
 #include "browser/pages/CDlgETIM.h"
 #include "browser/pages/CFolderRecord.h"
 #include "common/Globals.h"
+#include "common/Placeholders.h"
+#include "data/CADOServer.h"
+#include "data/CUIIValueTable.h"
 #include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
@@ -165,6 +168,30 @@ TEST_F(EtimDemoTest, TheTreesEtimNodeOpensTheBrowserOfItsCatalogueNode) {
         EXPECT_EQ(8, CheckedRows(*page));
     }));
     EXPECT_TRUE(ran);
+}
+
+TEST_F(EtimDemoTest, TheDemoClassifiesSeveralDozenPartsWithPictures) {
+    const CString database = CString::FromUtf8((dir / "Data" / "cn" / "Catalog.mdb").string());
+    ASSERT_TRUE(g_adoServer.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database));
+    CString count;
+    g_adoServer.QueryValue(u"select count(distinct Partnumber) from ETIM_Resource", &count);
+    EXPECT_GE(std::stoi(count.ToUtf8()), 30);
+    g_adoServer.QueryValue(u"select count(distinct Type) from ETIM_Product", &count);
+    EXPECT_GE(std::stoi(count.ToUtf8()), 4);
+    // Every part has its classification and a picture that is there.
+    g_adoServer.QueryValue(u"select count(*) from ETIM_Resource where Partnumber not in (select Partnumber from ETIM_Product)", &count);
+    EXPECT_EQ(CString(u"0"), count);
+    CUIIValueTable pictures;
+    g_adoServer.Query(u"select Partnumber,JPG from ETIM_Resource", pictures);
+    const CString oldAppDir = g_strAppDir;
+    g_strAppDir = CString::FromUtf8(qvtest::ProgramDir().string()) + u"/";
+    for (int r = 0; r < pictures.GetRowCount(); ++r) {
+        CString path = ReplaceInstallPath(pictures.GetValue(u"JPG", r));
+        path.Replace(u"\\", u"/");
+        EXPECT_TRUE(fs::exists(path.ToUtf8())) << pictures.GetValue(u"Partnumber", r).ToUtf8() << " " << path.ToUtf8();
+    }
+    g_strAppDir = oldAppDir;
+    g_adoServer.Close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/StartupPaths.h"
 #include "browser/CDlgMain.h"
 #include "browser/NodePages.h"
+#include "browser/OutlookTabCtrlExCustom.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CDlgETIM.h"
 #include "browser/pages/CFolderRecord.h"
@@ -147,6 +148,41 @@ TEST_F(EtimDemoTest, TheEtimNodeShowsTheGroupsAndEveryGroupOpensItsBrowser) {
             ASSERT_EQ(groups, ShownPage(dlg));
             EXPECT_FALSE(page->IsWindowVisible());
         }
+    }));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(EtimDemoTest, TheEtimTabShowsTheGroupsAndComesBackToThem) {
+    qvtest::WriteFile(dir / "Quarvelin.Ini",
+                      "[common]\nDbConnect=<%InstallPath%>Data\\<%Country%>\\Catalog.mdb\nLeftTree=0\n");
+    bool ran = false;
+    EXPECT_FALSE(Start([&](CDlgMain& dlg) {
+        ran = true;
+        dlg.MoveWindow(0, 0, 1000, 700, TRUE);
+        OutlookTabCtrlExCustom& pane = dlg.GetTabPane();
+        int etimTab = -1;
+        for (int i = 0; i < pane.GetItemCount(); ++i)
+            if (pane.GetItemText(pane.GetItem(i)) == CString(u"ETIM分类")) etimTab = i;
+        ASSERT_GE(etimTab, 0);
+        user.Click(&pane, pane.GetItemRect(pane.GetItem(etimTab)).CenterPoint());
+        auto* groups = dynamic_cast<CDlgDeviceViewETIM*>(ShownPage(dlg));
+        ASSERT_TRUE(groups);
+        EXPECT_EQ(4, groups->m_list.GetItemCount());
+
+        CRect r;
+        groups->m_list.GetItemRect(3, &r, LVIR_ICON);
+        user.Click(&groups->m_list, r.CenterPoint());
+        auto* page = dynamic_cast<CDlgETIM*>(ShownPage(dlg));
+        ASSERT_TRUE(page);
+        EXPECT_GE(page->m_listParts.GetCount(), 6);
+        user.Click(page->GetDlgItem(IDC_PARAM_BACK));
+        EXPECT_EQ(groups, ShownPage(dlg));
+
+        // Another tab and back: the tab shows its groups again.
+        user.Click(&pane, pane.GetItemRect(pane.GetItem(0)).CenterPoint());
+        EXPECT_NE(groups, ShownPage(dlg));
+        user.Click(&pane, pane.GetItemRect(pane.GetItem(etimTab)).CenterPoint());
+        EXPECT_EQ(groups, ShownPage(dlg));
     }));
     EXPECT_TRUE(ran);
 }

@@ -201,8 +201,27 @@ const DialogTemplate kQrEncode = {
     IDD_QRENCODE, u"", DS_SETFONT | WS_CHILD | WS_THICKFRAME, 0, u"宋体", 9, 0, 0, 256, 272, kQrEncodeItems};
 
 
+// The web drawing tree: one tree filling the page.
+const DialogItemTemplate kWebTreeItems[] = {
+    {u"SysTreeView32", IDC_WEB_TREE, u"", 0, 0, 248, 270,
+     TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+};
+
+const DialogTemplate kWebTree = {
+    IDD_WEB_TREE, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 248, 270, kWebTreeItems};
+
+// The drawing upload page: the upload web page filling the page.
+const DialogItemTemplate kUpDwgItems[] = {
+    {u"{8856F961-340A-11D0-A96B-00C04FD705A2}", IDC_UP_DWG_BROWSER, u"", 0, 0, 248, 270, WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kUpDwg = {
+    IDD_UP_DWG, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 248, 270, kUpDwgItems};
+
+
 const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf,  &kPic,        &kParam,
-                                          &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode};
+                                          &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode,
+                                          &kWebTree, &kUpDwg};
 
 }  // namespace
 

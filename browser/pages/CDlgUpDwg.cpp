@@ -8,7 +8,7 @@
 #include "platform/net/CFtpConnection.h"
 #include "platform/net/CInternetException.h"
 #include "platform/net/CInternetSession.h"
-#include "platform/sys/CFile.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/LastError.h"
 #include "res/resource.h"
 
@@ -21,16 +21,6 @@ constexpr UINT kPollMs = 100;
 
 // The upload page when UpDwg.Ini names none.
 const char16_t kDefaultPage[] = u"http://drawings.quarvelin.example/Updwg/upDwg.asp";
-
-// TRUE for a regular file the program can open for reading.
-BOOL IsReadableFile(const CString& path) {
-    CFileStatus status;
-    if (!CFile::GetStatus(path, status) || (status.m_attribute & CFile::directory)) return FALSE;
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
-    file.Close();
-    return TRUE;
-}
 
 }  // namespace
 
@@ -133,7 +123,7 @@ void CDlgUpDwg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CDlgUpDwg::UploadByFtp() {
-    if (!IsReadableFile(m_strLocalFile)) {
+    if (!qv::IsReadableRegularFile(m_strLocalFile)) {
         AfxMessageBox(u"文件不存在或无法读取, 未上传:\n" + m_strLocalFile, MB_OK | MB_ICONWARNING);
         return;
     }
@@ -158,7 +148,8 @@ void CDlgUpDwg::UploadByFtp() {
     CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
     std::unique_ptr<CFtpConnection> ftp;
     try {
-        ftp.reset(session.GetFtpConnection(settings.server, settings.user, password, INTERNET_DEFAULT_FTP_PORT, FALSE));
+        ftp.reset(session.GetFtpConnection(settings.host, settings.user, password,
+                                            static_cast<INTERNET_PORT>(settings.port), FALSE));
     } catch (CInternetException* e) {
         const DWORD code = e->m_dwError;
         e->Delete();

@@ -26,6 +26,8 @@ public:
     // File item to the path and to the address (without "http://") of its listing line.
     CMap<HTREEITEM, HTREEITEM, CString, const CString&> m_filePaths;
     CMap<HTREEITEM, HTREEITEM, CString, const CString&> m_fileAddresses;
+    // The tree's icons, from bitmap IDB_WEB_TREE_ICONS.
+    CImageList m_imageList;
 
     // The folder's tree item, made with the missing folder items on the way; null when none.
     HTREEITEM EnsureTreePath(CString folder);
@@ -50,6 +52,5 @@ private:
     void BuildTree(const CString& listing);
     void ReportRefusedPaths();
 
-    CImageList m_imageList;
     std::vector<CString> m_refusedPaths;
 };

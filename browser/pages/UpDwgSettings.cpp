@@ -10,6 +10,18 @@ FtpUploadSettings ReadFtpUploadSettings() {
     s.server = CIniFile::GetString(u"UpDwg", u"FtpServer", u"", file);
     s.user = CIniFile::GetString(u"UpDwg", u"FtpUser", u"", file);
     s.server.Trim();
+    s.host = s.server;
+    const int colon = s.server.Find(u':');
+    if (colon > 0 && s.server.Find(u':', colon + 1) < 0) {
+        const CString digits = s.server.Mid(colon + 1);
+        int port = 0;
+        for (int i = 0; i < digits.GetLength() && digits[i] >= u'0' && digits[i] <= u'9' && port <= 65535; ++i)
+            port = port * 10 + (digits[i] - u'0');
+        if (!digits.IsEmpty() && port > 0 && port <= 65535) {
+            s.host = s.server.Left(colon);
+            s.port = port;
+        }
+    }
     return s;
 }
 
@@ -17,7 +29,7 @@ FtpPasswordSource ReadFtpPassword(const FtpUploadSettings& settings, CString* pa
     password->Empty();
     const qv::SecretLookup found = qv::LookupPassword(
         "com.quarvelin.UpDwg",
-        {{"service", "quarvelin-updwg"}, {"server", settings.server.ToUtf8()}, {"user", settings.user.ToUtf8()}},
+        {{"service", "quarvelin-updwg"}, {"server", settings.host.ToUtf8()}, {"user", settings.user.ToUtf8()}},
         password);
     if (found == qv::SecretLookup::Found) return FtpPasswordSource::SecretService;
 

@@ -2,7 +2,8 @@
 // None has a built-in value.
 //
 // - Server and user: keys FtpServer and FtpUser of section UpDwg of g_strAppDir + "UpDwg.Ini",
-//   beside the upload page's address (key web).
+//   beside the upload page's address (key web). The server is a host name or address, port 21;
+//   "host:port" names another port.
 // - Password: first the desktop's secret service, under the attributes service = "quarvelin-updwg",
 //   server and user (stored for example with
 //   `secret-tool store --label="Quarvelin FTP" service quarvelin-updwg server HOST user NAME`);
@@ -14,7 +15,9 @@
 #include "platform/base/CString.h"
 
 struct FtpUploadSettings {
-    CString server;
+    CString server;  // as written in the settings, for the user's eyes
+    CString host;
+    int port = 21;
     CString user;
 };
 

@@ -31,6 +31,9 @@ public:
 
     // The folder's tree item, made with the missing folder items on the way; null when none.
     HTREEITEM EnsureTreePath(CString folder);
+    // Adds the listing's files to the tree, refusing (with one message) the paths that would leave
+    // the download folder. OnInitDialog calls it with the fetched listing.
+    void BuildTree(const CString& listing);
     // Download and open the selected file (the double-click).
     void DownloadSelectedDrawing();
     // The listing paths refused as unsafe when the tree was built, in listing order.
@@ -49,7 +52,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void BuildTree(const CString& listing);
     void ReportRefusedPaths();
 
     std::vector<CString> m_refusedPaths;

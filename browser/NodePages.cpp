@@ -3,6 +3,8 @@
 #include "app/UsageRecord.h"
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
+#include "browser/pages/CDlgUpDwg.h"
+#include "browser/pages/CDlgWebTree.h"
 #include "common/Globals.h"
 #include "configurator/CDlgParam.h"
 #include "platform/sys/Shell.h"
@@ -56,6 +58,18 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgParam::IDD, parent);
+        return page;
+    }
+    case 12: {
+        auto* page = new CDlgWebTree(nullptr);
+        page->m_strUrl = request.Url;
+        page->Create(IDD_WEB_TREE, parent);
+        return page;
+    }
+    case 16: {
+        auto* page = new CDlgUpDwg(nullptr);
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_UP_DWG, parent);
         return page;
     }
     default:

@@ -1,10 +1,11 @@
 #include "browser/pages/CDlgUpDwg.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "browser/pages/UpDwgSettings.h"
 #include "browser/pages/UploadRequest.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/Placeholders.h"
 #include "platform/net/CFtpConnection.h"
 #include "platform/net/CInternetException.h"
 #include "platform/net/CInternetSession.h"
@@ -66,14 +67,9 @@ BOOL CDlgUpDwg::OnInitDialog() {
 
 CString CDlgUpDwg::PageAddress() const {
     CString address = CIniFile::GetString(u"UpDwg", u"web", kDefaultPage, g_strAppDir + u"UpDwg.Ini");
-    address.Replace(u"<安装目录>", g_strAppDir);
-    address.Replace(u"<%InstallPath%>", g_strAppDir);
-    address.Replace(u"<%appName%>", g_strAppName);
-    address.Replace(u"<%version%>", g_strVersion);
-    address.Replace(u"<%country%>", g_strCountry);
-    address.Replace(u"<%language%>", g_strLanguage);
+    // The page is told the user of the per-user settings, which may differ from the start-up's.
     address.Replace(u"<%vip%>", CIniFile::GetString(u"common", u"UserID", g_strUserID, g_strUserIni));
-    return address;
+    return ReplaceInstallationPlaceholders(ReplaceInstallPath(address));
 }
 
 BOOL CDlgUpDwg::ReadBody(CString* outerHtml) {

@@ -1,6 +1,6 @@
 #include "browser/pages/CDlgWebTree.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "browser/pages/WebDrawingListing.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"

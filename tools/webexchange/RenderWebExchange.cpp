@@ -1,6 +1,7 @@
 // render-web-exchange <picture folder>: the web drawing tree (web-tree.png) with a listing of
-// drawings opened out, and the drawing upload page (upload-page.png) showing a local upload form,
-// as pictures. Nothing goes to the network: the tree is built from a listing given here.
+// drawings opened out, the drawing upload page (upload-page.png) showing a local upload form, and
+// the question the page asks before an upload (upload-question.png), as pictures. Nothing goes to
+// the network: the tree is built from a listing given here, and the question is answered No.
 #include "browser/pages/CDlgUpDwg.h"
 #include "browser/pages/CDlgWebTree.h"
 #include "common/Globals.h"
@@ -51,22 +52,43 @@ bool RenderTree(CWnd& frame, const fs::path& out) {
     return ok;
 }
 
-bool RenderUpload(CWnd& frame, const fs::path& folder, const fs::path& out) {
+bool RenderUpload(CWnd& frame, const fs::path& folder, const fs::path& out, const fs::path& questionOut) {
     const fs::path form = folder / "upload-form.html";
     std::ofstream(form) << "<html><head><meta charset=\"utf-8\"><title>图纸上传</title></head><body>"
                            "<h3>图纸上传</h3><p>请选择要上传的图纸文件, 填写产品型号后提交。</p>"
                            "<p>本机文件: D:\\图纸\\QVB1-63 外形图.dwg</p><p>产品型号: QVB1-63</p>"
                            "<p>服务器目录: up\\2024\\QVB1</p><p><a href=\"#\">提交</a> <a href=\"#\">重填</a></p>"
                            "</body></html>";
-    std::ofstream(folder / "UpDwg.Ini") << "[UpDwg]\nweb=<%InstallPath%>upload-form.html\n";
+    std::ofstream(folder / "UpDwg.Ini") << "[UpDwg]\nweb=<%InstallPath%>upload-form.html\n"
+                                           "FtpServer=drawings.quarvelin.example\nFtpUser=drawings\n";
+    const fs::path drawing = folder / "图纸" / "QVB1-63 外形图.dwg";
+    fs::create_directories(drawing.parent_path());
+    std::ofstream(drawing) << "AC1032";
+    const fs::path request = folder / "upload-request.html";
+    std::ofstream(request) << "<html><body>\"文件正在上传，请等待。。。\"|" << drawing.string()
+                           << "|up\\2024\\QVB1-63 外形图.dwg</body></html>";
     CDlgUpDwg page;
     if (!page.Create(IDD_UP_DWG, &frame)) return false;
     page.MoveWindow(0, 0, 480, 300);
     page.ShowWindow(SW_SHOW);
     qv::PumpMessages();
-    const bool ok = qv::RenderWindowToPng(page.GetSafeHwnd(), out.string().c_str());
+    bool ok = qv::RenderWindowToPng(page.GetSafeHwnd(), out.string().c_str());
+
+    // The page's form sends the browser to a request; the question is shown, pictured, answered No.
+    qv::HeadlessHost& host = qv::Headless();
+    host.LetMessageBoxesRun(true);
+    bool pictured = false;
+    host.WhenIdle([&] {
+        HWND box = ::GetActiveWindow();
+        pictured = box && qv::RenderWindowToPng(box, questionOut.string().c_str());
+        if (box) ::SendMessage(box, WM_COMMAND, IDNO, 0);
+    });
+    page.m_browser.Navigate(CString::FromUtf8(request.string()));
+    host.AdvanceClock(100);
+    qv::PumpMessages();
+    host.LetMessageBoxesRun(false);
     page.DestroyWindow();
-    return ok;
+    return ok && pictured;
 }
 
 }  // namespace
@@ -78,7 +100,10 @@ int main(int argc, char** argv) {
     }
     InstallResources();
     const fs::path pictures = fs::absolute(argv[1]);
-    const fs::path work = fs::temp_directory_path() / ("render-web-exchange-" + std::to_string(::getpid()));
+    // A fixed folder, so that the question's picture names the same file every time.
+    const fs::path work = fs::temp_directory_path() / "render-web-exchange";
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
     fs::create_directories(work);
     g_strAppDir = CString::FromUtf8(work.string()) + u"/";
     g_strUserIni = g_strAppDir + u"Quarvelin.Ini";
@@ -88,10 +113,12 @@ int main(int argc, char** argv) {
     LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
                                       reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
     frame.CreateEx(0, cls, u"content", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
-    const bool ok = RenderTree(frame, pictures / "web-tree.png") && RenderUpload(frame, work, pictures / "upload-page.png");
+    const bool ok = RenderTree(frame, pictures / "web-tree.png") && RenderUpload(frame, work, pictures / "upload-page.png",
+                                                                          pictures / "upload-question.png");
     frame.DestroyWindow();
-    std::error_code ignored;
     fs::remove_all(work, ignored);
-    if (ok) std::printf("%s\n%s\n", (pictures / "web-tree.png").c_str(), (pictures / "upload-page.png").c_str());
+    if (ok)
+        for (const char* name : {"web-tree.png", "upload-page.png", "upload-question.png"})
+            std::printf("%s\n", (pictures / name).c_str());
     return ok ? 0 : 1;
 }

@@ -1,0 +1,160 @@
+// LibreOffice as the second reader: what we write opens there and shows the same texts, and
+// files LibreOffice writes in the legacy formats read back through our model.
+#include "platform/office/Excel.h"
+#include "platform/office/Handover.h"
+#include "platform/office/Word.h"
+
+#include "OfficeTestFiles.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CString Native(const fs::path& p) { return CString::FromUtf8(p.string()); }
+
+Excel::_Application StartExcel() {
+    Excel::_Application app;
+    EXPECT_TRUE(app.CreateDispatch(u"Excel.Application"));
+    app.SetDisplayAlerts(FALSE);
+    app.SetVisible(FALSE);
+    return app;
+}
+
+struct Entry {
+    const char16_t* format;  // nullptr: General
+    double number;
+    const char16_t* text;    // written as text when set
+};
+
+// Numbers through many formats, texts and text-formatted digits: one row per entry.
+const Entry kEntries[] = {
+    {nullptr, 1234.5, nullptr},         {nullptr, 0.1, nullptr},          {nullptr, -42, nullptr},
+    {nullptr, 1.0 / 3, nullptr},        {u"0.00", 2.675, nullptr},         {u"#,##0.00", 1234567.891, nullptr},
+    {u"#,##0", 9876.5, nullptr},        {u"0%", 0.5, nullptr},             {u"0.0%", 0.256, nullptr},
+    {u"0.00E+00", 12345678, nullptr},   {u"yyyy-mm-dd", 45292, nullptr},   {u"yyyy/m/d h:mm", 45292.75, nullptr},
+    {u"h:mm:ss", 0.5, nullptr},         {u"0\"个\"", 12, nullptr},         {u"0;(0)", -5, nullptr},
+    {u"000", 7, nullptr},               {u"@", 0, u"007"},                 {nullptr, 0, u"订货号 QVB1-63"},
+    {u"yyyy\"年\"m\"月\"d\"日\"", 45292, nullptr},
+};
+
+TEST(OfficeLibreOffice, OurTextsAreTheTextsLibreOfficeShows) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "formats.xlsx";
+    Excel::_Application app = StartExcel();
+    Excel::_Workbook book = app.GetWorkbooks().Add();
+    Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+    int row = 1;
+    for (const Entry& e : kEntries) {
+        Excel::Range cell = sheet.GetRange(CString(u"A") + CString::FromUtf8(std::to_string(row)));
+        if (e.format) cell.SetNumberFormatLocal(e.format);
+        if (e.text) cell.SetValue(CString(e.text));
+        else cell.SetValue(e.number);
+        ++row;
+    }
+    book.SaveAs(Native(file));
+    const auto csv = officetest::LibreOfficeCsv(file);
+    ASSERT_EQ(csv.size(), std::size(kEntries));
+    for (int r = 1; r <= static_cast<int>(std::size(kEntries)); ++r) {
+        const CString ours = sheet.GetRange(CString(u"A") + CString::FromUtf8(std::to_string(r))).GetText();
+        EXPECT_EQ(ours.ToUtf8(), csv[static_cast<std::size_t>(r - 1)].at(0)) << "row " << r;
+    }
+}
+
+TEST(OfficeLibreOffice, LegacyWorkbooksWrittenByLibreOfficeReadBack) {
+    qvtest::TempDir dir;
+    const fs::path source = dir / "source.xlsx";
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Add();
+        Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+        sheet.GetRange(u"A1").SetValue(CString(u"Rated current"));
+        sheet.GetRange(u"B1").SetValue(63.0);
+        sheet.GetRange(u"B1").SetNumberFormatLocal(u"0.0");
+        sheet.GetRange(u"A2", u"B3").Merge();
+        sheet.GetRange(u"A2").SetValue(CString(u"合并区域"));
+        Excel::Range area = sheet.GetRange(u"A2", u"B3");
+        for (long edge : {Excel::xlEdgeLeft, Excel::xlEdgeTop, Excel::xlEdgeBottom, Excel::xlEdgeRight})
+            area.GetBorders().GetItem(edge).SetLineStyle(Excel::xlContinuous);
+        sheet.GetRange(u"A1").GetEntireColumn().SetColumnWidth(18);
+        sheet.GetRange(u"A1").GetEntireRow().SetRowHeight(24);
+        sheet.GetRange(u"A1").GetFont().SetSize(16);
+        sheet.GetRange(u"A1").GetFont().SetName(u"Arial");
+        book.SaveAs(Native(source));
+    }
+    // LibreOffice writes the legacy template; our model opens it (converted on open).
+    const fs::path legacy = officetest::LibreOfficeConvert(source, "xlt:MS Excel 97 Vorlage/Template", "xlt");
+    ASSERT_FALSE(legacy.empty());
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(legacy), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"Rated current");
+    EXPECT_EQ(sheet.GetRange(u"B1").GetText(), u"63.0");
+    EXPECT_EQ(sheet.GetRange(u"A2").GetText(), u"合并区域");
+    EXPECT_TRUE(sheet.GetRange(u"B3").GetMergeCells());
+    Excel::Range area = sheet.GetRange(u"B3").GetMergeArea();
+    EXPECT_EQ(area.GetRows().GetCount(), 2);
+    EXPECT_EQ(area.GetColumns().GetCount(), 2);
+    for (long edge : {Excel::xlEdgeLeft, Excel::xlEdgeTop, Excel::xlEdgeBottom, Excel::xlEdgeRight})
+        EXPECT_EQ(area.GetBorders().GetItem(edge).GetLineStyle(), Excel::xlContinuous) << edge;
+    EXPECT_NEAR(sheet.GetRange(u"A1").GetColumnWidth(), 18, 0.5);
+    EXPECT_NEAR(sheet.GetRange(u"A1").GetRowHeight(), 24, 0.5);
+    EXPECT_DOUBLE_EQ(sheet.GetRange(u"A1").GetFont().GetSize(), 16);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetFont().GetName(), u"Arial");
+}
+
+TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {
+    qvtest::TempDir dir;
+    const fs::path source = dir / "订货单.docx";
+    officetest::WriteDocx(source, {{"型号 ", "%极", "数%"}, {"%极数=3P%", " 三极 ", "%极数=4P%", " 四极"}});
+    const fs::path templ = officetest::LibreOfficeConvert(source, "dot:MS Word 97 Vorlage", "dot");
+    ASSERT_FALSE(templ.empty());
+    const std::string before = qvtest::ReadFile(templ);
+    qvtest::ScopedVariable docs("QV_DOCUMENTS_DIR", (dir / "out").string());
+    qvtest::ScopedVariable opener("QV_OPENER", "");
+    qvtest::ScopedVariable display("DISPLAY", "");
+    qvtest::ScopedVariable wayland("WAYLAND_DISPLAY", "");
+    Word::_Application app;
+    ASSERT_TRUE(app.CreateDispatch(u"Word.Application"));
+    app.GetDocuments().Add(Native(templ));
+    Word::Find find = app.GetSelection().GetFind();
+    find.Execute(u"%极数%", 0, 0, 0, 0, 0, 1, 1, 0, u"3P", Word::wdReplaceAll);
+    find.Execute(u"%极数=3P%", 0, 0, 0, 0, 0, 1, 1, 0, u"√", Word::wdReplaceAll);
+    find.Execute(u"%极数=*%", 0, 0, 1, 0, 0, 1, 1, 0, u"", Word::wdReplaceAll);
+    app.SetVisible(TRUE);
+    const fs::path result = qv::office::HandedOverFiles().back();
+    EXPECT_EQ(qvtest::ReadFile(templ), before);
+    const std::string text = officetest::LibreOfficeText(result);
+    EXPECT_NE(text.find("型号 3P"), std::string::npos) << text;
+    EXPECT_NE(text.find("√ 三极  四极"), std::string::npos) << text;
+    EXPECT_EQ(text.find('%'), std::string::npos) << text;
+}
+
+TEST(OfficeLibreOffice, AHangingConversionIsEndedAtOurTimeLimit) {
+    qvtest::TempDir dir;
+    const fs::path fake = dir / "soffice";
+    qvtest::WriteFile(fake, "#!/bin/sh\nexec sleep 60\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    // A legacy file by its signature: the converter is needed to open it.
+    qvtest::WriteFile(dir / "old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    qvtest::ScopedVariable converter("QV_SOFFICE", fake.string());
+    qvtest::ScopedVariable limit("QV_OFFICE_CONVERT_SECONDS", "1");
+    Excel::_Application app = StartExcel();
+    const auto start = std::chrono::steady_clock::now();
+    std::string failure;
+    try {
+        app.GetWorkbooks().Open(Native(dir / "old.xls"), TRUE);
+    } catch (COleDispatchException* e) {
+        failure = e->GetErrorMessage().ToUtf8();
+        e->Delete();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_NE(failure.find("did not finish within 1 seconds"), std::string::npos) << failure;
+    EXPECT_EQ(app.GetWorkbooks().GetCount(), 0);
+}
+
+}  // namespace

@@ -759,12 +759,16 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
 
 bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     Package pkg;
+    // A template file keeps a template's content type, so that opening it makes a new workbook.
+    std::string ext = nativePath.substr(nativePath.find_last_of("./") == std::string::npos ? nativePath.size() : nativePath.find_last_of("./"));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string mainType = ext == ".xltx" ? "spreadsheetml.template.main+xml" : "spreadsheetml.sheet.main+xml";
     const std::size_t n = sheets.size();
     std::string types = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument." + mainType + "\"/>"
                         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
                         "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
     std::string wbXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

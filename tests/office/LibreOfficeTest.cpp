@@ -158,3 +158,29 @@ TEST(OfficeLibreOffice, AHangingConversionIsEndedAtOurTimeLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo catalogue's order-form templates are legacy files (made by the build) that read back
+// with their placeholders.
+TEST(OfficeLibreOffice, TheDemoOrderFormTemplatesAreLegacyFilesWithPlaceholders) {
+    const fs::path dir = qvtest::ProgramDir() / "Templet";
+    for (const char* name : {"QVB1-63订货单.xlt", "QVM3订货单.xlt", "QVC1订货单.xlt", "QVB1-125订货单.dot"}) {
+        const std::string head = qvtest::ReadFile(dir / name).substr(0, 8);
+        EXPECT_EQ(head, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << name;
+    }
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(dir / "QVB1-63订货单.xlt"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"QVB1-63 小型断路器订货单");
+    EXPECT_EQ(sheet.GetRange(u"B4").GetText(), u"%极数=1P%");
+    EXPECT_EQ(sheet.GetRange(u"B6").GetText(), u"%额定电流%");
+    EXPECT_TRUE(sheet.GetRange(u"C6").GetMergeCells());
+    Word::_Application word;
+    ASSERT_TRUE(word.CreateDispatch(u"Word.Application"));
+    Word::_Document doc = word.GetDocuments().Add(Native(dir / "QVB1-125订货单.dot"));
+    const CString text = doc.GetText();
+    EXPECT_GE(text.Find(u"%额定电流%"), 0) << text.ToUtf8();
+    EXPECT_GE(text.Find(u"%脱扣曲线=D 型%"), 0) << text.ToUtf8();
+}
+
+}  // namespace

@@ -270,3 +270,28 @@ TEST(OfficeWorkbook, CreateDispatchFailsWithoutTheConverter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's selection table: a title over the columns, merged pole cells, widths, borders and
+// number formats.
+TEST(OfficeWorkbook, TheDemoSelectionTableIsFormatted) {
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet =
+        app.GetWorkbooks().Open(Native(qvtest::ProgramDir() / "Doc" / "选型参数表.xlsx"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetName(), u"QVB1-63");
+    EXPECT_EQ(sheet.GetRange(u"A1").GetMergeArea().GetColumns().GetCount(), 6);
+    EXPECT_EQ(sheet.GetRange(u"A2").GetText(), u"订货号");
+    EXPECT_EQ(sheet.GetRange(u"A3").GetText(), u"QVB1-63 1P C6");
+    EXPECT_EQ(sheet.GetRange(u"E3").GetText(), u"6.0");
+    EXPECT_EQ(sheet.GetRange(u"D3").GetText(), u"6");
+    Excel::Range poles = sheet.GetRange(u"B4").GetMergeArea();
+    EXPECT_EQ(poles.GetRow(), 3);
+    EXPECT_EQ(poles.GetRows().GetCount(), 4);
+    EXPECT_EQ(poles.GetItem(1, 1).GetText(), u"1P");
+    EXPECT_DOUBLE_EQ(sheet.GetRange(u"A1").GetColumnWidth(), 22);
+    EXPECT_EQ(sheet.GetRange(u"C5").GetBorders().GetItem(Excel::xlEdgeBottom).GetLineStyle(), Excel::xlContinuous);
+    EXPECT_EQ(sheet.GetPageSetup().GetPrintTitleRows(), u"$1:$2");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "CatalogDb.h"
 #include "Pictures.h"
 #include "Workbook.h"
+#include "DemoOffice.h"
 #include "common/Base64.h"
 #include "data/ProductSchema.h"
 
@@ -139,7 +140,7 @@ public:
     }
 
     S Workbook(const S& relative, const S& sheet, const std::vector<std::vector<S>>& rows) {
-        Write(relative, [&](const fs::path& f) { return WriteWorkbook(f, sheet, rows); });
+        Write(relative, [&](const fs::path& f) { return WriteSelectionTable(f, sheet, rows); });
         return "<%InstallPath%>" + relative;
     }
 
@@ -563,6 +564,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     WriteProducts(d);
     WriteEtim(d);
     WriteFixedPictures(d);
+    if (!WriteOrderTemplateSources(programDir, error)) return false;
     db.Commit();
     if (!d.ok()) {
         error = d.error();

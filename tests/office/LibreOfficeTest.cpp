@@ -105,6 +105,15 @@ TEST(OfficeLibreOffice, LegacyWorkbooksWrittenByLibreOfficeReadBack) {
     EXPECT_NEAR(sheet.GetRange(u"A1").GetRowHeight(), 24, 0.5);
     EXPECT_DOUBLE_EQ(sheet.GetRange(u"A1").GetFont().GetSize(), 16);
     EXPECT_EQ(sheet.GetRange(u"A1").GetFont().GetName(), u"Arial");
+
+    // Saved by us in the legacy format (through LibreOffice), it reads back once more.
+    sheet.GetRange(u"C1").SetValue(CString(u"写入"));
+    const fs::path saved = dir / "saved.xls";
+    app.GetWorkbooks().GetItem(1).SaveAs(Native(saved));
+    Excel::_Worksheet again = app.GetWorkbooks().Open(Native(saved), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(again.GetRange(u"C1").GetText(), u"写入");
+    EXPECT_TRUE(again.GetRange(u"B3").GetMergeCells());
+    EXPECT_FALSE(fs::exists(dir / "saved.xls.source.xlsx"));
 }
 
 TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {

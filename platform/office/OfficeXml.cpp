@@ -4,41 +4,30 @@
 #include <libxml/xmlerror.h>
 
 #include <cstring>
-#include <mutex>
 
 namespace qv::office {
 
-namespace {
-
-// Every external entity, DTD or XInclude libxml2 might try to load is refused.
-xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
-
-void Quiet(void*, const char*, ...) {}
-void QuietStructured(void*, xmlErrorPtr) {}
-
-void InitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        xmlSetExternalEntityLoader(RefuseExternal);
-    });
-}
-
-}  // namespace
-
 XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::string& error) {
-    InitOnce();
-    // The error handlers are per thread in libxml2; messages go to the caller's error text.
-    xmlSetGenericErrorFunc(nullptr, Quiet);
-    xmlSetStructuredErrorFunc(nullptr, QuietStructured);
-    const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA;
-    XmlDocPtr doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), partName.c_str(), nullptr, options));
-    if (!doc) {
-        const xmlError* e = xmlGetLastError();
-        error = partName + ": not well-formed XML" + (e && e->message ? std::string(": ") + e->message : std::string());
-        while (!error.empty() && error.back() == '\n') error.pop_back();
+    // Errors go to the caller's text, not to the terminal.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        error = partName + ": out of memory";
         return nullptr;
     }
+    // This parser resolves no external entity and reads no external DTD subset, whatever the
+    // options; the handlers belong to this context only.
+    ctxt->sax->resolveEntity = nullptr;
+    ctxt->sax->externalSubset = nullptr;
+    XmlDocPtr doc(xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), partName.c_str(), nullptr, options));
+    if (!doc) {
+        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        error = partName + ": not well-formed XML" + (e && e->message ? std::string(": ") + e->message : std::string());
+        while (!error.empty() && error.back() == '\n') error.pop_back();
+        xmlFreeParserCtxt(ctxt);
+        return nullptr;
+    }
+    xmlFreeParserCtxt(ctxt);
     if (doc->intSubset || doc->extSubset) {
         error = partName + ": a document type declaration is not allowed";
         return nullptr;

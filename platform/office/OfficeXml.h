@@ -1,7 +1,8 @@
 // The XML parts of Office files, parsed with libxml2 so that nothing outside the part is ever
-// read: no network, no external entity or DTD loaded, no entity substituted, a document type
-// declaration refused outright (Office parts never have one), and libxml2's default limits on
-// node size and depth left on (no XML_PARSE_HUGE), so a crafted part fails instead of growing.
+// read: no network, no external entity or DTD subset loaded (the parser context has no resolver),
+// no entity substituted, a document type declaration refused outright (Office parts never have
+// one), and libxml2's default limits on node size and depth left on (no XML_PARSE_HUGE), so a
+// crafted part fails instead of growing. Nothing global of libxml2 is changed.
 #pragma once
 
 #include <libxml/tree.h>

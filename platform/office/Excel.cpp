@@ -484,6 +484,7 @@ void CopySheet(qv::office::ExcelSheet& source, const std::shared_ptr<qv::office:
     if (!target || target->book != source.book) ThrowAutomationError("the sheets belong to different workbooks");
     ExcelBook& book = *source.book;
     auto copy = std::make_shared<Sheet>(*source.sheet);
+    copy->ForgetRelationships();
     // "Name (2)", "Name (3)"... as the spreadsheet names copies.
     for (int n = 2;; ++n) {
         const std::string name = source.sheet->name.substr(0, 26) + " (" + std::to_string(n) + ")";

@@ -225,6 +225,15 @@ Area Sheet::Used() const {
     return a;
 }
 
+void Sheet::ForgetRelationships() {
+    partName.clear();
+    std::erase_if(keptElements, [](const auto& e) {
+        for (const char* name : {"drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls", "tableParts", "hyperlinks"})
+            if (e.first == name) return true;
+        return false;
+    });
+}
+
 double Sheet::RowHeight(int r) const {
     auto it = rowHeights.find(r);
     return it == rowHeights.end() ? defaultRowHeight : it->second;
@@ -480,6 +489,32 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         Area a;
         if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) sheet.merges.push_back(a);
     }
+    // The root's namespace declarations and its markup-compatibility attributes, for the kept
+    // elements' prefixes.
+    for (xmlNs* ns = root->nsDef; ns; ns = ns->next) {
+        if (!ns->prefix) continue;
+        const std::string prefix = reinterpret_cast<const char*>(ns->prefix);
+        if (prefix == "r") continue;
+        sheet.rootAttributes += " xmlns:" + prefix + "=\"" + XmlEscape(reinterpret_cast<const char*>(ns->href)) + "\"";
+    }
+    for (xmlAttr* a = root->properties; a; a = a->next) {
+        if (!a->ns || !a->ns->prefix) continue;
+        xmlChar* v = xmlNodeListGetString(doc.get(), a->children, 1);
+        sheet.rootAttributes += std::string(" ") + reinterpret_cast<const char*>(a->ns->prefix) + ":" + reinterpret_cast<const char*>(a->name) + "=\"" +
+                                XmlEscape(v ? reinterpret_cast<const char*>(v) : "") + "\"";
+        xmlFree(v);
+    }
+    static const char* const kWritten[] = {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"};
+    for (xmlNode* c = root->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        bool written = false;
+        for (const char* w : kWritten) written = written || IsElement(c, w);
+        if (written) continue;
+        xmlBufferPtr buf = xmlBufferCreate();
+        xmlNodeDump(buf, doc.get(), c, 0, 0);
+        sheet.keptElements.emplace_back(reinterpret_cast<const char*>(c->name), reinterpret_cast<const char*>(xmlBufferContent(buf)));
+        xmlBufferFree(buf);
+    }
     return true;
 }
 
@@ -516,6 +551,7 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
         return nullptr;
     }
     auto wb = std::make_shared<Workbook>();
+    wb->mainPart = workbookPart;
     if (types != pkg.end() && types->second.find("spreadsheetml.template.main") != std::string::npos) wb->fromTemplate = true;
     XmlDocPtr wbDoc = ParseXml(wbIt->second, workbookPart, error);
     if (!wbDoc) return nullptr;
@@ -536,6 +572,7 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
             for (xmlNode* r : Children(xmlDocGetRootElement(relDoc.get()), "Relationship")) {
                 const std::string type = Attr(r, "Type");
                 const std::string target = ResolveTarget(workbookPart, Attr(r, "Target"));
+                if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) wb->replacedParts.push_back(target);
                 if (type.ends_with("/sharedStrings") && pkg.count(target)) {
                     XmlDocPtr ss = ParseXml(pkg.at(target), target, error);
                     if (!ss) return nullptr;
@@ -555,6 +592,7 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
         }
         auto sheet = std::make_shared<Sheet>();
         sheet->name = Attr(s, "name");
+        sheet->partName = rel->second;
         if (!ReadSheet(pkg.at(rel->second), rel->second, shared, *sheet, error)) return nullptr;
         wb->sheets.push_back(sheet);
     }
@@ -563,9 +601,13 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
         return nullptr;
     }
     for (xmlNode* d : Children(FirstChild(root, "definedNames"), "definedName")) {
-        if (Attr(d, "name") != "_xlnm.Print_Titles" || !HasAttr(d, "localSheetId")) continue;
-        const int index = std::atoi(Attr(d, "localSheetId").c_str());
-        if (index < 0 || index >= static_cast<int>(wb->sheets.size())) continue;
+        const int index = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
+        if (index >= static_cast<int>(wb->sheets.size())) continue;
+        if (Attr(d, "name") != "_xlnm.Print_Titles" || index < 0) {
+            if (index < 0) wb->globalNames.emplace_back(Attr(d, "name"), TextOf(d));
+            else wb->sheets[static_cast<std::size_t>(index)]->localNames.emplace_back(Attr(d, "name"), TextOf(d));
+            continue;
+        }
         Sheet& sheet = *wb->sheets[static_cast<std::size_t>(index)];
         std::string value = TextOf(d);
         std::size_t start = 0;
@@ -592,6 +634,7 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
             start = comma + 1;
         }
     }
+    wb->package = std::move(pkg);
     return wb;
 }
 
@@ -686,12 +729,33 @@ std::string StylesXml(const Styles& s) {
     return x;
 }
 
+// Where the elements after the sheet data stand in a worksheet, as the file format orders them.
+int AfterDataOrder(const std::string& name) {
+    static const char* const kOrder[] = {"sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
+                                         "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+                                         "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
+                                         "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
+                                         "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
+                                         "webPublishItems", "tableParts", "extLst"};
+    for (std::size_t i = 0; i < std::size(kOrder); ++i)
+        if (name == kOrder[i]) return static_cast<int>(i);
+    return static_cast<int>(std::size(kOrder)) - 1;
+}
+
+const std::string* Kept(const Sheet& sh, const char* name) {
+    for (const auto& e : sh.keptElements)
+        if (e.first == name) return &e.second;
+    return nullptr;
+}
+
 std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"" + sh.rootAttributes + ">";
     const Area used = sh.Used();
+    if (const std::string* pr = Kept(sh, "sheetPr")) x += *pr;
     x += "<dimension ref=\"" + ColumnLetters(used.c1) + std::to_string(used.r1) + ":" + ColumnLetters(used.c2) + std::to_string(used.r2) + "\"/>";
+    if (const std::string* views = Kept(sh, "sheetViews")) x += *views;
     x += "<sheetFormatPr defaultRowHeight=\"" + Num(sh.defaultRowHeight) + "\" defaultColWidth=\"" + Num(CharactersToStored(sh.defaultColumnWidth)) + "\"/>";
     std::map<int, int> columns;
     for (const auto& [c, w] : sh.columnWidths) columns[c] = 1;
@@ -745,75 +809,133 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
         x += "</row>";
     }
     x += "</sheetData>";
+    // The kept elements and ours, in the format's order (stable for equal places).
+    std::vector<std::pair<int, std::string>> after;
+    for (const auto& [name, xml] : sh.keptElements)
+        if (name != "sheetPr" && name != "sheetViews") after.emplace_back(AfterDataOrder(name), xml);
     if (!sh.merges.empty()) {
-        x += "<mergeCells count=\"" + std::to_string(sh.merges.size()) + "\">";
-        for (const Area& m : sh.merges)
-            x += "<mergeCell ref=\"" + ColumnLetters(m.c1) + std::to_string(m.r1) + ":" + ColumnLetters(m.c2) + std::to_string(m.r2) + "\"/>";
-        x += "</mergeCells>";
+        std::string m = "<mergeCells count=\"" + std::to_string(sh.merges.size()) + "\">";
+        for (const Area& a : sh.merges)
+            m += "<mergeCell ref=\"" + ColumnLetters(a.c1) + std::to_string(a.r1) + ":" + ColumnLetters(a.c2) + std::to_string(a.r2) + "\"/>";
+        after.emplace_back(AfterDataOrder("mergeCells"), m + "</mergeCells>");
     }
-    x += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>\n";
+    if (!Kept(sh, "pageMargins"))
+        after.emplace_back(AfterDataOrder("pageMargins"), "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>");
+    std::stable_sort(after.begin(), after.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, xml] : after) x += xml;
+    x += "</worksheet>\n";
     return x;
 }
 
 }  // namespace
 
 bool Workbook::Save(const std::string& nativePath, std::string& error) const {
-    Package pkg;
     // A template file keeps a template's content type, so that opening it makes a new workbook.
     std::string ext = nativePath.substr(nativePath.find_last_of("./") == std::string::npos ? nativePath.size() : nativePath.find_last_of("./"));
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string mainType = ext == ".xltx" ? "spreadsheetml.template.main+xml" : "spreadsheetml.sheet.main+xml";
+    const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const std::string typePrefix = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    const std::string mainType = typePrefix + (ext == ".xltx" ? "template.main+xml" : "sheet.main+xml");
+    const std::string folder = mainPart.substr(0, mainPart.rfind('/') + 1);
+    auto target = [&](const std::string& part) { return part.rfind(folder, 0) == 0 ? part.substr(folder.size()) : "/" + part; };
+
+    // The file's parts stay, but for those written anew here.
+    Package pkg(package.begin(), package.end());
+    const std::string wbRelsName = folder + "_rels/" + mainPart.substr(folder.size()) + ".rels";
+    std::string keptRels;
+    if (auto it = pkg.find(wbRelsName); it != pkg.end()) {
+        std::string ignored;
+        if (XmlDocPtr doc = ParseXml(it->second, wbRelsName, ignored)) {
+            for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship")) {
+                const std::string type = Attr(r, "Type");
+                if (type.ends_with("/worksheet") || type.ends_with("/styles") || type.ends_with("/sharedStrings") || type.ends_with("/calcChain")) continue;
+                keptRels += "<Relationship Id=\"" + XmlEscape(Attr(r, "Id")) + "\" Type=\"" + XmlEscape(type) + "\" Target=\"" + XmlEscape(Attr(r, "Target")) + "\"" +
+                            (HasAttr(r, "TargetMode") ? " TargetMode=\"" + XmlEscape(Attr(r, "TargetMode")) + "\"" : std::string()) + "/>";
+            }
+        }
+    }
+    for (const std::string& part : replacedParts) pkg.erase(part);
+
     const std::size_t n = sheets.size();
-    std::string types = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument." + mainType + "\"/>"
-                        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+    std::vector<std::string> partNames;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string name = sheets[i]->partName;
+        const bool taken = name.empty() || std::find(partNames.begin(), partNames.end(), name) != partNames.end();
+        for (int k = 1; taken; ++k) {
+            name = folder + "worksheets/sheet" + std::to_string(k) + ".xml";
+            if (!pkg.count(name) && std::find(partNames.begin(), partNames.end(), name) == partNames.end()) break;
+        }
+        partNames.push_back(name);
+    }
+
     std::string wbXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
     if (date1904) wbXml += "<workbookPr date1904=\"1\"/>";
     wbXml += "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>";
     std::string wbRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + keptRels;
     std::string defined;
+    for (const auto& [name, formula] : globalNames) defined += "<definedName name=\"" + XmlEscape(name) + "\">" + XmlEscape(formula) + "</definedName>";
     std::map<std::string, int> sstIndex;
     std::vector<std::string> sst;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string id = std::to_string(i + 1);
         const Sheet& sh = *sheets[i];
-        types += "<Override PartName=\"/xl/worksheets/sheet" + id + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + id + "\" r:id=\"rId" + id + "\"/>";
-        wbRels += "<Relationship Id=\"rId" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet" + id + ".xml\"/>";
-        pkg["xl/worksheets/sheet" + id + ".xml"] = SheetXml(sh, sstIndex, sst);
+        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + id + "\" r:id=\"qvSheet" + id + "\"/>";
+        wbRels += "<Relationship Id=\"qvSheet" + id + "\" Type=\"" + ns + "worksheet\" Target=\"" + XmlEscape(target(partNames[i])) + "\"/>";
+        pkg[partNames[i]] = SheetXml(sh, sstIndex, sst);
         std::string titles;
         if (!sh.printTitleColumns.empty()) titles += QuoteSheet(sh.name) + "!" + sh.printTitleColumns;
         if (!sh.printTitleRows.empty()) titles += (titles.empty() ? "" : ",") + QuoteSheet(sh.name) + "!" + sh.printTitleRows;
-        if (!titles.empty()) defined += "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"" + std::to_string(i) + "\">" + XmlEscape(titles) + "</definedName>";
+        const std::string local = " localSheetId=\"" + std::to_string(i) + "\"";
+        if (!titles.empty()) defined += "<definedName name=\"_xlnm.Print_Titles\"" + local + ">" + XmlEscape(titles) + "</definedName>";
+        for (const auto& [name, formula] : sh.localNames) defined += "<definedName name=\"" + XmlEscape(name) + "\"" + local + ">" + XmlEscape(formula) + "</definedName>";
     }
     wbXml += "</sheets>";
     if (!defined.empty()) wbXml += "<definedNames>" + defined + "</definedNames>";
     wbXml += "</workbook>\n";
-    wbRels += "<Relationship Id=\"rId" + std::to_string(n + 1) + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>";
-    wbRels += "<Relationship Id=\"rId" + std::to_string(n + 2) + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    const std::string stylesPart = folder + "styles.xml", stringsPart = folder + "sharedStrings.xml";
+    wbRels += "<Relationship Id=\"qvStyles\" Type=\"" + ns + "styles\" Target=\"" + target(stylesPart) + "\"/>";
+    wbRels += "<Relationship Id=\"qvStrings\" Type=\"" + ns + "sharedStrings\" Target=\"" + target(stringsPart) + "\"/>";
     wbRels += "</Relationships>\n";
-    types += "</Types>\n";
     std::string sstXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                          "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" + std::to_string(sst.size()) +
                          "\" uniqueCount=\"" + std::to_string(sst.size()) + "\">";
-    for (const std::string& s : sst) sstXml += "<si><t xml:space=\"preserve\">" + XmlEscape(s) + "</t></si>";
+    for (const std::string& str : sst) sstXml += "<si><t xml:space=\"preserve\">" + XmlEscape(str) + "</t></si>";
     sstXml += "</sst>\n";
+    if (!pkg.count("_rels/.rels") || package.empty())
+        pkg["_rels/.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                             "<Relationship Id=\"rId1\" Type=\"" + ns + "officeDocument\" Target=\"" + mainPart + "\"/></Relationships>\n";
+    pkg[mainPart] = wbXml;
+    pkg[wbRelsName] = wbRels;
+    pkg[stylesPart] = StylesXml(styles);
+    pkg[stringsPart] = sstXml;
+
+    // Content types: the file's defaults, its overrides for parts still there, and ours.
+    std::map<std::string, std::string> overrides, defaults{{"rels", "application/vnd.openxmlformats-package.relationships+xml"}, {"xml", "application/xml"}};
+    if (auto it = package.find("[Content_Types].xml"); it != package.end()) {
+        std::string ignored;
+        if (XmlDocPtr doc = ParseXml(it->second, "[Content_Types].xml", ignored)) {
+            for (xmlNode* d : Children(xmlDocGetRootElement(doc.get()), "Default")) defaults[Attr(d, "Extension")] = Attr(d, "ContentType");
+            for (xmlNode* o : Children(xmlDocGetRootElement(doc.get()), "Override")) {
+                std::string part = Attr(o, "PartName");
+                if (!part.empty() && part[0] == '/') part.erase(0, 1);
+                if (pkg.count(part)) overrides[part] = Attr(o, "ContentType");
+            }
+        }
+    }
+    overrides[mainPart] = mainType;
+    overrides[stylesPart] = typePrefix + "styles+xml";
+    overrides[stringsPart] = typePrefix + "sharedStrings+xml";
+    for (const std::string& part : partNames) overrides[part] = typePrefix + "worksheet+xml";
+    std::string types = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
+    for (const auto& [extension, type] : defaults) types += "<Default Extension=\"" + XmlEscape(extension) + "\" ContentType=\"" + XmlEscape(type) + "\"/>";
+    for (const auto& [part, type] : overrides) types += "<Override PartName=\"/" + XmlEscape(part) + "\" ContentType=\"" + XmlEscape(type) + "\"/>";
+    types += "</Types>\n";
     pkg["[Content_Types].xml"] = types;
-    pkg["_rels/.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                         "</Relationships>\n";
-    pkg["xl/workbook.xml"] = wbXml;
-    pkg["xl/_rels/workbook.xml.rels"] = wbRels;
-    pkg["xl/styles.xml"] = StylesXml(styles);
-    pkg["xl/sharedStrings.xml"] = sstXml;
     return WritePackage(nativePath, pkg, error);
 }
 

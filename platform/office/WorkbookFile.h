@@ -77,6 +77,17 @@ struct Sheet {
     std::string printTitleRows, printTitleColumns;  // "$1:$2", "$A:$B"
     bool formulasShifted = false;                 // rows moved: formula texts no longer hold
 
+    // Kept from the file so that what this model does not hold (views, page setup, pictures and
+    // their drawings, hyperlinks...) is written back: the part's name, its root's namespace
+    // declarations, the elements around the sheet data that are written again as they were, and
+    // the sheet's defined names other than the print titles (name, formula).
+    std::string partName;
+    std::string rootAttributes;
+    std::vector<std::pair<std::string, std::string>> keptElements;  // local name, XML
+    std::vector<std::pair<std::string, std::string>> localNames;
+    // A copy of the sheet: the kept elements that refer to the original's relationships are dropped.
+    void ForgetRelationships();
+
     Cell* Find(int r, int c);
     const Cell* Find(int r, int c) const;
     Cell& At(int r, int c) { return cells[{r, c}]; }
@@ -96,6 +107,12 @@ struct Workbook {
     bool date1904 = false;
     // The workbook came from a template part (.xltx/.dotx content type).
     bool fromTemplate = false;
+    // The package read, written back around the parts this model writes (themes, pictures,
+    // document properties...); empty for a new workbook.
+    std::map<std::string, std::string> package;
+    std::string mainPart = "xl/workbook.xml";
+    std::vector<std::string> replacedParts;             // the file's styles, strings, calculation chain
+    std::vector<std::pair<std::string, std::string>> globalNames;  // defined names of the workbook
 
     // A new workbook: one sheet, "Sheet1".
     static std::shared_ptr<Workbook> New();

@@ -2,12 +2,15 @@
 // files LibreOffice writes in the legacy formats read back through our model.
 #include "platform/office/Excel.h"
 #include "platform/office/Handover.h"
+#include "platform/office/OfficeZip.h"
 #include "platform/office/Word.h"
 
 #include "OfficeTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -190,6 +193,93 @@ TEST(OfficeLibreOffice, TheDemoOrderFormTemplatesAreLegacyFilesWithPlaceholders)
     const CString text = doc.GetText();
     EXPECT_GE(text.Find(u"%额定电流%"), 0) << text.ToUtf8();
     EXPECT_GE(text.Find(u"%脱扣曲线=D 型%"), 0) << text.ToUtf8();
+}
+
+}  // namespace
+
+
+namespace {
+
+// A 2 x 2 red PNG, chunks and checksums made here.
+std::string TinyPng() {
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        const uint32_t n = static_cast<uint32_t>(data.size());
+        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((n >> s) & 255);
+        const std::string body = type + data;
+        out += body;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((crc >> s) & 255);
+        return out;
+    };
+    const std::string ihdr("\0\0\0\2\0\0\0\2\x08\x02\0\0\0", 13);
+    const std::string raw("\0\xff\0\0\xff\0\0\0\xff\0\0\xff\0\0", 14);
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// What the model does not hold (a picture on the sheet, its drawing, the sheet's view and page
+// setup) is written back, and LibreOffice still finds the picture.
+TEST(OfficeLibreOffice, PicturesAndPageSetupOfATemplateSurvive) {
+    qvtest::TempDir dir;
+    const fs::path templ = dir / "logo.xlsx";
+    const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    officetest::WriteRawWorkbook(templ,
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                 "xmlns:r=\"" + rels + "\"><sheetViews><sheetView workbookViewId=\"0\" zoomScale=\"85\"/></sheetViews><sheetData><row r=\"1\">"
+                                 "<c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData><pageMargins left=\"0.5\" right=\"0.5\" top=\"1\" bottom=\"1\" header=\"0.5\" "
+                                 "footer=\"0.5\"/><pageSetup paperSize=\"9\" orientation=\"landscape\"/><drawing r:id=\"rId1\"/></worksheet>",
+                                 {"%极数%"});
+    {
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage(templ.string(), pkg, error)) << error;
+        std::string& types = pkg["[Content_Types].xml"];
+        types.insert(types.find("</Types>"), "<Default Extension=\"png\" ContentType=\"image/png\"/><Override PartName=\"/xl/drawings/drawing1.xml\" "
+                                             "ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>");
+        pkg["xl/worksheets/_rels/sheet1.xml.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                                      "<Relationship Id=\"rId1\" Type=\"" + rels + "/drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
+        pkg["xl/drawings/_rels/drawing1.xml.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                                      "<Relationship Id=\"rId1\" Type=\"" + rels + "/image\" Target=\"../media/image1.png\"/></Relationships>";
+        pkg["xl/drawings/drawing1.xml"] =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"" + rels + "\"><xdr:oneCellAnchor><xdr:from><xdr:col>3</xdr:col>"
+            "<xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"952500\" cy=\"952500\"/><xdr:pic><xdr:nvPicPr>"
+            "<xdr:cNvPr id=\"2\" name=\"Logo\"/><xdr:cNvPicPr/></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId1\"/><a:stretch><a:fillRect/></a:stretch>"
+            "</xdr:blipFill><xdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>";
+        pkg["xl/media/image1.png"] = TinyPng();
+        ASSERT_TRUE(qv::office::WritePackage(templ.string(), pkg, error)) << error;
+    }
+    const fs::path filled = dir / "filled.xlsx";
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Open(Native(templ));
+        book.GetWorksheets().GetItem(1).GetRange(u"A1").SetValue(CString(u"3P"));
+        book.GetWorksheets().GetItem(1).GetRange(u"A2", u"B2").Merge();
+        book.SaveAs(Native(filled));
+    }
+    qv::office::Package ours;
+    std::string error;
+    ASSERT_TRUE(qv::office::ReadPackage(filled.string(), ours, error)) << error;
+    EXPECT_EQ(ours["xl/media/image1.png"], TinyPng());
+    const std::string& sheetXml = ours["xl/worksheets/sheet1.xml"];
+    EXPECT_NE(sheetXml.find("zoomScale=\"85\""), std::string::npos);
+    EXPECT_NE(sheetXml.find("orientation=\"landscape\""), std::string::npos);
+    EXPECT_LT(sheetXml.find("<mergeCells"), sheetXml.find("<pageMargins"));
+    EXPECT_LT(sheetXml.find("<pageSetup"), sheetXml.find("<drawing"));
+    // LibreOffice reads our file with its picture and writes it again.
+    const fs::path again = officetest::LibreOfficeConvert(filled, "xlsx:Calc Office Open XML", "xlsx");
+    ASSERT_FALSE(again.empty());
+    qv::office::Package theirs;
+    ASSERT_TRUE(qv::office::ReadPackage(again.string(), theirs, error)) << error;
+    bool picture = false;
+    for (const auto& [name, bytes] : theirs) picture = picture || name.rfind("xl/media/", 0) == 0;
+    EXPECT_TRUE(picture);
+    Excel::_Application app = StartExcel();
+    EXPECT_EQ(app.GetWorkbooks().Open(Native(again), TRUE).GetWorksheets().GetItem(1).GetRange(u"A1").GetText(), u"3P");
 }
 
 }  // namespace

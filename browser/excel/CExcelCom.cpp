@@ -362,6 +362,12 @@ void SetBorders(Excel::Range& range, int bits) {
 BOOL CExcelCom::ReadSheet(CExcelTable& table, BOOL textOnly, BOOL showProgress) {
     const int columns = GetUsedColumnCount();
     const int rows = GetUsedRowCount();
+    // A sheet whose used range reaches far out (one stray formatted cell at the sheet's end) would
+    // need billions of cells in memory: refused as a failed call, before anything is allocated.
+    if (static_cast<long long>(rows) * columns > kMaxTableCells) {
+        CallFailed();
+        return FALSE;
+    }
     table.SetColumnCount(columns);
     table.SetRowCount(rows);
     CString sheetName;

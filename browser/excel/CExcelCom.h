@@ -62,7 +62,9 @@ public:
     BOOL GetPrintTitles(int& firstRow, int& lastRow, CString& firstColumn, CString& lastColumn);
 
     // The used rows and columns of the current sheet from A1 into the table: texts, and without
-    // textOnly also merges, borders, sizes, fonts and alignment. "Excel调用错误!" on failure.
+    // textOnly also merges, borders, sizes, fonts and alignment. "Excel调用错误!" on failure,
+    // and for a used range of more than kMaxTableCells cells.
+    static constexpr long long kMaxTableCells = 1'000'000;
     BOOL ReadSheet(CExcelTable& table, BOOL textOnly, BOOL showProgress);
     BOOL WriteTable(CExcelTable& table, BOOL textOnly, BOOL showProgress);
 

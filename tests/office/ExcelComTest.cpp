@@ -251,6 +251,20 @@ TEST_F(ExcelComTest, ReadSheetFailsWithItsMessageOnAFormulaWithoutResult) {
     EXPECT_FALSE(excel.IsOpen());
 }
 
+TEST_F(ExcelComTest, ReadSheetRefusesAUsedRangeReachingTheSheetsEnd) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "far.xlsx";
+    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"XFD1048576\" s=\"0\"/></row></sheetData>");
+    CExcelCom excel;
+    ASSERT_TRUE(excel.Open(Native(file), TRUE, TRUE));
+    EXPECT_EQ(excel.GetUsedRowCount(), 1048576);
+    CExcelTable table;
+    EXPECT_FALSE(excel.ReadSheet(table, TRUE, FALSE));
+    EXPECT_EQ(table.GetRowCount(), 0);
+    ASSERT_EQ(Host().MessageBoxes().size(), 1u);
+    EXPECT_EQ(Host().MessageBoxes()[0].text, u"Excel调用错误!");
+}
+
 TEST_F(ExcelComTest, OpenWithoutTheConverterSaysExcelCannotStart) {
     qvtest::ScopedVariable converter("QV_SOFFICE", "/nonexistent/soffice");
     CExcelCom excel;

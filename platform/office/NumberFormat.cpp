@@ -12,11 +12,12 @@ namespace qv::office {
 
 namespace {
 
+// The built-in formats; the short date ones (14, 22) as the spreadsheet shows them in Chinese.
 const char* const kBuiltin[] = {
     "General", "0", "0.00", "#,##0", "#,##0.00", "\"$\"#,##0_);(\"$\"#,##0)", "\"$\"#,##0_);[Red](\"$\"#,##0)",
     "\"$\"#,##0.00_);(\"$\"#,##0.00)", "\"$\"#,##0.00_);[Red](\"$\"#,##0.00)", "0%", "0.00%", "0.00E+00", "# ?/?",
-    "# ?\?/??", "m/d/yyyy", "d-mmm-yy", "d-mmm", "mmm-yy", "h:mm AM/PM", "h:mm:ss AM/PM", "h:mm", "h:mm:ss",
-    "m/d/yyyy h:mm"};
+    "# ?\?/??", "yyyy/m/d", "d-mmm-yy", "d-mmm", "mmm-yy", "h:mm AM/PM", "h:mm:ss AM/PM", "h:mm", "h:mm:ss",
+    "yyyy/m/d h:mm"};
 
 // Splits a code into its sections at ";" outside quotes, brackets and escapes.
 std::vector<std::string> Sections(const std::string& code) {

@@ -188,7 +188,9 @@ int Styles::AddBorder(const BorderSpec& b) {
 
 int Styles::NumFmtId(const std::string& code) {
     if (code.empty() || code == "General") return 0;
-    for (int id = 0; id <= 49; ++id)
+    // Only the built-in formats every reader shows alike; dates and currencies are written out,
+    // since readers show their built-in ids in their own locale.
+    for (int id : {1, 2, 3, 4, 9, 10, 11, 49})
         if (BuiltinNumberFormat(id) == code) return id;
     int next = 164;
     for (const auto& [id, c] : numFmts) {

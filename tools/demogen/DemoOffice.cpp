@@ -99,9 +99,13 @@ bool WriteExcelForm(const fs::path& file, const std::string& title, const std::v
     }
     Put(sheet, r + 1, 1, "数量（台）：", plainStyle);
     Put(sheet, r + 2, 1, "注：选中的项目标有 √。", plainStyle);
-    sheet.columnWidths[1] = 14;
-    for (int c = 2; c <= columns; ++c) sheet.columnWidths[c] = (c % 2 == 0) ? 6 : 14;
+    // Narrow tick columns before their values, so the form fits an A4 page across.
+    sheet.columnWidths[1] = 12;
+    for (int c = 2; c <= columns; ++c) sheet.columnWidths[c] = (c % 2 == 0) ? 4 : 11;
     sheet.printTitleRows = "$1:$3";
+    // Printed on A4, one page wide.
+    sheet.keptElements.emplace_back("sheetPr", "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>");
+    sheet.keptElements.emplace_back("pageSetup", "<pageSetup paperSize=\"9\" fitToWidth=\"1\" fitToHeight=\"0\"/>");
     return Save(*wb, file, error);
 }
 

@@ -144,6 +144,12 @@ TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {
     EXPECT_NE(text.find("型号 3P"), std::string::npos) << text;
     EXPECT_NE(text.find("√ 三极  四极"), std::string::npos) << text;
     EXPECT_EQ(text.find('%'), std::string::npos) << text;
+
+    // A plain legacy document (.doc) written by LibreOffice serves as a template as well.
+    const fs::path doc = officetest::LibreOfficeConvert(source, "doc:MS Word 97", "doc");
+    ASSERT_FALSE(doc.empty());
+    Word::_Document fromDoc = app.GetDocuments().Add(Native(doc));
+    EXPECT_GE(fromDoc.GetText().Find(u"型号 %极数%"), 0) << fromDoc.GetText().ToUtf8();
 }
 
 TEST(OfficeLibreOffice, AHangingConversionIsEndedAtOurTimeLimit) {

@@ -409,6 +409,80 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
     return out;
 }
 
+// A fraction format ("# ?/?", "?/??", "# ?/8"): an optional whole part, then the numerator and
+// the denominator, "?" places padded with spaces; without a whole part the fraction is improper.
+// Returns false when the section is not one.
+bool FormatFraction(double v, const std::string& section, std::string& out) {
+    // Placeholder groups outside quotes: [whole] numerator "/" denominator.
+    std::string plain;
+    bool quote = false;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const char c = section[i];
+        if (c == '"') quote = !quote;
+        else if (!quote && c == '[') {
+            const std::size_t j = section.find(']', i);
+            if (j == std::string::npos) break;
+            i = j;
+        } else if (!quote) plain += c;
+    }
+    const std::size_t slash = plain.find('/');
+    if (slash == std::string::npos) return false;
+    std::size_t a = slash;
+    while (a > 0 && (plain[a - 1] == '?' || plain[a - 1] == '#' || plain[a - 1] == '0')) --a;
+    std::size_t b = slash + 1;
+    while (b < plain.size() && (plain[b] == '?' || plain[b] == '#' || plain[b] == '0' || (plain[b] >= '1' && plain[b] <= '9'))) ++b;
+    if (a == slash || b == slash + 1) return false;
+    const std::string numerator = plain.substr(a, slash - a), denominator = plain.substr(slash + 1, b - slash - 1);
+    std::string whole;
+    std::size_t w = a;
+    while (w > 0 && plain[w - 1] == ' ') --w;
+    std::size_t w0 = w;
+    while (w0 > 0 && (plain[w0 - 1] == '?' || plain[w0 - 1] == '#' || plain[w0 - 1] == '0' || plain[w0 - 1] == ',')) --w0;
+    if (w0 < w) whole = plain.substr(w0, w - w0);
+    const bool fixed = denominator.find_first_of("123456789") == 0;
+    const double x = std::fabs(v);
+    long ip = whole.empty() ? 0 : static_cast<long>(std::floor(x));
+    const double f = whole.empty() ? x : x - static_cast<double>(ip);
+    long n = 0, d = 1;
+    if (fixed) {
+        d = std::atol(denominator.c_str());
+        n = std::lround(f * static_cast<double>(d));
+    } else {
+        long maxDen = 1;
+        for (std::size_t k = 0; k < denominator.size(); ++k) maxDen *= 10;
+        maxDen -= 1;
+        double best = 2;
+        for (long den = 1; den <= maxDen; ++den) {
+            const long num = std::lround(f * static_cast<double>(den));
+            const double err = std::fabs(f - static_cast<double>(num) / static_cast<double>(den));
+            if (err < best - 1e-12) best = err, n = num, d = den;
+        }
+    }
+    if (!whole.empty() && n == d && !fixed) ip += 1, n = 0;
+    auto pad = [](std::string text, const std::string& places, bool left) {
+        std::size_t q = 0;
+        for (char c : places) q += c == '?' ? 1 : 0;
+        while (text.size() < places.size() && q > 0) {
+            text = left ? " " + text : text + " ";
+            --q;
+        }
+        return text;
+    };
+    out = v < 0 && (ip != 0 || n != 0) ? "-" : "";
+    if (!whole.empty()) {
+        if (n == 0) {
+            out += std::to_string(ip) + std::string(1 + numerator.size() + 1 + denominator.size(), ' ');
+            return true;
+        }
+        if (ip != 0 || whole.find('0') != std::string::npos) out += std::to_string(ip);
+        out += " ";
+    } else if (n == 0) {
+        d = 1;
+    }
+    out += pad(std::to_string(n), numerator, true) + "/" + pad(std::to_string(d), fixed ? std::string() : denominator, false);
+    return true;
+}
+
 }  // namespace
 
 std::string BuiltinNumberFormat(int id) {
@@ -493,6 +567,7 @@ std::string FormatNumber(double v, const std::string& code) {
         if (v < 0) return "###";
         return FormatDate(v, Tokenize(section, true));
     }
+    if (std::string fraction; FormatFraction(v, section, fraction)) return fraction;
     const std::vector<Token> tokens = Tokenize(section, false);
     bool anyDigit = false;
     for (const Token& t : tokens) anyDigit = anyDigit || t.kind == Token::Digit;

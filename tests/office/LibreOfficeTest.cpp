@@ -43,7 +43,7 @@ const Entry kEntries[] = {
     {u"0.00E+00", 12345678, nullptr},   {u"yyyy-mm-dd", 45292, nullptr},   {u"yyyy/m/d h:mm", 45292.75, nullptr},
     {u"h:mm:ss", 0.5, nullptr},         {u"0\"个\"", 12, nullptr},         {u"0;(0)", -5, nullptr},
     {u"000", 7, nullptr},               {u"@", 0, u"007"},                 {nullptr, 0, u"订货号 QVB1-63"},
-    {u"yyyy\"年\"m\"月\"d\"日\"", 45292, nullptr},
+    {u"yyyy\"年\"m\"月\"d\"日\"", 45292, nullptr}, {u"# ?/?", 2.3333, nullptr},       {u"?/?", 1.5, nullptr},
 };
 
 TEST(OfficeLibreOffice, OurTextsAreTheTextsLibreOfficeShows) {

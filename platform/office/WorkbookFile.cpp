@@ -400,6 +400,12 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
         styles.xfs.push_back(f);
     }
     if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
+    if (xmlNode* dxfs = FirstChild(root, "dxfs")) {
+        xmlBufferPtr buf = xmlBufferCreate();
+        xmlNodeDump(buf, doc.get(), dxfs, 0, 0);
+        styles.differentialFormats = reinterpret_cast<const char*>(xmlBufferContent(buf));
+        xmlBufferFree(buf);
+    }
     return true;
 }
 
@@ -727,7 +733,7 @@ std::string StylesXml(const Styles& s) {
             x += "/>";
         }
     }
-    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>\n";
+    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>" + s.differentialFormats + "</styleSheet>\n";
     return x;
 }
 

@@ -39,6 +39,7 @@ struct Styles {
     std::vector<std::string> fills{"<fill><patternFill patternType=\"none\"/></fill>", "<fill><patternFill patternType=\"gray125\"/></fill>"};
     std::vector<BorderSpec> borders{BorderSpec{}};
     std::vector<CellFormat> xfs{CellFormat{}};
+    std::string differentialFormats;  // the file's <dxfs> as read (conditional formats use them)
 
     std::string FormatCode(int xf) const;
     const CellFormat& Format(int xf) const;

@@ -2,6 +2,8 @@
 
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
+#include "browser/pages/CDlgDeviceViewETIM.h"
+#include "browser/pages/CDlgETIM.h"
 #include "common/Globals.h"
 #include "common/UsageRecord.h"
 #include "configurator/CDlgDynamicParam.h"
@@ -79,6 +81,23 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgDynamicParam::IDD, parent);
+        return page;
+    }
+    case NodeType::Etim: {
+        auto* page = new CDlgETIM(nullptr);
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->m_nFolderId = request.ID;
+        page->m_strCatalogName = request.Url;
+        page->m_nNodeId = request.Link;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgETIM::IDD, parent);
+        return page;
+    }
+    case NodeType::EtimThumbnails: {
+        auto* page = new CDlgDeviceViewETIM;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->m_nFolderID = request.ID;
+        page->Create(IDD_DEVICE_VIEW, parent);
         return page;
     }
     default:

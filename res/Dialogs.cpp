@@ -240,9 +240,27 @@ const DialogItemTemplate kPlcItems[] = {
 const DialogTemplate kPlc = {IDD_PLC, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 344, 313, kPlcItems};
 
 
+// The ETIM browser page: the chosen part number and its group over the part-number list, the
+// picture at the right, the tab control with the feature lists below. Nothing on this page loads
+// attachments, so it has none of the configurator's attachment buttons.
+const DialogItemTemplate kEtimItems[] = {
+    {u"Static", IDC_PARAM_PICTURE, u"", 240, 4, 65, 60, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
+    {u"Edit", IDC_PARAM_NAME, u"", 7, 7, 150, 14, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Static", IDC_PARAM_DESCRIPTION, u"", 7, 24, 150, 10, SS_LEFT | WS_VISIBLE},
+    {u"Button", IDC_PARAM_RESELECT, u"重选", 162, 7, 40, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_BACK, u"返回", 162, 24, 40, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"ListBox", IDC_ETIM_PARTS, u"", 7, 38, 195, 62,
+     LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"SysTabControl32", IDC_ETIM_TABS, u"", 0, 104, 312, 160, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN},
+};
+
+const DialogTemplate kEtim = {
+    IDD_ETIM, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kEtimItems};
+
+
 const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf,  &kPic,        &kParam,
                                           &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode,
-                                          &kDynamicParam, &kPlc};
+                                          &kDynamicParam, &kPlc, &kEtim};
 
 }  // namespace
 

@@ -167,3 +167,9 @@
 #define IDC_PLC_SIZE_BUTTON 373
 #define IDB_PLC_TREE 245
 #define IDI_PLC 229
+
+// The ETIM browser page (dialog 306): the configurator's picture, texts, reselect and back
+// buttons (IDC_PARAM_*), the part numbers, and the tab control holding one tab per ETIM type.
+#define IDD_ETIM 306
+#define IDC_ETIM_TABS 338
+#define IDC_ETIM_PARTS 386

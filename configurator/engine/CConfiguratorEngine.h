@@ -169,6 +169,13 @@ public:
     // The expansion of a rule with a name-to-text map (placeholders "<%name%>").
     static CString ExpandDimensionRule(const CString& rule, const CMapStringToString& names);
 
+    // ---- pages whose lists only carry check marks (the ETIM page) ----
+    // Nothing propagates, loads or is built on such a page: a pick only marks values.
+    // A row of a multiple-choice list became selected: its check mark turns over.
+    void FlipCheckOnSelection(IValueList* list, int row);
+    // Every check mark of every list cleared; rows and selections stay.
+    void ClearAllChecks();
+
     // ---- state ----
     CMap<IValueList*, IValueList*, CParamItem*, CParamItem*> m_mapControls;   // control map
     CMap<IValueList*, IValueList*, int, int> m_mapChoices;                    // choice map

@@ -7,8 +7,10 @@
 #include "common/Globals.h"
 #include "common/UsageRecord.h"
 #include "configurator/CDlgDynamicParam.h"
+#include "configurator/CDlgMatchTable.h"
 #include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
+#include "configurator/CDlgParamTab.h"
 #include "data/NodeTypes.h"
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
@@ -62,6 +64,23 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgParam::IDD, parent);
+        return page;
+    }
+    case NodeType::TabbedConfigurator: {
+        auto* page = new CDlgParamTab(nullptr);
+        page->m_nOfferItemId = request.Link;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgParamTab::IDD, parent);
+        return page;
+    }
+    case NodeType::MatchTableConfigurator: {
+        auto* page = new CDlgMatchTable(nullptr);
+        page->m_nFolderId = request.ID;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgMatchTable::IDD, parent);
         return page;
     }
     case NodeType::PlcConfigurator: {

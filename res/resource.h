@@ -92,6 +92,13 @@
 #define IDC_PARAM_SIZE_VALUES 371
 #define IDC_PARAM_GROUP 263
 
+// The tabbed configurator page (dialog 301) and the match-table configurator page (dialog 245);
+// their other controls are those of the list configurator page.
+#define IDD_PARAM_TAB 301
+#define IDC_PARAM_TABS 338
+#define IDD_MATCH_TABLE 245
+#define IDC_MATCH_RACK_FRAME 3833
+
 // The controls a configurator page makes at run time, numbered from these ids on: single-choice
 // value lists IDC_PARAM_LIST_FIRST + k and multiple-choice lists IDC_PARAM_MULTI_LIST_FIRST + k
 // (k counts every list of the page, so at most 50 lists), then push buttons, check boxes, radio

@@ -3,6 +3,7 @@
 #include "DemoRack.h"
 
 #include "CatalogDb.h"
+#include "DemoRowDriven.h"
 #include "Pictures.h"
 #include "Workbook.h"
 #include "DemoOffice.h"
@@ -534,6 +535,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     Demo d(db, programDir);
     WriteFolders(d);
     WriteProducts(d);
+    if (!WriteRowDrivenDemo(db, programDir, error)) return false;
     if (!WriteEtimCatalog(db, programDir, error)) return false;
     WriteFixedPictures(d);
     if (!WriteOrderTemplateSources(programDir, error)) return false;

@@ -3,6 +3,9 @@
 #include "app/UsageRecord.h"
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
+#include "browser/pages/CDlgFindDevice.h"
+#include "browser/pages/CDlgSubPdf.h"
+#include "browser/pages/CDlgSubPic.h"
 #include "common/Globals.h"
 #include "configurator/CDlgParam.h"
 #include "platform/sys/Shell.h"
@@ -56,6 +59,28 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgParam::IDD, parent);
+        return page;
+    }
+    case 3: case 5: case 14: {
+        auto* page = new CDlgSubPdf;
+        page->m_nDocumentID = request.Link;
+        if (!request.DocumentRowOnly) page->m_nNodeID = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_SUB_PDF, parent);
+        return page;
+    }
+    case 4: {
+        auto* page = new CDlgSubPic;
+        page->m_nFolderID = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_SUB_PIC, parent);
+        return page;
+    }
+    case 6: {
+        auto* page = new CDlgFindDevice;
+        page->m_strStartUrl = request.Url;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_FIND_DEVICE, parent);
         return page;
     }
     default:

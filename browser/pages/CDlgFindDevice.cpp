@@ -22,7 +22,7 @@ std::atomic<int> g_bFindThreadBusy{0};
 
 namespace {
 
-std::atomic<void (*)()> g_workerGate{nullptr};
+std::atomic<void (*)(bool)> g_workerGate{nullptr};
 
 // The thumbnail formats of the page; other pictures leave their node out of the list.
 bool IsThumbnailFile(const CString& path) {
@@ -34,7 +34,7 @@ bool IsThumbnailFile(const CString& path) {
 
 }  // namespace
 
-void SetDrawingWorkerGate(void (*gate)()) { g_workerGate.store(gate); }
+void SetDrawingWorkerGate(void (*gate)(bool running)) { g_workerGate.store(gate); }
 
 void FindDrawingFiles(const CStringArray& folders, const CString& text, const CString& appDir, CStringArray* out) {
     std::vector<CString> words = SplitSearchWords(text);
@@ -72,11 +72,15 @@ void FindDrawingFiles(const CStringArray& folders, const CString& text, const CS
 UINT FindDrawingFilesThread(LPVOID param) {
     std::unique_ptr<DrawingSearchJob> job(static_cast<DrawingSearchJob*>(param));
     if (!job || !job->page) return 0;
-    if (g_bFindThreadBusy.exchange(1) != 0) return 0;  // the running worker goes on undisturbed
+    if (g_bFindThreadBusy.exchange(1) != 0) {
+        // The running worker goes on undisturbed.
+        if (void (*gate)(bool) = g_workerGate.load()) gate(false);
+        return 0;
+    }
     struct Release {
         ~Release() { g_bFindThreadBusy.store(0); }
     } release;
-    if (void (*gate)() = g_workerGate.load()) gate();
+    if (void (*gate)(bool) = g_workerGate.load()) gate(true);
 
     CStringArray folders;
     {

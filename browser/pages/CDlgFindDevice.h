@@ -43,9 +43,9 @@ UINT FindDrawingFilesThread(LPVOID param);
 // The drawing files for a search text: in each folder (its sub-folders level by level) the first
 // ".dwg" file whose upper-cased title holds an upper-cased word; duplicates (any case) removed.
 void FindDrawingFiles(const CStringArray& folders, const CString& text, const CString& appDir, CStringArray* out);
-// Tests hold the worker at this point (after it took the busy flag) to race a second search
-// against it; null in the program.
-void SetDrawingWorkerGate(void (*gate)());
+// Tests see each worker right after its test of the busy flag (running: it took the flag and
+// goes on) and may hold it there to race a second search against it; null in the program.
+void SetDrawingWorkerGate(void (*gate)(bool running));
 
 class CDlgFindDevice : public CSizingDialog {
     DECLARE_DYNAMIC(CDlgFindDevice)

@@ -82,7 +82,7 @@ BOOL CBrowseFolder::BrowseForFolder(CWnd* owner, CString* folder, CString title)
     ::CoTaskMemFree(list);
     if (!hasPath) return FALSE;
     CString chosen(path);
-    chosen.TrimRight(u'\\');
+    chosen.TrimRight(u"\\/");
     *folder = chosen + u'\\';
     return TRUE;
 }

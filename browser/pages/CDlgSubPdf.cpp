@@ -8,7 +8,7 @@
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
 #include "platform/controls/CBCGRegistry.h"
-#include "platform/controls/ToolTipDefs.h"
+#include "platform/win/ToolTipDefs.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Shell.h"

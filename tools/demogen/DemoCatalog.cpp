@@ -1,6 +1,7 @@
 #include "DemoCatalog.h"
 
 #include "CatalogDb.h"
+#include "DemoContentPages.h"
 #include "Pictures.h"
 #include "Workbook.h"
 #include "common/Base64.h"
@@ -563,6 +564,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     WriteProducts(d);
     WriteEtim(d);
     WriteFixedPictures(d);
+    if (!WriteContentPagesDemo(db, programDir, error)) return false;
     db.Commit();
     if (!d.ok()) {
         error = d.error();

@@ -188,9 +188,15 @@ protected:
     }
     // Until no worker runs; then the list one posted is delivered.
     bool WaitForWorkers() {
-        // A worker that found nothing posts nothing: the flag is watched while messages are handled.
+        // Every search started one worker, which tests the flag once; a worker that found nothing
+        // posts nothing, so the flag is watched while messages are handled.
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (g_bFindThreadBusy.load() != 0 && std::chrono::steady_clock::now() < limit) {
+        const int searches = page ? static_cast<int>(page->m_nSearch) : 0;
+        auto tested = [] {
+            std::lock_guard<std::mutex> lock(TheGate().mutex);
+            return TheGate().entered + TheGate().refused;
+        };
+        while ((tested() < searches || g_bFindThreadBusy.load() != 0) && std::chrono::steady_clock::now() < limit) {
             qv::PumpMessages();
             std::this_thread::yield();
         }

@@ -16,6 +16,7 @@
 #include "res/resource.h"
 
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 std::atomic<int> g_bFindThreadBusy{0};
@@ -212,14 +213,21 @@ int CDlgFindDevice::SlotOf(const CString& picture) {
 void CDlgFindDevice::FillThumbnails() {
     if (m_list.GetItemCount() > 0) m_list.DeleteAllItems();
     m_list.SetRedraw(FALSE);
+    // Many results share few pictures: each picture path is looked at once.
+    std::unordered_map<std::u16string, int> slotOfImage;
     for (int i = 0; i < m_results.GetSize(); ++i) {
         CFolderRecord* record = m_results[i];
         int slot = 0;
         if (!(record->Image.IsEmpty() && record->Type == 5)) {
-            CString picture = record->Image;
-            if (!::PathFileExists(picture)) picture = g_strAppDir + u"image\\unknow.jpg";
-            else if (!IsThumbnailFile(picture)) continue;
-            slot = SlotOf(picture);
+            auto known = slotOfImage.find(record->Image.str());
+            if (known == slotOfImage.end()) {
+                CString picture = record->Image;
+                if (!::PathFileExists(picture)) picture = g_strAppDir + u"image\\unknow.jpg";
+                const int found = ::PathFileExists(record->Image) && !IsThumbnailFile(picture) ? -1 : SlotOf(picture);
+                known = slotOfImage.emplace(record->Image.str(), found).first;
+            }
+            if (known->second < 0) continue;  // no thumbnail format: no item
+            slot = known->second;
         }
         const int item = m_list.InsertItem(m_list.GetItemCount(), record->FolderName, slot);
         m_list.SetItemToolTip(item, record->FolderName);

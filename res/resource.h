@@ -92,6 +92,16 @@
 #define IDC_PARAM_SIZE_VALUES 371
 #define IDC_PARAM_GROUP 263
 
+// The controls a configurator page makes at run time, numbered from these ids on: single-choice
+// value lists IDC_PARAM_LIST_FIRST + k and multiple-choice lists IDC_PARAM_MULTI_LIST_FIRST + k
+// (k counts every list of the page, so at most 50 lists), then push buttons, check boxes, radio
+// buttons, static texts, group boxes and pictures, then edit boxes, then combo boxes.
+#define IDC_PARAM_LIST_FIRST 2000
+#define IDC_PARAM_MULTI_LIST_FIRST 2050
+#define IDC_PARAM_CONTROL_FIRST 2100
+#define IDC_PARAM_EDIT_FIRST 2150
+#define IDC_PARAM_COMBO_FIRST 2200
+
 // The annotation-rule editor.
 #define IDD_DIM_SETTING 206
 #define IDC_DIM_LABEL 309

@@ -1,6 +1,6 @@
 #include "browser/pages/CDlgCustomLib.h"
 
-#include "browser/Navigate.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/ContentPages.h"
 #include "browser/pages/PageNavigation.h"
 #include "browser/pages/ThumbnailPicture.h"

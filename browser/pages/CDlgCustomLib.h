@@ -4,7 +4,7 @@
 // (section "用户定义图库"). A chosen drawing goes to the main window as a record of type 5.
 #pragma once
 
-#include "browser/CFolderRecord.h"
+#include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "ui/CGdipButtonEx.h"
 #include "ui/CSizingDialog.h"

@@ -1,7 +1,7 @@
 #include "browser/pages/CDlgFindDevice.h"
 
-#include "app/UiTexts.h"
-#include "browser/Navigate.h"
+#include "common/UiTexts.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/CatalogSearch.h"
 #include "browser/pages/ContentPages.h"
 #include "browser/pages/PageNavigation.h"

@@ -5,7 +5,7 @@
 // the program the desktop has for it.
 #pragma once
 
-#include "browser/CFolderRecord.h"
+#include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "platform/controls/CWebBrowser2.h"
 #include "ui/CGdipButtonEx.h"

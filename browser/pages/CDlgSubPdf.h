@@ -5,7 +5,7 @@
 // page or shown whole.
 #pragma once
 
-#include "browser/CFolderRecord.h"
+#include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "platform/controls/CToolTipCtrl.h"
 #include "platform/controls/CWebBrowser2.h"

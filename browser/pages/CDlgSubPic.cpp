@@ -1,7 +1,7 @@
 #include "browser/pages/CDlgSubPic.h"
 
-#include "app/UiTexts.h"
-#include "browser/Navigate.h"
+#include "common/UiTexts.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/ContentPages.h"
 #include "browser/pages/PageNavigation.h"
 #include "common/Globals.h"

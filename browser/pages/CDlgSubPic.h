@@ -3,7 +3,7 @@
 // the first and the second child rows. A click on the picture offers "SaveAs", a JPEG copy.
 #pragma once
 
-#include "browser/CFolderRecord.h"
+#include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "platform/controls/CStatic.h"
 #include "platform/gdiplus/Gdiplus.h"

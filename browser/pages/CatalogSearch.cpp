@@ -1,6 +1,6 @@
 #include "browser/pages/CatalogSearch.h"
 
-#include "browser/FolderPaths.h"
+#include "browser/pages/FolderPaths.h"
 #include "browser/pages/ContentPages.h"
 #include "common/Base64.h"
 #include "common/StringHelpers.h"

@@ -5,7 +5,7 @@
 // the Base64-stored characteristic names are compared as the text they decode to.
 #pragma once
 
-#include "browser/CFolderRecord.h"
+#include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 
 #include <unordered_set>

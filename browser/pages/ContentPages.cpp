@@ -1,7 +1,8 @@
 #include "browser/pages/ContentPages.h"
 
-#include "browser/CFolderRecord.h"
-#include "browser/FolderPaths.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/FolderPaths.h"
+#include "common/Placeholders.h"
 #include "common/EncoderClsid.h"
 #include "common/StringHelpers.h"
 #include "data/CUIIValueTable.h"

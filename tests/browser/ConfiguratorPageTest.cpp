@@ -7,6 +7,7 @@
 #include "browser/NodePages.h"
 #include "common/Globals.h"
 #include "configurator/CDlgParam.h"
+#include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
@@ -33,7 +34,7 @@ namespace {
 class PlaceholderPage : public CWnd {};
 
 CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == 2) {
+    if (request.Type == NodeType::ListConfigurator) {
         SetNodePageFactory(nullptr);
         CWnd* page = CreateNodePage(request, parent);
         SetNodePageFactory(&MakePage);

@@ -1,13 +1,14 @@
 // The document page (types 3, 5, 14) and the picture page (type 4) on catalogues of their own: a
 // PDF read page by page and fitted, web pages, the rows' buttons and the messages of missing
 // rows and files; the picture with its proportions and its JPEG copy.
-#include "browser/CFolderRecord.h"
-#include "browser/Navigate.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/CDlgSubPdf.h"
 #include "browser/pages/CDlgSubPic.h"
 #include "browser/pages/ContentPages.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
+#include "data/NodeTypes.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -274,11 +275,11 @@ protected:
         WriteBmp(programDir / "image" / "wide.bmp", 400, 200, [](int x, int) { return x < 200 ? kRed : kGreen; });
         WriteBmp(programDir / "UP.bmp", 20, 20, [](int, int) { return kBlue; });
         MakeCatalogue({
-            {40, 0, 4, "", "", "外形总图", 1, 0},
+            {40, 0, NodeType::Picture, "", "", "外形总图", 1, 0},
             {41, 40, 7, "<%InstallPath%>image\\wide.bmp", "详细资料", "QVB1 系列外形总图", 1, 0},
-            {42, 40, 3, "", "选型手册", "选型手册", 2, 0},
-            {43, 40, 3, "", "第三个", "第三个", 3, 0},
-            {50, 0, 4, "", "", "一个孩子", 2, 0},
+            {42, 40, NodeType::Document, "", "选型手册", "选型手册", 2, 0},
+            {43, 40, NodeType::Document, "", "第三个", "第三个", 3, 0},
+            {50, 0, NodeType::Picture, "", "", "一个孩子", 2, 0},
             {51, 50, -1, "<%InstallPath%>image\\wide.bmp", "", "只有图片", 1, 0},
         });
     }

@@ -1,8 +1,8 @@
 // The drawing-library page walking real folders: sub-folders and drawings as icons, down into a
 // folder and back up with "..", a drawing handed over as a record of type 5, another folder chosen
 // and remembered for the node.
-#include "browser/CFolderRecord.h"
-#include "browser/Navigate.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/CDlgCustomLib.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"

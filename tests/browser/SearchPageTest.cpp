@@ -2,13 +2,14 @@
 // comparisons, quotes, wildcard characters and blanks; the results as thumbnails that open their
 // nodes; and the drawing-file worker on a real folder tree, raced by a second search and outlived
 // by its page.
-#include "browser/CFolderRecord.h"
-#include "browser/Navigate.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/CDlgFindDevice.h"
 #include "browser/pages/CatalogSearch.h"
 #include "common/Base64.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
+#include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "res/resource.h"
@@ -98,18 +99,18 @@ protected:
         WriteBmp(programDir / "UP.bmp", 20, 20, [](int, int) { return kBlue; });
         qvtest::WriteFile(programDir / "start.html", "<html><body><p>图纸查找</p></body></html>");
         MakeCatalogue({});
-        AddFolder(1, 0, 6, "", "", "<%InstallPath%>start.html", "图纸查找", 1);
-        AddFolder(11, 10, 2, "<%InstallPath%>image\\blue.bmp", "110", "", "QVB1-63 小型断路器", 1);
-        AddFolder(12, 10, 2, "<%InstallPath%>image\\none.jpg", "120", "", "QVC1 交流接触器", 2);
-        AddFolder(13, 10, 2, "<%InstallPath%>image\\blue.bmp", "130", "", "100% 负载_开关", 3);
-        AddFolder(14, 10, 5, "", "901", "", "断路器安装说明", 4);
-        AddFolder(15, 10, 2, "<%InstallPath%>image\\blue.bmp", "150", "", "O'Brien 端子", 5);
-        AddFolder(16, 10, 2, "<%InstallPath%>image\\blue.bmp", "160", "", "1000 型电源", 6);
-        AddFolder(17, 10, 2, "<%InstallPath%>image\\pic.png", "110", "", "断路器 PNG 图", 7);
-        AddFolder(20, 0, 1, "", "", "<%InstallPath%>Dwg\\A\\", "图纸 A", 1);
-        AddFolder(21, 0, 1, "", "", "<%InstallPath%>Dwg\\B", "图纸 B", 2);
-        AddFolder(22, 0, 1, "", "", "<%InstallPath%>Dwg\\Gone", "不存在的图纸", 3);
-        AddFolder(23, 0, 1, "", "", "", "空的图纸目录", 4);
+        AddFolder(1, 0, NodeType::DrawingSearch, "", "", "<%InstallPath%>start.html", "图纸查找", 1);
+        AddFolder(11, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\blue.bmp", "110", "", "QVB1-63 小型断路器", 1);
+        AddFolder(12, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\none.jpg", "120", "", "QVC1 交流接触器", 2);
+        AddFolder(13, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\blue.bmp", "130", "", "100% 负载_开关", 3);
+        AddFolder(14, 10, NodeType::DrawingDocument, "", "901", "", "断路器安装说明", 4);
+        AddFolder(15, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\blue.bmp", "150", "", "O'Brien 端子", 5);
+        AddFolder(16, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\blue.bmp", "160", "", "1000 型电源", 6);
+        AddFolder(17, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\pic.png", "110", "", "断路器 PNG 图", 7);
+        AddFolder(20, 0, NodeType::DrawingFolder, "", "", "<%InstallPath%>Dwg\\A\\", "图纸 A", 1);
+        AddFolder(21, 0, NodeType::DrawingFolder, "", "", "<%InstallPath%>Dwg\\B", "图纸 B", 2);
+        AddFolder(22, 0, NodeType::DrawingFolder, "", "", "<%InstallPath%>Dwg\\Gone", "不存在的图纸", 3);
+        AddFolder(23, 0, NodeType::DrawingFolder, "", "", "", "空的图纸目录", 4);
         AddProduct(110, "QVB1-63 小型断路器");
         AddProduct(120, "交流接触器 QVC1");
         AddProduct(130, "负载开关");

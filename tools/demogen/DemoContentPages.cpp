@@ -1,6 +1,7 @@
 #include "DemoContentPages.h"
 
 #include "Pictures.h"
+#include "data/NodeTypes.h"
 
 #include <fstream>
 #include <vector>
@@ -51,7 +52,7 @@ bool WriteContentPagesDemo(CatalogDb& db, const fs::path& programDir, std::strin
         error = "cannot write the search node's icon";
         return false;
     }
-    db.Insert("Folder", {408LL, 40LL, 6LL, S("<%InstallPath%>Image\\Folder\\产品搜索.jpg"), S("<%InstallPath%>Image\\Icon\\产品搜索.bmp"),
+    db.Insert("Folder", {408LL, 40LL, static_cast<long long>(NodeType::DrawingSearch), S("<%InstallPath%>Image\\Folder\\产品搜索.jpg"), S("<%InstallPath%>Image\\Icon\\产品搜索.bmp"),
                          S(""), S("<%InstallPath%>Html\\产品搜索.html"), S("产品搜索"), 8LL, 1LL});
     if (!Write(programDir / "Html" / "产品搜索.html", kSearchPage, error)) return false;
 
@@ -74,7 +75,7 @@ bool WriteContentPagesDemo(CatalogDb& db, const fs::path& programDir, std::strin
         return false;
     }
     db.Insert("Folder", {905LL, -1LL, -1LL, S("<%InstallPath%>Doc\\综合样本.pdf"), S(""), S(""), S(""), S("夸维林低压电器综合样本"), 1LL, 0LL});
-    db.Insert("Folder", {211LL, 20LL, 3LL, S("<%InstallPath%>Image\\Folder\\综合样本.jpg"), S(""), S("905"), S(""), S("综合样本"), 11LL, 1LL});
+    db.Insert("Folder", {211LL, 20LL, static_cast<long long>(NodeType::Document), S("<%InstallPath%>Image\\Folder\\综合样本.jpg"), S(""), S("905"), S(""), S("综合样本"), 11LL, 1LL});
 
     // Drawings below the drawing folders' sub-folders, one with an upper-case extension: the
     // worker walks them level by level.

@@ -1,17 +1,17 @@
 // The engine's state and the list operations: reading the product, binding lists, clicks,
 // resets and the rows saved between sessions.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
 #include "common/Base64.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 
 using namespace configurator;
 
-CConfiguratorEngine::CConfiguratorEngine(IConfiguratorView* view, int offerItemId)
-    : m_pView(view), m_db(&g_adoServer), m_nOfferItemId(offerItemId) {}
+CConfiguratorEngine::CConfiguratorEngine(IConfiguratorView* view, IConfiguratorData* data, int offerItemId)
+    : m_pView(view), m_db(data), m_nOfferItemId(offerItemId) {}
 
 CConfiguratorEngine::~CConfiguratorEngine() {
     POSITION pos = m_mapControls.GetStartPosition();
@@ -158,6 +158,7 @@ void CConfiguratorEngine::SaveSelectedRows() {
 void CConfiguratorEngine::OnParamListClick(IValueList* list) {
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item)) return;
+    CConfiguratorReadBatch batch(m_db);
     if (item->m_bMultiValued) {
         const int row = list->GetFirstSelectedRow();
         if (row >= 0) list->SetCheck(row, !list->GetCheck(row));

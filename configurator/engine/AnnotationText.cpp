@@ -1,14 +1,14 @@
 // The annotation text: the dimension rule that applies, expanded from the current choices; the
 // copy to the clipboard; the user's own rules through the rule editor.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
 #include "common/Base64.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "common/StringHelpers.h"
-#include "configurator/CUserRuleStore.h"
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/CUserRuleStore.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/WinApi.h"
 

@@ -8,14 +8,14 @@
 // then RefillAllowedValues for each pending list, then BuildDimensionText.
 #pragma once
 
-#include "configurator/CParamItem.h"
-#include "configurator/IConfiguratorView.h"
-#include "configurator/IValueList.h"
+#include "configurator/engine/CParamItem.h"
+#include "configurator/engine/IConfiguratorData.h"
+#include "configurator/engine/IConfiguratorView.h"
+#include "configurator/engine/IValueList.h"
 #include "platform/base/Collections.h"
 
 #include <functional>
 
-class CADOServer;
 class CUIIValueTable;
 
 using CValueIdArray = CArray<int>;
@@ -41,13 +41,12 @@ enum ConfiguratorControl {
 
 class CConfiguratorEngine {
 public:
-    CConfiguratorEngine(IConfiguratorView* view, int offerItemId);
+    // The page gives its view and the product database the engine reads; both outlive the engine.
+    CConfiguratorEngine(IConfiguratorView* view, IConfiguratorData* data, int offerItemId);
     ~CConfiguratorEngine();
     CConfiguratorEngine(const CConfiguratorEngine&) = delete;
     CConfiguratorEngine& operator=(const CConfiguratorEngine&) = delete;
 
-    // The product database the engine reads (g_adoServer unless set).
-    void SetDatabase(CADOServer* db) { m_db = db; }
     int GetOfferItemId() const { return m_nOfferItemId; }
     // The active offer item of pages showing several products.
     void SetOfferItemId(int offerItemId) { m_nOfferItemId = offerItemId; }
@@ -143,7 +142,7 @@ private:
     void AdjustSizeValues();
 
     IConfiguratorView* m_pView;
-    CADOServer* m_db;
+    IConfiguratorData* m_db;
     int m_nOfferItemId;
     std::function<void(const CString&)> m_observer;
 };

@@ -1,9 +1,9 @@
 // Constraint propagation: the composite-characteristic rules narrow the other lists after a
 // choice; a list left with one value gets it chosen, and that choice narrows further.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 
 using namespace configurator;
 

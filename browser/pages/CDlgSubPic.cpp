@@ -3,6 +3,7 @@
 #include "common/UiTexts.h"
 #include "browser/pages/Navigate.h"
 #include "browser/pages/ContentPages.h"
+#include "ui/JpegCopy.h"
 #include "browser/pages/PageNavigation.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"

@@ -1,5 +1,6 @@
 // Pieces shared by the content pages of documents, pictures, the search and the drawing library:
-// a catalogue record made from one row of a Folder query, and the JPEG copy of a picture.
+// a catalogue record made from one row of a Folder query, and the pictures of items that are no
+// catalogue nodes.
 #pragma once
 
 #include "platform/Afx.h"
@@ -15,11 +16,6 @@ class Image;
 // Link, Url, FolderName and IsNew: the integers as the row's leading numbers, placeholders of
 // Image and Url replaced, Url without trailing backslashes, owner set.
 CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner);
-
-// The picture as a JPEG file of quality 100 under path, whose trailing ".jpg" repeats (compared
-// case-sensitively) are replaced by one ".jpg". Returns the path written to; FALSE in *saved when
-// nothing was written (no picture, no encoder, a failing write).
-CString SaveImageAsJpeg(Gdiplus::Image* image, CString path, BOOL* saved = nullptr);
 
 // The largest rectangle of the picture's proportions centred in box (the whole box for a picture
 // without size).

@@ -6,6 +6,7 @@
 #include "browser/pages/CDlgSubPdf.h"
 #include "browser/pages/CDlgSubPic.h"
 #include "browser/pages/ContentPages.h"
+#include "ui/JpegCopy.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
 #include "data/NodeTypes.h"

@@ -15,6 +15,7 @@
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
 
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -266,7 +267,11 @@ void CDlgFindDevice::StartDrawingWorker(const CString& text) {
     if (g_adoServer.DbConnection != nullptr) job->connectionString = g_adoServer.DbConnection->GetConnectionString();
     job->appDir = g_strAppDir;
     // The page does not wait for it, and never joins it: a page may go while it runs.
-    std::thread(FindDrawingFilesThread, job).detach();
+    try {
+        std::thread(FindDrawingFilesThread, job).detach();
+    } catch (const std::system_error&) {
+        delete job;  // no thread to be had: the search goes without its drawings
+    }
 }
 
 LRESULT CDlgFindDevice::OnDrawingsFound(WPARAM, LPARAM lParam) {

@@ -268,6 +268,18 @@ TEST_F(SearchPageTest, ResultsAreThumbnailsThatOpenTheirNodes) {
     // The drawings come after the nodes; the list has them all before the pointer moves on it.
     WaitForWorkers();
     ASSERT_GE(page->m_list.GetItemCount(), 2);
+    // The missing picture shows the program's "unknow.jpg"; the blue one its own.
+    auto slotPixel = [&](int item) {
+        LVITEM it{};
+        it.mask = LVIF_IMAGE;
+        it.iItem = item;
+        page->m_list.GetItem(&it);
+        const std::uint32_t* px = qv::ImageListPixels(page->m_imageList.GetSafeHandle(), it.iImage);
+        return px ? RGB((px[50 * 100 + 50] >> 16) & 0xFF, (px[50 * 100 + 50] >> 8) & 0xFF, px[50 * 100 + 50] & 0xFF) : CLR_INVALID;
+    };
+    EXPECT_EQ(kBlue, slotPixel(0));
+    EXPECT_NEAR(128, GetRValue(slotPixel(1)), 12);
+    EXPECT_NEAR(128, GetBValue(slotPixel(1)), 12);
     CRect r;
     page->m_list.GetItemRect(1, &r, LVIR_ICON);
     user.Click(&page->m_list, r.CenterPoint());

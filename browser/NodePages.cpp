@@ -7,6 +7,8 @@
 #include "browser/pages/CDlgSubPic.h"
 #include "common/Globals.h"
 #include "common/UsageRecord.h"
+#include "configurator/CDlgDynamicParam.h"
+#include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
 #include "data/NodeTypes.h"
 #include "platform/sys/Shell.h"
@@ -83,6 +85,25 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_strStartUrl = request.Url;
         if (request.RecordPath) page->m_pOwner = request.Owner;
         page->Create(IDD_FIND_DEVICE, parent);
+        return page;
+    }
+    case NodeType::PlcConfigurator: {
+        auto* page = new CDlgPLC(nullptr);
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_nOfferItemId = request.Link;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgPLC::IDD, parent);
+        return page;
+    }
+    case NodeType::DynamicConfigurator: {
+        auto* page = new CDlgDynamicParam(nullptr);
+        page->m_nOfferItemId = request.Link;
+        // From the navigation pane the page is its own owner, so its back button stays.
+        page->m_pOwnerWnd = request.RecordPath ? request.Owner : page;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgDynamicParam::IDD, parent);
         return page;
     }
     default:

@@ -161,3 +161,33 @@
 #define IDC_LIB_LIST 202
 #define IDC_LIB_FOLDER 235
 #define IDC_LIB_CHOOSE 236
+// The dynamic configurator page (dialog 304): its fixed controls; the rest come from table Control.
+#define IDD_DYNAMIC_PARAM 304
+#define IDC_DYN_NAME 240
+#define IDC_DYN_DESCRIPTION 305
+#define IDC_DYN_PICTURE 237
+#define IDC_DYN_DIM_TEXT 209
+#define IDC_DYN_RESELECT 308
+#define IDC_DYN_SHOW_DESCRIPTION 230
+#define IDC_DYN_DIM_SETTING 231
+#define IDC_DYN_COPY_TO_CURRENT 210
+#define IDC_DYN_ORDER_FORM 384
+#define IDC_DYN_BACK 234
+#define IDC_DYN_PDF 228
+#define IDC_DYN_CURVE 229
+#define IDC_DYN_STANDARD1 260
+#define IDC_DYN_STANDARD2 261
+
+// The PLC rack page (dialog 242).
+#define IDD_PLC 242
+#define IDC_PLC_RACK 379
+#define IDC_PLC_TREE 330
+#define IDC_PLC_GROUP 263
+#define IDC_PLC_BACK 234
+#define IDC_PLC_PDF 228
+#define IDC_PLC_CURVE 229
+#define IDC_PLC_STANDARD1 260
+#define IDC_PLC_STANDARD2 261
+#define IDC_PLC_SIZE_BUTTON 373
+#define IDB_PLC_TREE 245
+#define IDI_PLC 229

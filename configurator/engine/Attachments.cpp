@@ -95,7 +95,7 @@ void CConfiguratorEngine::ApplyAttachmentRow(const CString& position, const CStr
     }
 }
 
-void CConfiguratorEngine::LoadAttachments(int /*valueId*/) {
+void CConfiguratorEngine::LoadAttachments(int valueId) {
     m_strSizeNames.Empty();
     m_strSizeValues.Empty();
     std::vector<AttachmentRow> rows;
@@ -116,12 +116,24 @@ void CConfiguratorEngine::LoadAttachments(int /*valueId*/) {
     sql.Format(u"select a.[Position],a.[Descrip],b.resType,b.resCode,b.resRemote \t\t\t\t   from ItemAttachment as a,Resource as b \t\t\t\t   where a.offerItemId=%d and a.resId=b.resId",
                m_nOfferItemId);
     collect(sql);
-    POSITION pos = m_mapChoices.GetStartPosition();
-    while (pos) {
-        IValueList* list = nullptr;
-        int value = -1;
-        m_mapChoices.GetNextAssoc(pos, list, value);
-        if (value != -1) collect(valueQuery(value));
+    POSITION pos = nullptr;
+    if (m_policies.attachmentsFromRowMap) {
+        if (valueId != -1) collect(valueQuery(valueId));
+        const CArray<IValueList*> lists = ListsInVisitOrder();
+        for (int i = 0; i < lists.GetSize(); ++i) {
+            int row = -1;
+            if (!m_mapRows.Lookup(lists[i], row)) continue;
+            // The row may have gone with a refill: only a row that still has its value counts.
+            if (const CParamValueItem* value = lists[i]->GetRowValue(row)) collect(valueQuery(value->m_nValueId));
+        }
+    } else {
+        pos = m_mapChoices.GetStartPosition();
+        while (pos) {
+            IValueList* list = nullptr;
+            int value = -1;
+            m_mapChoices.GetNextAssoc(pos, list, value);
+            if (value != -1) collect(valueQuery(value));
+        }
     }
     CCompositeValueMap composites;
     GetCompositeValues(composites);

@@ -114,10 +114,12 @@ void CConfiguratorEngine::CreateParamList(CParamItem* item, IValueList* list) {
     for (int i = 0; i < item->m_arrValues.GetSize(); ++i)
         list->AddRow(item->m_arrValues[i]->m_strValueName, item->m_arrValues[i]);
     item->m_pControl = list->GetControl();
-    // The row shown when the page was last closed; it is shown only, not chosen.
-    int row = CIniFile::GetInt(RestoredRowSection(), item->m_strCharacteristicName, 0, g_strUserIni);
-    if (row < 0 || row >= list->GetRowCount()) row = 0;
-    if (list->GetRowCount() > 0) list->SelectRow(row);
+    if (m_policies.restoresSavedRows) {
+        // The row shown when the page was last closed; it is shown only, not chosen.
+        int row = CIniFile::GetInt(RestoredRowSection(), item->m_strCharacteristicName, 0, g_strUserIni);
+        if (row < 0 || row >= list->GetRowCount()) row = 0;
+        if (list->GetRowCount() > 0) list->SelectRow(row);
+    }
     m_mapControls.SetAt(list, item);
     m_arrLists.Add(list);
 }

@@ -1,4 +1,5 @@
 #include "DemoCatalog.h"
+#include "DemoRack.h"
 
 #include "CatalogDb.h"
 #include "DemoContentPages.h"
@@ -364,20 +365,20 @@ void WriteProducts(Demo& d) {
         long long res;
     };
     const Ctl controls[] = {
-        {"GroupBox", 8, 60, 300, 260, 0, 0, 50, 100, nullptr, 0, 0, nullptr, "", "基本参数", 0},
-        {"StaticText", 16, 80, 90, 18, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "额定电流", 0},
-        {"CListCtrl", 16, 100, 130, 200, 0, 0, 25, 100, "额定电流", 0, 0, "9A", "", "", 0},
-        {"StaticText", 160, 80, 90, 18, 25, 0, 0, 0, nullptr, 0, 0, nullptr, "", "线圈电压", 0},
-        {"ComboBox", 160, 100, 130, 160, 25, 0, 25, 0, "线圈电压", 0, 0, "AC 220V", "", "", 0},
-        {"RadioButton", 160, 140, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常开", "WS_GROUP", "", 0},
-        {"RadioButton", 160, 164, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常闭", "", "", 0},
-        {"CheckBox", 160, 196, 130, 20, 25, 0, 0, 0, "线圈类型", 0, 0, "交流线圈", "", "", 0},
-        {"EditBox", 160, 226, 130, 22, 25, 0, 0, 0, "订货数量", 0, 1, "1 台", "", "", 0},
-        {"Button", 160, 258, 130, 26, 25, 0, 0, 0, "型号说明", 0, 0, "查看型号说明", "", "", 0},
-        {"GroupBox", 316, 60, 200, 260, 50, 0, 50, 100, nullptr, 0, 0, nullptr, "", "附件与安装", 0},
-        {"CListCtrl", 324, 84, 180, 110, 50, 0, 50, 50, "附件", 1, 0, nullptr, "", "", 0},
-        {"CListCtrl", 324, 200, 180, 60, 50, 50, 50, 50, "安装方式", 0, 1, "导轨安装", "", "", 0},
-        {"Picture", 324, 266, 80, 50, 50, 100, 0, 0, nullptr, 0, 0, nullptr, "", "", ctPic},
+        {"GroupBox", 8, 130, 300, 260, 0, 0, 50, 100, nullptr, 0, 0, nullptr, "", "基本参数", 0},
+        {"StaticText", 16, 150, 90, 18, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "额定电流", 0},
+        {"CListCtrl", 16, 170, 130, 200, 0, 0, 25, 100, "额定电流", 0, 0, "9A", "", "", 0},
+        {"StaticText", 160, 150, 90, 18, 25, 0, 0, 0, nullptr, 0, 0, nullptr, "", "线圈电压", 0},
+        {"ComboBox", 160, 170, 130, 160, 25, 0, 25, 0, "线圈电压", 0, 0, "AC 220V", "", "", 0},
+        {"RadioButton", 160, 210, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常开", "WS_GROUP", "", 0},
+        {"RadioButton", 160, 234, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常闭", "", "", 0},
+        {"CheckBox", 160, 266, 130, 20, 25, 0, 0, 0, "线圈类型", 0, 0, "交流线圈", "", "", 0},
+        {"EditBox", 160, 296, 130, 22, 25, 0, 0, 0, "订货数量", 0, 1, "1 台", "", "", 0},
+        {"Button", 160, 328, 130, 26, 25, 0, 0, 0, "型号说明", 0, 0, "查看型号说明", "", "", 0},
+        {"GroupBox", 316, 130, 200, 260, 50, 0, 50, 100, nullptr, 0, 0, nullptr, "", "附件与安装", 0},
+        {"CListCtrl", 324, 154, 180, 110, 50, 0, 50, 50, "附件", 1, 0, nullptr, "", "", 0},
+        {"CListCtrl", 324, 270, 180, 60, 50, 50, 50, 50, "安装方式", 0, 1, "导轨安装", "", "", 0},
+        {"Picture", 324, 336, 80, 50, 50, 100, 0, 0, nullptr, 0, 0, nullptr, "", "", ctPic},
         {"Unknown", 0, 0, 10, 10, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "", 0},
     };
     long long order = 1;
@@ -405,10 +406,11 @@ void WriteProducts(Demo& d) {
         const char* cstic;
         std::vector<std::pair<S, S>> values;
     } modules[] = {
-        {1051, "CPU模块", "程序存储器", {{"64KB", "64"}, {"128KB", "128"}, {"256KB", "256"}}},
-        {1052, "数字量输入模块", "输入点数", {{"8 点", "8"}, {"16 点", "16"}, {"32 点", "32"}}},
-        {1053, "数字量输出模块", "输出点数", {{"8 点继电器", "8R"}, {"16 点晶体管", "16T"}}},
-        {1054, "模拟量模块", "通道数", {{"4 路输入", "4AI"}, {"2 路输出", "2AO"}, {"4 入 2 出", "4AI2AO"}}},
+        {1051, "处理器", "程序存储器", {{"64KB", "64"}, {"128KB", "128"}, {"256KB", "256"}}},
+        {1052, "DI/DO模块", "输入输出点数", {{"8 入 8 出", "8I8O"}, {"16 入", "16I"}, {"16 出", "16O"}}},
+        {1053, "以太网模块", "端口数", {{"1 口", "1P"}, {"2 口交换", "2P"}}},
+        {1054, "AI/AO模块", "通道数", {{"4 路输入", "4AI"}, {"2 路输出", "2AO"}, {"4 入 2 出", "4AI2AO"}}},
+        {1055, "温度输入模块", "传感器类型", {{"热电偶", "TC"}, {"热电阻 PT100", "RTD"}}},
     };
     for (const auto& mod : modules) {
         ProductSpec p{mod.id, S("QV200 ") + mod.kind, S(mod.kind) + "，用于 QV200 机架。", "", "0000", "", "", "", {}};
@@ -416,9 +418,9 @@ void WriteProducts(Demo& d) {
         for (const auto& [n, code] : mod.values) values.push_back({n, code, "", "", 0});
         p.cstics = {{mod.cstic, values}};
         d.Product(p);
-        // The rack menu finds a module by its kind, stored as plain text.
-        d.Insert("Characteristic", {mod.id * 100 + 99, mod.id, S(mod.kind), 99LL, 0LL, 0LL, 0LL});
-        d.ItemAttachment(mod.id, d.Resource("bmp", d.Picture("Image\\Product\\" + S(mod.kind) + ".bmp", {Drawing::Slot, 40, 80, static_cast<std::uint32_t>(mod.id), mod.cstic, 0}), ""),
+        // The rack menu finds a module by its kind: a hidden characteristic named after it.
+        d.Insert("Characteristic", {mod.id * 100 + 99, mod.id, Name64(mod.kind), 99LL, 0LL, 0LL, 0LL});
+        d.ItemAttachment(mod.id, d.Resource("bmp", d.Picture("Image\\Product\\Module" + std::to_string(mod.id) + ".bmp", {Drawing::Slot, 40, 80, static_cast<std::uint32_t>(mod.id), mod.cstic, 0}), ""),
                          "产品图片", mod.kind);
     }
 
@@ -571,7 +573,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
         error = d.error();
         return false;
     }
-    return true;
+    return WriteRackPictures(programDir, error);
 }
 
 }  // namespace demogen

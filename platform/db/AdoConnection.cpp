@@ -81,8 +81,18 @@ Connection::~Connection() = default;
 
 void Connection::CreateTextFunction(const char* name, TextFunction fn) {
     auto session = Session();
-    sqlite3_create_function_v2(session->db, name, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, reinterpret_cast<void*>(fn),
-                               TextFunctionCall, nullptr, nullptr, nullptr);
+    auto create = [&] {
+        return sqlite3_create_function_v2(session->db, name, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, reinterpret_cast<void*>(fn),
+                                          TextFunctionCall, nullptr, nullptr, nullptr);
+    };
+    // A function cannot be replaced while recordsets still read from the engine: they read their
+    // remaining rows first.
+    int rc = create();
+    if (rc == SQLITE_BUSY) {
+        session->ReleaseReaders();
+        rc = create();
+    }
+    if (rc != SQLITE_OK) session->FailFromEngine();
 }
 
 void Connection::Open(const CString& connectionString, const CString& userId, const CString& password, long options) {

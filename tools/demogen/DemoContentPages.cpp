@@ -43,6 +43,12 @@ const char kSearchPage[] =
 }  // namespace
 
 bool WriteContentPagesDemo(CatalogDb& db, const fs::path& programDir, std::string& error) {
+    // The document page's button that goes back in its browser.
+    if (!WritePicture(programDir / "GoBack.bmp", {Drawing::Icon, 20, 20, 1, "←"})) {
+        error = "cannot write GoBack.bmp";
+        return false;
+    }
+
     // A search node among the tools, with its own start page.
     if (!WritePicture(programDir / "Image" / "Folder" / "产品搜索.jpg", {Drawing::Banner, 128, 96, 408, "产品搜索"})) {
         error = "cannot write the search node's picture";

@@ -7,6 +7,8 @@
 #include "browser/pages/CDlgSubPic.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CDlgETIM.h"
+#include "browser/pages/CDlgUpDwg.h"
+#include "browser/pages/CDlgWebTree.h"
 #include "common/Globals.h"
 #include "common/UsageRecord.h"
 #include "configurator/CDlgDynamicParam.h"
@@ -142,6 +144,18 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         if (request.RecordPath) page->m_pOwner = request.Owner;
         page->m_nFolderID = request.ID;
         page->Create(IDD_DEVICE_VIEW, parent);
+        return page;
+    }
+    case NodeType::WebDrawingTree: {
+        auto* page = new CDlgWebTree(nullptr);
+        page->m_strUrl = request.Url;
+        page->Create(IDD_WEB_TREE, parent);
+        return page;
+    }
+    case NodeType::DrawingUpload: {
+        auto* page = new CDlgUpDwg(nullptr);
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_UP_DWG, parent);
         return page;
     }
     default:

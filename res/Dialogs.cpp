@@ -363,9 +363,27 @@ const DialogTemplate kEtim = {
     IDD_ETIM, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kEtimItems};
 
 
+// The web drawing tree: one tree filling the page.
+const DialogItemTemplate kWebTreeItems[] = {
+    {u"SysTreeView32", IDC_WEB_TREE, u"", 0, 0, 248, 270,
+     TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+};
+
+const DialogTemplate kWebTree = {
+    IDD_WEB_TREE, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 248, 270, kWebTreeItems};
+
+// The drawing upload page: the upload web page filling the page.
+const DialogItemTemplate kUpDwgItems[] = {
+    {u"{8856F961-340A-11D0-A96B-00C04FD705A2}", IDC_UP_DWG_BROWSER, u"", 0, 0, 248, 270, WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kUpDwg = {
+    IDD_UP_DWG, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 248, 270, kUpDwgItems};
+
 const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf,  &kPic,        &kParam,
                                           &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode,
-                                          &kDynamicParam, &kPlc, &kEtim, &kParamTab, &kMatchTable};
+                                          &kDynamicParam, &kPlc, &kEtim, &kParamTab, &kMatchTable,
+                                          &kWebTree, &kUpDwg};
 
 }  // namespace
 

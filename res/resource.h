@@ -168,6 +168,16 @@
 #define IDC_LIB_LIST 202
 #define IDC_LIB_FOLDER 235
 #define IDC_LIB_CHOOSE 236
+
+// The web drawing tree (dialog 300) with its icon strip (bitmap 237: folder, open folder,
+// drawing, PDF document, other file), and the drawing upload page (dialog 303).
+#define IDD_WEB_TREE 300
+#define IDC_WEB_TREE 330
+#define IDB_WEB_TREE_ICONS 237
+#define IDD_UP_DWG 303
+#define IDC_UP_DWG_BROWSER 307
+#define IDI_UP_DWG 229
+
 // The dynamic configurator page (dialog 304): its fixed controls; the rest come from table Control.
 #define IDD_DYNAMIC_PARAM 304
 #define IDC_DYN_NAME 240

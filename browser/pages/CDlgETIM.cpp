@@ -1,5 +1,6 @@
 #include "browser/pages/CDlgETIM.h"
 
+#include "browser/pages/ContentPages.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CFolderRecord.h"
 #include "browser/pages/Navigate.h"
@@ -85,17 +86,12 @@ BOOL CDlgETIM::OnInitDialog() {
     // The lists' rows are remembered by feature name in the one section of offer item -1.
     m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, -1);
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
     ApplyUiTexts(this);
     SetControlSize(IDC_ETIM_TABS, 100, 100);
     EnableToolTips(TRUE);
     if (m_toolTip.Create(this, TTS_ALWAYSTIP)) m_toolTip.Activate(TRUE);
-    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
-        m_btnBack.EnableWindow(FALSE);
-        m_btnBack.ShowWindow(SW_HIDE);
-    }
+    HideBackWithoutOwner(m_btnBack, m_pOwner);
     BuildClassification();
     return TRUE;
 }

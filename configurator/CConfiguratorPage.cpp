@@ -31,23 +31,41 @@ void CConfiguratorPage::MakeEngine(int activeOfferItemId, const CEnginePolicies&
     m_pEngine->SetPolicies(policies);
 }
 
-void CConfiguratorPage::ExchangeListPageControls(CDataExchange* pDX) {
-    DDX_Control(pDX, IDC_PARAM_STANDARD2, m_btnStandard2);
-    DDX_Control(pDX, IDC_PARAM_STANDARD1, m_btnStandard1);
-    DDX_Control(pDX, IDC_PARAM_PDF, m_btnPdf);
-    DDX_Control(pDX, IDC_PARAM_CURVE, m_btnCurve);
-    DDX_Control(pDX, IDC_PARAM_SIZE_BUTTON, m_btnSizeLink);
-    DDX_Control(pDX, IDC_PARAM_PICTURE, m_staticPicture);
-    DDX_Control(pDX, IDC_PARAM_BACK, m_btnBack);
+const CPageControlIds kListPageControls = [] {
+    CPageControlIds ids;
+    ids.standard2 = IDC_PARAM_STANDARD2;
+    ids.standard1 = IDC_PARAM_STANDARD1;
+    ids.pdf = IDC_PARAM_PDF;
+    ids.curve = IDC_PARAM_CURVE;
+    ids.sizeButton = IDC_PARAM_SIZE_BUTTON;
+    ids.picture = IDC_PARAM_PICTURE;
+    ids.back = IDC_PARAM_BACK;
+    ids.dimText = IDC_PARAM_DIM_TEXT;
+    ids.showDescription = IDC_PARAM_SHOW_DESCRIPTION;
+    ids.name = IDC_PARAM_NAME;
+    ids.description = IDC_PARAM_DESCRIPTION;
+    ids.sizeNames = IDC_PARAM_SIZE_NAMES;
+    ids.sizeValues = IDC_PARAM_SIZE_VALUES;
+    return ids;
+}();
+
+void CConfiguratorPage::ExchangePageControls(CDataExchange* pDX, const CPageControlIds& ids) {
+    if (ids.standard2) DDX_Control(pDX, ids.standard2, m_btnStandard2);
+    if (ids.standard1) DDX_Control(pDX, ids.standard1, m_btnStandard1);
+    if (ids.pdf) DDX_Control(pDX, ids.pdf, m_btnPdf);
+    if (ids.curve) DDX_Control(pDX, ids.curve, m_btnCurve);
+    if (ids.sizeButton) DDX_Control(pDX, ids.sizeButton, m_btnSizeLink);
+    if (ids.picture) DDX_Control(pDX, ids.picture, m_staticPicture);
+    if (ids.back) DDX_Control(pDX, ids.back, m_btnBack);
     CConfiguratorEngine& e = *m_pEngine;
-    DDX_Text(pDX, IDC_PARAM_DIM_TEXT, e.m_strDimText);
-    DDX_Check(pDX, IDC_PARAM_SHOW_DESCRIPTION, e.m_bShowDescription);
-    DDX_Text(pDX, IDC_PARAM_NAME, e.m_strName);
-    DDX_Text(pDX, IDC_PARAM_DESCRIPTION, e.m_strDescription);
-    DDX_Text(pDX, IDC_PARAM_SIZE_NAMES, e.m_strSizeNames);
-    DDX_Text(pDX, IDC_PARAM_SIZE_VALUES, e.m_strSizeValues);
-    DDX_Control(pDX, IDC_PARAM_SIZE_NAMES, m_editSizeNames);
-    DDX_Control(pDX, IDC_PARAM_SIZE_VALUES, m_editSizeValues);
+    if (ids.dimText) DDX_Text(pDX, ids.dimText, e.m_strDimText);
+    if (ids.showDescription) DDX_Check(pDX, ids.showDescription, e.m_bShowDescription);
+    if (ids.name) DDX_Text(pDX, ids.name, e.m_strName);
+    if (ids.description) DDX_Text(pDX, ids.description, e.m_strDescription);
+    if (ids.sizeNames) DDX_Text(pDX, ids.sizeNames, e.m_strSizeNames);
+    if (ids.sizeValues) DDX_Text(pDX, ids.sizeValues, e.m_strSizeValues);
+    if (ids.sizeNames) DDX_Control(pDX, ids.sizeNames, m_editSizeNames);
+    if (ids.sizeValues) DDX_Control(pDX, ids.sizeValues, m_editSizeValues);
 }
 
 void CConfiguratorPage::MakeEditFonts() {

@@ -33,6 +33,31 @@ constexpr int kMaxValueLists = IDC_PARAM_CONTROL_FIRST - IDC_PARAM_MULTI_LIST_FI
 // WM_SIZE's code for a window hidden because another one was maximised: nothing to lay out.
 constexpr UINT kSizeMaxHide = 4;
 
+// The message-map entries of the buttons the list pages' template shares (attachments, copy,
+// annotation editor, back, and the controls whose clicks do nothing); each page adds its own
+// "reselect".
+#define ON_LIST_PAGE_BUTTONS()                                   \
+    ON_BN_CLICKED(IDC_PARAM_COPY_TO_CURRENT, OnCopyToCurrent)    \
+    ON_BN_CLICKED(IDC_PARAM_PDF, OnPdfButton)                    \
+    ON_BN_CLICKED(IDC_PARAM_CURVE, OnCurveButton)                \
+    ON_BN_CLICKED(IDC_PARAM_STANDARD1, OnStandard1Button)        \
+    ON_BN_CLICKED(IDC_PARAM_STANDARD2, OnStandard2Button)        \
+    ON_BN_CLICKED(IDC_PARAM_SIZE_BUTTON, OnSizeButton)           \
+    ON_BN_CLICKED(IDC_PARAM_DIM_SETTING, OnDimSetting)           \
+    ON_BN_CLICKED(IDC_PARAM_BACK, OnBack)                        \
+    ON_BN_CLICKED(IDC_PARAM_PICTURE, OnNothing)                  \
+    ON_BN_CLICKED(IDC_PARAM_SHOW_DESCRIPTION, OnNothing)         \
+    ON_BN_CLICKED(IDC_PARAM_DIM_FONT, OnNothing)
+
+// The ids of the controls a page's template shares with the other pages; 0 where it has none.
+struct CPageControlIds {
+    int standard2 = 0, standard1 = 0, pdf = 0, curve = 0, sizeButton = 0, picture = 0, back = 0;
+    // The edits and the check box that show the engine's texts.
+    int dimText = 0, showDescription = 0, name = 0, description = 0, sizeNames = 0, sizeValues = 0;
+};
+// Those of the list pages' template (dialogs 202, 245 and 301).
+extern const CPageControlIds kListPageControls;
+
 // Where a new value list goes and whose values it shows.
 struct CValueListPlace {
     CWnd* parent = nullptr;  // null: the page
@@ -101,8 +126,8 @@ protected:
 
     // The engine of the page under policies, its active offer item activeOfferItemId.
     void MakeEngine(int activeOfferItemId, const CEnginePolicies& policies);
-    // The attachment buttons, picture, back button and engine texts of the list pages' template.
-    void ExchangeListPageControls(CDataExchange* pDX);
+    // The attachment buttons, picture, back button and engine texts of a page's template.
+    void ExchangePageControls(CDataExchange* pDX, const CPageControlIds& ids);
     // The fonts of the name and annotation edits of the list pages, from the settings.
     void MakeEditFonts();
     // The font of the value lists, from the settings, made with the first list.

@@ -55,6 +55,21 @@ bool FileExists(const CString& path) {
     return finder.FindFile(path) != FALSE;
 }
 
+const CPageControlIds kDynamicPageControls = [] {
+    CPageControlIds ids;
+    ids.standard2 = IDC_DYN_STANDARD2;
+    ids.standard1 = IDC_DYN_STANDARD1;
+    ids.pdf = IDC_DYN_PDF;
+    ids.curve = IDC_DYN_CURVE;
+    ids.picture = IDC_DYN_PICTURE;
+    ids.back = IDC_DYN_BACK;
+    ids.dimText = IDC_DYN_DIM_TEXT;
+    ids.showDescription = IDC_DYN_SHOW_DESCRIPTION;
+    ids.name = IDC_DYN_NAME;
+    ids.description = IDC_DYN_DESCRIPTION;
+    return ids;
+}();
+
 // Marks the page as changing its own controls for as long as it lives.
 class SettingRows {
 public:
@@ -78,17 +93,7 @@ int CDlgDynamicParam::Query(const CString& sql, CUIIValueTable& table) { return 
 
 void CDlgDynamicParam::DoDataExchange(CDataExchange* pDX) {
     CConfiguratorPage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_DYN_STANDARD2, m_btnStandard2);
-    DDX_Control(pDX, IDC_DYN_STANDARD1, m_btnStandard1);
-    DDX_Control(pDX, IDC_DYN_PDF, m_btnPdf);
-    DDX_Control(pDX, IDC_DYN_CURVE, m_btnCurve);
-    DDX_Control(pDX, IDC_DYN_PICTURE, m_staticPicture);
-    DDX_Control(pDX, IDC_DYN_BACK, m_btnBack);
-    CConfiguratorEngine& e = *m_pEngine;
-    DDX_Text(pDX, IDC_DYN_DIM_TEXT, e.m_strDimText);
-    DDX_Check(pDX, IDC_DYN_SHOW_DESCRIPTION, e.m_bShowDescription);
-    DDX_Text(pDX, IDC_DYN_NAME, e.m_strName);
-    DDX_Text(pDX, IDC_DYN_DESCRIPTION, e.m_strDescription);
+    ExchangePageControls(pDX, kDynamicPageControls);
 }
 
 BOOL CDlgDynamicParam::OnInitDialog() {

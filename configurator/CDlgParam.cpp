@@ -9,17 +9,7 @@ BEGIN_MESSAGE_MAP(CDlgParam, CConfiguratorPage)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_VSCROLL()
-    ON_BN_CLICKED(IDC_PARAM_COPY_TO_CURRENT, OnCopyToCurrent)
-    ON_BN_CLICKED(IDC_PARAM_PDF, OnPdfButton)
-    ON_BN_CLICKED(IDC_PARAM_CURVE, OnCurveButton)
-    ON_BN_CLICKED(IDC_PARAM_STANDARD1, OnStandard1Button)
-    ON_BN_CLICKED(IDC_PARAM_STANDARD2, OnStandard2Button)
-    ON_BN_CLICKED(IDC_PARAM_SIZE_BUTTON, OnSizeButton)
-    ON_BN_CLICKED(IDC_PARAM_DIM_SETTING, OnDimSetting)
-    ON_BN_CLICKED(IDC_PARAM_BACK, OnBack)
-    ON_BN_CLICKED(IDC_PARAM_PICTURE, OnNothing)
-    ON_BN_CLICKED(IDC_PARAM_SHOW_DESCRIPTION, OnNothing)
-    ON_BN_CLICKED(IDC_PARAM_DIM_FONT, OnNothing)
+    ON_LIST_PAGE_BUTTONS()
     ON_BN_CLICKED(IDC_PARAM_RESELECT, OnReselect)
     ON_NOTIFY_RANGE(NM_CLICK, IDC_PARAM_LIST_FIRST, IDC_PARAM_CONTROL_FIRST, OnParamListClick)
     ON_NOTIFY_RANGE(LVN_ITEMCHANGED, IDC_PARAM_MULTI_LIST_FIRST + 1, IDC_PARAM_CONTROL_FIRST, OnParamListItemChanged)
@@ -29,7 +19,7 @@ CDlgParam::CDlgParam(CWnd* pParent) : CConfiguratorPage(IDD_PARAM, pParent) {}
 
 void CDlgParam::DoDataExchange(CDataExchange* pDX) {
     CConfiguratorPage::DoDataExchange(pDX);
-    ExchangeListPageControls(pDX);
+    ExchangePageControls(pDX, kListPageControls);
 }
 
 BOOL CDlgParam::OnInitDialog() {

@@ -6,17 +6,7 @@ BEGIN_MESSAGE_MAP(CRowDrivenPage, CConfiguratorPage)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_VSCROLL()
-    ON_BN_CLICKED(IDC_PARAM_COPY_TO_CURRENT, OnCopyToCurrent)
-    ON_BN_CLICKED(IDC_PARAM_PDF, OnPdfButton)
-    ON_BN_CLICKED(IDC_PARAM_CURVE, OnCurveButton)
-    ON_BN_CLICKED(IDC_PARAM_STANDARD1, OnStandard1Button)
-    ON_BN_CLICKED(IDC_PARAM_STANDARD2, OnStandard2Button)
-    ON_BN_CLICKED(IDC_PARAM_SIZE_BUTTON, OnSizeButton)
-    ON_BN_CLICKED(IDC_PARAM_DIM_SETTING, OnDimSetting)
-    ON_BN_CLICKED(IDC_PARAM_BACK, OnBack)
-    ON_BN_CLICKED(IDC_PARAM_PICTURE, OnNothing)
-    ON_BN_CLICKED(IDC_PARAM_SHOW_DESCRIPTION, OnNothing)
-    ON_BN_CLICKED(IDC_PARAM_DIM_FONT, OnNothing)
+    ON_LIST_PAGE_BUTTONS()
     ON_BN_CLICKED(IDC_PARAM_RESELECT, OnReselect)
 END_MESSAGE_MAP()
 
@@ -24,7 +14,7 @@ CRowDrivenPage::CRowDrivenPage(UINT nIDTemplate, CWnd* pParent) : CConfiguratorP
 
 void CRowDrivenPage::DoDataExchange(CDataExchange* pDX) {
     CConfiguratorPage::DoDataExchange(pDX);
-    ExchangeListPageControls(pDX);
+    ExchangePageControls(pDX, kListPageControls);
 }
 
 int CRowDrivenPage::CreateValueList(CParamItem* item, CWnd* parent, int x, int y, int maxWidth, int offerItemId) {

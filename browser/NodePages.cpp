@@ -4,11 +4,15 @@
 #include "browser/pages/CDlgDeviceView.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CDlgETIM.h"
+#include "browser/pages/CDlgUpDwg.h"
+#include "browser/pages/CDlgWebTree.h"
 #include "common/Globals.h"
 #include "common/UsageRecord.h"
 #include "configurator/CDlgDynamicParam.h"
+#include "configurator/CDlgMatchTable.h"
 #include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
+#include "configurator/CDlgParamTab.h"
 #include "data/NodeTypes.h"
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
@@ -64,6 +68,23 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->Create(CDlgParam::IDD, parent);
         return page;
     }
+    case NodeType::TabbedConfigurator: {
+        auto* page = new CDlgParamTab(nullptr);
+        page->m_nOfferItemId = request.Link;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgParamTab::IDD, parent);
+        return page;
+    }
+    case NodeType::MatchTableConfigurator: {
+        auto* page = new CDlgMatchTable(nullptr);
+        page->m_nFolderId = request.ID;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgMatchTable::IDD, parent);
+        return page;
+    }
     case NodeType::PlcConfigurator: {
         auto* page = new CDlgPLC(nullptr);
         if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
@@ -98,6 +119,18 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         if (request.RecordPath) page->m_pOwner = request.Owner;
         page->m_nFolderID = request.ID;
         page->Create(IDD_DEVICE_VIEW, parent);
+        return page;
+    }
+    case NodeType::WebDrawingTree: {
+        auto* page = new CDlgWebTree(nullptr);
+        page->m_strUrl = request.Url;
+        page->Create(IDD_WEB_TREE, parent);
+        return page;
+    }
+    case NodeType::DrawingUpload: {
+        auto* page = new CDlgUpDwg(nullptr);
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_UP_DWG, parent);
         return page;
     }
     default:

@@ -92,6 +92,13 @@
 #define IDC_PARAM_SIZE_VALUES 371
 #define IDC_PARAM_GROUP 263
 
+// The tabbed configurator page (dialog 301) and the match-table configurator page (dialog 245);
+// their other controls are those of the list configurator page.
+#define IDD_PARAM_TAB 301
+#define IDC_PARAM_TABS 338
+#define IDD_MATCH_TABLE 245
+#define IDC_MATCH_RACK_FRAME 3833
+
 // The controls a configurator page makes at run time, numbered from these ids on: single-choice
 // value lists IDC_PARAM_LIST_FIRST + k and multiple-choice lists IDC_PARAM_MULTI_LIST_FIRST + k
 // (k counts every list of the page, so at most 50 lists), then push buttons, check boxes, radio
@@ -136,6 +143,15 @@
 #define IDI_MAIN 229
 #define IDB_SIZEGRIP 244
 #define IDC_MAIN_LINKCURSOR 163
+
+// The web drawing tree (dialog 300) with its icon strip (bitmap 237: folder, open folder,
+// drawing, PDF document, other file), and the drawing upload page (dialog 303).
+#define IDD_WEB_TREE 300
+#define IDC_WEB_TREE 330
+#define IDB_WEB_TREE_ICONS 237
+#define IDD_UP_DWG 303
+#define IDC_UP_DWG_BROWSER 307
+#define IDI_UP_DWG 229
 
 // The dynamic configurator page (dialog 304): its fixed controls; the rest come from table Control.
 #define IDD_DYNAMIC_PARAM 304

@@ -3,6 +3,7 @@
 #include "DemoRack.h"
 
 #include "CatalogDb.h"
+#include "DemoRowDriven.h"
 #include "Pictures.h"
 #include "Workbook.h"
 #include "common/Base64.h"
@@ -533,6 +534,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     Demo d(db, programDir);
     WriteFolders(d);
     WriteProducts(d);
+    if (!WriteRowDrivenDemo(db, programDir, error)) return false;
     if (!WriteEtimCatalog(db, programDir, error)) return false;
     WriteFixedPictures(d);
     db.Commit();

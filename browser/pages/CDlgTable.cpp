@@ -261,7 +261,8 @@ void CDlgTable::ReleaseAll() {
 }
 
 void CDlgTable::OnSize(UINT nType, int cx, int cy) {
-    if (nType == SIZE_MAXHIDE || cx <= 0 || cy <= 0) return;
+    // Type 6 (the window hidden as another is maximised) changes nothing here.
+    if (nType == 6 || cx <= 0 || cy <= 0) return;
     CSizingDialog::OnSize(nType, cx, cy);
     if (m_pGrid && m_pGrid->GetSafeHwnd()) {
         CRect area;

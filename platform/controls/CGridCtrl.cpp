@@ -512,7 +512,11 @@ void CGridCtrl::Refresh() {
     Invalidate(FALSE);
 }
 
-void CGridCtrl::OnSize(UINT, int, int) { UpdateScrollBars(); }
+void CGridCtrl::OnSize(UINT, int, int) {
+    // Owners move the grid without a repaint; what comes into view must still be drawn.
+    UpdateScrollBars();
+    Invalidate(FALSE);
+}
 
 // ---------------------------------------------------------------- selection and input
 

@@ -3,6 +3,7 @@
 #include "DemoRack.h"
 
 #include "CatalogDb.h"
+#include "DemoContentPages.h"
 #include "DemoRowDriven.h"
 #include "Pictures.h"
 #include "Workbook.h"
@@ -539,6 +540,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     if (!WriteEtimCatalog(db, programDir, error)) return false;
     WriteFixedPictures(d);
     if (!WriteOrderTemplateSources(programDir, error)) return false;
+    if (!WriteContentPagesDemo(db, programDir, error)) return false;
     db.Commit();
     if (!d.ok()) {
         error = d.error();

@@ -5,10 +5,8 @@
 #include "browser/pages/FolderPaths.h"
 #include "browser/pages/Navigate.h"
 #include "browser/pages/PageNavigation.h"
-#include "common/EncoderClsid.h"
 #include "common/Globals.h"
 #include "common/Placeholders.h"
-#include "common/StringHelpers.h"
 #include "common/UiTexts.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
@@ -21,6 +19,7 @@
 #include "platform/sys/FileSystem.h"
 #include "res/resource.h"
 #include "ui/GridTextSort.h"
+#include "ui/JpegCopy.h"
 
 IMPLEMENT_DYNAMIC(CDlgTable, CSizingDialog)
 
@@ -306,18 +305,4 @@ void CDlgTable::OnSaveAs() {
     SaveJpeg(dlg.GetPathName());
 }
 
-CString CDlgTable::SaveJpeg(CString path) {
-    StripTrailing(path, u".jpg", FALSE);
-    path += u".jpg";
-    CLSID clsid{};
-    if (GetEncoderClsid(u"image/jpeg", &clsid) < 0 || !m_pImage) return path;
-    ULONG quality = 100;
-    Gdiplus::EncoderParameters params{};
-    params.Count = 1;
-    params.Parameter[0].Guid = Gdiplus::EncoderQuality;
-    params.Parameter[0].NumberOfValues = 1;
-    params.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-    params.Parameter[0].Value = &quality;
-    m_pImage->Save(path.GetString(), &clsid, &params);
-    return path;
-}
+CString CDlgTable::SaveJpeg(CString path) { return SaveImageAsJpeg(m_pImage, path); }

@@ -16,6 +16,9 @@
 #include "tests/browser/ThumbnailTestSupport.h"
 #include "tests/office/OfficeTestFiles.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace fs = std::filesystem;
 
 namespace thumbtest {
@@ -268,6 +271,65 @@ TEST_F(TablePageTest, MissingWorkbooksAndPicturesAreToldAndTheOtherRowsStillCoun
     const size_t before = qv::office::HandedOverFiles().size();
     user.Click(page->GetDlgItem(IDC_TABLE_EXPORT));
     EXPECT_EQ(qv::office::HandedOverFiles().size(), before);
+}
+
+// Sheets of 10,000 rows and of 200 columns: the page reads them, and the grid answers the keys at
+// once at their far ends.
+TEST_F(TablePageTest, LongAndWideSheetsStayResponsive) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    struct Case {
+        int rows, columns;
+    } cases[] = {{10000, 5}, {20, 200}};
+    std::vector<FolderRow> rows;
+    std::vector<std::string> urls;
+    urls.reserve(2);
+    int node = 80;
+    for (const auto& c : cases) {
+        using namespace qv::office;
+        auto wb = Workbook::New();
+        Sheet& s = *wb->sheets[0];
+        for (int r = 1; r <= c.rows; ++r)
+            for (int col = 1; col <= c.columns; ++col) {
+                Cell& cell = s.At(r, col);
+                cell.type = Cell::Number;
+                cell.number = r * 1000 + col;
+            }
+        const std::string name = "big" + std::to_string(node) + ".xlsx";
+        std::string error;
+        fs::create_directories(programDir / "Doc");
+        ASSERT_TRUE(wb->Save((programDir / "Doc" / name).string(), error)) << error;
+        urls.push_back("<%InstallPath%>Doc\\" + name);
+        rows.push_back({node, 0, NodeType::Table, "", "", "大表", 1, 0});
+        rows.push_back({node + 1, node, NodeType::Table, "", urls.back().c_str(), "大表", 1, 0});
+        node += 10;
+    }
+    MakeCatalogue(rows);
+    node = 80;
+    for (const auto& c : cases) {
+        auto start = Clock::now();
+        Open(node);
+        const double open = ms(Clock::now() - start);
+        ASSERT_NE(page->m_pGrid, nullptr);
+        CGridCtrl& grid = *page->m_pGrid;
+        EXPECT_EQ(grid.GetRowCount(), c.rows + 1);
+        EXPECT_EQ(grid.GetColumnCount(), c.columns + 1);
+        CString last;
+        last.Format(u"%d", c.rows * 1000 + c.columns);
+        EXPECT_EQ(grid.GetItemText(c.rows, c.columns), last);
+        user.Click(&grid, CPoint(60, 30));
+        start = Clock::now();
+        user.PressKey(VK_END, {VK_CONTROL});
+        qv::WindowImage image(grid.GetSafeHwnd());
+        const double toEnd = ms(Clock::now() - start);
+        EXPECT_EQ(grid.GetFocusCell(), CCellID(c.rows, c.columns));
+        std::printf("table page %d x %d: opened in %.0f ms, Ctrl+End drawn in %.1f ms\n", c.rows, c.columns, open, toEnd);
+        EXPECT_LT(toEnd, 250.0);
+        page->DestroyWindow();
+        delete page;
+        page = nullptr;
+        node += 10;
+    }
 }
 
 }  // namespace

@@ -87,6 +87,52 @@ TEST_F(GridCtrlTest, LayoutFollowsWidthsHeightsAndFixedCells) {
     EXPECT_EQ(image.ClientPixel(350, 150), ::GetSysColor(COLOR_APPWORKSPACE));
 }
 
+// Dark pixels (text) of a client rectangle of the grid, counted per half: left and right.
+std::pair<int, int> InkHalves(const qv::WindowImage& image, const CRect& r) {
+    int left = 0, right = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+        for (int x = r.left + 1; x < r.right - 2; ++x) {
+            const COLORREF c = image.ClientPixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) (x < r.CenterPoint().x ? left : right)++;
+        }
+    return {left, right};
+}
+
+TEST_F(GridCtrlTest, FontsAndAlignmentShowInTheCells) {
+    MakeGrid(4, 3);
+    grid.SetColumnWidth(1, 120);
+    grid.SetRowHeight(1, 30);
+    grid.SetRowHeight(2, 30);
+    grid.SetItemText(1, 1, u"88");
+    grid.SetItemText(2, 1, u"88");
+    LOGFONT big{};
+    big.lfHeight = -22;
+    big.lfWeight = FW_BOLD;
+    std::char_traits<char16_t>::copy(big.lfFaceName, u"Arial", 6);
+    ASSERT_TRUE(grid.SetItemFont(2, 1, &big));
+    ASSERT_NE(grid.GetItemFont(2, 1), nullptr);
+    EXPECT_EQ(grid.GetItemFont(2, 1)->lfHeight, -22);
+    EXPECT_EQ(grid.GetItemFont(1, 1), nullptr);
+    grid.SetItemText(3, 1, u"88");
+    ASSERT_TRUE(grid.SetItemFormat(3, 1, DT_RIGHT | DT_VCENTER | DT_SINGLELINE));
+    EXPECT_EQ(grid.GetItemFormat(3, 1), static_cast<UINT>(DT_RIGHT | DT_VCENTER | DT_SINGLELINE));
+    grid.Refresh();
+    qv::WindowImage image(grid.GetSafeHwnd());
+    CRect plain, large, right;
+    grid.GetCellRect(1, 1, &plain);
+    grid.GetCellRect(2, 1, &large);
+    grid.GetCellRect(3, 1, &right);
+    const auto p = InkHalves(image, plain), l = InkHalves(image, large), r = InkHalves(image, right);
+    EXPECT_GT(p.first, 0);
+    EXPECT_EQ(p.second, 0);  // left-aligned by default
+    EXPECT_GT(l.first, 2 * p.first);  // the large bold font
+    EXPECT_EQ(r.first, 0);
+    EXPECT_GT(r.second, 0);
+    // Back to the grid's font.
+    ASSERT_TRUE(grid.SetItemFont(2, 1, nullptr));
+    EXPECT_EQ(grid.GetItemFont(2, 1), nullptr);
+}
+
 TEST_F(GridCtrlTest, MergedBlockDrawsAsOneCellAndSelectsWhole) {
     MakeGrid(6, 5);
     ASSERT_TRUE(grid.MergeCells(1, 1, 2, 3));

@@ -1,10 +1,12 @@
 // The table page on a real workbook: the grid with the sheet's headers, sizes, merges and shown
 // number formats, the picture and details rows, back, Esc, "SaveAs" and the export read back by
 // LibreOffice; and what the page says when a node has no rows, a workbook or a picture is missing.
+#include "browser/NodePages.h"
 #include "browser/pages/CDlgTable.h"
 #include "browser/pages/CFolderRecord.h"
 #include "browser/pages/Navigate.h"
 #include "common/Globals.h"
+#include "data/CADOServer.h"
 #include "platform/controls/CGridCtrl.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
@@ -271,6 +273,53 @@ TEST_F(TablePageTest, MissingWorkbooksAndPicturesAreToldAndTheOtherRowsStillCoun
     const size_t before = qv::office::HandedOverFiles().size();
     user.Click(page->GetDlgItem(IDC_TABLE_EXPORT));
     EXPECT_EQ(qv::office::HandedOverFiles().size(), before);
+}
+
+// The demo's selection table node through the dispatcher: its worksheet in the grid, its picture
+// row, and the export handed over as a workbook.
+TEST_F(TablePageTest, TheDemosTableNodeShowsItsWorksheetAndExportsIt) {
+    const fs::path demo = qvtest::ProgramDir();
+    ASSERT_TRUE(fs::exists(demo / "Data" / "cn" / "Catalog.mdb"));
+    fs::remove_all(programDir / "Doc");
+    fs::remove_all(programDir / "Image");
+    fs::create_directory_symlink(demo / "Doc", programDir / "Doc");
+    fs::create_directory_symlink(demo / "Image", programDir / "Image");
+    g_adoServer.Close();
+    ASSERT_TRUE(g_adoServer.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Text(demo / "Data" / "cn" / "Catalog.mdb")));
+    NodePageRequest request;
+    request.Type = NodeType::Table;
+    request.ID = 205;
+    request.Owner = &Frame();
+    request.RecordPath = true;
+    CWnd* created = CreateNodePage(request, &Frame());
+    page = dynamic_cast<CDlgTable*>(created);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_nFolderId, 205);
+    EXPECT_EQ(page->m_pOwner, &Frame());
+    page->SetWindowPos(nullptr, 0, 0, 600, 640, SWP_NOZORDER | SWP_SHOWWINDOW);
+    qv::PumpMessages();
+    ASSERT_TRUE(Boxes().empty()) << Boxes()[0].ToUtf8();
+    ASSERT_NE(page->m_pGrid, nullptr);
+    CGridCtrl& grid = *page->m_pGrid;
+    EXPECT_EQ(grid.GetRowCount(), 19);  // title, header and 16 order numbers, and the header row
+    EXPECT_EQ(grid.GetColumnCount(), 7);
+    EXPECT_EQ(grid.GetItemText(1, 1), CString(u"QVB1-63 选型参数表"));
+    EXPECT_EQ(grid.GetMergedRange(1, 6), CCellRange(1, 1, 1, 6));
+    EXPECT_EQ(grid.GetItemText(2, 4), CString(u"额定电流(A)"));
+    EXPECT_EQ(grid.GetItemText(3, 1), CString(u"QVB1-63 1P C6"));
+    EXPECT_EQ(grid.GetMergedRange(4, 2), CCellRange(3, 2, 6, 2));
+    EXPECT_EQ(grid.GetItemText(6, 5), CString(u"10.0"));
+    EXPECT_EQ(page->m_strTitle, CString(u"QVB1-63 选型参数"));
+    if (!qv::office::ConverterAvailable()) return;
+    const size_t before = qv::office::HandedOverFiles().size();
+    user.Click(page->GetDlgItem(IDC_TABLE_EXPORT));
+    ASSERT_EQ(qv::office::HandedOverFiles().size(), before + 1);
+    std::string error;
+    auto exported = qv::office::Workbook::Load(qv::office::HandedOverFiles().back(), error);
+    ASSERT_TRUE(exported) << error;
+    const qv::office::Cell* cell = exported->sheets[0]->Find(3, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text, "QVB1-63 1P C6");
 }
 
 // Sheets of 10,000 rows and of 200 columns: the page reads them, and the grid answers the keys at

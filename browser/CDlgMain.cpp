@@ -16,6 +16,8 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 CDlgMain* g_pDlgMain = nullptr;
 
@@ -169,7 +171,8 @@ void CDlgMain::BuildFolderTree() {
         m_items.Add(item);
     }
     const int size = CIniFile::GetInt(u"Tree", u"ImgSize", 16, g_strUserIni);
-    m_pNavImages = CreateFolderImageList(pictures, size, size);
+    CArray<int> nodeImages;
+    m_pNavImages = CreateFolderImageList(pictures, size, size, &nodeImages);
     if (m_pNavImages) m_tree.SetImageList(m_pNavImages, TVSIL_NORMAL);
 
     const int startPage = ReadStartPage();
@@ -180,7 +183,8 @@ void CDlgMain::BuildFolderTree() {
         // A row whose parent has not been inserted yet (it sorts later, or does not exist) is
         // left out of the tree.
         if (item->ParentId > 0 && !nodes.Lookup(item->ParentId, parent)) continue;
-        HTREEITEM node = m_tree.InsertItem(item->FolderName, i, i, parent, TVI_LAST);
+        const int image = i < nodeImages.GetSize() ? nodeImages[i] : -1;
+        HTREEITEM node = m_tree.InsertItem(item->FolderName, image, image, parent, TVI_LAST);
         nodes.SetAt(item->ID, node);
         if (i == startPage) m_tree.Expand(node, TVE_EXPAND);
         m_tree.SetItemData(node, reinterpret_cast<DWORD_PTR>(item));
@@ -227,12 +231,30 @@ void CDlgMain::BuildFolderTabs() {
     m_tabPane.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
-CImageList* CDlgMain::CreateFolderImageList(const CStringArray& paths, int cx, int cy) {
+CImageList* CDlgMain::CreateFolderImageList(const CStringArray& paths, int cx, int cy, CArray<int>* nodeImages) {
+    if (nodeImages) nodeImages->RemoveAll();
     if (paths.GetSize() == 0) return nullptr;
     auto* list = new CImageList;
     list->Create(cx, cy, ILC_COLOR24 | ILC_MASK, 0, 10);
     list->SetBkColor(RGB(255, 255, 255));
-    for (int i = 0; i < paths.GetSize(); ++i) AddFolderPicture(*list, paths[i], cx, cy);
+    // A catalogue names a handful of pictures for many thousands of nodes: each file is read and
+    // kept once, and a node without a picture takes no image at all.
+    std::unordered_map<std::u16string, int> loaded;
+    for (int i = 0; i < paths.GetSize(); ++i) {
+        const CString& path = paths[i];
+        int index = -1;
+        if (!path.IsEmpty()) {
+            const std::u16string key(path.GetString(), static_cast<size_t>(path.GetLength()));
+            const auto found = loaded.find(key);
+            if (found != loaded.end()) {
+                index = found->second;
+            } else {
+                index = AddFolderPictureIfReadable(*list, path, cx, cy);
+                loaded.emplace(key, index);
+            }
+        }
+        if (nodeImages) nodeImages->Add(index);
+    }
     return list;
 }
 

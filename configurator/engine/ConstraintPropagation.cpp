@@ -265,8 +265,8 @@ void CConfiguratorEngine::ComputeCompositeValues(CCompositeValueMap& out) {
         chosen += id;
     }
     CString sql;
-    sql.Format(u"select ID,characteristicId,characteristicValueId,compositeCharacteristicId,compositeCharacteristicValueId from CompositeCharacteristic where ID in (select ID from CompositeCharacteristic where OfferItemID = %d) and ID in (select ID from CompositeCharacteristic where characteristicValueId in (%s)) order by ID",
-               m_nOfferItemId, chosen.GetString());
+    sql.Format(u"select ID,characteristicId,characteristicValueId,compositeCharacteristicId,compositeCharacteristicValueId from CompositeCharacteristic where ID in (select v.ID from CompositeCharacteristic v where v.characteristicValueId in (%s) and exists (select 1 from CompositeCharacteristic o where o.OfferItemID = %d and o.ID = v.ID)) order by ID",
+               chosen.GetString(), m_nOfferItemId);
     CUIIValueTable rows;
     if (Query(sql, rows) <= 0) return;
     // The rows of one rule follow each other; rules come in the order of their ids, so that a later

@@ -11,7 +11,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace qv::db {
 
@@ -39,9 +41,15 @@ void Statement::reset() {
 
 StatementCache::~StatementCache() { Clear(); }
 
+size_t StatementCache::HashOf(const CString& text) {
+    return std::hash<std::u16string_view>()(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+}
+
 sqlite3_stmt* StatementCache::Take(const CString& text) {
+    if (m_idle.empty()) return nullptr;
+    const size_t hash = HashOf(text);
     for (size_t i = m_idle.size(); i-- > 0;) {
-        if (m_idle[i].text == text) {
+        if (m_idle[i].hash == hash && m_idle[i].text == text) {
             sqlite3_stmt* stmt = m_idle[i].stmt;
             m_idle.erase(m_idle.begin() + static_cast<std::ptrdiff_t>(i));
             return stmt;
@@ -58,7 +66,7 @@ void StatementCache::Give(const CString& text, sqlite3_stmt* stmt) {
         sqlite3_finalize(m_idle.front().stmt);
         m_idle.erase(m_idle.begin());
     }
-    m_idle.push_back({text, stmt});
+    m_idle.push_back({HashOf(text), text, stmt});
 }
 
 void StatementCache::Clear() {

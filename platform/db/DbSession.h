@@ -63,9 +63,11 @@ public:
 
 private:
     struct Entry {
+        size_t hash;  // of the text: most look-ups miss, among texts that differ only at their end
         CString text;
         sqlite3_stmt* stmt;
     };
+    static size_t HashOf(const CString& text);
     std::vector<Entry> m_idle;  // most recently used last
 };
 

@@ -92,6 +92,13 @@
 #define IDC_PARAM_SIZE_VALUES 371
 #define IDC_PARAM_GROUP 263
 
+// The tabbed configurator page (dialog 301) and the match-table configurator page (dialog 245);
+// their other controls are those of the list configurator page.
+#define IDD_PARAM_TAB 301
+#define IDC_PARAM_TABS 338
+#define IDD_MATCH_TABLE 245
+#define IDC_MATCH_RACK_FRAME 3833
+
 // The controls a configurator page makes at run time, numbered from these ids on: single-choice
 // value lists IDC_PARAM_LIST_FIRST + k and multiple-choice lists IDC_PARAM_MULTI_LIST_FIRST + k
 // (k counts every list of the page, so at most 50 lists), then push buttons, check boxes, radio
@@ -136,3 +143,49 @@
 #define IDI_MAIN 229
 #define IDB_SIZEGRIP 244
 #define IDC_MAIN_LINKCURSOR 163
+
+// The web drawing tree (dialog 300) with its icon strip (bitmap 237: folder, open folder,
+// drawing, PDF document, other file), and the drawing upload page (dialog 303).
+#define IDD_WEB_TREE 300
+#define IDC_WEB_TREE 330
+#define IDB_WEB_TREE_ICONS 237
+#define IDD_UP_DWG 303
+#define IDC_UP_DWG_BROWSER 307
+#define IDI_UP_DWG 229
+
+// The dynamic configurator page (dialog 304): its fixed controls; the rest come from table Control.
+#define IDD_DYNAMIC_PARAM 304
+#define IDC_DYN_NAME 240
+#define IDC_DYN_DESCRIPTION 305
+#define IDC_DYN_PICTURE 237
+#define IDC_DYN_DIM_TEXT 209
+#define IDC_DYN_RESELECT 308
+#define IDC_DYN_SHOW_DESCRIPTION 230
+#define IDC_DYN_DIM_SETTING 231
+#define IDC_DYN_COPY_TO_CURRENT 210
+#define IDC_DYN_ORDER_FORM 384
+#define IDC_DYN_BACK 234
+#define IDC_DYN_PDF 228
+#define IDC_DYN_CURVE 229
+#define IDC_DYN_STANDARD1 260
+#define IDC_DYN_STANDARD2 261
+
+// The PLC rack page (dialog 242).
+#define IDD_PLC 242
+#define IDC_PLC_RACK 379
+#define IDC_PLC_TREE 330
+#define IDC_PLC_GROUP 263
+#define IDC_PLC_BACK 234
+#define IDC_PLC_PDF 228
+#define IDC_PLC_CURVE 229
+#define IDC_PLC_STANDARD1 260
+#define IDC_PLC_STANDARD2 261
+#define IDC_PLC_SIZE_BUTTON 373
+#define IDB_PLC_TREE 245
+#define IDI_PLC 229
+
+// The ETIM browser page (dialog 306): the configurator's picture, texts, reselect and back
+// buttons (IDC_PARAM_*), the part numbers, and the tab control holding one tab per ETIM type.
+#define IDD_ETIM 306
+#define IDC_ETIM_TABS 338
+#define IDC_ETIM_PARTS 386

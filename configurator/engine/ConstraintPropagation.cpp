@@ -18,19 +18,25 @@ IValueList* CConfiguratorEngine::FindListByCharacteristic(int characteristicId) 
         IValueList* list = nullptr;
         CParamItem* item = nullptr;
         m_mapControls.GetNextAssoc(pos, list, item);
-        if (item->m_nCharacteristicId == characteristicId) return list;
+        if (item->m_nCharacteristicId == characteristicId && IsActive(item)) return list;
     }
     return nullptr;
 }
 
 BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CAllowedValueMap& out) {
     CString sql;
-    sql.Format(u"select ID,ParentId \t\t\t\t\tfrom CompositeCharacteristicConstituent \t\t\t\t\twhere OfferItemID = %d and characteristicId=%d and characteristicValueId = %d",
-               m_nOfferItemId, characteristicId, valueId);
+    if (m_policies.emptyRuleSetsCount)
+        sql.Format(u"select ID,ParentId,compositeCharacteristicId \t\t\t\t\tfrom CompositeCharacteristicConstituent \t\t\t\t\twhere OfferItemID = %d and characteristicId=%d and characteristicValueId = %d",
+                   m_nOfferItemId, characteristicId, valueId);
+    else
+        sql.Format(u"select ID,ParentId \t\t\t\t\tfrom CompositeCharacteristicConstituent \t\t\t\t\twhere OfferItemID = %d and characteristicId=%d and characteristicValueId = %d",
+                   m_nOfferItemId, characteristicId, valueId);
     CUIIValueTable conditions;
     if (Query(sql, conditions) <= 0) return FALSE;
 
     CArray<CUIIValueTable> ruleTables;
+    // Characteristics of conditions that hold but name no rule row: an empty allowed set each.
+    CValueIdArray emptied;
     for (int r = 0; r < conditions.GetRowCount(); ++r) {
         const int id = ToInt(conditions.GetValueAt(r, 0));
         int parent = ToInt(conditions.GetValueAt(r, 1));
@@ -59,7 +65,7 @@ BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CA
                 IValueList* list = nullptr;
                 CParamItem* item = nullptr;
                 m_mapControls.GetNextAssoc(pos, list, item);
-                if (item->m_nCharacteristicId != c) continue;
+                if (item->m_nCharacteristicId != c || !IsActive(item)) continue;
                 const CParamValueItem* selected = SelectedValue(list);
                 held = selected && selected->m_nValueId == v;
             }
@@ -74,8 +80,10 @@ BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CA
                    m_nOfferItemId, valueId, id);
         CUIIValueTable rules;
         if (Query(sql, rules) > 0) ruleTables.Add(rules);
+        else if (m_policies.emptyRuleSetsCount) emptied.Add(ToInt(conditions.GetValueAt(r, 2)));
     }
-    if (ruleTables.GetSize() == 0) return FALSE;
+    if (ruleTables.GetSize() == 0 && emptied.GetSize() == 0) return FALSE;
+    for (int i = 0; i < emptied.GetSize(); ++i) out.SetAt(emptied[i], CValueIdArray());
 
     for (int t = 0; t < ruleTables.GetSize(); ++t) {
         const CUIIValueTable& rules = ruleTables[t];
@@ -92,7 +100,7 @@ BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CA
                 if (!ContainsId(ids, id)) ids.Add(id);
             }
             // A later rule row for the same characteristic replaces the earlier set.
-            if (ids.GetSize() > 0) out.SetAt(other, ids);
+            if (ids.GetSize() > 0 || m_policies.emptyRuleSetsCount) out.SetAt(other, ids);
         }
     }
     return TRUE;
@@ -178,9 +186,11 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item)) return;
     int choice = -1;
-    m_mapChoices.Lookup(list, choice);
     CValueIdArray checked;
-    if (item->m_bMultiValued) RememberChecks(list, checked);
+    if (m_policies.refillRestoresChoice) {
+        m_mapChoices.Lookup(list, choice);
+        if (item->m_bMultiValued) RememberChecks(list, checked);
+    }
     list->DeleteAllRows();
     item->DeleteAllValues();
     CUIIValueTable table;
@@ -189,8 +199,8 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
     int chosenRow = -1;
     for (int r = 0; r < table.GetRowCount(); ++r) {
         const int id = ToInt(table.GetValueAt(r, 0));
-        // An empty set leaves the list unfiltered.
-        if (ids.GetSize() > 0 && !ContainsId(ids, id)) continue;
+        // An empty set leaves the list unfiltered, unless the page keeps none for it.
+        if ((ids.GetSize() > 0 || m_policies.emptyAllowedSetKeepsNone) && !ContainsId(ids, id)) continue;
         CParamValueItem* value = new CParamValueItem;
         value->m_nValueId = id;
         value->m_strValueName = table.GetValueAt(r, 1);
@@ -201,6 +211,31 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
         if (ContainsId(checked, id)) list->SetCheck(row, TRUE);
     }
     if (chosenRow >= 0) list->SelectRow(chosenRow);
+    if (list->GetRowCount() != 1 || m_policies.loneRow == CEnginePolicies::LoneRow::Nothing) return;
+    if (m_policies.loneRow == CEnginePolicies::LoneRow::Select) {
+        list->SelectRow(0);
+        return;
+    }
+    if (m_policies.loneRow == CEnginePolicies::LoneRow::SelectRecordAndConstrain) {
+        list->SelectRow(0);
+        // Rules that keep narrowing lists to one value and constraining from there would recurse
+        // without end in a catalogue whose rules form a loop; no real chain is this deep.
+        constexpr int kMaxDepth = 64;
+        if (m_nPropagationDepth >= kMaxDepth) return;
+        m_mapRows.SetAt(list, 0);
+        ++m_nPropagationDepth;
+        ApplyConstraints(list);
+        --m_nPropagationDepth;
+        return;
+    }
+    // Only a list control offers its rows to click; the other kinds only change their values.
+    if (item->m_strClassName != u"CListCtrl") return;
+    list->SelectRow(0);
+    m_mapRows.SetAt(list, 0);
+    for (int i = 0; i < m_arrPropagated.GetSize(); ++i)
+        if (m_arrPropagated[i] == list) return;
+    m_arrPropagated.Add(list);
+    OnItemChoiceChanged(list);
 }
 
 void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
@@ -208,16 +243,14 @@ void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
     // the answer is worked out once for each state of the choices.
     std::vector<long long> state;
     state.push_back(m_nOfferItemId);
-    POSITION pos = m_mapChoices.GetStartPosition();
+    POSITION pos = m_mapControls.GetStartPosition();
     while (pos) {
         IValueList* list = nullptr;
-        int choice = -1;
-        m_mapChoices.GetNextAssoc(pos, list, choice);
         CParamItem* item = nullptr;
-        if (!m_mapControls.Lookup(list, item)) continue;
+        m_mapControls.GetNextAssoc(pos, list, item);
         state.push_back(static_cast<long long>(reinterpret_cast<std::uintptr_t>(list)));
         state.push_back(item->m_nCharacteristicId);
-        state.push_back(choice);
+        state.push_back(CurrentValueOf(list));
     }
     if (m_clickDepth > 0 && m_compositeValid && state == m_compositeState) {
         pos = m_compositeValues.GetStartPosition();
@@ -250,18 +283,18 @@ void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
 }
 
 void CConfiguratorEngine::ComputeCompositeValues(CCompositeValueMap& out) {
-    // A combination rule holds only when each of its characteristics shows one of the rule's
-    // values, so only rules that name a value chosen now can hold: one statement reads those
-    // rules whole (through the value index), however many rules the product has. A value that
-    // no list shows reads as -1 and can match a rule too.
+    // A combination rule holds only when its characteristics (all, or one of them, as the page's
+    // policy says) show one of the rule's values, so only rules that name a value shown now can
+    // hold: one statement reads those rules whole (through the value index), however many rules
+    // the product has. A characteristic that shows no value reads as -1, which can match too.
     CString chosen(u"-1");
-    POSITION pos = m_mapChoices.GetStartPosition();
+    POSITION pos = m_mapControls.GetStartPosition();
     while (pos) {
         IValueList* list = nullptr;
-        int choice = -1;
-        m_mapChoices.GetNextAssoc(pos, list, choice);
+        CParamItem* item = nullptr;
+        m_mapControls.GetNextAssoc(pos, list, item);
         CString id;
-        id.Format(u",%d", choice);
+        id.Format(u",%d", CurrentValueOf(list));
         chosen += id;
     }
     CString sql;
@@ -278,16 +311,30 @@ void CConfiguratorEngine::ComputeCompositeValues(CCompositeValueMap& out) {
         // Values of one characteristic are alternatives; all characteristics must agree.
         CAllowedValueMap alternatives;
         for (int r = first; r < end; ++r) alternatives[ToInt(rows.GetValueAt(r, 1))].Add(ToInt(rows.GetValueAt(r, 2)));
-        bool holds = true;
+        const bool anyOne = m_policies.compositeRuleOnAnyCondition;
+        bool holds = !anyOne;
         POSITION at = alternatives.GetStartPosition();
-        while (at && holds) {
+        while (at && holds != anyOne) {
             int characteristic = 0;
             CValueIdArray values;
             alternatives.GetNextAssoc(at, characteristic, values);
-            int choice = -1;
-            IValueList* list = FindListByCharacteristic(characteristic);
-            if (list) m_mapChoices.Lookup(list, choice);
-            holds = ContainsId(values, choice);
+            bool agrees = false;
+            if (m_policies.choiceSource == CEnginePolicies::ChoiceSource::ChoiceMap) {
+                int choice = -1;
+                IValueList* list = FindListByCharacteristic(characteristic);
+                if (list) m_mapChoices.Lookup(list, choice);
+                agrees = ContainsId(values, choice);
+            } else {
+                // Any control of the characteristic (radio buttons make several) may hold it.
+                POSITION control = m_mapControls.GetStartPosition();
+                while (control && !agrees) {
+                    IValueList* list = nullptr;
+                    CParamItem* item = nullptr;
+                    m_mapControls.GetNextAssoc(control, list, item);
+                    if (item->m_nCharacteristicId == characteristic) agrees = ContainsId(values, CurrentValueOf(list));
+                }
+            }
+            holds = agrees;
         }
         if (holds) {
             // The implied pairs in the order of (characteristic, value), each once.
@@ -325,6 +372,7 @@ BOOL CConfiguratorEngine::ApplyConstraints(IValueList* list) {
         IValueList* other = nullptr;
         CParamItem* otherItem = nullptr;
         m_mapControls.GetNextAssoc(pos, other, otherItem);
+        if (!IsActive(otherItem)) continue;
         const int at = position(otherItem->m_nCharacteristicId);
         if (at >= 0 && at < here && other->GetFirstSelectedRow() >= 0) allowed.RemoveKey(otherItem->m_nCharacteristicId);
     }
@@ -335,8 +383,12 @@ BOOL CConfiguratorEngine::ApplyConstraints(IValueList* list) {
         allowed.GetNextAssoc(pos, characteristic, ids);
         IValueList* target = FindListByCharacteristic(characteristic);
         if (!target) continue;
+        // A refill that records its lone row keeps that record.
+        const bool recordsLoneRow = m_policies.loneRow == CEnginePolicies::LoneRow::SelectRecordAndConstrain;
+        if (recordsLoneRow) m_mapRows.RemoveKey(target);
         RefillAllowedValues(target, ids);
-        m_mapChoices.RemoveKey(target);
+        if (m_policies.choiceSource == CEnginePolicies::ChoiceSource::ChoiceMap) m_mapChoices.RemoveKey(target);
+        else if (!recordsLoneRow) m_mapRows.RemoveKey(target);
     }
     return TRUE;
 }

@@ -6,7 +6,11 @@
 #include "browser/CDlgMain.h"
 #include "browser/NodePages.h"
 #include "common/Globals.h"
+#include "configurator/CDlgDynamicParam.h"
+#include "configurator/CDlgMatchTable.h"
+#include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
+#include "configurator/CDlgParamTab.h"
 #include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
@@ -34,7 +38,9 @@ namespace {
 class PlaceholderPage : public CWnd {};
 
 CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == NodeType::ListConfigurator) {
+    if (request.Type == NodeType::ListConfigurator || request.Type == NodeType::PlcConfigurator ||
+        request.Type == NodeType::DynamicConfigurator || request.Type == NodeType::TabbedConfigurator ||
+        request.Type == NodeType::MatchTableConfigurator) {
         SetNodePageFactory(nullptr);
         CWnd* page = CreateNodePage(request, parent);
         SetNodePageFactory(&MakePage);
@@ -200,6 +206,110 @@ TEST_F(ConfiguratorPageTest, TreeOpensTheListConfiguratorWhoseLinksAndBackNaviga
         // Back from QVB1-125 shows the page of its parent, the family node.
         user.Click(linked->GetDlgItem(IDC_PARAM_BACK));
         EXPECT_EQ(ShownPage(dlg), family);
+    }));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ConfiguratorPageTest, TheDynamicAndTheRackNodesOpenTheirPages) {
+    bool ran = false;
+    EXPECT_FALSE(Start([&](CDlgMain& dlg) {
+        ran = true;
+        dlg.MoveWindow(0, 0, 1000, 700, TRUE);
+        ClickNode(dlg, "产品选型");
+        CWnd* family = ShownPage(dlg);
+        ClickNode(dlg, "QVC1 交流接触器");
+        auto* dynamic = dynamic_cast<CDlgDynamicParam*>(ShownPage(dlg));
+        ASSERT_TRUE(dynamic);
+        EXPECT_EQ(dynamic->GetParent()->GetDlgCtrlID(), 207);
+        EXPECT_EQ(dynamic->m_nOfferItemId, 1004);
+        EXPECT_EQ(dynamic->m_nFolderId, 103);
+        EXPECT_EQ(Text(dynamic, IDC_DYN_NAME), CString(u"QVC1 交流接触器"));
+        // The controls of the product's Control rows, a list first among them.
+        auto* current = dynamic_cast<CListCtrl*>(dynamic->GetDlgItem(IDC_PARAM_LIST_FIRST));
+        ASSERT_TRUE(current);
+        EXPECT_EQ(Rows(current).front(), "9A");
+        CRect rc;
+        ASSERT_TRUE(current->GetItemRect(9, &rc, LVIR_LABEL));
+        user.Click(current, rc.CenterPoint());  // 95A
+        EXPECT_EQ(Text(dynamic, IDC_DYN_DIM_TEXT).Left(7), CString(u"QVC1-95"));
+
+        ClickNode(dlg, "QV200 可编程控制器");
+        auto* rack = dynamic_cast<CDlgPLC*>(ShownPage(dlg));
+        ASSERT_TRUE(rack);
+        EXPECT_EQ(rack->m_nOfferItemId, 1005);
+        EXPECT_EQ(rack->Tree().GetItemText(rack->Tree().GetRootItem()), CString(u"QV200 PLC 机架"));
+        CListCtrl* slots = rack->ListsOf(rack->Tree().GetRootItem()).at(0)->GetListCtrl();
+        ASSERT_TRUE(slots->GetItemRect(2, &rc, LVIR_LABEL));
+        user.Click(slots, rc.CenterPoint());  // 8 slots
+        EXPECT_EQ(rack->Rack().GetSlotCount(), 9);
+
+        // Back from the rack to the family's page.
+        user.Click(rack->GetDlgItem(IDC_PLC_BACK));
+        EXPECT_EQ(ShownPage(dlg), family);
+    }));
+    EXPECT_TRUE(ran);
+}
+
+// The row-driven pages' lists of a characteristic name: the one shown.
+CListCtrl* ShownList(CRowDrivenPage& page, const char* name) {
+    for (CToolTipListCtrl* list : page.Lists()) {
+        const CParamItem* item = page.ItemOf(list);
+        if (item && item->m_strCharacteristicName.ToUtf8() == name && list->IsWindowVisible()) return list;
+    }
+    return nullptr;
+}
+
+TEST_F(ConfiguratorPageTest, TheTabbedAndMatchTableNodesOpenPagesWhosePicksNarrow) {
+    bool ran = false;
+    EXPECT_FALSE(Start([&](CDlgMain& dlg) {
+        ran = true;
+        dlg.MoveWindow(0, 0, 1000, 700, TRUE);
+        auto pick = [&](CRowDrivenPage& page, const char* listName, const char* rowText) {
+            CListCtrl* list = ShownList(page, listName);
+            ASSERT_TRUE(list) << listName;
+            const Texts rows = Rows(list);
+            const auto at = std::find(rows.begin(), rows.end(), rowText);
+            ASSERT_NE(at, rows.end()) << rowText;
+            CRect rc;
+            ASSERT_TRUE(list->GetItemRect(static_cast<int>(at - rows.begin()), &rc, LVIR_LABEL));
+            user.Click(list, rc.CenterPoint());
+        };
+
+        // QVM3: the trip unit's currents follow the frame chosen in the body's tab.
+        ClickNode(dlg, "QVM3 塑壳断路器");
+        auto* tabbed = dynamic_cast<CDlgParamTab*>(ShownPage(dlg));
+        ASSERT_TRUE(tabbed);
+        EXPECT_EQ(tabbed->m_nOfferItemId, 1002);
+        EXPECT_EQ(tabbed->m_nFolderId, 102);
+        ASSERT_EQ(tabbed->m_tabCtrl.GetItemCount(), 3);
+        pick(*tabbed, "壳架电流", "630A");
+        CRect tab;
+        ASSERT_TRUE(tabbed->m_tabCtrl.GetItemRect(1, &tab));
+        user.Click(&tabbed->m_tabCtrl, tab.CenterPoint());
+        EXPECT_EQ(tabbed->m_nShownSubProductId, 1022);
+        pick(*tabbed, "脱扣器型式", "电子式");
+        EXPECT_EQ(Rows(ShownList(*tabbed, "额定电流")), (Texts{"400A", "630A"}));
+        pick(*tabbed, "额定电流", "630A");
+        EXPECT_EQ(Text(tabbed, IDC_PARAM_DIM_TEXT), CString(u"QVM3-630/3E 630"));
+        user.Click(tabbed->GetDlgItem(IDC_PARAM_COPY_TO_CURRENT));
+        CString clip;
+        ASSERT_TRUE(qv::Headless().GetClipboardText(clip));
+        EXPECT_EQ(clip, CString(u"QVM3-630/3E 630"));
+
+        // The transfer switches and isolators: one picture button per product.
+        ClickNode(dlg, "双电源与隔离开关");
+        auto* match = dynamic_cast<CDlgMatchTable*>(ShownPage(dlg));
+        ASSERT_TRUE(match);
+        EXPECT_EQ(match->m_nFolderId, 104);
+        ASSERT_EQ(match->m_rack.GetButtonCount(), 4);
+        EXPECT_EQ(Text(match, IDC_PARAM_NAME), CString(u"QVQ1-63 双电源自动转换开关"));
+        pick(*match, "极数", "3P");
+        EXPECT_EQ(Rows(ShownList(*match, "额定电流")), (Texts{"16A", "32A", "63A"}));
+        user.Click(match->m_rack.GetButton(2), CPoint(20, 20));
+        EXPECT_EQ(match->m_nShownProductId, 1033);
+        EXPECT_EQ(Text(match, IDC_PARAM_NAME), CString(u"QVG1-63 隔离开关"));
+        pick(*match, "极数", "4P");
+        EXPECT_EQ(Text(match, IDC_PARAM_DIM_TEXT), CString(u"QVG1-63/4P 16"));
     }));
     EXPECT_TRUE(ran);
 }

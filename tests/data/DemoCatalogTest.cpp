@@ -69,7 +69,10 @@ TEST_F(DemoCatalogTest, NamesDecodeAndValuesComeInOrder) {
     ASSERT_EQ(db.Query(sql, values), 9);
     EXPECT_EQ(values.GetValue(u"characteristicValueName", 0), CString(u"6A"));
     EXPECT_EQ(values.GetValue(u"characteristicValueName", 8), CString(u"63A"));
-    EXPECT_EQ(Values(u"select offerItemId from Characteristic where  characteristicName = 'CPU模块'").GetSize(), 1);
+    // Every module kind of the rack menu names one module, stored as characteristics are (Base64).
+    for (const char16_t* kind : {u"处理器", u"DI/DO模块", u"以太网模块", u"AI/AO模块", u"温度输入模块"})
+        EXPECT_EQ(Values(u"select offerItemId from Characteristic where  characteristicName = '" + Base64Encode(kind) + u"'").GetSize(), 1)
+            << CString(kind).ToUtf8();
     EXPECT_EQ(Values(u"select name from offerItem where offerItemId = 2775").GetSize(), 1);
     CString sub;
     db.QueryValue(u"select offerItemId from offerItem where characteristicGroupCode = '脱扣单元'", &sub);
@@ -94,7 +97,9 @@ TEST_F(DemoCatalogTest, RulesNarrowTheChoices) {
     ASSERT_EQ(db.Query(sql, allowed), 1);
     EXPECT_EQ(allowed.GetValue(u"characteristicValueName", 0), CString(u"10kA"));
     // A nested condition below 63 A, and combination rules onto the hidden series characteristic.
-    EXPECT_EQ(Values(u"select ParentId from CompositeCharacteristicConstituent where ParentId <> 0").GetSize(), 1);
+    EXPECT_EQ(Values(u"select ParentId from CompositeCharacteristicConstituent where ParentId <> 0 and OfferItemID = 1001").GetSize(), 1);
+    // The QVM3 trip unit's currents are nested beneath the frame chosen in the body's tab.
+    EXPECT_EQ(Values(u"select ParentId from CompositeCharacteristicConstituent where ParentId <> 0 and OfferItemID = 1022").GetSize(), 6);
     EXPECT_EQ(Values(u"select ID from CompositeCharacteristic where OfferItemID = 1001 group by ID").GetSize(), 2);
 }
 

@@ -1,6 +1,9 @@
 #include "DemoCatalog.h"
+#include "DemoEtim.h"
+#include "DemoRack.h"
 
 #include "CatalogDb.h"
+#include "DemoRowDriven.h"
 #include "Pictures.h"
 #include "Workbook.h"
 #include "common/Base64.h"
@@ -363,20 +366,20 @@ void WriteProducts(Demo& d) {
         long long res;
     };
     const Ctl controls[] = {
-        {"GroupBox", 8, 60, 300, 260, 0, 0, 50, 100, nullptr, 0, 0, nullptr, "", "基本参数", 0},
-        {"StaticText", 16, 80, 90, 18, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "额定电流", 0},
-        {"CListCtrl", 16, 100, 130, 200, 0, 0, 25, 100, "额定电流", 0, 0, "9A", "", "", 0},
-        {"StaticText", 160, 80, 90, 18, 25, 0, 0, 0, nullptr, 0, 0, nullptr, "", "线圈电压", 0},
-        {"ComboBox", 160, 100, 130, 160, 25, 0, 25, 0, "线圈电压", 0, 0, "AC 220V", "", "", 0},
-        {"RadioButton", 160, 140, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常开", "WS_GROUP", "", 0},
-        {"RadioButton", 160, 164, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常闭", "", "", 0},
-        {"CheckBox", 160, 196, 130, 20, 25, 0, 0, 0, "线圈类型", 0, 0, "交流线圈", "", "", 0},
-        {"EditBox", 160, 226, 130, 22, 25, 0, 0, 0, "订货数量", 0, 1, "1 台", "", "", 0},
-        {"Button", 160, 258, 130, 26, 25, 0, 0, 0, "型号说明", 0, 0, "查看型号说明", "", "", 0},
-        {"GroupBox", 316, 60, 200, 260, 50, 0, 50, 100, nullptr, 0, 0, nullptr, "", "附件与安装", 0},
-        {"CListCtrl", 324, 84, 180, 110, 50, 0, 50, 50, "附件", 1, 0, nullptr, "", "", 0},
-        {"CListCtrl", 324, 200, 180, 60, 50, 50, 50, 50, "安装方式", 0, 1, "导轨安装", "", "", 0},
-        {"Picture", 324, 266, 80, 50, 50, 100, 0, 0, nullptr, 0, 0, nullptr, "", "", ctPic},
+        {"GroupBox", 8, 130, 300, 260, 0, 0, 50, 100, nullptr, 0, 0, nullptr, "", "基本参数", 0},
+        {"StaticText", 16, 150, 90, 18, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "额定电流", 0},
+        {"CListCtrl", 16, 170, 130, 200, 0, 0, 25, 100, "额定电流", 0, 0, "9A", "", "", 0},
+        {"StaticText", 160, 150, 90, 18, 25, 0, 0, 0, nullptr, 0, 0, nullptr, "", "线圈电压", 0},
+        {"ComboBox", 160, 170, 130, 160, 25, 0, 25, 0, "线圈电压", 0, 0, "AC 220V", "", "", 0},
+        {"RadioButton", 160, 210, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常开", "WS_GROUP", "", 0},
+        {"RadioButton", 160, 234, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常闭", "", "", 0},
+        {"CheckBox", 160, 266, 130, 20, 25, 0, 0, 0, "线圈类型", 0, 0, "交流线圈", "", "", 0},
+        {"EditBox", 160, 296, 130, 22, 25, 0, 0, 0, "订货数量", 0, 1, "1 台", "", "", 0},
+        {"Button", 160, 328, 130, 26, 25, 0, 0, 0, "型号说明", 0, 0, "查看型号说明", "", "", 0},
+        {"GroupBox", 316, 130, 200, 260, 50, 0, 50, 100, nullptr, 0, 0, nullptr, "", "附件与安装", 0},
+        {"CListCtrl", 324, 154, 180, 110, 50, 0, 50, 50, "附件", 1, 0, nullptr, "", "", 0},
+        {"CListCtrl", 324, 270, 180, 60, 50, 50, 50, 50, "安装方式", 0, 1, "导轨安装", "", "", 0},
+        {"Picture", 324, 336, 80, 50, 50, 100, 0, 0, nullptr, 0, 0, nullptr, "", "", ctPic},
         {"Unknown", 0, 0, 10, 10, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "", 0},
     };
     long long order = 1;
@@ -404,10 +407,11 @@ void WriteProducts(Demo& d) {
         const char* cstic;
         std::vector<std::pair<S, S>> values;
     } modules[] = {
-        {1051, "CPU模块", "程序存储器", {{"64KB", "64"}, {"128KB", "128"}, {"256KB", "256"}}},
-        {1052, "数字量输入模块", "输入点数", {{"8 点", "8"}, {"16 点", "16"}, {"32 点", "32"}}},
-        {1053, "数字量输出模块", "输出点数", {{"8 点继电器", "8R"}, {"16 点晶体管", "16T"}}},
-        {1054, "模拟量模块", "通道数", {{"4 路输入", "4AI"}, {"2 路输出", "2AO"}, {"4 入 2 出", "4AI2AO"}}},
+        {1051, "处理器", "程序存储器", {{"64KB", "64"}, {"128KB", "128"}, {"256KB", "256"}}},
+        {1052, "DI/DO模块", "输入输出点数", {{"8 入 8 出", "8I8O"}, {"16 入", "16I"}, {"16 出", "16O"}}},
+        {1053, "以太网模块", "端口数", {{"1 口", "1P"}, {"2 口交换", "2P"}}},
+        {1054, "AI/AO模块", "通道数", {{"4 路输入", "4AI"}, {"2 路输出", "2AO"}, {"4 入 2 出", "4AI2AO"}}},
+        {1055, "温度输入模块", "传感器类型", {{"热电偶", "TC"}, {"热电阻 PT100", "RTD"}}},
     };
     for (const auto& mod : modules) {
         ProductSpec p{mod.id, S("QV200 ") + mod.kind, S(mod.kind) + "，用于 QV200 机架。", "", "0000", "", "", "", {}};
@@ -415,9 +419,9 @@ void WriteProducts(Demo& d) {
         for (const auto& [n, code] : mod.values) values.push_back({n, code, "", "", 0});
         p.cstics = {{mod.cstic, values}};
         d.Product(p);
-        // The rack menu finds a module by its kind, stored as plain text.
-        d.Insert("Characteristic", {mod.id * 100 + 99, mod.id, S(mod.kind), 99LL, 0LL, 0LL, 0LL});
-        d.ItemAttachment(mod.id, d.Resource("bmp", d.Picture("Image\\Product\\" + S(mod.kind) + ".bmp", {Drawing::Slot, 40, 80, static_cast<std::uint32_t>(mod.id), mod.cstic, 0}), ""),
+        // The rack menu finds a module by its kind: a hidden characteristic named after it.
+        d.Insert("Characteristic", {mod.id * 100 + 99, mod.id, Name64(mod.kind), 99LL, 0LL, 0LL, 0LL});
+        d.ItemAttachment(mod.id, d.Resource("bmp", d.Picture("Image\\Product\\Module" + std::to_string(mod.id) + ".bmp", {Drawing::Slot, 40, 80, static_cast<std::uint32_t>(mod.id), mod.cstic, 0}), ""),
                          "产品图片", mod.kind);
     }
 
@@ -439,38 +443,6 @@ void WriteProducts(Demo& d) {
         if (mt.id <= 1032) d.Condition(q, 0, "极数", "3P", {{"额定电流", {"16A", "32A", "63A"}}});
         d.ItemAttachment(mt.id, d.Resource("jpg", img, ""), "ProductPic", mt.name);
         d.Insert("MatchTable", {1LL, mt.id, seq++ * 10});
-    }
-}
-
-void WriteEtim(Demo& d) {
-    const struct {
-        const char* catalog;
-        const char* node;
-        const char* type;
-        std::vector<const char*> parts;
-    } groups[] = {
-        {"小型断路器", "5001", "EC000042 小型断路器", {"QVB1-63C16/1", "QVB1-63C32/2", "QVB1-63D63/3"}},
-        {"剩余电流断路器", "5001", "EC000905 剩余电流断路器", {"QVL1-1PN-C16-30", "QVL1-4P-C40-300"}},
-        {"交流接触器", "5002", "EC000066 电力接触器", {"QVC1-0910-M7", "QVC1-3210-Q7", "QVC1-9511-M7"}},
-    };
-    long long id = 1;
-    for (const auto& g : groups) {
-        const S jpg = d.Picture("Image\\ETIM\\" + S(g.catalog) + ".jpg", {Drawing::Banner, 160, 120, static_cast<std::uint32_t>(id), g.catalog});
-        long long typeOrder = 1;
-        for (const char* part : g.parts) {
-            d.Insert("ETIM_Resource", {id++, S(g.catalog), jpg, S(part), S(g.node)});
-            const S p(part);
-            const std::vector<std::pair<S, S>> features = {
-                {"额定电流", p.find("63") != S::npos ? "63A" : p.find("32") != S::npos ? "32A" : p.find("95") != S::npos ? "95A" : "16A"},
-                {"极数", p.find("/3") != S::npos || p.find("4P") != S::npos ? "3" : p.find("/2") != S::npos ? "2" : "1"},
-                {"额定电压", "400V"},
-                {"安装方式", "35mm 导轨"},
-            };
-            long long featureOrder = 1;
-            for (const auto& [feature, value] : features)
-                d.Insert("ETIM_Product", {p, S(g.type), feature, value, typeOrder, featureOrder++, 1LL});
-            d.Insert("ETIM_Product", {p, S("EC001399 附件"), S("颜色"), S("灰色"), typeOrder + 1, 1LL, 1LL});
-        }
     }
 }
 
@@ -562,14 +534,15 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     Demo d(db, programDir);
     WriteFolders(d);
     WriteProducts(d);
-    WriteEtim(d);
+    if (!WriteRowDrivenDemo(db, programDir, error)) return false;
+    if (!WriteEtimCatalog(db, programDir, error)) return false;
     WriteFixedPictures(d);
     db.Commit();
     if (!d.ok()) {
         error = d.error();
         return false;
     }
-    return true;
+    return WriteRackPictures(programDir, error);
 }
 
 }  // namespace demogen

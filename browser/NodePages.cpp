@@ -2,6 +2,9 @@
 
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
+#include "browser/pages/CDlgFindDevice.h"
+#include "browser/pages/CDlgSubPdf.h"
+#include "browser/pages/CDlgSubPic.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CDlgETIM.h"
 #include "browser/pages/CDlgUpDwg.h"
@@ -66,6 +69,28 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgParam::IDD, parent);
+        return page;
+    }
+    case NodeType::Document: case NodeType::DrawingDocument: case NodeType::OnlineDocument: {
+        auto* page = new CDlgSubPdf;
+        page->m_nDocumentID = request.Link;
+        if (!request.DocumentRowOnly) page->m_nNodeID = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_SUB_PDF, parent);
+        return page;
+    }
+    case NodeType::Picture: {
+        auto* page = new CDlgSubPic;
+        page->m_nFolderID = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_SUB_PIC, parent);
+        return page;
+    }
+    case NodeType::DrawingSearch: {
+        auto* page = new CDlgFindDevice;
+        page->m_strStartUrl = request.Url;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_FIND_DEVICE, parent);
         return page;
     }
     case NodeType::TabbedConfigurator: {

@@ -439,10 +439,6 @@ void CDlgDynamicParam::OnParamComboSelChange(UINT id) {
     m_pEngine->OnItemChoiceChanged(values);
 }
 
-void CDlgDynamicParam::OnOrderForm() {
-    AfxMessageBox(u"订货单功能尚未提供：本版本还不能填写订货单模板。", MB_OK | MB_ICONINFORMATION);
-}
-
 void CDlgDynamicParam::OnDestroy() {
     // Nothing is saved: this page's choices live only while it is open.
     m_pEngine.reset();

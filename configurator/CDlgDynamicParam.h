@@ -7,6 +7,7 @@
 
 #include "configurator/CConfiguratorPage.h"
 #include "configurator/CDynamicValueList.h"
+#include "configurator/OrderForm.h"
 
 #include <memory>
 #include <vector>
@@ -27,9 +28,14 @@ public:
     const std::vector<CWnd*>& RowControls() const { return m_arrControls; }
     CDynamicValueList* FindValueList(UINT id);
 
-    // "订货单": fills the product's order-form template with the chosen values. Order forms are
-    // not part of this build yet: the user is told so, and nothing is started.
+    // "订货单": fills the product's order-form template (".xlt" a workbook, ".dot" a document,
+    // the extension in any case) with the chosen values and hands the filled form to the user as
+    // a new file; the template is only read.
     void OnOrderForm();
+    void FillExcelOrderForm();
+    void FillWordOrderForm();
+    // Each characteristic with a chosen value: its name and its first chosen value's name.
+    std::vector<OrderFormChoice> OrderFormChoices() const;
 
     int m_nOfferItemId = -1;
     // offerItem.OrderTemplet, relative to the program directory.

@@ -136,6 +136,19 @@ CToolTipListCtrl* CConfiguratorPage::CreateValueList(CParamItem* item, const CVa
     return m_lists.back().get();
 }
 
+const NMLISTVIEW* CConfiguratorPage::NewlySelectedRow(const NMHDR* pNMHDR) {
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
+    if (!change || !(change->uChanged & LVIF_STATE) || !(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED))
+        return nullptr;
+    return change;
+}
+
+CParamItem* CConfiguratorPage::ItemOfList(IValueList* list) {
+    CParamItem* item = nullptr;
+    if (!m_pEngine || !m_pEngine->m_mapControls.Lookup(list, item)) return nullptr;
+    return item;
+}
+
 CListCtrlValueList* CConfiguratorPage::FindValueList(UINT id) {
     for (auto& v : m_valueLists)
         if (v->GetListCtrl()->GetSafeHwnd() && v->GetListCtrl()->GetDlgCtrlID() == static_cast<int>(id)) return v.get();

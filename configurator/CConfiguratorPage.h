@@ -138,6 +138,11 @@ protected:
     // Makes the value list of item at place and hands it to the engine; null when it was not made
     // (the item is then deleted).
     CToolTipListCtrl* CreateValueList(CParamItem* item, const CValueListPlace& place);
+    // The notice of a list row that has just become selected (a pick); null for any other notice,
+    // such as a check mark turning over on the selected row, which would otherwise turn back.
+    static const NMLISTVIEW* NewlySelectedRow(const NMHDR* pNMHDR);
+    // The item the engine shows in a value list, null for a list it does not know.
+    CParamItem* ItemOfList(IValueList* list);
     // The value list with a control id, null when the page has none.
     CListCtrlValueList* FindValueList(UINT id);
     // Destroys every value list; forgetInEngine: the engine lets go of them and their items too.

@@ -389,9 +389,9 @@ void CDlgDynamicParam::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
 
 void CDlgDynamicParam::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
-    if (m_bSettingRows || !pNMHDR) return;
-    const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    if (!(change->uChanged & LVIF_STATE) || !(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
+    if (m_bSettingRows) return;
+    const NMLISTVIEW* change = NewlySelectedRow(pNMHDR);
+    if (!change) return;
     CDynamicValueList* values = FindValueList(id);
     if (!values) return;
     values->GetControl()->SetFocus();

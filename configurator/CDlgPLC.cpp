@@ -162,8 +162,8 @@ int CDlgPLC::CreateParamList(CParamItem* item, int x, int y) {
 std::vector<CListCtrlValueList*> CDlgPLC::ListsOf(HTREEITEM node) {
     std::vector<CListCtrlValueList*> out;
     for (auto& v : m_valueLists) {
-        CParamItem* item = nullptr;
-        if (m_pEngine->m_mapControls.Lookup(v.get(), item) && item->m_nOwner == reinterpret_cast<INT_PTR>(node)) out.push_back(v.get());
+        const CParamItem* item = ItemOfList(v.get());
+        if (item && item->m_nOwner == reinterpret_cast<INT_PTR>(node)) out.push_back(v.get());
     }
     return out;
 }
@@ -225,8 +225,8 @@ void CDlgPLC::SelectSlot() {
     HTREEITEM node = m_tree.GetSelectedItem();
     if (!node) return;
     for (auto& v : m_valueLists) {
-        CParamItem* item = nullptr;
-        if (!m_pEngine->m_mapControls.Lookup(v.get(), item)) continue;
+        const CParamItem* item = ItemOfList(v.get());
+        if (!item) continue;
         v->GetListCtrl()->ShowWindow(item->m_nOwner == reinterpret_cast<INT_PTR>(node) ? SW_SHOW : SW_HIDE);
     }
     m_pEngine->SetActiveOwner(reinterpret_cast<INT_PTR>(node));
@@ -292,8 +292,8 @@ void CDlgPLC::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
     CListCtrlValueList* list = FindValueList(id);
     if (!list) return;
     list->GetListCtrl()->SetFocus();
-    CParamItem* item = nullptr;
-    if (!m_pEngine->m_mapControls.Lookup(list, item) || item->m_bMultiValued) return;
+    const CParamItem* item = ItemOfList(list);
+    if (!item || item->m_bMultiValued) return;
     const bool slotCount = item->m_strCharacteristicName == kSlotCountName;
     m_pEngine->OnRowPicked(list);
     if (slotCount) BuildRack(list);
@@ -301,14 +301,14 @@ void CDlgPLC::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
 
 void CDlgPLC::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
-    if (m_bFlippingCheck || !pNMHDR) return;
-    const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    if (!(change->uChanged & LVIF_STATE) || !(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
+    if (m_bFlippingCheck) return;
+    const NMLISTVIEW* change = NewlySelectedRow(pNMHDR);
+    if (!change) return;
     CListCtrlValueList* list = FindValueList(id);
     if (!list) return;
     list->GetListCtrl()->SetFocus();
-    CParamItem* item = nullptr;
-    if (!m_pEngine->m_mapControls.Lookup(list, item) || !item->m_bMultiValued) return;
+    const CParamItem* item = ItemOfList(list);
+    if (!item || !item->m_bMultiValued) return;
     m_bFlippingCheck = true;
     list->SetCheck(change->iItem, !list->GetCheck(change->iItem));
     m_pEngine->OnRowPicked(list);

@@ -35,11 +35,7 @@ int CRowDrivenPage::CreateValueList(CParamItem* item, CWnd* parent, int x, int y
 
 CParamItem* CRowDrivenPage::ItemOf(CToolTipListCtrl* list) {
     for (auto& v : m_valueLists)
-        if (v->GetListCtrl() == list) {
-            CParamItem* item = nullptr;
-            m_pEngine->m_mapControls.Lookup(v.get(), item);
-            return item;
-        }
+        if (v->GetListCtrl() == list) return ItemOfList(v.get());
     return nullptr;
 }
 

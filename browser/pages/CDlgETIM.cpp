@@ -170,8 +170,7 @@ int CDlgETIM::CreateParamList(CParamItem* item, int x, int y) {
 int CDlgETIM::TabOfList(CWnd* list) {
     for (auto& v : m_valueLists) {
         if (v->GetListCtrl() != list) continue;
-        CParamItem* item = nullptr;
-        if (m_pEngine->m_mapControls.Lookup(v.get(), item)) return static_cast<int>(item->m_nOwner);
+        if (const CParamItem* item = ItemOfList(v.get())) return static_cast<int>(item->m_nOwner);
     }
     return -1;
 }
@@ -220,12 +219,8 @@ void CDlgETIM::OnTabSelChange(NMHDR*, LRESULT* pResult) {
 void CDlgETIM::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     if (m_bBuilding) return;
-    const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    // Only a row that becomes selected is a pick: the notice of a check mark turning over (on the
-    // selected row too) is not, or every pick would turn its own mark back.
-    if (!change || !(change->uChanged & LVIF_STATE) || !(change->uNewState & LVIS_SELECTED) ||
-        (change->uOldState & LVIS_SELECTED))
-        return;
+    const NMLISTVIEW* change = NewlySelectedRow(pNMHDR);
+    if (!change) return;
     CListCtrlValueList* list = FindValueList(id);
     if (!list) return;
     list->GetListCtrl()->SetFocus();
@@ -262,8 +257,8 @@ void CDlgETIM::OnPartSelected() {
         const CString value = table.GetValue(u"Value", row);
         // Every list of the feature, on every tab: a feature shared by two types is checked on both.
         for (auto& v : m_valueLists) {
-            CParamItem* item = nullptr;
-            if (!m_pEngine->m_mapControls.Lookup(v.get(), item) || item->m_strCharacteristicName != feature) continue;
+            const CParamItem* item = ItemOfList(v.get());
+            if (!item || item->m_strCharacteristicName != feature) continue;
             for (int r = 0; r < v->GetRowCount(); ++r) {
                 if (v->GetRowText(r) != value) continue;
                 v->SetCheck(r, TRUE);

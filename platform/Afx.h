@@ -11,6 +11,7 @@
 #include "platform/controls/CTreeCtrl.h"
 #include "platform/controls/CButton.h"
 #include "platform/controls/CComboBox.h"
+#include "platform/controls/ControlExchange.h"
 #include "platform/controls/CEdit.h"
 #include "platform/controls/CFileDialog.h"
 #include "platform/controls/CMenu.h"
@@ -31,3 +32,4 @@
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowClass.h"
+#include "platform/win/WindowDC.h"

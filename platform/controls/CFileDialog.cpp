@@ -1,6 +1,6 @@
 #include "platform/controls/CFileDialog.h"
 
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>

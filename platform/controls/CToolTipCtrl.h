@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/controls/ControlDefs.h"
-#include "platform/controls/ToolTipDefs.h"
+#include "platform/win/ToolTipDefs.h"
 #include "platform/win/CWnd.h"
 
 class CToolTipCtrl : public CWnd {

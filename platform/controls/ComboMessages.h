@@ -1,7 +1,7 @@
 // The private messages between a combo box and its popup list.
 #pragma once
 
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 namespace qv {
 

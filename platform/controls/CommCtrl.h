@@ -2,9 +2,9 @@
 // view, tab control) with their Windows names and values, wide forms only (TCHAR is char16_t).
 #pragma once
 
-#include "platform/controls/ToolTipDefs.h"
+#include "platform/win/ToolTipDefs.h"
 #include "platform/gdi/CImageList.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 // Window class names.
 #define WC_LISTVIEW u"SysListView32"

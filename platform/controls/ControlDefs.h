@@ -2,7 +2,8 @@
 #pragma once
 
 #include "platform/gdi/GdiApi.h"   // IMAGE_BITMAP, IMAGE_ICON
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
+#include "platform/win/ToolTipDefs.h"  // TOOLTIPS_CLASS
 
 // Button styles (BS_PUSHBUTTON and BS_DEFPUSHBUTTON come with the window manager's definitions).
 constexpr DWORD BS_CHECKBOX = 0x2;
@@ -215,4 +216,3 @@ using PPBRANGE = PBRANGE*;
 #define WC_COMBOBOX u"ComboBox"
 #define WC_SCROLLBAR u"ScrollBar"
 #define PROGRESS_CLASS u"msctls_progress32"
-#define TOOLTIPS_CLASS u"tooltips_class32"

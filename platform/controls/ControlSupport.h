@@ -5,7 +5,7 @@
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
 #include "platform/gdi/CDC.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 #include "platform/win/WindowClass.h"
 
 #include <memory>
@@ -45,14 +45,16 @@ private:
     HGDIOBJ m_oldFont = nullptr;
 };
 
-// Registers a class whose windows are made by `Proc`'s default constructor.
-template <class Proc>
-void RegisterControlClass(LPCTSTR name, UINT classStyle, int background = -1) {
+// Registers a class whose windows are made by `Proc`'s constructor, given the constants `args`:
+// the class style, the system colour its background is filled with (-1: none) and the cursor over
+// it (none: the control sets its own).
+template <class Proc, auto... args>
+void RegisterControlClass(LPCTSTR name, UINT classStyle, int background = -1, HCURSOR cursor = nullptr) {
     WindowClassInfo info;
     info.name = name;
     info.style = classStyle;
-    info.factory = [] { return std::unique_ptr<WindowProcedure>(new Proc()); };
-    info.cursor = nullptr;
+    info.factory = [] { return std::unique_ptr<WindowProcedure>(new Proc(args...)); };
+    info.cursor = cursor;
     if (background >= 0) info.background = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(background + 1));
     RegisterWindowClass(info);
 }

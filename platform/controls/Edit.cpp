@@ -8,7 +8,7 @@
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/StylePainter.h"
 #include "platform/gdi/GdiApi.h"
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>

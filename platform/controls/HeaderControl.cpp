@@ -4,6 +4,7 @@
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/CommonPainter.h"
 #include "platform/controls/ControlNotify.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/WindowClass.h"
 
@@ -254,12 +255,7 @@ LRESULT HeaderControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void RegisterHeaderClass() {
-    WindowClassInfo info;
-    info.name = WC_HEADER;
-    info.style = CS_DBLCLKS;
-    info.factory = []() -> std::unique_ptr<WindowProcedure> { return std::make_unique<HeaderControl>(); };
-    info.cursor = LoadCursor(nullptr, IDC_ARROW);
-    RegisterWindowClass(info);
+    RegisterControlClass<HeaderControl>(WC_HEADER, CS_DBLCLKS, -1, LoadCursor(nullptr, IDC_ARROW));
 }
 
 }  // namespace qv

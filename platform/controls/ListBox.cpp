@@ -396,15 +396,8 @@ void ListBox::Paint(HWND h) {
 }  // namespace
 
 void RegisterListBoxClasses() {
-    WindowClassInfo info;
-    info.name = WC_LISTBOX;
-    info.style = CS_DBLCLKS | CS_PARENTDC;
-    info.factory = [] { return std::unique_ptr<WindowProcedure>(new ListBox(false)); };
-    RegisterWindowClass(info);
-    info.name = u"ComboLBox";
-    info.style = CS_DBLCLKS | CS_SAVEBITS;
-    info.factory = [] { return std::unique_ptr<WindowProcedure>(new ListBox(true)); };
-    RegisterWindowClass(info);
+    RegisterControlClass<ListBox, false>(WC_LISTBOX, CS_DBLCLKS | CS_PARENTDC);
+    RegisterControlClass<ListBox, true>(u"ComboLBox", CS_DBLCLKS | CS_SAVEBITS);
 }
 
 }  // namespace qv

@@ -2,7 +2,9 @@
 
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/ControlNotify.h"
-#include "platform/controls/ToolTipDefs.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/ItemView.h"
+#include "platform/win/ToolTipDefs.h"
 #include "platform/gdi/CDC.h"
 
 #include <memory>
@@ -460,36 +462,14 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ERASEBKGND: {
         // A list that paints its items itself still finds its background erased here, as on Windows.
-        CRect client;
-        GetClientRect(h, &client);
         COLORREF bk = m_bk == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_bk;
-        if (bk != CLR_NONE) {
-            CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-            if (dc) dc->FillSolidRect(&client, IsWindowEnabled(h) ? bk : GetSysColor(COLOR_BTNFACE));
-        }
-        return 1;
+        if (bk != CLR_NONE && !IsWindowEnabled(h)) bk = GetSysColor(COLOR_BTNFACE);
+        return EraseItemView(h, wParam, bk);
     }
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        PAINTSTRUCT ps;
-        HDC hdc = message == WM_PAINT ? BeginPaint(h, &ps) : reinterpret_cast<HDC>(wParam);
-        CDC dc;
-        dc.Attach(hdc);
-        Paint(dc);
-        dc.Detach();
-        if (message == WM_PAINT) EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PRINTCLIENT: return PaintItemView(h, message, wParam, [this](CDC& dc) { Paint(dc); });
     case WM_SETFOCUS:
-        m_focused = true;
-        InvalidateRect(h, nullptr, TRUE);
-        SendSimpleNotify(h, NM_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        m_focused = false;
-        InvalidateRect(h, nullptr, TRUE);
-        SendSimpleNotify(h, NM_KILLFOCUS);
-        return 0;
+    case WM_KILLFOCUS: return ItemViewFocusChanged(h, m_focused, message == WM_SETFOCUS);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -689,12 +669,7 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void RegisterListViewClass() {
-    WindowClassInfo info;
-    info.name = WC_LISTVIEW;
-    info.style = CS_DBLCLKS;
-    info.factory = []() -> std::unique_ptr<WindowProcedure> { return std::make_unique<ListView>(); };
-    info.cursor = LoadCursor(nullptr, IDC_ARROW);
-    RegisterWindowClass(info);
+    RegisterControlClass<ListView>(WC_LISTVIEW, CS_DBLCLKS, -1, LoadCursor(nullptr, IDC_ARROW));
 }
 
 }  // namespace qv

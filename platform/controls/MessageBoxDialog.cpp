@@ -3,7 +3,7 @@
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/StylePainter.h"
 #include "platform/gdi/GdiApi.h"
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/WinApi.h"

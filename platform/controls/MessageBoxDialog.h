@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/base/CString.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 namespace qv {
 

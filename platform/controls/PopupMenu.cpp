@@ -7,7 +7,7 @@
 #include "platform/controls/StylePainter.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WindowManager.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/controls/ShellBrowse.h"
 
 #include "platform/controls/ControlSupport.h"
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>

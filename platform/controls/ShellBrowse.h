@@ -4,7 +4,7 @@
 // the chosen folder's path and is freed with CoTaskMemFree.
 #pragma once
 
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 struct ITEMIDLIST;   // our own: a file-system path
 using LPITEMIDLIST = ITEMIDLIST*;

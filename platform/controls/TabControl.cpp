@@ -6,6 +6,7 @@
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/CommonPainter.h"
 #include "platform/controls/ControlNotify.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/WindowClass.h"
 
@@ -350,12 +351,7 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 void RegisterTabControlClass() {
-    WindowClassInfo info;
-    info.name = WC_TABCONTROL;
-    info.style = CS_DBLCLKS;
-    info.factory = []() -> std::unique_ptr<WindowProcedure> { return std::make_unique<TabControl>(); };
-    info.cursor = LoadCursor(nullptr, IDC_ARROW);
-    RegisterWindowClass(info);
+    RegisterControlClass<TabControl>(WC_TABCONTROL, CS_DBLCLKS, -1, LoadCursor(nullptr, IDC_ARROW));
 }
 
 }  // namespace qv

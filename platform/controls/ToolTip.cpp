@@ -6,7 +6,7 @@
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/StylePainter.h"
-#include "platform/controls/ToolTipDefs.h"
+#include "platform/win/ToolTipDefs.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
 

@@ -5,6 +5,8 @@
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/CommonPainter.h"
 #include "platform/controls/ControlNotify.h"
+#include "platform/controls/ControlSupport.h"
+#include "platform/controls/ItemView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/win/WindowClass.h"
 
@@ -483,32 +485,10 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
     case WM_SIZE:
     case WM_STYLECHANGED: Rebuild(); break;
-    case WM_ERASEBKGND: {
-        CRect client;
-        GetClientRect(h, &client);
-        if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam)))
-            dc->FillSolidRect(&client, m_bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bk);
-        return 1;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        CDC dc;
-        dc.Attach(BeginPaint(h, &ps));
-        Paint(dc);
-        EndPaint(h, &ps);
-        dc.Detach();
-        return 0;
-    }
+    case WM_ERASEBKGND: return EraseItemView(h, wParam, m_bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bk);
+    case WM_PAINT: return PaintItemView(h, message, wParam, [this](CDC& dc) { Paint(dc); });
     case WM_SETFOCUS:
-        m_focused = true;
-        InvalidateRect(h, nullptr, TRUE);
-        SendSimpleNotify(h, NM_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        m_focused = false;
-        InvalidateRect(h, nullptr, TRUE);
-        SendSimpleNotify(h, NM_KILLFOCUS);
-        return 0;
+    case WM_KILLFOCUS: return ItemViewFocusChanged(h, m_focused, message == WM_SETFOCUS);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -698,12 +678,7 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void RegisterTreeViewClass() {
-    WindowClassInfo info;
-    info.name = WC_TREEVIEW;
-    info.style = CS_DBLCLKS;
-    info.factory = []() -> std::unique_ptr<WindowProcedure> { return std::make_unique<TreeView>(); };
-    info.cursor = LoadCursor(nullptr, IDC_ARROW);
-    RegisterWindowClass(info);
+    RegisterControlClass<TreeView>(WC_TREEVIEW, CS_DBLCLKS, -1, LoadCursor(nullptr, IDC_ARROW));
 }
 
 }  // namespace qv

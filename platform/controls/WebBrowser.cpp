@@ -1,11 +1,12 @@
 #include "platform/controls/WebBrowser.h"
 
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/WebLoader.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiInternal.h"
-#include "platform/gdiplus/ArgbBuffer.h"
-#include "platform/gdiplus/ArgbCairo.h"
+#include "platform/gdi/ArgbBuffer.h"
+#include "platform/gdi/ArgbCairo.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/sys/PathResolve.h"
 #include "platform/win/WinApi.h"
@@ -69,12 +70,7 @@ LiveWebViewFactory GetLiveWebViewFactory() { return LiveFactory(); }
 
 void RegisterWebBrowserClass() {
     if (IsWindowClassRegistered(kWebBrowserClassName)) return;
-    WindowClassInfo info;
-    info.name = kWebBrowserClassName;
-    info.style = CS_DBLCLKS;
-    info.factory = []() -> std::unique_ptr<WindowProcedure> { return std::make_unique<WebBrowser>(); };
-    info.cursor = LoadCursor(nullptr, IDC_ARROW);
-    RegisterWindowClass(info);
+    RegisterControlClass<WebBrowser>(kWebBrowserClassName, CS_DBLCLKS, -1, LoadCursor(nullptr, IDC_ARROW));
 }
 
 WebBrowser::WebBrowser() = default;

@@ -15,7 +15,7 @@
 #include "platform/controls/HtmlTextModel.h"
 #include "platform/controls/LiveWebView.h"
 #include "platform/gdi/CFont.h"
-#include "platform/gdiplus/ArgbBuffer.h"
+#include "platform/gdi/ArgbBuffer.h"
 #include "platform/win/WindowClass.h"
 
 #include <map>

@@ -1,7 +1,6 @@
 #include "platform/gdi/CDC.h"
 
 #include "platform/gdi/GdiInternal.h"
-#include "platform/win/CWnd.h"
 
 #include <map>
 
@@ -104,20 +103,3 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
     FillSolidRect(x + cx - 1, y, 1, cy, bottomRight);
     FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
 }
-
-CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) {
-    Attach(::BeginPaint(m_hWnd, &m_ps));
-}
-
-CPaintDC::~CPaintDC() {
-    ::EndPaint(m_hWnd, &m_ps);
-    Detach();
-}
-
-CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) { Attach(::GetDC(m_hWnd)); }
-
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
-
-CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
-
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }

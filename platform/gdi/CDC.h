@@ -156,33 +156,3 @@ private:
     bool m_temporary = false;
     friend class CGdiTempDC;
 };
-
-
-
-class CPaintDC : public CDC {
-public:
-    explicit CPaintDC(CWnd* wnd);
-    ~CPaintDC() override;
-    PAINTSTRUCT m_ps;
-
-protected:
-    HWND m_hWnd = nullptr;
-};
-
-class CClientDC : public CDC {
-public:
-    explicit CClientDC(CWnd* wnd);
-    ~CClientDC() override;
-
-protected:
-    HWND m_hWnd = nullptr;
-};
-
-class CWindowDC : public CDC {
-public:
-    explicit CWindowDC(CWnd* wnd);
-    ~CWindowDC() override;
-
-protected:
-    HWND m_hWnd = nullptr;
-};

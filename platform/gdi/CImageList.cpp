@@ -5,7 +5,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/ImageLoad.h"
-#include "platform/gdiplus/ArgbBuffer.h"
+#include "platform/gdi/ArgbBuffer.h"
 
 #include <cairo.h>
 

@@ -2,7 +2,6 @@
 // bitmap selected into a memory DC), with the selected objects, colours, modes, origins and clip.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiInternal.h"
-#include "platform/win/WinApi.h"
 
 #include <cairo.h>
 
@@ -24,10 +23,7 @@ _cairo_surface* DeviceContext::Target(CPoint* origin) {
         }
         return defaultBitmap.get();
     }
-    Window* w = WindowManager::Get().FindLive(hwnd);
-    if (!w) return nullptr;
-    if (kind != Kind::Window) *origin = w->client.TopLeft();
-    return WindowManager::Get().SurfaceOf(w);
+    return windowTarget ? windowTarget(origin) : nullptr;
 }
 
 cairo_region_t* DeviceContext::EffectiveClip() const {
@@ -74,20 +70,33 @@ void DeviceContext::End() {
     }
 }
 
-HDC CreateWindowDC(HWND hwnd, DeviceContext::Kind kind, _cairo_region* paintRegion) {
-    Window* w = WindowManager::Get().FindLive(hwnd);
-    if (!w) return nullptr;
+void SurfaceDeleter::operator()(_cairo_surface* s) const { cairo_surface_destroy(s); }
+void RegionDeleter::operator()(_cairo_region* r) const { cairo_region_destroy(r); }
+
+namespace {
+
+SystemMetricsSource& MetricsSource() {
+    static SystemMetricsSource source = nullptr;
+    return source;
+}
+
+}  // namespace
+
+void SetSystemMetricsSource(SystemMetricsSource source) { MetricsSource() = source; }
+int SystemMetric(int index) { return MetricsSource() ? MetricsSource()(index) : 0; }
+
+HDC CreateWindowDC(HWND hwnd, DeviceContext::Kind kind, const CSize& size, HFONT font, _cairo_region* paintRegion,
+                   std::function<_cairo_surface*(CPoint* origin)> target) {
     auto* dc = new DeviceContext;
     dc->kind = kind;
     dc->hwnd = hwnd;
-    cairo_rectangle_int_t bounds = kind == DeviceContext::Kind::Window
-                                       ? cairo_rectangle_int_t{0, 0, w->rect.Width(), w->rect.Height()}
-                                       : cairo_rectangle_int_t{0, 0, w->client.Width(), w->client.Height()};
+    dc->windowTarget = std::move(target);
+    cairo_rectangle_int_t bounds{0, 0, size.cx, size.cy};
     dc->baseClip.reset(cairo_region_create_rectangle(&bounds));
     if (paintRegion) cairo_region_intersect(dc->baseClip.get(), paintRegion);
     dc->state.pen = ObjectOf(GetStockObject(BLACK_PEN));
     dc->state.brush = ObjectOf(GetStockObject(WHITE_BRUSH));
-    dc->state.font = ObjectOf(w->font ? static_cast<HGDIOBJ>(w->font) : GetStockObject(SYSTEM_FONT));
+    dc->state.font = ObjectOf(font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     return reinterpret_cast<HDC>(dc);
 }
 
@@ -97,52 +106,6 @@ using qv::DCOf;
 using qv::DeviceContext;
 using qv::GdiObject;
 using qv::ObjectOf;
-
-// GetDC(NULL), the screen: for measuring text and asking for device capabilities; what is drawn
-// on it goes nowhere.
-HDC GetDC(HWND hwnd) {
-    if (!hwnd) return CreateCompatibleDC(nullptr);
-    return qv::CreateWindowDC(hwnd, DeviceContext::Kind::Client, nullptr);
-}
-HDC GetWindowDC(HWND hwnd) { return qv::CreateWindowDC(hwnd, DeviceContext::Kind::Window, nullptr); }
-
-int ReleaseDC(HWND, HDC dc) {
-    DeleteDC(dc);
-    return 1;
-}
-
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-    qv::Window* w = qv::WindowManager::Get().FindLive(hwnd);
-    if (!w || !ps) return nullptr;
-    *ps = PAINTSTRUCT{};
-    cairo_region_t* update = w->update ? cairo_region_copy(w->update.get()) : cairo_region_create();
-    bool erase = w->erase;
-    w->update.reset(cairo_region_create());
-    w->erase = false;
-    HDC dc = qv::CreateWindowDC(hwnd, DeviceContext::Kind::Paint, update);
-    cairo_rectangle_int_t e;
-    cairo_region_get_extents(update, &e);
-    ps->rcPaint = RECT{e.x, e.y, e.x + e.width, e.y + e.height};
-    ps->hdc = dc;
-    if (erase && dc) {
-        // What lay there before is cleared first, so a window that paints no background shows its
-        // parent through, the way a transparent control looks on Windows.
-        DeviceContext* d = DCOf(dc);
-        if (cairo_t* cr = d->Begin()) {
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr);
-            d->End();
-        }
-        ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
-    }
-    cairo_region_destroy(update);
-    return dc;
-}
-
-BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
-    if (ps && ps->hdc) DeleteDC(ps->hdc);
-    return TRUE;
-}
 
 HDC CreateCompatibleDC(HDC) {
     auto* dc = new DeviceContext;
@@ -268,8 +231,8 @@ int GetDeviceCaps(HDC, int index) {
     case LOGPIXELSY: return 96;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
-    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
-    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
+    case HORZRES: return qv::SystemMetric(SM_CXSCREEN);
+    case VERTRES: return qv::SystemMetric(SM_CYSCREEN);
     default: return 0;
     }
 }

@@ -37,6 +37,9 @@ constexpr UINT LR_DEFAULTSIZE = 0x0040;
 constexpr UINT LR_LOADFROMFILE = 0x0010;
 constexpr UINT LR_SHARED = 0x8000;
 HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
+// Standard cursors and icons are tokens: the live host maps them to the desktop's own.
+HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name);
+HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
 BOOL DeleteObject(HGDIOBJ object);

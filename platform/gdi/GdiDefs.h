@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/base/CRect.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));

@@ -3,9 +3,11 @@
 // header needs none of their headers.
 #pragma once
 
+#include "platform/base/CString.h"
 #include "platform/gdi/GdiDefs.h"
-#include "platform/win/WindowManager.h"
+#include "platform/gdi/Surfaces.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,6 +109,9 @@ struct DeviceContext {
     RegionPtr baseClip;            // device coordinates: client area, update region, or bitmap bounds
     DCState state;
     std::vector<DCState> saved;
+    // Window DCs: the window's surface and where the DC's origin lies on it, asked for at each
+    // drawing (the window may have been resized or destroyed since); null when the window is gone.
+    std::function<_cairo_surface*(CPoint* origin)> windowTarget;
     _cairo* cr = nullptr;          // cached drawing context on the current target
     _cairo_surface* crTarget = nullptr;
 
@@ -128,7 +133,15 @@ struct DeviceContext {
 };
 
 DeviceContext* DCOf(HDC dc);
-HDC CreateWindowDC(HWND hwnd, DeviceContext::Kind kind, _cairo_region* paintRegion);
+// A DC drawing on a window: bounds are the window's (Kind::Window) or client area's size, clipped to
+// paintRegion when given; target finds the pixels. The window layer makes these for GetDC and
+// BeginPaint.
+HDC CreateWindowDC(HWND hwnd, DeviceContext::Kind kind, const CSize& bounds, HFONT font, _cairo_region* paintRegion,
+                   std::function<_cairo_surface*(CPoint* origin)> target);
+// Screen metrics (GetSystemMetrics' indexes) as the window layer reports them; 0 until it is there.
+using SystemMetricsSource = int (*)(int index);
+void SetSystemMetricsSource(SystemMetricsSource source);
+int SystemMetric(int index);
 BOOL FillColor(HDC dc, const RECT* rect, COLORREF color);
 // DIB section pixels to the bitmap's surface and back.
 void DibToSurface(GdiObject* bitmap);

@@ -2,9 +2,8 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiInternal.h"
-#include "platform/gdiplus/PixbufCodec.h"
+#include "platform/gdi/PixbufCodec.h"
 #include "platform/sys/PathResolve.h"
-#include "platform/win/WinApi.h"
 
 #include <cairo.h>
 
@@ -45,7 +44,7 @@ bool IsIconContent(const std::string& sig) { return sig.size() == 4 && sig[0] ==
 bool LoadPixels(const CString& path, int* w, int* h, std::vector<std::uint32_t>* px) {
     ArgbBuffer buffer;
     bool alpha = false;
-    if (LoadPictureFile(path, &buffer, &alpha) != Gdiplus::Ok || buffer.IsEmpty()) return false;
+    if (LoadPictureFile(path, &buffer, &alpha) != qv::PictureStatus::Ok || buffer.IsEmpty()) return false;
     *w = buffer.width;
     *h = buffer.height;
     *px = std::move(buffer.pixels);
@@ -86,8 +85,8 @@ HICON LoadIconFile(const CString& path, int cx, int cy, UINT flags) {
     std::vector<std::uint32_t> px;
     if (!LoadPixels(path, &w, &h, &px)) return nullptr;
     if (flags & LR_DEFAULTSIZE) {
-        if (cx == 0) cx = GetSystemMetrics(SM_CXICON);
-        if (cy == 0) cy = GetSystemMetrics(SM_CYICON);
+        if (cx == 0) cx = SystemMetric(SM_CXICON);
+        if (cy == 0) cy = SystemMetric(SM_CYICON);
     }
     int tw = cx > 0 ? cx : w, th = cy > 0 ? cy : h;
     std::vector<std::uint32_t> scaled = ScaleArgb(px.data(), w, h, tw, th);
@@ -124,8 +123,8 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON h, int cx, int cy, UINT, HBRUSH, UIN
     std::vector<std::uint32_t> px;
     if (!qv::GetIconPixels(h, &w, &hgt, &px)) return FALSE;
     if (flags & DI_DEFAULTSIZE) {
-        if (cx == 0) cx = GetSystemMetrics(SM_CXICON);
-        if (cy == 0) cy = GetSystemMetrics(SM_CYICON);
+        if (cx == 0) cx = qv::SystemMetric(SM_CXICON);
+        if (cy == 0) cy = qv::SystemMetric(SM_CYICON);
     }
     int tw = cx > 0 ? cx : w, th = cy > 0 ? cy : hgt;
     std::vector<std::uint32_t> scaled = qv::ScaleArgb(px.data(), w, hgt, tw, th);

@@ -1,8 +1,10 @@
 // LoadImage: a bitmap from a picture file, or a cursor or icon standing for the desktop's own.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/ImageLoad.h"
-#include "platform/gdiplus/PixbufCodec.h"
-#include "platform/win/WinApi.h"
+#include "platform/gdi/PixbufCodec.h"
+
+HCURSOR LoadCursor(HINSTANCE, LPCTSTR name) { return reinterpret_cast<HCURSOR>(const_cast<char16_t*>(name)); }
+HICON LoadIcon(HINSTANCE, LPCTSTR name) { return reinterpret_cast<HICON>(const_cast<char16_t*>(name)); }
 
 HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags) {
     if (!name) return nullptr;
@@ -18,7 +20,7 @@ HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UI
     if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || IS_INTRESOURCE(name)) return nullptr;
     qv::ArgbBuffer pixels;
     bool alpha = false;
-    if (qv::LoadPictureFile(CString(name), &pixels, &alpha) != Gdiplus::Ok || pixels.IsEmpty()) return nullptr;
+    if (qv::LoadPictureFile(CString(name), &pixels, &alpha) != qv::PictureStatus::Ok || pixels.IsEmpty()) return nullptr;
     HBITMAP picture = CreateBitmap(pixels.width, pixels.height, 1, 32, pixels.pixels.data());
     if (!picture || (flags & LR_DEFAULTSIZE) || cx <= 0 || cy <= 0 || (cx == pixels.width && cy == pixels.height))
         return picture;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/gdiplus/Image.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 namespace Gdiplus {
 

@@ -1,6 +1,6 @@
 #include "platform/gdiplus/Graphics.h"
 
-#include "platform/gdiplus/ArgbCairo.h"
+#include "platform/gdi/ArgbCairo.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/ImageAttributes.h"
 #include "platform/gdi/GdiInternal.h"

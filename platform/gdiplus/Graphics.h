@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiplusTypes.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 typedef struct _cairo cairo_t;
 

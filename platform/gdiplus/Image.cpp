@@ -1,8 +1,8 @@
 #include "platform/gdiplus/Image.h"
 
-#include "platform/gdiplus/ArgbCairo.h"
+#include "platform/gdi/ArgbCairo.h"
 #include "platform/gdiplus/Bitmap.h"
-#include "platform/gdiplus/PixbufCodec.h"
+#include "platform/gdi/PixbufCodec.h"
 
 #include <new>
 #include <string_view>
@@ -33,6 +33,18 @@ int JpegQuality(const EncoderParameters* params)
     return quality;
 }
 
+Status StatusOf(qv::PictureStatus status) {
+    switch (status) {
+    case qv::PictureStatus::Ok: return Ok;
+    case qv::PictureStatus::InvalidParameter: return InvalidParameter;
+    case qv::PictureStatus::OutOfMemory: return OutOfMemory;
+    case qv::PictureStatus::FileNotFound: return FileNotFound;
+    case qv::PictureStatus::UnknownImageFormat: return UnknownImageFormat;
+    case qv::PictureStatus::WriteFailed: return Win32Error;
+    }
+    return GenericError;
+}
+
 }  // namespace
 
 Image::Image(const WCHAR* filename, BOOL)
@@ -42,7 +54,7 @@ Image::Image(const WCHAR* filename, BOOL)
         return;
     }
     bool hasAlpha = false;
-    m_lastResult = qv::LoadPictureFile(CString(filename), &m_pixels, &hasAlpha);
+    m_lastResult = StatusOf(qv::LoadPictureFile(CString(filename), &m_pixels, &hasAlpha));
     m_format = m_lastResult == Ok ? (hasAlpha ? PixelFormat32bppARGB : PixelFormat24bppRGB) : PixelFormatUndefined;
 }
 
@@ -129,7 +141,7 @@ Status Image::Save(const WCHAR* filename, const CLSID* clsidEncoder, const Encod
     } else if (encoderParams && encoderParams->Count > 0) {
         return SetStatus(InvalidParameter);
     }
-    return SetStatus(qv::SavePictureFile(m_pixels, CString(filename), saver, quality));
+    return SetStatus(StatusOf(qv::SavePictureFile(m_pixels, CString(filename), saver, quality)));
 }
 
 }  // namespace Gdiplus

@@ -8,7 +8,7 @@
 // Thread-safety: one image belongs to one thread at a time; different images are independent.
 #pragma once
 
-#include "platform/gdiplus/ArgbBuffer.h"
+#include "platform/gdi/ArgbBuffer.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/gdiplus/ImageCodec.h"
 

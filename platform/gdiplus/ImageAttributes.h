@@ -2,7 +2,7 @@
 // one colour matrix per attributes object (its hot and grey button looks).
 #pragma once
 
-#include "platform/gdiplus/ArgbBuffer.h"
+#include "platform/gdi/ArgbBuffer.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 
 namespace Gdiplus {

@@ -10,11 +10,6 @@ namespace qv {
 
 namespace {
 
-std::unique_ptr<Host>& HostSlot() {
-    static std::unique_ptr<Host> host;
-    return host;
-}
-
 // Nobody is there to answer: take the answer that starts nothing (cancel, no, abort), so that a
 // question such as "update now?" never goes ahead on its own.
 int AbsentUserAnswer(UINT type) {
@@ -29,18 +24,6 @@ int AbsentUserAnswer(UINT type) {
 }
 
 }  // namespace
-
-Host& GetHost() {
-    auto& slot = HostSlot();
-    // A live host is chosen by the application when a display is there; without one, and in every
-    // test, the process runs headless.
-    if (!slot) slot = std::make_unique<HeadlessHost>();
-    return *slot;
-}
-
-void SetHost(std::unique_ptr<Host> host) { HostSlot() = std::move(host); }
-
-void Host::Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 HeadlessHost& Headless() {
     auto* h = dynamic_cast<HeadlessHost*>(&GetHost());

@@ -3,7 +3,7 @@
 // loop would wait for the user (so a test can drive a modal dialog it has opened).
 #pragma once
 
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 
 #include <deque>
 #include <functional>

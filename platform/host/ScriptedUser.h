@@ -7,7 +7,7 @@
 
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 #include <initializer_list>
 

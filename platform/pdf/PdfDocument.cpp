@@ -1,6 +1,6 @@
 #include "platform/pdf/PdfDocument.h"
 
-#include "platform/gdiplus/ArgbCairo.h"
+#include "platform/gdi/ArgbCairo.h"
 #include "platform/sys/PathResolve.h"
 
 #include <cairo.h>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/base/CString.h"
-#include "platform/gdiplus/ArgbBuffer.h"
+#include "platform/gdi/ArgbBuffer.h"
 
 #include <memory>
 

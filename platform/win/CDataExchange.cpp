@@ -1,9 +1,9 @@
 #include "platform/win/CDataExchange.h"
 
-#include "platform/controls/ControlDefs.h"
 
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"
+#include "platform/win/WindowHooks.h"
 
 #include <cerrno>
 #include <cmath>
@@ -27,7 +27,7 @@ HWND CDataExchange::PrepareEditCtrl(int id) {
 void CDataExchange::Fail() {
     if (m_bSaveAndValidate && m_hWndLastControl) {
         ::SetFocus(m_hWndLastControl);
-        if (m_bEditLastControl) ::SendMessage(m_hWndLastControl, EM_SETSEL, 0, -1);
+        if (m_bEditLastControl && qv::GetEditExchange().selectAll) qv::GetEditExchange().selectAll(m_hWndLastControl);
     }
     throw CUserException();
 }
@@ -115,50 +115,10 @@ void DDX_Text(CDataExchange* dx, int id, UINT& value) { IntegerText(dx, id, valu
 void DDX_Text(CDataExchange* dx, int id, double& value) { FloatText(dx, id, value, 15); }
 void DDX_Text(CDataExchange* dx, int id, float& value) { FloatText(dx, id, value, 6); }
 
-void DDX_Check(CDataExchange* dx, int id, int& value) {
-    HWND h = dx->PrepareCtrl(id);
-    if (dx->m_bSaveAndValidate) value = static_cast<int>(::SendMessage(h, BM_GETCHECK, 0, 0));
-    else ::SendMessage(h, BM_SETCHECK, static_cast<WPARAM>(value), 0);
-}
-
-// The radio buttons of a group: from the control with the id (which starts the group) up to the
-// next control with WS_GROUP; value is the index of the checked one, -1 for none.
-void DDX_Radio(CDataExchange* dx, int id, int& value) {
-    HWND first = dx->PrepareCtrl(id);
-    if (!dx->m_bSaveAndValidate) {
-        if (value < 0) value = -1;
-    } else {
-        value = -1;
-    }
-    int index = 0;
-    for (HWND h = first; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (h != first && (::GetWindowLongPtr(h, GWL_STYLE) & WS_GROUP)) break;
-        if (!(::SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
-        if (dx->m_bSaveAndValidate) {
-            if (::SendMessage(h, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
-        } else {
-            ::SendMessage(h, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
-        }
-        ++index;
-    }
-}
-
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (control.m_hWnd) return;
     HWND h = dx->PrepareCtrl(id);
     if (!control.SubclassWindow(h)) dx->Fail();
-}
-
-void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
-    HWND h = dx->PrepareCtrl(id);
-    if (dx->m_bSaveAndValidate) index = static_cast<int>(::SendMessage(h, CB_GETCURSEL, 0, 0));
-    else ::SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
-    HWND h = dx->PrepareCtrl(id);
-    if (dx->m_bSaveAndValidate) index = static_cast<int>(::SendMessage(h, LB_GETCURSEL, 0, 0));
-    else ::SendMessage(h, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
@@ -168,6 +128,6 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
         AfxMessageBox(msg, MB_ICONEXCLAMATION);
         dx->Fail();
     } else if (!dx->m_bSaveAndValidate && dx->m_hWndLastControl && dx->m_bEditLastControl) {
-        ::SendMessage(dx->m_hWndLastControl, EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+        if (qv::GetEditExchange().limitText) qv::GetEditExchange().limitText(dx->m_hWndLastControl, maxChars);
     }
 }

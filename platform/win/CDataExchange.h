@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/CString.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 class CWnd;
 
@@ -31,9 +31,5 @@ void DDX_Text(CDataExchange* dx, int id, UINT& value);
 void DDX_Text(CDataExchange* dx, int id, long& value);
 void DDX_Text(CDataExchange* dx, int id, double& value);
 void DDX_Text(CDataExchange* dx, int id, float& value);
-void DDX_Check(CDataExchange* dx, int id, int& value);
-void DDX_Radio(CDataExchange* dx, int id, int& value);
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
-void DDX_CBIndex(CDataExchange* dx, int id, int& index);
-void DDX_LBIndex(CDataExchange* dx, int id, int& index);
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);

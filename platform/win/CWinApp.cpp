@@ -1,6 +1,6 @@
 #include "platform/win/CWinApp.h"
 
-#include "platform/host/HostChoice.h"
+#include "platform/win/HostChoice.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Profile.h"
 #include "platform/win/WindowManager.h"

@@ -1,13 +1,13 @@
 #include "platform/win/CWnd.h"
 
-#include "platform/controls/Menu.h"
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/win/CDataExchange.h"
 #include "platform/win/CWinApp.h"
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
+#include "platform/win/WindowHooks.h"
 #include "platform/win/WindowManager.h"
 
 #include <cstdio>
@@ -68,7 +68,7 @@ void FilterToolTipMessage(MSG* msg);
 
 BOOL PreTranslateInput(MSG* msg) {
     // An open popup menu has the keyboard, whoever has the focus.
-    if (PopupMenuTakesInput(msg)) return TRUE;
+    if (InputFilter popup = GetPopupMenuFilter(); popup && popup(msg)) return TRUE;
     FilterToolTipMessage(msg);
     CWinApp* app = AfxGetApp();
     if (app) return app->PreTranslateMessage(msg);

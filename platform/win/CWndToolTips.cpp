@@ -2,8 +2,7 @@
 // path before each mouse message is dispatched. The nearest window with tool tips enabled, along
 // the parent chain of the message's window, names the tool under the pointer; when that tool
 // changes, the tip forgets the old one and learns the new one, so its delay starts again.
-#include "platform/controls/ControlDefs.h"
-#include "platform/controls/ToolTipDefs.h"
+#include "platform/win/ToolTipDefs.h"
 #include "platform/win/CWnd.h"
 
 namespace {

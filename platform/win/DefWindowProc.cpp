@@ -1,7 +1,7 @@
 // What a window does with a message nobody else handled: the frame (non-client area) by its
 // styles, text, erasing, cursors, sizing limits, moves and sizes, closing.
 #include "platform/gdi/GdiApi.h"
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowManager.h"
 

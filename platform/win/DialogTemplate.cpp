@@ -1,7 +1,7 @@
 #include "platform/win/DialogTemplate.h"
 
 #include "platform/gdi/GdiApi.h"
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/CWnd.h"
 #include "platform/win/WindowManager.h"
 

@@ -1,6 +1,6 @@
 // Mouse and keyboard input: every host turns what the user does into these calls, so hit testing,
 // capture, focus, double-clicks and mouse tracking work the same with or without a display.
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowManager.h"
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/base/CPoint.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 class CCmdTarget;
 class CWnd;

@@ -1,6 +1,6 @@
 // The message queue of the UI thread: posted messages (from any thread), then paints, then timers
 // and hover notices, as Windows orders them.
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowManager.h"
 

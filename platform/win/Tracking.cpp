@@ -1,6 +1,6 @@
 // Moving and sizing windows with the mouse, and dragging scroll boxes: while the button is held the
 // mouse goes here instead of to the windows under it, as in Windows' own move/size loop.
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowManager.h"
 

@@ -1,8 +1,8 @@
 #include "platform/win/WinApi.h"
 
-#include "platform/controls/MessageBoxDialog.h"
 #include "platform/gdi/GdiDefs.h"
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
+#include "platform/win/WindowHooks.h"
 #include "platform/win/WindowManager.h"
 
 #include <cairo.h>
@@ -424,11 +424,6 @@ SHORT GetAsyncKeyState(int vk) { return WM().KeyState(vk); }
 HCURSOR SetCursor(HCURSOR c) { return WM().SetCursor(c); }
 HCURSOR GetCursor() { return WM().CurrentCursor(); }
 
-// Standard cursors and icons are tokens: the live host maps them to the desktop's own.
-HCURSOR LoadCursor(HINSTANCE, LPCTSTR name) {
-    return reinterpret_cast<HCURSOR>(const_cast<char16_t*>(name));
-}
-HICON LoadIcon(HINSTANCE, LPCTSTR name) { return reinterpret_cast<HICON>(const_cast<char16_t*>(name)); }
 
 // ---- caret ----
 
@@ -688,7 +683,9 @@ UINT GetDoubleClickTime() { return 500; }
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     // A NULL caption reads "错误", as on the Chinese system the program was written for.
-    return qv::RunMessageBox(owner, CString(text ? text : u""), CString(caption ? caption : u"错误"), type);
+    qv::MessageBoxRunner run = qv::GetMessageBoxRunner();
+    if (!run) return 0;  // nothing can show it: as if it could not be created
+    return run(owner, CString(text ? text : u""), CString(caption ? caption : u"错误"), type);
 }
 BOOL MessageBeep(UINT) { return TRUE; }
 

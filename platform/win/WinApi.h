@@ -4,7 +4,8 @@
 
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
+#include "platform/gdi/GdiApi.h"
 
 #include <memory>
 
@@ -112,8 +113,6 @@ SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
-HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name);
-HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
 
 // The caret (one per thread), in client coordinates of the window that made it.
 BOOL CreateCaret(HWND hWnd, HBITMAP bitmap, int cx, int cy);

@@ -1,12 +1,12 @@
 #include "platform/win/WindowClass.h"
 
-#include "platform/controls/CommCtrl.h"
-#include "platform/controls/ControlSupport.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WindowHooks.h"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -23,10 +23,20 @@ std::u16string KeyOf(LPCTSTR name) {
     return k.str();
 }
 
+struct Registrars {
+    std::vector<ClassRegistrar> list;
+    bool ran = false;
+};
+
+Registrars& ClassRegistrars() {
+    static Registrars registrars;
+    return registrars;
+}
+
 void RegisterBuiltIns() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    Registrars& registrars = ClassRegistrars();
+    if (registrars.ran) return;
+    registrars.ran = true;
     WindowClassInfo dialog;
     dialog.name = u"#32770";
     dialog.style = CS_DBLCLKS | CS_SAVEBITS;
@@ -34,12 +44,17 @@ void RegisterBuiltIns() {
     dialog.cursor = LoadCursor(nullptr, IDC_ARROW);
     dialog.background = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
     Registry()[KeyOf(dialog.name)] = std::make_unique<WindowClassInfo>(dialog);
-    RegisterCommonControlClasses();
-    // The standard controls are there before any dialog template asks for them.
-    RegisterStandardControls();
+    // The controls' classes are there before any dialog template asks for them.
+    for (ClassRegistrar registrar : registrars.list) registrar();
 }
 
 }  // namespace
+
+void AddClassRegistrar(ClassRegistrar registrar) {
+    Registrars& registrars = ClassRegistrars();
+    registrars.list.push_back(registrar);
+    if (registrars.ran) registrar();
+}
 
 BOOL RegisterWindowClass(const WindowClassInfo& info) {
     if (info.name.IsEmpty()) return FALSE;

@@ -1,6 +1,6 @@
 #include "platform/win/WindowManager.h"
 
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 
 #include <cairo.h>
@@ -9,8 +9,6 @@
 
 namespace qv {
 
-void SurfaceDeleter::operator()(_cairo_surface* s) const { cairo_surface_destroy(s); }
-void RegionDeleter::operator()(_cairo_region* r) const { cairo_region_destroy(r); }
 
 // Defined with CWnd: hands a message to the CWnd attached to a window (its message map first).
 LRESULT DispatchToCWnd(CWnd* wnd, HWND h, UINT message, WPARAM wParam, LPARAM lParam);

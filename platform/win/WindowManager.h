@@ -8,7 +8,8 @@
 
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
+#include "platform/gdi/Surfaces.h"
 #include "platform/win/WindowClass.h"
 
 #include <chrono>
@@ -28,11 +29,6 @@ namespace qv {
 class Host;
 BOOL PreTranslateInput(MSG* msg);
 
-// Owner of a cairo surface or region; the deleters live in the implementation.
-struct SurfaceDeleter { void operator()(_cairo_surface* s) const; };
-struct RegionDeleter { void operator()(_cairo_region* r) const; };
-using SurfacePtr = std::unique_ptr<_cairo_surface, SurfaceDeleter>;
-using RegionPtr = std::unique_ptr<_cairo_region, RegionDeleter>;
 // The temporary CWnd of a window; deleting it never destroys the window.
 struct TempWndDeleter { void operator()(CWnd* w) const; };
 

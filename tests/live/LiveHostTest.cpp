@@ -4,7 +4,7 @@
 #include "platform/controls/CWebBrowser2.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/HostChoice.h"
+#include "platform/win/HostChoice.h"
 #include "platform/host/live/LiveHost.h"
 #include "platform/host/live/NativeWindow.h"
 #include "platform/win/WindowManager.h"

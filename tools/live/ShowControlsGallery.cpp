@@ -1,7 +1,7 @@
 // Shows the gallery dialog of res/ as the program would: in a real window on a desktop, headless
 // without one (QV_HOST overrides). Prints the button that closed it and the edit's text.
 #include "platform/Afx.h"
-#include "platform/host/HostChoice.h"
+#include "platform/win/HostChoice.h"
 #include "res/Resources.h"
 #include "res/resource.h"
 

@@ -1,7 +1,7 @@
 // Desktop key symbols as Windows virtual keys, and the character Windows makes from a key.
 #pragma once
 
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "platform/host/live/LiveHost.h"
 
 #include "platform/controls/CFileDialog.h"
-#include "platform/host/HostChoice.h"
+#include "platform/win/HostChoice.h"
 #include "platform/host/live/LiveWebViewGtk.h"
 #include "platform/host/live/NativeWindow.h"
 #include "platform/sys/PathResolve.h"

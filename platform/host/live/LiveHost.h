@@ -6,7 +6,7 @@
 // Thread-safety: everything runs on the UI thread, except Wake(), which any thread may call.
 #pragma once
 
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 
 #include <map>
 #include <memory>

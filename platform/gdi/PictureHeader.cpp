@@ -1,4 +1,4 @@
-#include "platform/gdiplus/PictureHeader.h"
+#include "platform/gdi/PictureHeader.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/gdiplus/ArgbCairo.h"
+#include "platform/gdi/ArgbCairo.h"
 
 #include <cairo.h>
 

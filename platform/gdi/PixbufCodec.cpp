@@ -1,6 +1,6 @@
-#include "platform/gdiplus/PixbufCodec.h"
+#include "platform/gdi/PixbufCodec.h"
 
-#include "platform/gdiplus/PictureHeader.h"
+#include "platform/gdi/PictureHeader.h"
 #include "platform/sys/PathResolve.h"
 #include "platform/sys/TextEncoding.h"
 
@@ -28,48 +28,48 @@ struct ErrorHolder {
 
 }  // namespace
 
-Gdiplus::Status LoadPictureFile(const CString& path, ArgbBuffer* pixels, bool* hasAlpha)
+PictureStatus LoadPictureFile(const CString& path, ArgbBuffer* pixels, bool* hasAlpha)
 {
     *pixels = ArgbBuffer();
     *hasAlpha = false;
     const std::string native = ResolvePath(path);
     std::error_code ec;
     if (native.empty() || !std::filesystem::is_regular_file(native, ec))
-        return Gdiplus::FileNotFound;
+        return PictureStatus::FileNotFound;
 
     // Our own look at the header first: nothing is handed to a decoder (not even its header
     // reader) that declares more pixels than we allow.
     constexpr std::uintmax_t kMaxFileBytes = 256u * 1024 * 1024;
     if (std::filesystem::file_size(native, ec) > kMaxFileBytes || ec)
-        return ec ? Gdiplus::FileNotFound : Gdiplus::OutOfMemory;
+        return ec ? PictureStatus::FileNotFound : PictureStatus::OutOfMemory;
     std::string bytes;
     if (!ReadFileBytes(native, bytes))
-        return Gdiplus::FileNotFound;
+        return PictureStatus::FileNotFound;
     const PictureHeader header = ReadPictureHeader(bytes);
     if (header.format.empty() || !header.sized || header.width <= 0 || header.height <= 0)
-        return Gdiplus::UnknownImageFormat;
+        return PictureStatus::UnknownImageFormat;
     if (!IsPictureSizeAllowed(header))
-        return Gdiplus::OutOfMemory;
+        return PictureStatus::OutOfMemory;
 
     // The whole-file decoder (not the progressive one, which takes a cut file for a whole one).
     ErrorHolder err;
     PixbufPtr pixbuf(gdk_pixbuf_new_from_file(native.c_str(), &err.error));
     if (!pixbuf || err.error)
-        return Gdiplus::UnknownImageFormat;
+        return PictureStatus::UnknownImageFormat;
     if (!IsPictureSizeAllowed({header.format, gdk_pixbuf_get_width(pixbuf.get()), gdk_pixbuf_get_height(pixbuf.get()), true}))
-        return Gdiplus::OutOfMemory;
+        return PictureStatus::OutOfMemory;
     if (gdk_pixbuf_get_colorspace(pixbuf.get()) != GDK_COLORSPACE_RGB ||
         gdk_pixbuf_get_bits_per_sample(pixbuf.get()) != 8)
-        return Gdiplus::UnknownImageFormat;
+        return PictureStatus::UnknownImageFormat;
 
     const int w = gdk_pixbuf_get_width(pixbuf.get());
     const int h = gdk_pixbuf_get_height(pixbuf.get());
     const int channels = gdk_pixbuf_get_n_channels(pixbuf.get());
     const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf.get());
     if ((channels != 3 && channels != 4) || (channels == 4) != alpha)
-        return Gdiplus::UnknownImageFormat;
+        return PictureStatus::UnknownImageFormat;
     if (!pixels->Allocate(w, h))
-        return Gdiplus::OutOfMemory;
+        return PictureStatus::OutOfMemory;
 
     const int rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
     const guchar* src = gdk_pixbuf_read_pixels(pixbuf.get());
@@ -82,17 +82,17 @@ Gdiplus::Status LoadPictureFile(const CString& path, ArgbBuffer* pixels, bool* h
         }
     }
     *hasAlpha = alpha;
-    return Gdiplus::Ok;
+    return PictureStatus::Ok;
 }
 
-Gdiplus::Status SavePictureFile(const ArgbBuffer& pixels, const CString& path, const char* saver, int jpegQuality)
+PictureStatus SavePictureFile(const ArgbBuffer& pixels, const CString& path, const char* saver, int jpegQuality)
 {
     if (pixels.IsEmpty() || !saver)
-        return Gdiplus::InvalidParameter;
+        return PictureStatus::InvalidParameter;
     const bool keepAlpha = std::string(saver) == "png";
     PixbufPtr pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, keepAlpha, 8, pixels.width, pixels.height));
     if (!pixbuf)
-        return Gdiplus::OutOfMemory;
+        return PictureStatus::OutOfMemory;
     const int channels = gdk_pixbuf_get_n_channels(pixbuf.get());
     const int rowstride = gdk_pixbuf_get_rowstride(pixbuf.get());
     guchar* dst = gdk_pixbuf_get_pixels(pixbuf.get());
@@ -118,7 +118,7 @@ Gdiplus::Status SavePictureFile(const ArgbBuffer& pixels, const CString& path, c
     } else {
         saved = gdk_pixbuf_save(pixbuf.get(), native.c_str(), saver, &err.error, nullptr);
     }
-    return saved ? Gdiplus::Ok : Gdiplus::Win32Error;
+    return saved ? PictureStatus::Ok : PictureStatus::WriteFailed;
 }
 
 }  // namespace qv

@@ -1,7 +1,10 @@
-// Tooltip styles, tool descriptions, messages and notifications, with their Windows values.
+// Tooltip styles, tool descriptions, messages and notifications, with their Windows values: the
+// protocol CWnd's tool-tip support speaks, which the tooltip control (platform/controls) implements.
 #pragma once
 
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
+
+#define TOOLTIPS_CLASS u"tooltips_class32"
 
 constexpr DWORD TTS_ALWAYSTIP = 0x01;
 constexpr DWORD TTS_NOPREFIX = 0x02;

@@ -1,4 +1,5 @@
-// The host: what stands between our window manager and the world outside it. It owns the clock,
+// The host: what stands between our window manager and the world outside it. The window layer defines
+// it and the hosts (platform/host) implement it. It owns the clock,
 // waits for input, answers message boxes and keeps the clipboard. The headless host serves tests and
 // machines without a display; a live host shows the windows on a real screen. The program never asks
 // which one runs it.
@@ -6,7 +7,7 @@
 
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
-#include "platform/win/WinDefs.h"
+#include "platform/base/WinDefs.h"
 
 #include <memory>
 #include <vector>
@@ -82,8 +83,11 @@ public:
     virtual void TopLevelChanged(HWND hwnd) {}
 };
 
-// The host of this process: the headless host unless another was installed.
+// The host of this process: the default host (the headless host, which registers itself at start-up)
+// unless another was installed.
 Host& GetHost();
 void SetHost(std::unique_ptr<Host> host);
+using HostFactory = std::unique_ptr<Host> (*)();
+void SetDefaultHostFactory(HostFactory factory);
 
 }  // namespace qv

@@ -5,7 +5,7 @@
 // runs when $DISPLAY or $WAYLAND_DISPLAY names a display that can be opened.
 #pragma once
 
-#include "platform/host/Host.h"
+#include "platform/win/Host.h"
 
 #include <memory>
 

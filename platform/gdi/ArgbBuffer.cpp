@@ -1,4 +1,4 @@
-#include "platform/gdiplus/ArgbBuffer.h"
+#include "platform/gdi/ArgbBuffer.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "platform/host/HostChoice.h"
+#include "platform/win/HostChoice.h"
 
 #include <cstdlib>
 #include <cstring>

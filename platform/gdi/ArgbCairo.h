@@ -2,7 +2,7 @@
 // rectangle of a cairo context.
 #pragma once
 
-#include "platform/gdiplus/ArgbBuffer.h"
+#include "platform/gdi/ArgbBuffer.h"
 
 typedef struct _cairo cairo_t;
 

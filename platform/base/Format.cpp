@@ -395,7 +395,10 @@ CString FormatArgs(const char16_t* format, const FormatArg* args, std::size_t co
         };
         if (*p == u'*') {
             std::int64_t w = AsInt(reader.next());
-            if (w < 0) { spec.left = true; w = -(w + 1) + std::int64_t(1); }
+            if (w < 0) {
+                spec.left = true;
+                w = w < -kMaxWidth ? kMaxWidth : -w;  // never negated beyond what it can hold
+            }
             spec.width = static_cast<int>(std::min<std::int64_t>(w, kMaxWidth));
             ++p;
         } else if (*p >= u'0' && *p <= u'9') {

@@ -37,10 +37,13 @@ bool PngSize(const Bytes& b, std::size_t at, PictureHeader& h) {
 
 void BmpSize(const Bytes& b, PictureHeader& h) {
     if (!b.Has(14, 4)) return;
+    // Only the header sizes bitmaps are written with: a decoder takes this number as the size
+    // of a buffer to read the header into.
     const std::uint32_t dib = b.Le32(14);
+    const bool known = dib == 16 || dib == 40 || dib == 52 || dib == 56 || dib == 64 || dib == 108 || dib == 124;
     if (dib == 12 && b.Has(18, 4)) {
         Grow(h, b.Le16(18), b.Le16(20));
-    } else if (dib >= 40 && b.Has(18, 8)) {
+    } else if (known && b.Has(18, 8)) {
         const std::int64_t height = static_cast<std::int32_t>(b.Le32(22));
         Grow(h, static_cast<std::int32_t>(b.Le32(18)) < 0 ? -std::int64_t(static_cast<std::int32_t>(b.Le32(18))) : b.Le32(18),
              height < 0 ? -height : height);
@@ -119,11 +122,14 @@ void IcoSize(const Bytes& b, PictureHeader& h) {
         // What the picture itself declares counts as well: a PNG, or a bitmap header.
         const std::size_t at = b.Le32(entry + 12);
         if (PngSize(b, at, h)) continue;
-        if (b.Has(at, 12) && b.Le32(at) >= 40) {
-            const std::int64_t w = static_cast<std::int32_t>(b.Le32(at + 4));
-            const std::int64_t ht = static_cast<std::int32_t>(b.Le32(at + 8));
-            Grow(h, w < 0 ? -w : w, (ht < 0 ? -ht : ht) / 2);
+        const std::uint32_t dib = b.Has(at, 12) ? b.Le32(at) : 0;
+        if (dib != 40 && dib != 52 && dib != 56 && dib != 108 && dib != 124) {
+            h.sized = false;  // neither a PNG nor a bitmap header we know: nothing to decode safely
+            return;
         }
+        const std::int64_t w = static_cast<std::int32_t>(b.Le32(at + 4));
+        const std::int64_t ht = static_cast<std::int32_t>(b.Le32(at + 8));
+        Grow(h, w < 0 ? -w : w, (ht < 0 ? -ht : ht) / 2);
     }
 }
 

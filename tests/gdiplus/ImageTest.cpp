@@ -341,4 +341,10 @@ TEST(ImageLoadTest, HugeDeclaredSizesAreRefusedBeforeAnyDecoderAllocates)
         EXPECT_EQ(picture.GetWidth(), 0u);
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     }
+    // A bitmap header size no bitmap is written with: a decoder reads the header into a buffer
+    // of that size (4 GB here, found by the picture fuzz target). Refused as no picture.
+    std::string headerSize = "BM" + Le32(30) + Le32(0) + Le32(54) + Le32(0xFF21FF00u) + Le32(71) + Le32(4);
+    qvtest::WriteFile(dir / "header.bmp", headerSize);
+    Bitmap odd(PathText(dir / "header.bmp"));
+    EXPECT_EQ(odd.GetLastStatus(), UnknownImageFormat);
 }

@@ -93,6 +93,7 @@ TEST(Format, EveryInputHasADefinedResult) {
     EXPECT_EQ(F(u"%2000000000d", 1).GetLength(), 100000);
     EXPECT_EQ(F(u"%99999999999999999999d", 1).GetLength(), 100000);
     EXPECT_EQ(F(u"%*d|", INT_MIN, 5).GetLength(), 100001);
+    EXPECT_EQ(F(u"%*d|", LLONG_MIN, 5).GetLength(), 100001);  // found by the format fuzz target
     EXPECT_EQ(F(u"%.*f", INT_MIN, 2.5), u"2.500000");  // a negative precision is none
     // A double given for an integer conversion is converted, saturated.
     EXPECT_EQ(F(u"%d|%d|%d|%I64d|%d|%u|%hd", 1.9, -2.9, 1e300, -1e300, std::nan(""), -5.0, 1e9),

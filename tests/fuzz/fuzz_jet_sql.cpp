@@ -1,0 +1,17 @@
+// The Jet statement rewrite: any statement text gives a result, without a crash or a hang, and a
+// statement with nothing to rewrite passes unchanged.
+#include "platform/db/JetSql.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const CString statement = fuzz::Text(std::string_view(reinterpret_cast<const char*>(data), size));
+    const CString rewritten = qv::db::RewriteJetSql(statement);
+    // Plain identifiers and numbers have nothing of the dialect in them.
+    bool plain = true;
+    for (int i = 0; i < statement.GetLength(); ++i) {
+        const char16_t c = statement[i];
+        plain = plain && ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u' ' || c == u',');
+    }
+    if (plain && rewritten != statement) fuzz::Fail("a plain statement was rewritten");
+    return 0;
+}

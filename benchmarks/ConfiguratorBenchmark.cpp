@@ -4,7 +4,8 @@
 // engine), and how the click grows when the rule rows double.
 #include "common/Base64.h"
 #include "common/Globals.h"
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/CProductDbData.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "data/CADOServer.h"
 #include "data/ProductSchema.h"
 
@@ -148,7 +149,7 @@ struct Page {
         g_strUserIni = g_strAppDir + u"configurator-benchmark.ini";
         g_adoServer.Close();
         g_adoServer.OpenAccessDb(CString::FromUtf8(db.string()), u"");
-        engine = std::make_unique<CConfiguratorEngine>(&view, kOffer);
+        engine = std::make_unique<CConfiguratorEngine>(&view, &data, kOffer);
         CArray<CParamItem*> items = engine->ReadCharacteristics();
         for (int i = 0; i < items.GetSize(); ++i) {
             lists.push_back(std::make_unique<BenchList>());
@@ -161,6 +162,7 @@ struct Page {
         list->SelectRow(row);
         engine->OnParamListClick(list);
     }
+    CProductDbData data;  // g_adoServer
     BenchView view;
     std::unique_ptr<CConfiguratorEngine> engine;
     std::vector<std::unique_ptr<BenchList>> lists;

@@ -1,22 +1,34 @@
 #include "browser/CDlgMain.h"
 
-#include "app/UiTexts.h"
-#include "app/UsageRecord.h"
-#include "browser/CFolderRecord.h"
-#include "browser/FolderPaths.h"
 #include "browser/FolderPictures.h"
-#include "browser/Navigate.h"
 #include "browser/NodePages.h"
 #include "browser/TabIconList.h"
 #include "browser/TickerNews.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/FolderPaths.h"
+#include "browser/pages/Navigate.h"
+#include "browser/pages/PageNavigation.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/Placeholders.h"
 #include "data/CADOServer.h"
+#include "data/NodeTypes.h"
 #include "res/resource.h"
 
 #include <algorithm>
 
 CDlgMain* g_pDlgMain = nullptr;
+
+namespace {
+
+// The content pages' requests, answered by the main window while it is there.
+int NavigateThroughMainDlg(int code, LPARAM lParam) {
+    CDlgMain** main = GetMainDlg(0);
+    if (!main || !*main || !::IsWindow((*main)->GetSafeHwnd())) return -1;
+    return static_cast<int>((*main)->OnNavigate(static_cast<WPARAM>(code), lParam));
+}
+
+}  // namespace
 
 CDlgMain** GetMainDlg(int create) {
     if (create && !g_pDlgMain) {
@@ -31,26 +43,21 @@ CDlgMain** GetMainDlg(int create) {
 
 namespace {
 
-constexpr UINT kPrivateQuery = 0x7101;
 constexpr UINT kSplitterId = IDC_MAIN_SPLITTER;
 constexpr UINT kNavigationId = IDC_MAIN_NAVIGATION;
 
-bool IsWindowPtr(CWnd* wnd) { return wnd && ::IsWindow(wnd->GetSafeHwnd()); }
-
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgMain, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgMain, CCatalogWindow)
 
-BEGIN_MESSAGE_MAP(CDlgMain, CSizingDialog)
-    ON_WM_CLOSE()
+BEGIN_MESSAGE_MAP(CDlgMain, CCatalogWindow)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_NOTIFY(TVN_SELCHANGED, IDC_MAIN_NAVIGATION, OnTreeSelChanged)
     ON_MESSAGE(WM_NAVIGATE, OnNavigate)
-    ON_MESSAGE(kPrivateQuery, OnQueryPrivate)
 END_MESSAGE_MAP()
 
-CDlgMain::CDlgMain(CWnd* pParent) : CSizingDialog(IDD, pParent) {}
+CDlgMain::CDlgMain(CWnd* pParent) : CCatalogWindow(IDD, pParent) { SetMainWindowRoute(&NavigateThroughMainDlg); }
 
 CDlgMain::~CDlgMain() {
     // OnDestroy has released everything when the window existed; a dialog that never had one
@@ -69,10 +76,7 @@ void CDlgMain::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgMain::OnInitDialog() {
     CSizingDialog::OnInitDialog();
-    ApplyUiTexts(this);
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    InitCatalogWindow();
     m_toolTip.Create(this, TTS_ALWAYSTIP);
     m_toolTip.Activate(TRUE);
 
@@ -232,11 +236,6 @@ CImageList* CDlgMain::CreateFolderImageList(const CStringArray& paths, int cx, i
     return list;
 }
 
-CWnd* CDlgMain::LookupPage(int folderId) const {
-    CWnd* page = nullptr;
-    return m_pageMap.Lookup(folderId, page) ? page : nullptr;
-}
-
 CRect CDlgMain::ContentRect() const {
     CRect rc;
     m_contentArea.GetClientRect(&rc);
@@ -253,71 +252,15 @@ void CDlgMain::ShowCurrentPage() {
     m_pCurrentItem->CurrentPage->ShowWindow(SW_SHOW);
 }
 
-CWnd* CDlgMain::CreatePage(int type, int id, int link, const CString& url, CWnd* owner, bool recordPath) {
-    NodePageRequest request;
-    request.Type = type;
-    request.ID = id;
-    request.Link = link;
-    request.Url = url;
-    request.Owner = owner;
-    request.RecordPath = recordPath;
-    CWnd* page = CreateNodePage(request, &m_contentArea);
-    if (!page) return nullptr;
-    m_pages.Add(page);
-    m_pageMap.SetAt(id, page);
-    return page;
-}
-
 BOOL CDlgMain::OpenOutlookItem(COutLookItem* pItem) {
-    if (!pItem) return FALSE;
-    const int restToFirst = CIniFile::GetInt(u"common", u"RestToFirst", 0, g_strUserIni);
-    const NodeAction action = GetNodeAction(pItem->Type);
-    if (action == NodeAction::NoEntry) return FALSE;
-    if (!PassOnlineGate(pItem->Type, pItem->ID)) return TRUE;
-    switch (action) {
-    case NodeAction::Page:
-        if (!IsWindowPtr(pItem->CurrentPage)) {
-            CWnd* page = CreatePage(pItem->Type, pItem->ID, pItem->Link, pItem->Url, nullptr, false);
-            if (page) {
-                pItem->CurrentPage = page;
-                pItem->FirstPage = page;
-            }
-        } else if (pItem->Type != 19 && restToFirst && IsWindowPtr(pItem->FirstPage)) {
-            pItem->CurrentPage = pItem->FirstPage;
-        }
-        break;
-    case NodeAction::Shell:
-        OpenNodeUrl(pItem->Url);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    CWnd* page = nullptr;  // the item is the current item: its page is the one shown
+    return OpenItemPage(pItem, false, &page);
 }
 
 BOOL CDlgMain::OpenFolderRecord(CFolderRecord* pRecord) {
     if (!pRecord) return TRUE;
-    const NodeAction action = GetNodeAction(pRecord->Type);
-    if (action == NodeAction::NoEntry) {
-        ReportUnknownType(pRecord->Type);
-        return TRUE;
-    }
-    if (!PassOnlineGate(pRecord->Type, pRecord->ID)) return TRUE;
-    switch (action) {
-    case NodeAction::Page:
-        if (!IsWindowPtr(pRecord->Page)) {
-            if (CWnd* page = CreatePage(pRecord->Type, pRecord->ID, pRecord->Link, pRecord->Url, pRecord->Owner, true))
-                pRecord->Page = page;
-        }
-        if (m_pCurrentItem && pRecord->Page) m_pCurrentItem->CurrentPage = pRecord->Page;
-        break;
-    case NodeAction::Shell:
-    case NodeAction::RecordShell:
-        OpenNodeUrl(pRecord->Url);
-        break;
-    default:
-        break;
-    }
+    CWnd* page = OpenRecordPage(pRecord);
+    if (m_pCurrentItem && page) m_pCurrentItem->CurrentPage = page;
     return TRUE;
 }
 
@@ -334,11 +277,8 @@ void CDlgMain::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     }
     m_bBusy = 1;
     auto* item = reinterpret_cast<COutLookItem*>(m_tree.GetItemData(node));
-    CUIIValueTable table;
     CFolderRecord record;
-    CString sql;
-    sql.Format(u"SELECT ID,ParentId, Type, Image,Link,Url,FolderName,IsNew FROM folder WHERE Id=%d", item ? item->ID : -1);
-    if (item && g_adoServer.Query(sql, table) >= 0 && FillFolderRecord(table, record)) {
+    if (item && ReadFolderRecord(item->ID, record)) {
         record.Owner = this;
         OpenFolderRecord(&record);
         ShowCurrentPage();
@@ -454,16 +394,9 @@ LRESULT CDlgMain::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDlgMain::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    if (IsSwallowedKey(pMsg)) return TRUE;
     if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
     return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-LRESULT CDlgMain::OnQueryPrivate(WPARAM, LPARAM) { return 1; }
-
-void CDlgMain::OnClose() {
-    Default();
-    DestroyWindow();
 }
 
 void CDlgMain::OnDestroy() {
@@ -471,13 +404,7 @@ void CDlgMain::OnDestroy() {
     for (int i = 0; i < m_items.GetSize(); ++i) delete m_items[i];
     m_items.RemoveAll();
     m_pCurrentItem = nullptr;
-    for (int i = 0; i < m_pages.GetSize(); ++i) {
-        CWnd* page = m_pages[i];
-        if (IsWindowPtr(page)) page->DestroyWindow();
-        delete page;
-    }
-    m_pages.RemoveAll();
-    m_pageMap.RemoveAll();
+    DestroyPages();
     for (int i = 0; i < m_tabStatics.GetSize(); ++i) {
         if (IsWindowPtr(m_tabStatics[i])) m_tabStatics[i]->DestroyWindow();
         delete m_tabStatics[i];

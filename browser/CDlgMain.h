@@ -5,16 +5,14 @@
 // (OpenOutlookItem, OpenFolderRecord).
 #pragma once
 
-#include "browser/COutLookItem.h"
+#include "browser/CCatalogWindow.h"
 #include "browser/CScrollLink.h"
 #include "browser/CSplitterControl.h"
 #include "browser/OutlookTabCtrlExCustom.h"
-#include "ui/CSizingDialog.h"
 
-class CFolderRecord;
 class TabIconList;
 
-class CDlgMain : public CSizingDialog {
+class CDlgMain : public CCatalogWindow {
     DECLARE_DYNAMIC(CDlgMain)
 
 public:
@@ -36,7 +34,6 @@ public:
     COutLookItem* GetCurrentItem() const { return m_pCurrentItem; }
     int GetItemCount() const { return static_cast<int>(m_items.GetSize()); }
     COutLookItem* GetItem(int i) const { return m_items[i]; }
-    CWnd* LookupPage(int folderId) const;
     CTreeCtrl& GetTree() { return m_tree; }
     OutlookTabCtrlExCustom& GetTabPane() { return m_tabPane; }
     CSplitterControl& GetSplitter() { return m_splitter; }
@@ -49,11 +46,9 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg LRESULT OnQueryPrivate(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     void BuildFolderTree();
@@ -61,8 +56,6 @@ protected:
     void LayoutPanes();
 
 private:
-    // Creates the page of a node that has one and keeps it; null when its class is not there.
-    CWnd* CreatePage(int type, int id, int link, const CString& url, CWnd* owner, bool recordPath);
     // Moves the current item's page over the content area and shows it.
     void ShowCurrentPage();
     void ApplySplitterShift();
@@ -73,7 +66,6 @@ private:
 
     CScrollLink m_ticker;
     CStatic m_navArea;
-    CStatic m_contentArea;
     CFont* m_pNavFont = nullptr;
     CImageList* m_pNavImages = nullptr;
     TabIconList* m_pTabIcons = nullptr;
@@ -83,10 +75,6 @@ private:
     OutlookTabCtrlExCustom m_tabPane;
     CArray<COutLookItem*, COutLookItem*> m_items;
     COutLookItem* m_pCurrentItem = nullptr;
-    CMap<int, int, CWnd*, CWnd*> m_pageMap;
-    // Every page ever created: a later page for the same folder id replaces the map entry but
-    // is still destroyed with the window.
-    CArray<CWnd*, CWnd*> m_pages;
     CArray<CStatic*, CStatic*> m_tabStatics;
     int m_bBusy = 0;
     // Pixels the splitter was dragged from its template place.

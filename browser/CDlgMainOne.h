@@ -3,12 +3,9 @@
 // in this mode, so the pages' open and back requests do nothing.
 #pragma once
 
-#include "browser/COutLookItem.h"
-#include "ui/CSizingDialog.h"
+#include "browser/CCatalogWindow.h"
 
-class CFolderRecord;
-
-class CDlgMainOne : public CSizingDialog {
+class CDlgMainOne : public CCatalogWindow {
     DECLARE_DYNAMIC(CDlgMainOne)
 
 public:
@@ -27,22 +24,13 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg LRESULT OnQueryPrivate(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
-    CWnd* CreatePage(int type, int id, int link, const CString& url, CWnd* owner, bool recordPath, bool documentRowOnly);
-
-    CStatic m_contentArea;
     CWnd* m_pCurrentPage = nullptr;
-    CMap<int, int, CWnd*, CWnd*> m_pageMap;
-    // Every page created, deleted with the window.
-    CArray<CWnd*, CWnd*> m_pages;
 };
 
 extern CDlgMainOne* g_pDlgMainOne;

@@ -1,9 +1,9 @@
 #include "browser/CMainWindowLink.h"
 
 #include "browser/CDlgMain.h"
-#include "browser/CFolderRecord.h"
-#include "browser/FolderPaths.h"
-#include "browser/Navigate.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/FolderPaths.h"
+#include "browser/pages/Navigate.h"
 
 namespace {
 

@@ -1,30 +1,38 @@
 #include "browser/NodePages.h"
 
-#include "app/UsageRecord.h"
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
 #include "common/Globals.h"
+#include "common/UsageRecord.h"
+#include "configurator/CDlgDynamicParam.h"
+#include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
+#include "data/NodeTypes.h"
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
 
 NodeAction GetNodeAction(int type) {
+    using namespace NodeType;
     switch (type) {
-    case 0: case 2: case 3: case 4: case 5: case 6: case 11: case 12: case 13: case 14:
-    case 16: case 17: case 18: case 19: case 22: case 23:
+    case Thumbnails: case ListConfigurator: case Document: case Picture: case DrawingDocument:
+    case DrawingSearch: case Table: case WebDrawingTree: case TabbedConfigurator: case OnlineDocument:
+    case DrawingUpload: case PlcConfigurator: case MatchTableConfigurator: case DynamicConfigurator:
+    case Etim: case EtimThumbnails:
         return NodeAction::Page;
-    case 1: case 7: case 8: case 9:
+    case DrawingFolder: case Inert7: case Inert8: case Inert9:
         return NodeAction::Nothing;
-    case 10: case 20:
+    case ShellLink: case OnlineShellLink:
         return NodeAction::Shell;
-    case 15:
+    case RecordShellLink:
         return NodeAction::RecordShell;
     default:
         return NodeAction::NoEntry;
     }
 }
 
-bool IsOnlineOnlyType(int type) { return type == 12 || type == 14 || type == 20; }
+bool IsOnlineOnlyType(int type) {
+    return type == NodeType::WebDrawingTree || type == NodeType::OnlineDocument || type == NodeType::OnlineShellLink;
+}
 
 namespace {
 
@@ -36,26 +44,41 @@ void SetNodePageFactory(NodePageFactory factory) { g_pageFactory = factory; }
 
 CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
     if (g_pageFactory) return g_pageFactory(request, parent);
-    // Each page class adds its case here, filling its members in the order of its table row:
-    //   0 CDlgDeviceView 203, 2 CDlgParam 202, 3/5/14 CDlgSubPdf 208, 4 CDlgSubPic 207,
-    //   6 CDlgFindDevice 218, 11 CDlgTable 228, 12 CDlgWebTree 300, 13 CDlgParamTab 301,
-    //   16 CDlgUpDwg 303, 17 CDlgPLC 242, 18 CDlgMatchTable 245, 19 CDlgDynamicParam 304,
-    //   22 CDlgETIM 306, 23 CDlgDeviceViewETIM 203.
+    // Each page class adds its case here, filling the members its node type names.
     switch (request.Type) {
-    case 0: {
+    case NodeType::Thumbnails: {
         auto* page = new CDlgDeviceView;
         page->m_nFolderID = request.ID;
         if (request.RecordPath) page->m_pOwner = request.Owner;
         page->Create(IDD_DEVICE_VIEW, parent);
         return page;
     }
-    case 2: {
+    case NodeType::ListConfigurator: {
         auto* page = new CDlgParam(nullptr);
         page->m_nOfferItemId = request.Link;
         if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgParam::IDD, parent);
+        return page;
+    }
+    case NodeType::PlcConfigurator: {
+        auto* page = new CDlgPLC(nullptr);
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_nOfferItemId = request.Link;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgPLC::IDD, parent);
+        return page;
+    }
+    case NodeType::DynamicConfigurator: {
+        auto* page = new CDlgDynamicParam(nullptr);
+        page->m_nOfferItemId = request.Link;
+        // From the navigation pane the page is its own owner, so its back button stays.
+        page->m_pOwnerWnd = request.RecordPath ? request.Owner : page;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgDynamicParam::IDD, parent);
         return page;
     }
     default:

@@ -1,17 +1,17 @@
-// The catalogue node type table shared by the main windows' dispatchers: what each Folder Type
-// opens, and the creation of the page for the types that have one. A page class joins the table
-// with one case in CreateNodePage (construct with no parent, fill the members its row names,
-// Create with its dialog id inside the content area).
+// What each catalogue node type (data/NodeTypes.h) opens, shared by the main windows'
+// dispatchers, and the creation of the page for the types that have one. A page class joins the
+// table with one case in CreateNodePage (construct with no parent, fill the members its type
+// names, Create with its dialog id inside the content area).
 #pragma once
 
 #include "platform/Afx.h"
 
 enum class NodeAction {
     Page,        // a page inside the content area
-    Nothing,     // opens nothing (1, 7, 8, 9)
-    Shell,       // the shell opens Url (10, 20)
-    RecordShell, // the shell opens Url as a record, nothing from the navigation pane (15)
-    NoEntry,     // no entry: 21, above 23, negative
+    Nothing,     // opens nothing (DrawingFolder, Inert7-9)
+    Shell,       // the shell opens Url (ShellLink, OnlineShellLink)
+    RecordShell, // the shell opens Url as a record, nothing from the navigation pane (RecordShellLink)
+    NoEntry,     // no entry: QrCode, above NodeType::Last, negative
 };
 
 NodeAction GetNodeAction(int type);
@@ -26,7 +26,7 @@ struct NodePageRequest {
     CString Url;
     // The window that handed the node over (record path); null from the navigation pane.
     CWnd* Owner = nullptr;
-    // The record path fills the owner (and type 16 gets its owner only there).
+    // The record path fills the owner (and a DrawingUpload page gets its owner only there).
     bool RecordPath = false;
     // The single-product window's item path fills only the document row id of a document page.
     bool DocumentRowOnly = false;

@@ -1,6 +1,6 @@
 #include "browser/OutlookTabCtrlExCustom.h"
 
-#include "browser/Navigate.h"
+#include "browser/pages/Navigate.h"
 
 #include <algorithm>
 

@@ -2,8 +2,6 @@
 
 #include "platform/sys/PathResolve.h"
 
-#include <unistd.h>
-
 #include <string>
 
 CString GetFolderOfPath(CString path, BOOL mustExist) {
@@ -37,9 +35,9 @@ BOOL IsValidPath(CString path) {
     CString full = path;
     const bool absolute = path[0] == u'\\' || path[0] == u'/' || (path.GetLength() >= 2 && path[1] == u':');
     if (!absolute) {
-        char buffer[4096];
-        if (!::getcwd(buffer, sizeof buffer)) return FALSE;
-        full = qv::FromNativePath(buffer) + u'\\' + path;
+        CString folder;
+        if (!qv::GetCurrentFolder(&folder)) return FALSE;
+        full = folder + u'\\' + path;
     }
     return !full.IsEmpty() && full.GetLength() <= MAX_PATH;
 }

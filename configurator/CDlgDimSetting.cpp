@@ -1,8 +1,8 @@
 #include "configurator/CDlgDimSetting.h"
 
-#include "app/UiTexts.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/UiTexts.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNAMIC(CDlgDimSetting, CSizingDialog)

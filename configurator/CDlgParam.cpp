@@ -1,12 +1,12 @@
 #include "configurator/CDlgParam.h"
 
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 #include "configurator/CDlgDimSetting.h"
 #include "configurator/SettingFont.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "res/resource.h"
 #include "ui/CDlgPdf.h"
 #include "ui/CDlgPic.h"
-#include "res/resource.h"
 
 #include <algorithm>
 
@@ -29,8 +29,8 @@ BEGIN_MESSAGE_MAP(CDlgParam, CSizingDialog)
     ON_BN_CLICKED(IDC_PARAM_SHOW_DESCRIPTION, OnNothing)
     ON_BN_CLICKED(IDC_PARAM_DIM_FONT, OnNothing)
     ON_BN_CLICKED(IDC_PARAM_RESELECT, OnReselect)
-    ON_NOTIFY_RANGE(NM_CLICK, 2000, 2100, OnParamListClick)
-    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, 2051, 2100, OnParamListItemChanged)
+    ON_NOTIFY_RANGE(NM_CLICK, IDC_PARAM_LIST_FIRST, IDC_PARAM_CONTROL_FIRST, OnParamListClick)
+    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, IDC_PARAM_MULTI_LIST_FIRST + 1, IDC_PARAM_CONTROL_FIRST, OnParamListItemChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -40,7 +40,7 @@ CString ReadValueCode(DWORD_PTR itemData) { return reinterpret_cast<const CParam
 
 }  // namespace
 
-CDlgParam::CDlgParam(CWnd* pParent) : CSizingDialog(IDD_PARAM, pParent) {
+CDlgParam::CDlgParam(CWnd* pParent) : CSizingDialog(IDD_PARAM, pParent), m_nNextListId(IDC_PARAM_LIST_FIRST) {
     CToolTipListCtrl::SetValueCodeReader(&ReadValueCode);
 }
 
@@ -73,7 +73,7 @@ void CDlgParam::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgParam::OnInitDialog() {
     // The engine exists before the first data exchange of the base.
-    m_pEngine = std::make_unique<CConfiguratorEngine>(this, m_nOfferItemId);
+    m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, m_nOfferItemId);
     CSizingDialog::OnInitDialog();
     ApplyUiTexts(this);
     SetControlSize(IDC_PARAM_GROUP, 100, 100);
@@ -114,7 +114,7 @@ int CDlgParam::CreateParamList(CParamItem* item, int x, int y) {
     m_pListFont = CreateSettingFont(u"Param", u"宋体,12,0");
     auto list = std::make_unique<CToolTipListCtrl>();
     list->m_bReadOnly = item->m_bReadOnly;
-    const int id = item->m_bMultiValued ? m_nNextListId + 50 : m_nNextListId;
+    const int id = item->m_bMultiValued ? m_nNextListId + (IDC_PARAM_MULTI_LIST_FIRST - IDC_PARAM_LIST_FIRST) : m_nNextListId;
     ++m_nNextListId;
     list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                      LVS_OWNERDRAWFIXED,

@@ -3,9 +3,10 @@
 // The engine does the work; the page owns the controls and answers the engine as its view.
 #pragma once
 
-#include "configurator/CConfiguratorEngine.h"
 #include "configurator/CListCtrlValueList.h"
+#include "configurator/CProductDbData.h"
 #include "configurator/IMainWindowLink.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "platform/Afx.h"
 #include "platform/controls/CButton.h"
 #include "platform/controls/CEdit.h"
@@ -50,7 +51,7 @@ public:
     Gdiplus::Image* m_pProductImage = nullptr;
     CToolTipCtrl m_toolTip;
     BOOL m_bPictureTool = FALSE;
-    int m_nNextListId = 2000;
+    int m_nNextListId;  // from IDC_PARAM_LIST_FIRST
     CRect m_rcPage;
     int m_nScrollPos = 0;
     int m_nPageHeight = 0;
@@ -98,6 +99,7 @@ protected:
 private:
     CListCtrlValueList* FindValueList(UINT id);
 
+    CProductDbData m_data;  // the program's product database
     std::unique_ptr<CConfiguratorEngine> m_pEngine;
     std::vector<std::unique_ptr<CToolTipListCtrl>> m_lists;          // in creation order
     std::vector<std::unique_ptr<CListCtrlValueList>> m_valueLists;

@@ -2,7 +2,7 @@
 // selection and the check marks are the control's own. The list pages wrap each value list in one.
 #pragma once
 
-#include "configurator/IValueList.h"
+#include "configurator/engine/IValueList.h"
 
 class CListCtrl;
 

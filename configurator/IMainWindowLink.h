@@ -4,7 +4,7 @@
 // has no main window, and its links and its back button do nothing.
 #pragma once
 
-#include "configurator/IConfiguratorView.h"
+#include "configurator/engine/IConfiguratorView.h"
 
 #include <memory>
 

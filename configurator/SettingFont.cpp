@@ -3,7 +3,7 @@
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "common/StringHelpers.h"
-#include "configurator/EngineHelpers.h"
+#include "configurator/engine/EngineHelpers.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/GdiDefs.h"
 

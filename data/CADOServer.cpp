@@ -1,5 +1,6 @@
 #include "data/CADOServer.h"
 
+#include "data/CWebADO.h"
 #include "data/DbMessage.h"
 
 #include <cstdint>
@@ -67,12 +68,6 @@ CString CADOServer::GetErrorText(const _com_error& error, CString statement) {
     return text;
 }
 
-// The remote query backend is not part of this build; an object switched to it fails its calls.
-int CADOServer::RemoteUnavailable() {
-    LastError = u"Error:\n\tThe remote query backend is not available.\n";
-    return 0;
-}
-
 int CADOServer::Open(CString connectionString) {
     DbConnection.CreateInstance();
     try {
@@ -122,7 +117,12 @@ int CADOServer::AttachConnection(_ConnectionPtr connection) {
 }
 
 int CADOServer::Execute(CString statement) {
-    if (Mode == 0) return RemoteUnavailable();
+    if (Mode == 0) {
+        CWebADO web(WebIniPath);
+        const int result = web.Execute(statement);
+        LastError = web.ErrorText;
+        return result;
+    }
     if (DbConnection == nullptr) {
         ShowDbMessage(kNotConnected);
         return 0;
@@ -198,8 +198,10 @@ int CADOServer::ExecuteProcedure(CString procedure, _variant_t parameters) {
 
 int CADOServer::Query(CString statement, CUIIValueTable& table) {
     if (Mode == 0) {
-        RemoteUnavailable();
-        return -1;
+        CWebADO web(WebIniPath);
+        const int result = web.Query(statement, &table);
+        LastError = web.ErrorText;
+        return result;
     }
     int count = 0;
     try {
@@ -278,7 +280,12 @@ int CADOServer::QueryFirstRowMap(CString statement, CMapStringToString* map) {
 }
 
 int CADOServer::ListTables(CStringArray* out) {
-    if (Mode == 0) return RemoteUnavailable() - 1;
+    if (Mode == 0) {
+        CWebADO web(WebIniPath);
+        const int result = web.GetTableNames(out);
+        LastError = web.ErrorText;
+        return result;
+    }
     if (DbConnection == nullptr) {
         ShowDbMessage(kNotConnected);
         return -1;
@@ -375,7 +382,12 @@ int CADOServer::AddColumns(CString table, CArray<CColumnInfo>* columns) {
 }
 
 int CADOServer::GetColumns(CString table, CArray<CColumnInfo>* columns) {
-    if (Mode == 0) return RemoteUnavailable();
+    if (Mode == 0) {
+        CWebADO web(WebIniPath);
+        const int result = web.GetTableFields(table, columns);
+        LastError = web.ErrorText;
+        return result;
+    }
     try {
         _RecordsetPtr rs;
         rs.CreateInstance();
@@ -411,6 +423,21 @@ int CADOServer::GetColumns(CString table, CArray<CColumnInfo>* columns) {
 }
 
 int CADOServer::GetColumnNames(CStringArray& out, CString table) {
+    if (Mode == 0) {
+        CWebADO web(WebIniPath);
+        CString sql;
+        CString quoted = table;
+        quoted.Replace(u"'", u"''");
+        sql.Format(u"select COLUMN_NAME from USER_TAB_COLS where TABLE_NAME = '%s'", quoted);
+        const INT_PTR before = out.GetSize();
+        web.QueryValues(sql, &out);
+        if (out.GetSize() > before) return 1;
+        sql.Format(u"select top 1 * from %s", table);
+        CUIIValueTable result;
+        if (web.Query(sql, &result) < 1) return 0;
+        result.GetFieldNames(out);
+        return 1;
+    }
     CString sql;
     sql.Format(u"select top 1 * from %s", table);
     CUIIValueTable result;

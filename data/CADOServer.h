@@ -75,9 +75,6 @@ public:
     int Connected;
     _ConnectionPtr DbConnection;
     _RecordsetPtr LastRecordset;
-
-private:
-    int RemoteUnavailable();
 };
 
 extern CADOServer g_adoServer;

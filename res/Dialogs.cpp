@@ -200,9 +200,49 @@ const DialogItemTemplate kQrEncodeItems[] = {
 const DialogTemplate kQrEncode = {
     IDD_QRENCODE, u"", DS_SETFONT | WS_CHILD | WS_THICKFRAME, 0, u"宋体", 9, 0, 0, 256, 272, kQrEncodeItems};
 
+// The dynamic configurator page: the product's name, description, picture, annotation and buttons
+// along the top; the controls of table Control fill the page below them.
+const DialogItemTemplate kDynamicParamItems[] = {
+    {u"Edit", IDC_DYN_NAME, u"", 7, 5, 230, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Static", IDC_DYN_DESCRIPTION, u"静态", 7, 19, 230, 18, SS_LEFT | WS_VISIBLE},
+    {u"Static", IDC_DYN_PICTURE, u"", 296, 4, 54, 54, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
+    {u"Edit", IDC_DYN_DIM_TEXT, u"", 7, 39, 150, 26,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_DYN_RESELECT, u"重选", 162, 39, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_SHOW_DESCRIPTION, u"标描述", 206, 40, 40, 10, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_DIM_SETTING, u"标注设定", 162, 53, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_COPY_TO_CURRENT, u"标到当前", 206, 53, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_ORDER_FORM, u"订货单", 250, 39, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_BACK, u"返回", 250, 53, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_DYN_CURVE, u"脱扣曲线", 7, 68, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_DYN_PDF, u"PDF", 54, 68, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_DYN_STANDARD1, u"Button1", 101, 68, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_DYN_STANDARD2, u"Button1", 148, 68, 44, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+};
+
+const DialogTemplate kDynamicParam = {
+    IDD_DYNAMIC_PARAM, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 356, 280, kDynamicParamItems};
+
+// The PLC rack page: the rack strip over the rack tree and the area of the value lists.
+const DialogItemTemplate kPlcItems[] = {
+    {u"Button", IDC_PLC_RACK, u"", 0, 8, 285, 90, BS_OWNERDRAW | WS_VISIBLE},
+    {u"SysTreeView32", IDC_PLC_TREE, u"", 0, 113, 78, 200,
+     TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS | TVS_NOSCROLL | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_PLC_GROUP, u"参数", 81, 110, 257, 203, BS_GROUPBOX | WS_VISIBLE},
+    {u"Button", IDC_PLC_BACK, u"返回", 290, 8, 48, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PLC_CURVE, u"脱扣曲线", 290, 24, 48, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PLC_PDF, u"PDF", 290, 38, 48, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PLC_STANDARD1, u"Button1", 290, 52, 48, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PLC_STANDARD2, u"Button1", 290, 66, 48, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PLC_SIZE_BUTTON, u"尺寸连接", 290, 80, 48, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+};
+
+const DialogTemplate kPlc = {IDD_PLC, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 344, 313, kPlcItems};
+
 
 const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf,  &kPic,        &kParam,
-                                          &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode};
+                                          &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode,
+                                          &kDynamicParam, &kPlc};
 
 }  // namespace
 

@@ -92,6 +92,16 @@
 #define IDC_PARAM_SIZE_VALUES 371
 #define IDC_PARAM_GROUP 263
 
+// The controls a configurator page makes at run time, numbered from these ids on: single-choice
+// value lists IDC_PARAM_LIST_FIRST + k and multiple-choice lists IDC_PARAM_MULTI_LIST_FIRST + k
+// (k counts every list of the page, so at most 50 lists), then push buttons, check boxes, radio
+// buttons, static texts, group boxes and pictures, then edit boxes, then combo boxes.
+#define IDC_PARAM_LIST_FIRST 2000
+#define IDC_PARAM_MULTI_LIST_FIRST 2050
+#define IDC_PARAM_CONTROL_FIRST 2100
+#define IDC_PARAM_EDIT_FIRST 2150
+#define IDC_PARAM_COMBO_FIRST 2200
+
 // The annotation-rule editor.
 #define IDD_DIM_SETTING 206
 #define IDC_DIM_LABEL 309
@@ -126,3 +136,34 @@
 #define IDI_MAIN 229
 #define IDB_SIZEGRIP 244
 #define IDC_MAIN_LINKCURSOR 163
+
+// The dynamic configurator page (dialog 304): its fixed controls; the rest come from table Control.
+#define IDD_DYNAMIC_PARAM 304
+#define IDC_DYN_NAME 240
+#define IDC_DYN_DESCRIPTION 305
+#define IDC_DYN_PICTURE 237
+#define IDC_DYN_DIM_TEXT 209
+#define IDC_DYN_RESELECT 308
+#define IDC_DYN_SHOW_DESCRIPTION 230
+#define IDC_DYN_DIM_SETTING 231
+#define IDC_DYN_COPY_TO_CURRENT 210
+#define IDC_DYN_ORDER_FORM 384
+#define IDC_DYN_BACK 234
+#define IDC_DYN_PDF 228
+#define IDC_DYN_CURVE 229
+#define IDC_DYN_STANDARD1 260
+#define IDC_DYN_STANDARD2 261
+
+// The PLC rack page (dialog 242).
+#define IDD_PLC 242
+#define IDC_PLC_RACK 379
+#define IDC_PLC_TREE 330
+#define IDC_PLC_GROUP 263
+#define IDC_PLC_BACK 234
+#define IDC_PLC_PDF 228
+#define IDC_PLC_CURVE 229
+#define IDC_PLC_STANDARD1 260
+#define IDC_PLC_STANDARD2 261
+#define IDC_PLC_SIZE_BUTTON 373
+#define IDB_PLC_TREE 245
+#define IDI_PLC 229

@@ -1,86 +1,43 @@
 #include "ui/CDlgPic.h"
 
-#include "app/UiTexts.h"
 #include "common/EncoderClsid.h"
 #include "common/Globals.h"
 #include "common/StringHelpers.h"
 #include "platform/controls/CFileDialog.h"
 #include "platform/controls/CMenu.h"
 #include "res/resource.h"
-#include "ui/PopupPlacement.h"
 
-IMPLEMENT_DYNAMIC(CDlgPic, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgPic, CPopupViewer)
 
-BEGIN_MESSAGE_MAP(CDlgPic, CSizingDialog)
-    ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
-    ON_WM_CLOSE()
-    ON_WM_DESTROY()
-    ON_WM_SIZE()
-    ON_WM_ACTIVATE()
+BEGIN_MESSAGE_MAP(CDlgPic, CPopupViewer)
     ON_WM_PAINT()
     ON_COMMAND(ID_PICTURE_SAVEAS, OnSaveAs)
     ON_STN_CLICKED(IDC_PIC_PICTURE, OnClickPicture)
 END_MESSAGE_MAP()
 
-CDlgPic::CDlgPic(CWnd* pParent) : CSizingDialog(IDD_DLG_PIC, pParent) {}
+CDlgPic::CDlgPic(CWnd* pParent) : CPopupViewer(IDD_DLG_PIC, pParent) {}
 
 CDlgPic::~CDlgPic() { delete m_pImage; }
 
 void CDlgPic::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CPopupViewer::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PIC_PICTURE, m_picture);
 }
 
-BOOL CDlgPic::PreTranslateMessage(MSG* pMsg) { return CSizingDialog::PreTranslateMessage(pMsg); }
-
-void CDlgPic::PostNcDestroy() {
-    delete m_pImage;
-    m_pImage = nullptr;
-    delete this;
-}
-
-LRESULT CDlgPic::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
 BOOL CDlgPic::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
-    HICON icon = ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDI_POPUP_VIEWER));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
-    ApplyUiTexts(this);
-    SetControlSize(&m_picture, 100, 100);
-    // The caller sets its own caption only after Create, so the size lives under the caption the
-    // popup has now; reading and writing the same section lets a saved size be found again.
-    m_strSizeSection = popup::SizeSection(this);
-    popup::PlaceAtPointer(this, m_strSizeSection);
+    CPopupViewer::OnInitDialog();
     // A missing or unreadable file gives an empty picture: the window opens all the same.
     m_pImage = new Gdiplus::Image(m_strPath.GetString());
     return TRUE;
 }
 
-void CDlgPic::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
-void CDlgPic::OnDestroy() {
-    if (UpdateData(TRUE)) popup::StoreSize(this, m_strSizeSection);
-    CSizingDialog::OnDestroy();
-}
-
-void CDlgPic::OnSize(UINT nType, int cx, int cy) {
-    if (cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
+void CDlgPic::OnViewSized() {
     if (m_picture.GetSafeHwnd()) {
         CRect rc;
         m_picture.GetClientRect(&rc);
         m_picture.MapWindowPoints(this, &rc);
         m_picture.MoveWindow(&rc, TRUE);
     }
-}
-
-void CDlgPic::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
-    Default();
-    if (nState == WA_INACTIVE && !m_bSaveDialogOpen) PostMessage(WM_CLOSE);
 }
 
 void CDlgPic::OnPaint() {

@@ -1,14 +1,16 @@
 #include "browser/pages/CDlgDeviceView.h"
 
-#include "browser/FolderPaths.h"
-#include "browser/Navigate.h"
+#include "browser/pages/FolderPaths.h"
 #include "browser/pages/MakeQrBitmap.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/PageNavigation.h"
 #include "browser/pages/ThumbnailPicture.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/Placeholders.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
+#include "data/NodeTypes.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/sys/FileSystem.h"
 #include "res/resource.h"
@@ -28,12 +30,7 @@ BOOL IsThumbnailFile(const CString& path) {
 CString QrText(const CFolderRecord& record) {
     CString text = record.Url;
     if (text.IsEmpty()) text = CIniFile::GetString(u"REGPROV", u"InfMng", u"", g_strAppDir + u"start.ini");
-    text.Replace(u"<%appName%>", g_strAppName);
-    text.Replace(u"<%version%>", g_strVersion);
-    text.Replace(u"<%country%>", g_strCountry);
-    text.Replace(u"<%language%>", g_strLanguage);
-    text.Replace(u"<%vip%>", g_strUserID);
-    return text;
+    return ReplaceInstallationPlaceholders(text);
 }
 
 }  // namespace
@@ -134,9 +131,9 @@ void CDlgDeviceView::FillThumbnails() {
 BOOL CDlgDeviceView::MakeThumbnail(int i) {
     const CFolderRecord& record = *m_records[i];
     CString path = record.Image;
-    if (path.IsEmpty() && record.Type == 5) return TRUE;  // listed with an empty slot
+    if (path.IsEmpty() && record.Type == NodeType::DrawingDocument) return TRUE;  // listed with an empty slot
 
-    if (record.Type == 21) {
+    if (record.Type == NodeType::QrCode) {
         // The picture file is needed only until its thumbnail is in the image list.
         const CString qr = MakeQrBitmap(QrText(record));
         std::unique_ptr<Gdiplus::Bitmap> thumbnail(MakeThumbnailPicture(qr, m_nThumbWidth, m_nThumbHeight));

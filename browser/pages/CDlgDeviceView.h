@@ -4,7 +4,7 @@
 // window.
 #pragma once
 
-#include "browser/CFolderRecord.h"
+#include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "ui/CGdipButtonEx.h"
 #include "ui/CSizingDialog.h"

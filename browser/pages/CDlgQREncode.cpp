@@ -1,9 +1,9 @@
 #include "browser/pages/CDlgQREncode.h"
 
-#include "app/UiTexts.h"
 #include "browser/pages/MakeQrBitmap.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/UiTexts.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "res/resource.h"
 

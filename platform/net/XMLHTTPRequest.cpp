@@ -37,6 +37,10 @@ HRESULT XMLHTTPRequest::setRequestHeader(LPCTSTR header, LPCTSTR value) {
     return S_OK;
 }
 
+namespace {
+constexpr std::size_t kMaxReplyBytes = 64u << 20;
+}  // namespace
+
 HRESULT XMLHTTPRequest::send(const CString& body) {
     if (!m_opened) return E_FAIL;
     qv::net::TransferRequest r;
@@ -61,6 +65,8 @@ HRESULT XMLHTTPRequest::send(const CString& body) {
         const std::int64_t n = transfer.Read(block, sizeof block);
         if (n < 0) return E_FAIL;
         if (n == 0) break;
+        // Replies are read whole into memory: a server that never stops sending is cut off.
+        if (reply.size() + static_cast<std::size_t>(n) > kMaxReplyBytes) return E_FAIL;
         reply.append(block, static_cast<std::size_t>(n));
     }
     m_status = transfer.Status();

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -82,6 +83,13 @@ std::string ResolvePath(const CString& path) {
 }
 
 CString FromNativePath(const std::string& native) { return CString::FromUtf8(native); }
+
+BOOL GetCurrentFolder(CString* out) {
+    char buffer[4096];
+    if (!::getcwd(buffer, sizeof buffer)) return FALSE;
+    *out = FromNativePath(buffer);
+    return TRUE;
+}
 
 BOOL PathExists(const CString& path) {
     if (path.IsEmpty()) return FALSE;

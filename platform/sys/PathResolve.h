@@ -18,5 +18,7 @@ std::string ResolvePath(const CString& path);
 CString FromNativePath(const std::string& native);
 // TRUE when the path names an existing file or folder.
 BOOL PathExists(const CString& path);
+// The process's current folder as program text; FALSE when the system cannot tell it.
+BOOL GetCurrentFolder(CString* out);
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #include "tests/browser/BrowserTestSupport.h"
 
-#include "browser/Navigate.h"
+#include "browser/pages/Navigate.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "platform/win/WindowClass.h"

@@ -6,7 +6,10 @@
 #include "browser/CDlgMain.h"
 #include "browser/NodePages.h"
 #include "common/Globals.h"
+#include "configurator/CDlgDynamicParam.h"
+#include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
+#include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
@@ -33,7 +36,8 @@ namespace {
 class PlaceholderPage : public CWnd {};
 
 CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == 2) {
+    if (request.Type == NodeType::ListConfigurator || request.Type == NodeType::PlcConfigurator ||
+        request.Type == NodeType::DynamicConfigurator) {
         SetNodePageFactory(nullptr);
         CWnd* page = CreateNodePage(request, parent);
         SetNodePageFactory(&MakePage);
@@ -198,6 +202,46 @@ TEST_F(ConfiguratorPageTest, TreeOpensTheListConfiguratorWhoseLinksAndBackNaviga
 
         // Back from QVB1-125 shows the page of its parent, the family node.
         user.Click(linked->GetDlgItem(IDC_PARAM_BACK));
+        EXPECT_EQ(ShownPage(dlg), family);
+    }));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ConfiguratorPageTest, TheDynamicAndTheRackNodesOpenTheirPages) {
+    bool ran = false;
+    EXPECT_FALSE(Start([&](CDlgMain& dlg) {
+        ran = true;
+        dlg.MoveWindow(0, 0, 1000, 700, TRUE);
+        ClickNode(dlg, "产品选型");
+        CWnd* family = ShownPage(dlg);
+        ClickNode(dlg, "QVC1 交流接触器");
+        auto* dynamic = dynamic_cast<CDlgDynamicParam*>(ShownPage(dlg));
+        ASSERT_TRUE(dynamic);
+        EXPECT_EQ(dynamic->GetParent()->GetDlgCtrlID(), 207);
+        EXPECT_EQ(dynamic->m_nOfferItemId, 1004);
+        EXPECT_EQ(dynamic->m_nFolderId, 103);
+        EXPECT_EQ(Text(dynamic, IDC_DYN_NAME), CString(u"QVC1 交流接触器"));
+        // The controls of the product's Control rows, a list first among them.
+        auto* current = dynamic_cast<CListCtrl*>(dynamic->GetDlgItem(IDC_PARAM_LIST_FIRST));
+        ASSERT_TRUE(current);
+        EXPECT_EQ(Rows(current).front(), "9A");
+        CRect rc;
+        ASSERT_TRUE(current->GetItemRect(9, &rc, LVIR_LABEL));
+        user.Click(current, rc.CenterPoint());  // 95A
+        EXPECT_EQ(Text(dynamic, IDC_DYN_DIM_TEXT).Left(7), CString(u"QVC1-95"));
+
+        ClickNode(dlg, "QV200 可编程控制器");
+        auto* rack = dynamic_cast<CDlgPLC*>(ShownPage(dlg));
+        ASSERT_TRUE(rack);
+        EXPECT_EQ(rack->m_nOfferItemId, 1005);
+        EXPECT_EQ(rack->Tree().GetItemText(rack->Tree().GetRootItem()), CString(u"QV200 PLC 机架"));
+        CListCtrl* slots = rack->ListsOf(rack->Tree().GetRootItem()).at(0)->GetListCtrl();
+        ASSERT_TRUE(slots->GetItemRect(2, &rc, LVIR_LABEL));
+        user.Click(slots, rc.CenterPoint());  // 8 slots
+        EXPECT_EQ(rack->Rack().GetSlotCount(), 9);
+
+        // Back from the rack to the family's page.
+        user.Click(rack->GetDlgItem(IDC_PLC_BACK));
         EXPECT_EQ(ShownPage(dlg), family);
     }));
     EXPECT_TRUE(ran);

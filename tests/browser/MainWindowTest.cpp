@@ -5,12 +5,13 @@
 #include "app/StartupPaths.h"
 #include "browser/CDlgMain.h"
 #include "browser/CDlgMainOne.h"
-#include "browser/CFolderRecord.h"
-#include "browser/Navigate.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/Navigate.h"
 #include "browser/NodePages.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
+#include "data/NodeTypes.h"
 #include "data/ProductSchema.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
@@ -70,14 +71,14 @@ struct FolderRow {
 // Root 1 (thumbnails) with children 3 (configurator) and 30; 30 has 20, 20 has 10: by ParentId
 // order 10 (under 20) comes before 20 (under 30), so 10 is left out of the tree.
 const FolderRow kCatalogue[] = {
-    {1, 0, 0, "低压产品", 1},
-    {2, 0, 3, "样本资料", 2},
-    {3, 1, 19, "小型断路器", 1},
-    {30, 1, 0, "接触器", 2},
-    {10, 20, 0, "孤儿节点", 1},
-    {20, 30, 0, "中间节点", 1},
+    {1, 0, NodeType::Thumbnails, "低压产品", 1},
+    {2, 0, NodeType::Document, "样本资料", 2},
+    {3, 1, NodeType::DynamicConfigurator, "小型断路器", 1},
+    {30, 1, NodeType::Thumbnails, "接触器", 2},
+    {10, 20, NodeType::Thumbnails, "孤儿节点", 1},
+    {20, 30, NodeType::Thumbnails, "中间节点", 1},
     {5, 2, 27, "未知类型", 1},
-    {6, 2, 12, "网上图库", 2},
+    {6, 2, NodeType::WebDrawingTree, "网上图库", 2},
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -213,7 +214,7 @@ TEST_F(MainWindowTest, TreeSelectionsOpenNewPagesAndBackShowsTheParentsPage) {
         EXPECT_NE(first, start);
         EXPECT_FALSE(start->IsWindowVisible());
         auto* request = &static_cast<RecordingPage*>(first)->request;
-        EXPECT_EQ(request->Type, 19);
+        EXPECT_EQ(request->Type, NodeType::DynamicConfigurator);
         EXPECT_EQ(request->ID, 3);
         EXPECT_EQ(request->Link, 300);
         EXPECT_EQ(request->Owner, &dlg);
@@ -260,7 +261,7 @@ TEST_F(MainWindowTest, BackRootReturnsToTheFirstPage) {
 TEST_F(MainWindowTest, RecordPathReportsUnknownTypesAndOfflineNodes) {
     EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
         const size_t pages = CreatedPages().size();
-        for (int type : {27, -1, 21}) {
+        for (int type : {27, -1, NodeType::QrCode}) {
             CFolderRecord record;
             record.ID = 5;
             record.Type = type;
@@ -294,7 +295,7 @@ TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
             CFolderRecord child;
             child.ID = 30;
             child.ParentId = 1;
-            child.Type = 0;
+            child.Type = NodeType::Thumbnails;
             EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&child)), 0);
             ASSERT_TRUE(child.Page);
             EXPECT_EQ(ShownPage(dlg), child.Page);
@@ -332,7 +333,7 @@ TEST_F(MainWindowTest, TabModeOpensTheSelectedTabsNode) {
         ASSERT_TRUE(documents);
         EXPECT_FALSE(first->IsWindowVisible());
         auto& request = static_cast<RecordingPage*>(documents)->request;
-        EXPECT_EQ(request.Type, 3);
+        EXPECT_EQ(request.Type, NodeType::Document);
         EXPECT_EQ(request.Link, 200);
         EXPECT_FALSE(request.RecordPath);
 
@@ -379,7 +380,7 @@ TEST_F(MainWindowTest, SingleProductModeShowsTheOneNodeAndIgnoresNavigation) {
         EXPECT_TRUE(page->IsWindowVisible());
         auto& request = static_cast<RecordingPage*>(page)->request;
         EXPECT_EQ(request.ID, 3);
-        EXPECT_EQ(request.Type, 19);
+        EXPECT_EQ(request.Type, NodeType::DynamicConfigurator);
         EXPECT_EQ(request.Owner, g_pDlgMainOne);
         // The page follows the window's size.
         CRect window, rcPage, rcContent;
@@ -441,7 +442,7 @@ TEST_F(MainWindowTest, ShellTypesHandTheUrlToTheDesktopAsItIs) {
     };
     COutLookItem item;
     EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
-        for (int type : {10, 15}) {
+        for (int type : {NodeType::ShellLink, NodeType::RecordShellLink}) {
             CFolderRecord record;
             record.ID = 8;
             record.Type = type;
@@ -452,7 +453,7 @@ TEST_F(MainWindowTest, ShellTypesHandTheUrlToTheDesktopAsItIs) {
         }
         // The item stays the current item until the window closes.
         item.ID = 8;
-        item.Type = 10;
+        item.Type = NodeType::ShellLink;
         item.Url = u"http://www.quarvelin.example/";
         EXPECT_EQ(received([&] { dlg.OnNavigate(NAV_OPEN_ITEM, reinterpret_cast<LPARAM>(&item)); }),
                   "1\nhttp://www.quarvelin.example/\n");
@@ -667,7 +668,7 @@ TEST_F(MainWindowTest, OnlineOnlyNodesSendTheUsageRecordOncePerDay) {
     }}));
     ASSERT_EQ(pages.size(), 2u);
     ASSERT_TRUE(pages[0] && pages[1]);
-    EXPECT_EQ(static_cast<RecordingPage*>(pages[0])->request.Type, 12);
+    EXPECT_EQ(static_cast<RecordingPage*>(pages[0])->request.Type, NodeType::WebDrawingTree);
     int records = 0, starts = 0;
     for (const auto& request : server.Requests()) {
         if (request.target == "/rec.asp?id=6") ++records;

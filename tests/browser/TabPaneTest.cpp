@@ -1,6 +1,6 @@
 // The tab pane: layout arithmetic in the four layouts, hit tests, hover selection on the test
 // clock, clicks, the splitter drag with capture, and the navigation request of the catalogue pane->
-#include "browser/Navigate.h"
+#include "browser/pages/Navigate.h"
 #include "browser/OutlookTabCtrlExCustom.h"
 #include "tests/browser/BrowserTestSupport.h"
 

@@ -2,7 +2,7 @@
 // node, a click on a type-0 child opens that child's page with this page as its owner, and the
 // child page's back button shows this page again.
 #include "browser/CDlgMain.h"
-#include "browser/CFolderRecord.h"
+#include "browser/pages/CFolderRecord.h"
 #include "browser/pages/CDlgDeviceView.h"
 #include "browser/pages/PageNavigation.h"
 #include "common/Globals.h"
@@ -14,11 +14,11 @@ namespace thumbtest {
 namespace {
 
 const std::vector<FolderRow> kCatalogue = {
-    {10, 0, 0, "", "", "产品选型", 1, 0},
-    {20, 0, 0, "", "", "技术资料", 2, 0},
-    {110, 10, 0, "<%InstallPath%>image\\blue.bmp", "", "小型断路器", 1, 0},
-    {120, 10, 21, "", "ABC", "扫码", 2, 0},
-    {1101, 110, 2, "<%InstallPath%>image\\blue.bmp", "", "QVB1-63", 1, 0},
+    {10, 0, NodeType::Thumbnails, "", "", "产品选型", 1, 0},
+    {20, 0, NodeType::Thumbnails, "", "", "技术资料", 2, 0},
+    {110, 10, NodeType::Thumbnails, "<%InstallPath%>image\\blue.bmp", "", "小型断路器", 1, 0},
+    {120, 10, NodeType::QrCode, "", "ABC", "扫码", 2, 0},
+    {1101, 110, NodeType::ListConfigurator, "<%InstallPath%>image\\blue.bmp", "", "QVB1-63", 1, 0},
 };
 
 class ThumbnailNavigationTest : public ThumbnailTest {

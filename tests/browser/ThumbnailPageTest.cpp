@@ -1,8 +1,8 @@
 // The thumbnail page on a catalogue of its own: which children become items, with which pictures
 // in their image slots, and what a click, a rest of the pointer and the back button ask of the
 // main window.
-#include "browser/CFolderRecord.h"
-#include "browser/Navigate.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/CDlgDeviceView.h"
 #include "browser/pages/MakeQrBitmap.h"
 #include "browser/pages/ThumbnailPicture.h"
@@ -29,17 +29,17 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // Children of node 10 in NameOrder, with others around them.
 const std::vector<FolderRow> kRows = {
-    {10, 0, 0, "", "", "产品选型", 1, 0},
-    {101, 10, 2, "<%InstallPath%>image\\blue.bmp", "", "蓝色方块", 1, 0},
-    {102, 10, 2, "<%InstallPath%>IMAGE\\Wide.BMP", "", "宽图新品", 2, 1},
-    {103, 10, 2, "<%InstallPath%>image\\none.jpg", "", "缺少的图片", 3, 1},
-    {104, 10, 2, "<%InstallPath%>image\\pic.png", "", "PNG 图片", 4, 0},
-    {105, 10, 2, "<%InstallPath%>image\\new.gif", "", "GIF 图片", 5, 0},
-    {106, 10, 5, "", "", "安装说明", 6, 0},
-    {107, 10, 21, "", "ABC", "二维码", 7, 0},
-    {108, 10, 21, "", "", "扫码咨询", 8, 1},
-    {109, 10, 2, "", "", "无图片", 9, 0},
-    {200, 20, 2, "<%InstallPath%>image\\blue.bmp", "", "别的节点", 1, 0},
+    {10, 0, NodeType::Thumbnails, "", "", "产品选型", 1, 0},
+    {101, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\blue.bmp", "", "蓝色方块", 1, 0},
+    {102, 10, NodeType::ListConfigurator, "<%InstallPath%>IMAGE\\Wide.BMP", "", "宽图新品", 2, 1},
+    {103, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\none.jpg", "", "缺少的图片", 3, 1},
+    {104, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\pic.png", "", "PNG 图片", 4, 0},
+    {105, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\new.gif", "", "GIF 图片", 5, 0},
+    {106, 10, NodeType::DrawingDocument, "", "", "安装说明", 6, 0},
+    {107, 10, NodeType::QrCode, "", "ABC", "二维码", 7, 0},
+    {108, 10, NodeType::QrCode, "", "", "扫码咨询", 8, 1},
+    {109, 10, NodeType::ListConfigurator, "", "", "无图片", 9, 0},
+    {200, 20, NodeType::ListConfigurator, "<%InstallPath%>image\\blue.bmp", "", "别的节点", 1, 0},
 };
 
 class ThumbnailPageTest : public ThumbnailTest {

@@ -3,6 +3,7 @@
 // own, and a recorder of the pages' navigation requests.
 #pragma once
 
+#include "data/NodeTypes.h"
 #include "platform/Afx.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "EngineTestSupport.h"
 
 #include "common/CIniFile.h"
-#include "configurator/CUserRuleStore.h"
+#include "configurator/engine/CUserRuleStore.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace enginetest {

@@ -11,7 +11,7 @@ protected:
         // Settings and user rules go to a folder of the test's own.
         g_strAppDir = U(dir.path()) + u"\\";
         g_strUserIni = g_strAppDir + u"Quarvelin.Ini";
-        page = std::make_unique<CConfiguratorEngine>(&view, 1001);
+        page = std::make_unique<CConfiguratorEngine>(&view, &data, 1001);
         view.engine = page.get();
         page->LoadAttachments(-1);
         page->LoadProductHeader();
@@ -39,6 +39,7 @@ protected:
     }
 
     qvtest::TempDir dir;
+    CProductDbData data;  // g_adoServer
     TestView view;
     std::unique_ptr<CConfiguratorEngine> page;
     std::vector<std::unique_ptr<TestList>> lists;

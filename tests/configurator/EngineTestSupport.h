@@ -4,7 +4,8 @@
 
 #include "common/Base64.h"
 #include "common/Globals.h"
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/CProductDbData.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "data/CADOServer.h"
 #include "data/ProductSchema.h"
 
@@ -196,7 +197,7 @@ protected:
     // Opens the page of a product as the list configurator does.
     void Open(int offer) {
         Flush();
-        page = std::make_unique<CConfiguratorEngine>(&view, offer);
+        page = std::make_unique<CConfiguratorEngine>(&view, source, offer);
         view.engine = page.get();
         page->LoadAttachments(-1);
         page->LoadProductHeader();
@@ -230,6 +231,8 @@ protected:
     }
 
     qvtest::TempDir dir;
+    CProductDbData data;  // g_adoServer
+    IConfiguratorData* source = &data;  // what the engine reads
     TestView view;
     std::unique_ptr<CConfiguratorEngine> page;
     std::vector<std::unique_ptr<TestList>> lists;

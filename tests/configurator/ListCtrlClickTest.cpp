@@ -7,6 +7,7 @@
 #include "platform/controls/CListCtrl.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
+#include "res/resource.h"
 
 namespace enginetest {
 namespace {
@@ -16,7 +17,7 @@ class ClickParent : public CWnd {
 public:
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
         const auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->code == NM_CLICK && header->idFrom >= 2000 && header->idFrom <= 2100) {
+        if (header->code == NM_CLICK && header->idFrom >= IDC_PARAM_LIST_FIRST && header->idFrom <= IDC_PARAM_CONTROL_FIRST) {
             for (auto& adapter : adapters)
                 if (adapter->GetListCtrl()->GetDlgCtrlID() == static_cast<int>(header->idFrom)) {
                     adapter->GetListCtrl()->SetFocus();
@@ -44,14 +45,14 @@ protected:
         Flush();
         qv::Headless().Reset();
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"page", WS_POPUP | WS_VISIBLE, 0, 0, 800, 400, nullptr, nullptr));
-        page = std::make_unique<CConfiguratorEngine>(&view, offer);
+        page = std::make_unique<CConfiguratorEngine>(&view, &data, offer);
         view.engine = page.get();
         parent.engine = page.get();
         CArray<CParamItem*> items = page->ReadCharacteristics();
-        int nextId = 2000;
+        int nextId = IDC_PARAM_LIST_FIRST;
         for (int i = 0; i < items.GetSize(); ++i) {
             auto list = std::make_unique<CListCtrl>();
-            const int id = items[i]->m_bMultiValued ? nextId + 50 : nextId;
+            const int id = items[i]->m_bMultiValued ? nextId + (IDC_PARAM_MULTI_LIST_FIRST - IDC_PARAM_LIST_FIRST) : nextId;
             ++nextId;
             ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                                      CRect(3 + i * 100, 10, 93 + i * 100, 160), &parent, id));
@@ -93,7 +94,7 @@ TEST_F(ListCtrlClickTest, MouseClicksNarrowAndCheck) {
     Cstic(1, 13, u"M", {{u"m1", u"P"}, {u"m2", u"Q"}}, 1);
     Condition(1, 1, 0, 11, 112, {121, 122});
     OpenWithLists(1);
-    EXPECT_EQ(Ctrl(13).GetDlgCtrlID(), 2052);
+    EXPECT_EQ(Ctrl(13).GetDlgCtrlID(), IDC_PARAM_MULTI_LIST_FIRST + 2);
 
     UserClicks(11, 1);
     EXPECT_EQ(Choice(11), 112);

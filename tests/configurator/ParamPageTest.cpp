@@ -62,7 +62,7 @@ TEST_F(ParamPageTest, ClicksNarrowTheListsAndTheTextGoesToTheClipboard) {
     EXPECT_EQ(Text(IDC_PARAM_NAME), CString(u"P1"));
     EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"XA1×B1"));
     EXPECT_FALSE(dlg.GetDlgItem(IDC_PARAM_BACK)->IsWindowVisible());  // no owner window
-    ASSERT_EQ(ListOf(11)->GetDlgCtrlID(), 2000);
+    ASSERT_EQ(ListOf(11)->GetDlgCtrlID(), IDC_PARAM_LIST_FIRST);
     EXPECT_EQ(ListOf(12)->GetItemCount(), 3);
 
     UserClicks(11, 1);

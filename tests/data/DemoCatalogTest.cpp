@@ -69,7 +69,10 @@ TEST_F(DemoCatalogTest, NamesDecodeAndValuesComeInOrder) {
     ASSERT_EQ(db.Query(sql, values), 9);
     EXPECT_EQ(values.GetValue(u"characteristicValueName", 0), CString(u"6A"));
     EXPECT_EQ(values.GetValue(u"characteristicValueName", 8), CString(u"63A"));
-    EXPECT_EQ(Values(u"select offerItemId from Characteristic where  characteristicName = 'CPU模块'").GetSize(), 1);
+    // Every module kind of the rack menu names one module, stored as characteristics are (Base64).
+    for (const char16_t* kind : {u"处理器", u"DI/DO模块", u"以太网模块", u"AI/AO模块", u"温度输入模块"})
+        EXPECT_EQ(Values(u"select offerItemId from Characteristic where  characteristicName = '" + Base64Encode(kind) + u"'").GetSize(), 1)
+            << CString(kind).ToUtf8();
     EXPECT_EQ(Values(u"select name from offerItem where offerItemId = 2775").GetSize(), 1);
     CString sub;
     db.QueryValue(u"select offerItemId from offerItem where characteristicGroupCode = '脱扣单元'", &sub);

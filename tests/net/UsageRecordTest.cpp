@@ -1,6 +1,6 @@
 // The usage record against a local web server, on the test clock.
-#include "app/UsageRecord.h"
 #include "common/CIniFile.h"
+#include "common/UsageRecord.h"
 #include "platform/base/CTime.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/HttpTestServer.h"

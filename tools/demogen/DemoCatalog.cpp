@@ -1,9 +1,11 @@
 #include "DemoCatalog.h"
+#include "DemoRack.h"
 
 #include "CatalogDb.h"
 #include "Pictures.h"
 #include "Workbook.h"
 #include "common/Base64.h"
+#include "data/NodeTypes.h"
 #include "data/ProductSchema.h"
 
 #include <fstream>
@@ -362,20 +364,20 @@ void WriteProducts(Demo& d) {
         long long res;
     };
     const Ctl controls[] = {
-        {"GroupBox", 8, 60, 300, 260, 0, 0, 50, 100, nullptr, 0, 0, nullptr, "", "基本参数", 0},
-        {"StaticText", 16, 80, 90, 18, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "额定电流", 0},
-        {"CListCtrl", 16, 100, 130, 200, 0, 0, 25, 100, "额定电流", 0, 0, "9A", "", "", 0},
-        {"StaticText", 160, 80, 90, 18, 25, 0, 0, 0, nullptr, 0, 0, nullptr, "", "线圈电压", 0},
-        {"ComboBox", 160, 100, 130, 160, 25, 0, 25, 0, "线圈电压", 0, 0, "AC 220V", "", "", 0},
-        {"RadioButton", 160, 140, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常开", "WS_GROUP", "", 0},
-        {"RadioButton", 160, 164, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常闭", "", "", 0},
-        {"CheckBox", 160, 196, 130, 20, 25, 0, 0, 0, "线圈类型", 0, 0, "交流线圈", "", "", 0},
-        {"EditBox", 160, 226, 130, 22, 25, 0, 0, 0, "订货数量", 0, 1, "1 台", "", "", 0},
-        {"Button", 160, 258, 130, 26, 25, 0, 0, 0, "型号说明", 0, 0, "查看型号说明", "", "", 0},
-        {"GroupBox", 316, 60, 200, 260, 50, 0, 50, 100, nullptr, 0, 0, nullptr, "", "附件与安装", 0},
-        {"CListCtrl", 324, 84, 180, 110, 50, 0, 50, 50, "附件", 1, 0, nullptr, "", "", 0},
-        {"CListCtrl", 324, 200, 180, 60, 50, 50, 50, 50, "安装方式", 0, 1, "导轨安装", "", "", 0},
-        {"Picture", 324, 266, 80, 50, 50, 100, 0, 0, nullptr, 0, 0, nullptr, "", "", ctPic},
+        {"GroupBox", 8, 130, 300, 260, 0, 0, 50, 100, nullptr, 0, 0, nullptr, "", "基本参数", 0},
+        {"StaticText", 16, 150, 90, 18, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "额定电流", 0},
+        {"CListCtrl", 16, 170, 130, 200, 0, 0, 25, 100, "额定电流", 0, 0, "9A", "", "", 0},
+        {"StaticText", 160, 150, 90, 18, 25, 0, 0, 0, nullptr, 0, 0, nullptr, "", "线圈电压", 0},
+        {"ComboBox", 160, 170, 130, 160, 25, 0, 25, 0, "线圈电压", 0, 0, "AC 220V", "", "", 0},
+        {"RadioButton", 160, 210, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常开", "WS_GROUP", "", 0},
+        {"RadioButton", 160, 234, 130, 20, 25, 0, 0, 0, "辅助触头", 0, 0, "1 常闭", "", "", 0},
+        {"CheckBox", 160, 266, 130, 20, 25, 0, 0, 0, "线圈类型", 0, 0, "交流线圈", "", "", 0},
+        {"EditBox", 160, 296, 130, 22, 25, 0, 0, 0, "订货数量", 0, 1, "1 台", "", "", 0},
+        {"Button", 160, 328, 130, 26, 25, 0, 0, 0, "型号说明", 0, 0, "查看型号说明", "", "", 0},
+        {"GroupBox", 316, 130, 200, 260, 50, 0, 50, 100, nullptr, 0, 0, nullptr, "", "附件与安装", 0},
+        {"CListCtrl", 324, 154, 180, 110, 50, 0, 50, 50, "附件", 1, 0, nullptr, "", "", 0},
+        {"CListCtrl", 324, 270, 180, 60, 50, 50, 50, 50, "安装方式", 0, 1, "导轨安装", "", "", 0},
+        {"Picture", 324, 336, 80, 50, 50, 100, 0, 0, nullptr, 0, 0, nullptr, "", "", ctPic},
         {"Unknown", 0, 0, 10, 10, 0, 0, 0, 0, nullptr, 0, 0, nullptr, "", "", 0},
     };
     long long order = 1;
@@ -403,10 +405,11 @@ void WriteProducts(Demo& d) {
         const char* cstic;
         std::vector<std::pair<S, S>> values;
     } modules[] = {
-        {1051, "CPU模块", "程序存储器", {{"64KB", "64"}, {"128KB", "128"}, {"256KB", "256"}}},
-        {1052, "数字量输入模块", "输入点数", {{"8 点", "8"}, {"16 点", "16"}, {"32 点", "32"}}},
-        {1053, "数字量输出模块", "输出点数", {{"8 点继电器", "8R"}, {"16 点晶体管", "16T"}}},
-        {1054, "模拟量模块", "通道数", {{"4 路输入", "4AI"}, {"2 路输出", "2AO"}, {"4 入 2 出", "4AI2AO"}}},
+        {1051, "处理器", "程序存储器", {{"64KB", "64"}, {"128KB", "128"}, {"256KB", "256"}}},
+        {1052, "DI/DO模块", "输入输出点数", {{"8 入 8 出", "8I8O"}, {"16 入", "16I"}, {"16 出", "16O"}}},
+        {1053, "以太网模块", "端口数", {{"1 口", "1P"}, {"2 口交换", "2P"}}},
+        {1054, "AI/AO模块", "通道数", {{"4 路输入", "4AI"}, {"2 路输出", "2AO"}, {"4 入 2 出", "4AI2AO"}}},
+        {1055, "温度输入模块", "传感器类型", {{"热电偶", "TC"}, {"热电阻 PT100", "RTD"}}},
     };
     for (const auto& mod : modules) {
         ProductSpec p{mod.id, S("QV200 ") + mod.kind, S(mod.kind) + "，用于 QV200 机架。", "", "0000", "", "", "", {}};
@@ -414,9 +417,9 @@ void WriteProducts(Demo& d) {
         for (const auto& [n, code] : mod.values) values.push_back({n, code, "", "", 0});
         p.cstics = {{mod.cstic, values}};
         d.Product(p);
-        // The rack menu finds a module by its kind, stored as plain text.
-        d.Insert("Characteristic", {mod.id * 100 + 99, mod.id, S(mod.kind), 99LL, 0LL, 0LL, 0LL});
-        d.ItemAttachment(mod.id, d.Resource("bmp", d.Picture("Image\\Product\\" + S(mod.kind) + ".bmp", {Drawing::Slot, 40, 80, static_cast<std::uint32_t>(mod.id), mod.cstic, 0}), ""),
+        // The rack menu finds a module by its kind: a hidden characteristic named after it.
+        d.Insert("Characteristic", {mod.id * 100 + 99, mod.id, Name64(mod.kind), 99LL, 0LL, 0LL, 0LL});
+        d.ItemAttachment(mod.id, d.Resource("bmp", d.Picture("Image\\Product\\Module" + std::to_string(mod.id) + ".bmp", {Drawing::Slot, 40, 80, static_cast<std::uint32_t>(mod.id), mod.cstic, 0}), ""),
                          "产品图片", mod.kind);
     }
 
@@ -481,51 +484,51 @@ void WriteFolders(Demo& d) {
         return d.Picture("Image\\Icon\\" + name + ".bmp", {Drawing::Icon, 16, 16, seed, name.substr(0, 3)});
     };
     // Root nodes: one tab each.
-    d.Folder(10, 0, 0, thumb("产品选型", 1, ".jpg"), icon("产品选型", 1), "", "", "产品选型", 1);
-    d.Folder(20, 0, 0, thumb("技术资料", 2, ".jpg"), icon("技术资料", 2), "", "", "技术资料", 2);
-    d.Folder(30, 0, 23, thumb("ETIM分类", 3, ".jpg"), icon("ETIM分类", 3), "", "", "ETIM分类", 3);
-    d.Folder(40, 0, 0, thumb("工具与服务", 4, ".jpg"), icon("工具与服务", 4), "", "", "工具与服务", 4);
+    d.Folder(10, 0, NodeType::Thumbnails, thumb("产品选型", 1, ".jpg"), icon("产品选型", 1), "", "", "产品选型", 1);
+    d.Folder(20, 0, NodeType::Thumbnails, thumb("技术资料", 2, ".jpg"), icon("技术资料", 2), "", "", "技术资料", 2);
+    d.Folder(30, 0, NodeType::EtimThumbnails, thumb("ETIM分类", 3, ".jpg"), icon("ETIM分类", 3), "", "", "ETIM分类", 3);
+    d.Folder(40, 0, NodeType::Thumbnails, thumb("工具与服务", 4, ".jpg"), icon("工具与服务", 4), "", "", "工具与服务", 4);
 
     // Product selection: families, and the products of every configurator.
-    d.Folder(101, 10, 0, thumb("小型断路器", 11, ".jpg"), icon("小型断路器", 11), "", "", "小型断路器", 1);
-    d.Folder(1011, 101, 2, d.Picture("Image\\Folder\\QVB1-63.jpg", {Drawing::Device, 128, 96, 11, "QVB1-63", 2}), "", "1001", "", "QVB1-63 小型断路器", 1, 1);
-    d.Folder(1012, 101, 2, d.Picture("Image\\Folder\\QVB1-125.bmp", {Drawing::Device, 128, 96, 12, "QVB1-125", 3}), "", "1006", "", "QVB1-125 小型断路器", 2);
-    d.Folder(1013, 101, 2, "<%InstallPath%>Image\\Folder\\缺少的图片.jpg", "", "1007", "", "QVL1 剩余电流断路器", 3);
-    d.Folder(1014, 101, 2, thumb("QVS", 14, ".bmp"), "", "1008", "", "QVS 浪涌保护器", 4, 1);
-    d.Folder(102, 10, 13, thumb("塑壳断路器", 21, ".jpg"), icon("塑壳断路器", 21), "1002", "", "QVM3 塑壳断路器", 2, 1);
-    d.Folder(103, 10, 19, thumb("交流接触器", 31, ".jpg"), icon("交流接触器", 31), "1004", "", "QVC1 交流接触器", 3);
-    d.Folder(104, 10, 18, thumb("双电源与隔离开关", 41, ".bmp"), icon("双电源与隔离开关", 41), "1", "", "双电源与隔离开关", 4);
-    d.Folder(105, 10, 17, thumb("可编程控制器", 51, ".jpg"), icon("可编程控制器", 51), "1005", "", "QV200 可编程控制器", 5);
-    d.Folder(106, 10, 21, "", "", "", "http://www.quarvelin.example/m/products?user=<%vip%>", "手机查看产品", 6);
-    d.Folder(107, 10, 21, "", "", "", "", "扫码咨询", 7);
+    d.Folder(101, 10, NodeType::Thumbnails, thumb("小型断路器", 11, ".jpg"), icon("小型断路器", 11), "", "", "小型断路器", 1);
+    d.Folder(1011, 101, NodeType::ListConfigurator, d.Picture("Image\\Folder\\QVB1-63.jpg", {Drawing::Device, 128, 96, 11, "QVB1-63", 2}), "", "1001", "", "QVB1-63 小型断路器", 1, 1);
+    d.Folder(1012, 101, NodeType::ListConfigurator, d.Picture("Image\\Folder\\QVB1-125.bmp", {Drawing::Device, 128, 96, 12, "QVB1-125", 3}), "", "1006", "", "QVB1-125 小型断路器", 2);
+    d.Folder(1013, 101, NodeType::ListConfigurator, "<%InstallPath%>Image\\Folder\\缺少的图片.jpg", "", "1007", "", "QVL1 剩余电流断路器", 3);
+    d.Folder(1014, 101, NodeType::ListConfigurator, thumb("QVS", 14, ".bmp"), "", "1008", "", "QVS 浪涌保护器", 4, 1);
+    d.Folder(102, 10, NodeType::TabbedConfigurator, thumb("塑壳断路器", 21, ".jpg"), icon("塑壳断路器", 21), "1002", "", "QVM3 塑壳断路器", 2, 1);
+    d.Folder(103, 10, NodeType::DynamicConfigurator, thumb("交流接触器", 31, ".jpg"), icon("交流接触器", 31), "1004", "", "QVC1 交流接触器", 3);
+    d.Folder(104, 10, NodeType::MatchTableConfigurator, thumb("双电源与隔离开关", 41, ".bmp"), icon("双电源与隔离开关", 41), "1", "", "双电源与隔离开关", 4);
+    d.Folder(105, 10, NodeType::PlcConfigurator, thumb("可编程控制器", 51, ".jpg"), icon("可编程控制器", 51), "1005", "", "QV200 可编程控制器", 5);
+    d.Folder(106, 10, NodeType::QrCode, "", "", "", "http://www.quarvelin.example/m/products?user=<%vip%>", "手机查看产品", 6);
+    d.Folder(107, 10, NodeType::QrCode, "", "", "", "", "扫码咨询", 7);
 
     // Documents: the rows that name documents sit outside the tree (ParentId -1).
     d.Folder(901, -1, -1, d.Pdf("Doc\\选型手册.pdf", "夸维林低压电器选型手册", Paragraphs("低压配电与控制产品选型手册。", 12)), "", "", "详细资料",
              "夸维林低压电器选型手册 2024", 1);
-    d.Folder(902, -1, 1, d.Pdf("Doc\\安装说明.pdf", "QVB1 系列安装使用说明书", Paragraphs("安装、接线与维护。", 6)), "", "", "<%InstallPath%>Dwg\\小型断路器\\",
+    d.Folder(902, -1, NodeType::DrawingFolder, d.Pdf("Doc\\安装说明.pdf", "QVB1 系列安装使用说明书", Paragraphs("安装、接线与维护。", 6)), "", "", "<%InstallPath%>Dwg\\小型断路器\\",
              "QVB1 安装使用说明书", 1);
     d.Folder(903, -1, -1, "http://www.quarvelin.example/catalogue/<%language%>/2024.pdf", "", "", "", "在线样本 2024", 1);
-    d.Folder(201, 20, 3, thumb("选型手册", 201, ".jpg"), icon("选型手册", 201), "901", "", "选型手册", 1);
-    d.Folder(202, 20, 5, thumb("安装说明", 202, ".jpg"), icon("安装说明", 202), "902", "", "安装说明", 2);
-    d.Folder(203, 20, 14, thumb("在线样本", 203, ".jpg"), icon("在线样本", 203), "903", "", "在线样本", 3);
-    d.Folder(204, 20, 4, thumb("外形总图", 204, ".jpg"), icon("外形总图", 204), "", "", "外形总图", 4);
-    d.Folder(2041, 204, 7, d.Picture("Image\\Docs\\外形总图.jpg", {Drawing::Dimensions, 480, 360, 5, "QVB1 系列外形总图", 4}), "", "", "详细资料",
+    d.Folder(201, 20, NodeType::Document, thumb("选型手册", 201, ".jpg"), icon("选型手册", 201), "901", "", "选型手册", 1);
+    d.Folder(202, 20, NodeType::DrawingDocument, thumb("安装说明", 202, ".jpg"), icon("安装说明", 202), "902", "", "安装说明", 2);
+    d.Folder(203, 20, NodeType::OnlineDocument, thumb("在线样本", 203, ".jpg"), icon("在线样本", 203), "903", "", "在线样本", 3);
+    d.Folder(204, 20, NodeType::Picture, thumb("外形总图", 204, ".jpg"), icon("外形总图", 204), "", "", "外形总图", 4);
+    d.Folder(2041, 204, NodeType::Inert7, d.Picture("Image\\Docs\\外形总图.jpg", {Drawing::Dimensions, 480, 360, 5, "QVB1 系列外形总图", 4}), "", "", "详细资料",
              "QVB1 系列外形总图", 1);
-    d.Folder(2042, 204, 3, "", "", "901", "选型手册", "选型手册", 2);
-    d.Folder(205, 20, 11, thumb("选型参数表", 205, ".jpg"), icon("选型参数表", 205), "", "", "选型参数表", 5);
+    d.Folder(2042, 204, NodeType::Document, "", "", "901", "选型手册", "选型手册", 2);
+    d.Folder(205, 20, NodeType::Table, thumb("选型参数表", 205, ".jpg"), icon("选型参数表", 205), "", "", "选型参数表", 5);
     std::vector<std::vector<S>> table{{"订货号", "极数", "脱扣曲线", "额定电流(A)", "分断能力(kA)", "宽度(mm)"}};
     for (int poles = 1; poles <= 4; ++poles)
         for (int amps : {6, 16, 32, 63})
             table.push_back({"QVB1-63 " + std::to_string(poles) + "P C" + std::to_string(amps), std::to_string(poles) + "P", "C",
                              std::to_string(amps), amps > 40 ? "10" : "6", std::to_string(18 * poles)});
-    d.Folder(2051, 205, 11, "", "", "", d.Workbook("Doc\\选型参数表.xlsx", "QVB1-63", table), "QVB1-63 选型参数表", 1);
-    d.Folder(2052, 205, 7, d.Picture("Image\\Docs\\参数表.png", {Drawing::Banner, 320, 120, 6, "QVB1-63 选型参数"}), "", "", "详细资料", "QVB1-63 选型参数", 2);
-    d.Folder(206, 20, 12, thumb("图纸下载", 206, ".jpg"), icon("图纸下载", 206), "", "http://dwg.quarvelin.example/list.asp?app=<%appName%>&ver=<%version%>",
+    d.Folder(2051, 205, NodeType::Table, "", "", "", d.Workbook("Doc\\选型参数表.xlsx", "QVB1-63", table), "QVB1-63 选型参数表", 1);
+    d.Folder(2052, 205, NodeType::Inert7, d.Picture("Image\\Docs\\参数表.png", {Drawing::Banner, 320, 120, 6, "QVB1-63 选型参数"}), "", "", "详细资料", "QVB1-63 选型参数", 2);
+    d.Folder(206, 20, NodeType::WebDrawingTree, thumb("图纸下载", 206, ".jpg"), icon("图纸下载", 206), "", "http://dwg.quarvelin.example/list.asp?app=<%appName%>&ver=<%version%>",
              "图纸下载", 6);
-    d.Folder(207, 20, 6, thumb("图纸查找", 207, ".jpg"), icon("图纸查找", 207), "", "<%InstallPath%>Html\\search.html", "图纸查找", 7);
-    d.Folder(208, 20, 1, thumb("断路器图纸", 208, ".jpg"), icon("断路器图纸", 208), "", "<%InstallPath%>Dwg\\小型断路器\\", "断路器图纸", 8);
-    d.Folder(209, 20, 1, thumb("接触器图纸", 209, ".jpg"), icon("接触器图纸", 209), "", "<%InstallPath%>Dwg\\接触器", "接触器图纸", 9);
-    d.Folder(210, 20, 16, thumb("图纸上传", 210, ".jpg"), icon("图纸上传", 210), "", "", "图纸上传", 10);
+    d.Folder(207, 20, NodeType::DrawingSearch, thumb("图纸查找", 207, ".jpg"), icon("图纸查找", 207), "", "<%InstallPath%>Html\\search.html", "图纸查找", 7);
+    d.Folder(208, 20, NodeType::DrawingFolder, thumb("断路器图纸", 208, ".jpg"), icon("断路器图纸", 208), "", "<%InstallPath%>Dwg\\小型断路器\\", "断路器图纸", 8);
+    d.Folder(209, 20, NodeType::DrawingFolder, thumb("接触器图纸", 209, ".jpg"), icon("接触器图纸", 209), "", "<%InstallPath%>Dwg\\接触器", "接触器图纸", 9);
+    d.Folder(210, 20, NodeType::DrawingUpload, thumb("图纸上传", 210, ".jpg"), icon("图纸上传", 210), "", "", "图纸上传", 10);
     d.File("Html\\search.html", "<html><head><meta charset=\"utf-8\"><title>图纸查找</title></head><body><h1>图纸查找</h1>"
                                 "<p>输入型号或名称的一部分，例如 QVB1 或 断路器。</p></body></html>\n");
     for (const char* dwg : {"小型断路器\\QVB1-63 外形图.dwg", "小型断路器\\QVB1-125 外形图.dwg", "小型断路器\\QVL1 安装图.dwg", "接触器\\QVC1-09 外形图.dwg",
@@ -533,15 +536,15 @@ void WriteFolders(Demo& d) {
         d.File(S("Dwg\\") + dwg, S("AC1015") + S(122, '\0'));
 
     // Tools and services.
-    d.Folder(401, 40, 10, thumb("公司网站", 401, ".jpg"), icon("公司网站", 401), "", "http://www.quarvelin.example/", "公司网站", 1);
-    d.Folder(402, 40, 15, thumb("服务网点", 402, ".jpg"), icon("服务网点", 402), "", d.Pdf("Doc\\服务网点.pdf", "服务网点一览", Paragraphs("全国服务网点与热线。", 2)),
+    d.Folder(401, 40, NodeType::ShellLink, thumb("公司网站", 401, ".jpg"), icon("公司网站", 401), "", "http://www.quarvelin.example/", "公司网站", 1);
+    d.Folder(402, 40, NodeType::RecordShellLink, thumb("服务网点", 402, ".jpg"), icon("服务网点", 402), "", d.Pdf("Doc\\服务网点.pdf", "服务网点一览", Paragraphs("全国服务网点与热线。", 2)),
              "服务网点", 2);
-    d.Folder(403, 40, 20, thumb("在线培训", 403, ".jpg"), icon("在线培训", 403), "", "http://training.quarvelin.example/?user=<%vip%>&lang=<%language%>",
+    d.Folder(403, 40, NodeType::OnlineShellLink, thumb("在线培训", 403, ".jpg"), icon("在线培训", 403), "", "http://training.quarvelin.example/?user=<%vip%>&lang=<%language%>",
              "在线培训", 3, 1);
-    d.Folder(404, 40, 22, thumb("ETIM 小型断路器", 404, ".jpg"), icon("ETIM", 404), "5001", "小型断路器", "ETIM 小型断路器", 4);
-    d.Folder(405, 40, 7, thumb("售后服务", 405, ".jpg"), "", "", "", "售后服务（筹备中）", 5);
-    d.Folder(406, 40, 8, thumb("新品预告", 406, ".jpg"), "", "", "", "新品预告（筹备中）", 6);
-    d.Folder(407, 40, 9, thumb("会员中心", 407, ".jpg"), "", "", "", "会员中心（筹备中）", 7);
+    d.Folder(404, 40, NodeType::Etim, thumb("ETIM 小型断路器", 404, ".jpg"), icon("ETIM", 404), "5001", "小型断路器", "ETIM 小型断路器", 4);
+    d.Folder(405, 40, NodeType::Inert7, thumb("售后服务", 405, ".jpg"), "", "", "", "售后服务（筹备中）", 5);
+    d.Folder(406, 40, NodeType::Inert8, thumb("新品预告", 406, ".jpg"), "", "", "", "新品预告（筹备中）", 6);
+    d.Folder(407, 40, NodeType::Inert9, thumb("会员中心", 407, ".jpg"), "", "", "", "会员中心（筹备中）", 7);
 }
 
 void WriteFixedPictures(Demo& d) {
@@ -568,7 +571,7 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
         error = d.error();
         return false;
     }
-    return true;
+    return WriteRackPictures(programDir, error);
 }
 
 }  // namespace demogen

@@ -3,7 +3,7 @@
 // chosen array only points into the value array.
 #pragma once
 
-#include "configurator/CParamValueItem.h"
+#include "configurator/engine/CParamValueItem.h"
 #include "platform/base/Collections.h"
 
 class CWnd;

@@ -1,4 +1,4 @@
-#include "app/UsageRecord.h"
+#include "common/UsageRecord.h"
 
 #include "common/CIniFile.h"
 #include "common/Globals.h"

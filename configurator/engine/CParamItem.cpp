@@ -1,4 +1,4 @@
-#include "configurator/CParamItem.h"
+#include "configurator/engine/CParamItem.h"
 
 CParamItem::CParamItem() {
     m_arrValues.SetSize(0, 8);

@@ -1,17 +1,17 @@
 // The engine's state and the list operations: reading the product, binding lists, clicks,
 // resets and the rows saved between sessions.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
 #include "common/Base64.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 
 using namespace configurator;
 
-CConfiguratorEngine::CConfiguratorEngine(IConfiguratorView* view, int offerItemId)
-    : m_pView(view), m_db(&g_adoServer), m_nOfferItemId(offerItemId) {}
+CConfiguratorEngine::CConfiguratorEngine(IConfiguratorView* view, IConfiguratorData* data, int offerItemId)
+    : m_pView(view), m_db(data), m_nOfferItemId(offerItemId) {}
 
 CConfiguratorEngine::~CConfiguratorEngine() {
     POSITION pos = m_mapControls.GetStartPosition();
@@ -114,10 +114,12 @@ void CConfiguratorEngine::CreateParamList(CParamItem* item, IValueList* list) {
     for (int i = 0; i < item->m_arrValues.GetSize(); ++i)
         list->AddRow(item->m_arrValues[i]->m_strValueName, item->m_arrValues[i]);
     item->m_pControl = list->GetControl();
-    // The row shown when the page was last closed; it is shown only, not chosen.
-    int row = CIniFile::GetInt(RestoredRowSection(), item->m_strCharacteristicName, 0, g_strUserIni);
-    if (row < 0 || row >= list->GetRowCount()) row = 0;
-    if (list->GetRowCount() > 0) list->SelectRow(row);
+    if (m_policies.restoresSavedRows) {
+        // The row shown when the page was last closed; it is shown only, not chosen.
+        int row = CIniFile::GetInt(RestoredRowSection(), item->m_strCharacteristicName, 0, g_strUserIni);
+        if (row < 0 || row >= list->GetRowCount()) row = 0;
+        if (list->GetRowCount() > 0) list->SelectRow(row);
+    }
     m_mapControls.SetAt(list, item);
     m_arrLists.Add(list);
 }
@@ -158,6 +160,7 @@ void CConfiguratorEngine::SaveSelectedRows() {
 void CConfiguratorEngine::OnParamListClick(IValueList* list) {
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item)) return;
+    CConfiguratorReadBatch batch(m_db);
     if (item->m_bMultiValued) {
         const int row = list->GetFirstSelectedRow();
         if (row >= 0) list->SetCheck(row, !list->GetCheck(row));

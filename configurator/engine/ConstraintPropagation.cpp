@@ -1,9 +1,9 @@
 // Constraint propagation: the composite-characteristic rules narrow the other lists after a
 // choice; a list left with one value gets it chosen, and that choice narrows further.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 
 using namespace configurator;
 
@@ -13,19 +13,25 @@ IValueList* CConfiguratorEngine::FindListByCharacteristic(int characteristicId) 
         IValueList* list = nullptr;
         CParamItem* item = nullptr;
         m_mapControls.GetNextAssoc(pos, list, item);
-        if (item->m_nCharacteristicId == characteristicId) return list;
+        if (item->m_nCharacteristicId == characteristicId && IsActive(item)) return list;
     }
     return nullptr;
 }
 
 BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CAllowedValueMap& out) {
     CString sql;
-    sql.Format(u"select ID,ParentId \t\t\t\t\tfrom CompositeCharacteristicConstituent \t\t\t\t\twhere OfferItemID = %d and characteristicId=%d and characteristicValueId = %d",
-               m_nOfferItemId, characteristicId, valueId);
+    if (m_policies.emptyRuleSetsCount)
+        sql.Format(u"select ID,ParentId,compositeCharacteristicId \t\t\t\t\tfrom CompositeCharacteristicConstituent \t\t\t\t\twhere OfferItemID = %d and characteristicId=%d and characteristicValueId = %d",
+                   m_nOfferItemId, characteristicId, valueId);
+    else
+        sql.Format(u"select ID,ParentId \t\t\t\t\tfrom CompositeCharacteristicConstituent \t\t\t\t\twhere OfferItemID = %d and characteristicId=%d and characteristicValueId = %d",
+                   m_nOfferItemId, characteristicId, valueId);
     CUIIValueTable conditions;
     if (Query(sql, conditions) <= 0) return FALSE;
 
     CArray<CUIIValueTable> ruleTables;
+    // Characteristics of conditions that hold but name no rule row: an empty allowed set each.
+    CValueIdArray emptied;
     for (int r = 0; r < conditions.GetRowCount(); ++r) {
         const int id = ToInt(conditions.GetValueAt(r, 0));
         int parent = ToInt(conditions.GetValueAt(r, 1));
@@ -54,7 +60,7 @@ BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CA
                 IValueList* list = nullptr;
                 CParamItem* item = nullptr;
                 m_mapControls.GetNextAssoc(pos, list, item);
-                if (item->m_nCharacteristicId != c) continue;
+                if (item->m_nCharacteristicId != c || !IsActive(item)) continue;
                 const CParamValueItem* selected = SelectedValue(list);
                 held = selected && selected->m_nValueId == v;
             }
@@ -69,8 +75,10 @@ BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CA
                    m_nOfferItemId, valueId, id);
         CUIIValueTable rules;
         if (Query(sql, rules) > 0) ruleTables.Add(rules);
+        else if (m_policies.emptyRuleSetsCount) emptied.Add(ToInt(conditions.GetValueAt(r, 2)));
     }
-    if (ruleTables.GetSize() == 0) return FALSE;
+    if (ruleTables.GetSize() == 0 && emptied.GetSize() == 0) return FALSE;
+    for (int i = 0; i < emptied.GetSize(); ++i) out.SetAt(emptied[i], CValueIdArray());
 
     for (int t = 0; t < ruleTables.GetSize(); ++t) {
         const CUIIValueTable& rules = ruleTables[t];
@@ -87,7 +95,7 @@ BOOL CConfiguratorEngine::GetAllowedValues(int characteristicId, int valueId, CA
                 if (!ContainsId(ids, id)) ids.Add(id);
             }
             // A later rule row for the same characteristic replaces the earlier set.
-            if (ids.GetSize() > 0) out.SetAt(other, ids);
+            if (ids.GetSize() > 0 || m_policies.emptyRuleSetsCount) out.SetAt(other, ids);
         }
     }
     return TRUE;
@@ -173,9 +181,11 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item)) return;
     int choice = -1;
-    m_mapChoices.Lookup(list, choice);
     CValueIdArray checked;
-    if (item->m_bMultiValued) RememberChecks(list, checked);
+    if (m_policies.refillRestoresChoice) {
+        m_mapChoices.Lookup(list, choice);
+        if (item->m_bMultiValued) RememberChecks(list, checked);
+    }
     list->DeleteAllRows();
     item->DeleteAllValues();
     CUIIValueTable table;
@@ -184,8 +194,8 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
     int chosenRow = -1;
     for (int r = 0; r < table.GetRowCount(); ++r) {
         const int id = ToInt(table.GetValueAt(r, 0));
-        // An empty set leaves the list unfiltered.
-        if (ids.GetSize() > 0 && !ContainsId(ids, id)) continue;
+        // An empty set leaves the list unfiltered, unless the page keeps none for it.
+        if ((ids.GetSize() > 0 || m_policies.emptyAllowedSetKeepsNone) && !ContainsId(ids, id)) continue;
         CParamValueItem* value = new CParamValueItem;
         value->m_nValueId = id;
         value->m_strValueName = table.GetValueAt(r, 1);
@@ -196,6 +206,19 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
         if (ContainsId(checked, id)) list->SetCheck(row, TRUE);
     }
     if (chosenRow >= 0) list->SelectRow(chosenRow);
+    if (list->GetRowCount() != 1 || m_policies.loneRow == CEnginePolicies::LoneRow::Nothing) return;
+    if (m_policies.loneRow == CEnginePolicies::LoneRow::Select) {
+        list->SelectRow(0);
+        return;
+    }
+    // Only a list control offers its rows to click; the other kinds only change their values.
+    if (item->m_strClassName != u"CListCtrl") return;
+    list->SelectRow(0);
+    m_mapRows.SetAt(list, 0);
+    for (int i = 0; i < m_arrPropagated.GetSize(); ++i)
+        if (m_arrPropagated[i] == list) return;
+    m_arrPropagated.Add(list);
+    OnItemChoiceChanged(list);
 }
 
 void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
@@ -212,16 +235,30 @@ void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
         CAllowedValueMap alternatives;
         for (int r = 0; r < rows.GetRowCount(); ++r)
             alternatives[ToInt(rows.GetValueAt(r, 0))].Add(ToInt(rows.GetValueAt(r, 1)));
-        bool holds = true;
+        const bool anyOne = m_policies.compositeRuleOnAnyCondition;
+        bool holds = !anyOne;
         POSITION pos = alternatives.GetStartPosition();
-        while (pos && holds) {
+        while (pos && holds != anyOne) {
             int characteristic = 0;
             CValueIdArray values;
             alternatives.GetNextAssoc(pos, characteristic, values);
-            int choice = -1;
-            IValueList* list = FindListByCharacteristic(characteristic);
-            if (list) m_mapChoices.Lookup(list, choice);
-            holds = ContainsId(values, choice);
+            bool agrees = false;
+            if (m_policies.choiceSource == CEnginePolicies::ChoiceSource::ChoiceMap) {
+                int choice = -1;
+                IValueList* list = FindListByCharacteristic(characteristic);
+                if (list) m_mapChoices.Lookup(list, choice);
+                agrees = ContainsId(values, choice);
+            } else {
+                // Any control of the characteristic (radio buttons make several) may hold it.
+                POSITION at = m_mapControls.GetStartPosition();
+                while (at && !agrees) {
+                    IValueList* list = nullptr;
+                    CParamItem* item = nullptr;
+                    m_mapControls.GetNextAssoc(at, list, item);
+                    if (item->m_nCharacteristicId == characteristic) agrees = ContainsId(values, CurrentValueOf(list));
+                }
+            }
+            holds = agrees;
         }
         if (!holds) continue;
         sql.Format(u"select compositeCharacteristicId,compositeCharacteristicValueId \t\t\t\t\t\tfrom CompositeCharacteristic where id = %d \t\t\t\t\t\tgroup by compositeCharacteristicId,compositeCharacteristicValueId",
@@ -258,6 +295,7 @@ BOOL CConfiguratorEngine::ApplyConstraints(IValueList* list) {
         IValueList* other = nullptr;
         CParamItem* otherItem = nullptr;
         m_mapControls.GetNextAssoc(pos, other, otherItem);
+        if (!IsActive(otherItem)) continue;
         const int at = position(otherItem->m_nCharacteristicId);
         if (at >= 0 && at < here && other->GetFirstSelectedRow() >= 0) allowed.RemoveKey(otherItem->m_nCharacteristicId);
     }
@@ -269,7 +307,8 @@ BOOL CConfiguratorEngine::ApplyConstraints(IValueList* list) {
         IValueList* target = FindListByCharacteristic(characteristic);
         if (!target) continue;
         RefillAllowedValues(target, ids);
-        m_mapChoices.RemoveKey(target);
+        if (m_policies.choiceSource == CEnginePolicies::ChoiceSource::ChoiceMap) m_mapChoices.RemoveKey(target);
+        else m_mapRows.RemoveKey(target);
     }
     return TRUE;
 }

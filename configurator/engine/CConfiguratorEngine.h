@@ -8,14 +8,14 @@
 // then RefillAllowedValues for each pending list, then BuildDimensionText.
 #pragma once
 
-#include "configurator/CParamItem.h"
-#include "configurator/IConfiguratorView.h"
-#include "configurator/IValueList.h"
+#include "configurator/engine/CParamItem.h"
+#include "configurator/engine/IConfiguratorData.h"
+#include "configurator/engine/IConfiguratorView.h"
+#include "configurator/engine/IValueList.h"
 #include "platform/base/Collections.h"
 
 #include <functional>
 
-class CADOServer;
 class CUIIValueTable;
 
 using CValueIdArray = CArray<int>;
@@ -39,18 +39,64 @@ enum ConfiguratorControl {
     IDC_DIM_SETTING = 231,
 };
 
+// How a page's engine differs from the list page's. Every page runs the one engine; a page whose
+// Part of the product works differently names the difference here instead of carrying its own
+// copy of an operation. The defaults are the list page's.
+struct CEnginePolicies {
+    // Where a characteristic's current value is read: the choice map the clicks keep (list page),
+    // or the first selected row of its control (pages whose controls show the choice themselves).
+    enum class ChoiceSource { ChoiceMap, SelectedRow };
+    ChoiceSource choiceSource = ChoiceSource::ChoiceMap;
+    // A refill with an empty allowed set shows every value (list page) or none.
+    bool emptyAllowedSetKeepsNone = false;
+    // A refill shows again the choice and check marks the control had.
+    bool refillRestoresChoice = true;
+    // What a refill that leaves one row does with it.
+    enum class LoneRow { Nothing, Select, ChooseAndPropagate };
+    LoneRow loneRow = LoneRow::Nothing;
+    // A combination rule holds when every characteristic it names agrees (list page), or as soon
+    // as any one does.
+    bool compositeRuleOnAnyCondition = false;
+    // A condition without rule rows, and a rule row whose values are gone, still give their
+    // characteristic an (empty) allowed set.
+    bool emptyRuleSetsCount = false;
+    // The value attachments: those of the choices (list page), or of the value given and of the
+    // rows the clicks remembered (row map).
+    bool attachmentsFromRowMap = false;
+    // The annotation text: codes or names by the description flags of the selected rows and
+    // check marks (list page), or always the codes of the chosen (selected) rows.
+    bool annotationFromChosenCodes = false;
+    // Items are visited in the order their controls were made instead of the control map's.
+    bool visitInCreationOrder = false;
+    // The saved row of each list is shown when the list is bound.
+    bool restoresSavedRows = true;
+
+    // The dynamic page: controls laid out from table Control, choices held by the controls.
+    static CEnginePolicies DynamicPage();
+    // The PLC rack page: one tree node's lists at a time, picks remembered by row.
+    static CEnginePolicies PlcRackPage();
+};
+
 class CConfiguratorEngine {
 public:
-    CConfiguratorEngine(IConfiguratorView* view, int offerItemId);
+    // The page gives its view and the product database the engine reads; both outlive the engine.
+    CConfiguratorEngine(IConfiguratorView* view, IConfiguratorData* data, int offerItemId);
     ~CConfiguratorEngine();
     CConfiguratorEngine(const CConfiguratorEngine&) = delete;
     CConfiguratorEngine& operator=(const CConfiguratorEngine&) = delete;
 
-    // The product database the engine reads (g_adoServer unless set).
-    void SetDatabase(CADOServer* db) { m_db = db; }
     int GetOfferItemId() const { return m_nOfferItemId; }
     // The active offer item of pages showing several products.
     void SetOfferItemId(int offerItemId) { m_nOfferItemId = offerItemId; }
+    void SetPolicies(const CEnginePolicies& policies) { m_policies = policies; }
+    // Pages whose lists belong to several owners at once (the PLC page's tree nodes): from now
+    // on only the lists whose item has this owner take part in the propagation and attachments.
+    void SetActiveOwner(INT_PTR owner) {
+        m_nActiveOwner = owner;
+        m_bOwnerFilter = true;
+    }
+    bool IsActive(const CParamItem* item) const { return !m_bOwnerFilter || item->m_nOwner == m_nActiveOwner; }
+    const CEnginePolicies& Policies() const { return m_policies; }
     // Every statement the engine runs is handed here first (statement counts, benchmarks).
     void SetStatementObserver(std::function<void(const CString&)> observer) { m_observer = std::move(observer); }
 
@@ -81,6 +127,20 @@ public:
     void OnReselect();
     // Back button: the main window goes back from this page (nothing in the single-product window).
     void OnBack();
+
+    // ---- flows of the pages whose controls hold the choice (see CEnginePolicies) ----
+    // The dynamic page: after the choice of list's item changed, the rules of its first chosen
+    // value narrow the other items, then the annotation text is built. A refill that leaves one
+    // row chooses it and propagates it in turn; within one user action each list propagates
+    // such a choice once, so rules that lead back to where they started end.
+    void OnItemChoiceChanged(IValueList* list);
+    // The PLC page: a pick in list (a second pick of the remembered row clears it), the
+    // constraints of its value, the selection pass over the active product and its attachments.
+    void OnRowPicked(IValueList* list);
+    // The current value of a list as the policies read it; -1 when none.
+    int CurrentValueOf(IValueList* list);
+    // The lists in the order the policies visit them.
+    CArray<IValueList*> ListsInVisitOrder();
 
     // ---- constraint propagation ----
     void OnValueChanged();
@@ -142,8 +202,17 @@ private:
                             const CString& remote, BOOL onePdf, CMap<int, int, BOOL, BOOL>& marked, int thumbnail);
     void AdjustSizeValues();
 
+    void SelectionPass();
+
+    CEnginePolicies m_policies;
+    // Lists whose lone row has propagated during the present user action, and how deep it is.
+    CArray<IValueList*> m_arrPropagated;
+    int m_nPropagationDepth = 0;
+    INT_PTR m_nActiveOwner = 0;
+    bool m_bOwnerFilter = false;
+
     IConfiguratorView* m_pView;
-    CADOServer* m_db;
+    IConfiguratorData* m_db;
     int m_nOfferItemId;
     std::function<void(const CString&)> m_observer;
 };

@@ -1,4 +1,4 @@
-#include "app/UiTexts.h"
+#include "common/UiTexts.h"
 
 #include "common/CIniFile.h"
 #include "common/Globals.h"

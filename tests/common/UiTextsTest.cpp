@@ -2,9 +2,9 @@
 // applied from the file, built-in texts written back for missing or empty keys only.
 #include "tests/platform/win/WinTestSupport.h"
 
-#include "app/UiTexts.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/UiTexts.h"
 #include "res/resource.h"
 #include "tests/support/TestSupport.h"
 

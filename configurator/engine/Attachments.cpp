@@ -1,12 +1,13 @@
 // Attachments: the product's and the chosen values' documents, pictures, sizes and description,
 // shown on the page's buttons and fields and opened by the buttons.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
 #include "common/CIniFile.h"
 #include "common/Globals.h"
+#include "common/Placeholders.h"
 #include "common/StringHelpers.h"
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 #include "platform/sys/CFileFind.h"
 #include "platform/sys/Shell.h"
 #include "platform/win/WinDefs.h"
@@ -21,24 +22,6 @@ const char16_t kTimes[] = u"×";
 
 bool IsReservedCaption(const CString& caption) {
     return caption == u"控制原理图" || caption == u"接点图" || caption == u"TerminalPad  " || caption == u"Schematic ";
-}
-
-CString ReplaceInstallPath(CString path) {
-    path.Replace(u"<安装目录>", g_strAppDir);
-    path.Replace(u"<%InstallPath%>", g_strAppDir);
-    return path;
-}
-
-// The placeholders of a catalogue node's paths, in their fixed order.
-CString ReplaceFolderPlaceholders(CString path) {
-    path.Replace(u"<安装目录>", g_strAppDir);
-    path.Replace(u"<%InstallPath%>", g_strAppDir);
-    path.Replace(u"<%appName%>", g_strAppName);
-    path.Replace(u"<%version%>", g_strVersion);
-    path.Replace(u"<%country%>", g_strCountry);
-    path.Replace(u"<%language%>", g_strLanguage);
-    path.Replace(u"<%vip%>", g_strUserID);
-    return path;
 }
 
 bool FileExists(const CString& path) {
@@ -112,7 +95,7 @@ void CConfiguratorEngine::ApplyAttachmentRow(const CString& position, const CStr
     }
 }
 
-void CConfiguratorEngine::LoadAttachments(int /*valueId*/) {
+void CConfiguratorEngine::LoadAttachments(int valueId) {
     m_strSizeNames.Empty();
     m_strSizeValues.Empty();
     std::vector<AttachmentRow> rows;
@@ -133,12 +116,24 @@ void CConfiguratorEngine::LoadAttachments(int /*valueId*/) {
     sql.Format(u"select a.[Position],a.[Descrip],b.resType,b.resCode,b.resRemote \t\t\t\t   from ItemAttachment as a,Resource as b \t\t\t\t   where a.offerItemId=%d and a.resId=b.resId",
                m_nOfferItemId);
     collect(sql);
-    POSITION pos = m_mapChoices.GetStartPosition();
-    while (pos) {
-        IValueList* list = nullptr;
-        int value = -1;
-        m_mapChoices.GetNextAssoc(pos, list, value);
-        if (value != -1) collect(valueQuery(value));
+    POSITION pos = nullptr;
+    if (m_policies.attachmentsFromRowMap) {
+        if (valueId != -1) collect(valueQuery(valueId));
+        const CArray<IValueList*> lists = ListsInVisitOrder();
+        for (int i = 0; i < lists.GetSize(); ++i) {
+            int row = -1;
+            if (!m_mapRows.Lookup(lists[i], row)) continue;
+            // The row may have gone with a refill: only a row that still has its value counts.
+            if (const CParamValueItem* value = lists[i]->GetRowValue(row)) collect(valueQuery(value->m_nValueId));
+        }
+    } else {
+        pos = m_mapChoices.GetStartPosition();
+        while (pos) {
+            IValueList* list = nullptr;
+            int value = -1;
+            m_mapChoices.GetNextAssoc(pos, list, value);
+            if (value != -1) collect(valueQuery(value));
+        }
     }
     CCompositeValueMap composites;
     GetCompositeValues(composites);

@@ -1,4 +1,4 @@
-#include "configurator/CUserRuleStore.h"
+#include "configurator/engine/CUserRuleStore.h"
 
 #include "data/ProductSchema.h"
 

@@ -1,14 +1,14 @@
 // The annotation text: the dimension rule that applies, expanded from the current choices; the
 // copy to the clipboard; the user's own rules through the rule editor.
-#include "configurator/CConfiguratorEngine.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 
 #include "common/Base64.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "common/StringHelpers.h"
-#include "configurator/CUserRuleStore.h"
-#include "configurator/EngineHelpers.h"
-#include "data/CADOServer.h"
+#include "configurator/engine/CUserRuleStore.h"
+#include "configurator/engine/EngineHelpers.h"
+#include "data/CUIIValueTable.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/WinApi.h"
 
@@ -117,11 +117,9 @@ CString CConfiguratorEngine::ExpandDimensionRule(const CString& rule, const CMap
 }
 
 BOOL CConfiguratorEngine::FindValueRule(int* valueId, CString* rule) {
-    POSITION pos = m_mapControls.GetStartPosition();
-    while (pos) {
-        IValueList* list = nullptr;
-        CParamItem* item = nullptr;
-        m_mapControls.GetNextAssoc(pos, list, item);
+    const CArray<IValueList*> lists = ListsInVisitOrder();
+    for (int i = 0; i < lists.GetSize(); ++i) {
+        IValueList* list = lists[i];
         const CParamValueItem* value = SelectedValue(list);
         if (!value) continue;
         CString sql;
@@ -174,19 +172,19 @@ void CConfiguratorEngine::BuildDimensionText() {
         QueryValue(sql, &code);
         names.SetAt(Base64Decode(name.GetString()), code);
     }
-    pos = m_mapControls.GetStartPosition();
-    while (pos) {
-        IValueList* list = nullptr;
+    const CArray<IValueList*> lists = ListsInVisitOrder();
+    for (int i = 0; i < lists.GetSize(); ++i) {
+        IValueList* list = lists[i];
         CParamItem* item = nullptr;
-        m_mapControls.GetNextAssoc(pos, list, item);
+        if (!m_mapControls.Lookup(list, item)) continue;
         BOOL showName = FALSE;
-        m_mapDescFlags.Lookup(list, showName);
+        if (!m_policies.annotationFromChosenCodes) m_mapDescFlags.Lookup(list, showName);
         CString text;
         auto contribute = [&](int row) {
             const CParamValueItem* value = list->GetRowValue(row);
             text += (showName ? list->GetRowText(row) : (value ? value->m_strValueCode : CString())) + u" ";
         };
-        if (list->HasCheckBoxes()) {
+        if (list->HasCheckBoxes() && !m_policies.annotationFromChosenCodes) {
             for (int row = 0; row < list->GetRowCount(); ++row)
                 if (list->GetCheck(row)) contribute(row);
         } else {

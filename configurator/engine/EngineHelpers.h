@@ -1,8 +1,8 @@
 // Small helpers shared by the engine's source files.
 #pragma once
 
-#include "configurator/CParamValueItem.h"
-#include "configurator/IValueList.h"
+#include "configurator/engine/CParamValueItem.h"
+#include "configurator/engine/IValueList.h"
 #include "platform/base/Collections.h"
 
 namespace configurator {

@@ -1,19 +1,8 @@
-#include "browser/FolderPaths.h"
+#include "browser/pages/FolderPaths.h"
 
-#include "browser/CFolderRecord.h"
-#include "common/Globals.h"
+#include "browser/pages/CFolderRecord.h"
+#include "common/Placeholders.h"
 #include "data/CUIIValueTable.h"
-
-CString ReplaceFolderPlaceholders(CString text) {
-    text.Replace(u"<安装目录>", g_strAppDir);
-    text.Replace(u"<%InstallPath%>", g_strAppDir);
-    text.Replace(u"<%appName%>", g_strAppName);
-    text.Replace(u"<%version%>", g_strVersion);
-    text.Replace(u"<%country%>", g_strCountry);
-    text.Replace(u"<%language%>", g_strLanguage);
-    text.Replace(u"<%vip%>", g_strUserID);
-    return text;
-}
 
 CString ExpandFolderUrl(CString url) {
     url = ReplaceFolderPlaceholders(url);

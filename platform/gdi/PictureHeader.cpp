@@ -41,6 +41,11 @@ void BmpSize(const Bytes& b, PictureHeader& h) {
     // of a buffer to read the header into.
     const std::uint32_t dib = b.Le32(14);
     const bool known = dib == 16 || dib == 40 || dib == 52 || dib == 56 || dib == 64 || dib == 108 || dib == 124;
+    // The pixels' offset and the palette's size are taken as buffer sizes as well: the pixels
+    // start inside the file, after the headers, and a palette has at most 65536 colours.
+    const std::uint32_t offset = b.Has(10, 4) ? b.Le32(10) : 0;
+    if (offset > b.size() || offset < 14 + dib) return;
+    if (dib >= 40 && (!b.Has(46, 4) || b.Le32(46) > 65536)) return;
     if (dib == 12 && b.Has(18, 4)) {
         Grow(h, b.Le16(18), b.Le16(20));
     } else if (known && b.Has(18, 8)) {

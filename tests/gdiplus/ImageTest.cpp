@@ -315,8 +315,9 @@ std::string PngHead(unsigned w, unsigned h) {
 TEST(ImageLoadTest, HugeDeclaredSizesAreRefusedBeforeAnyDecoderAllocates)
 {
     // A few bytes each, declaring gigabytes of pixels; each is refused at once as too large.
-    std::string bmp = "BM" + Le32(47) + Le32(0) + Le32(54) + Le32(40) + Le32(32767) + Le32(32767) + Le16(1) + Le16(32);
-    bmp.resize(47, '\0');  // a cut header: gdk-pixbuf's own header reader asked for 4 GB for it
+    // A bitmap header without pixels: gdk-pixbuf's own header reader asked for 4 GB for it.
+    std::string bmp = "BM" + Le32(54) + Le32(0) + Le32(54) + Le32(40) + Le32(32767) + Le32(32767) + Le16(1) + Le16(32);
+    bmp.resize(54, '\0');
     const std::string gifScreen = "GIF89a" + Le16(65535) + Le16(65535) + std::string("\0\0\0", 3) + ";";
     const std::string gifFrame = "GIF89a" + Le16(10) + Le16(10) + std::string("\0\0\0", 3) + "," + Le16(0) + Le16(0) +
                                  Le16(20000) + Le16(20000) + std::string("\0\x02\0", 3) + ";";
@@ -347,4 +348,10 @@ TEST(ImageLoadTest, HugeDeclaredSizesAreRefusedBeforeAnyDecoderAllocates)
     qvtest::WriteFile(dir / "header.bmp", headerSize);
     Bitmap odd(PathText(dir / "header.bmp"));
     EXPECT_EQ(odd.GetLastStatus(), UnknownImageFormat);
+    // Pixels said to start 3 GB into a file of 90 bytes: the decoder would buffer up to there.
+    std::string offset = "BM" + Le32(90) + Le32(0) + Le32(0xCB000037u) + Le32(40) + Le32(4) + Le32(3) + Le16(1) + Le16(24);
+    offset.resize(90, '\x66');
+    qvtest::WriteFile(dir / "offset.bmp", offset);
+    Bitmap far(PathText(dir / "offset.bmp"));
+    EXPECT_EQ(far.GetLastStatus(), UnknownImageFormat);
 }

@@ -5,6 +5,7 @@
 
 #include "data/CColumnInfo.h"
 #include "data/CUIIValueTable.h"
+#include "data/FillControls.h"
 #include "platform/base/Collections.h"
 #include "platform/db/AdoCommand.h"
 #include "platform/db/AdoConnection.h"
@@ -43,7 +44,6 @@ public:
     int QueryFirstRow(CString statement, std::vector<std::pair<std::string, std::string>>& out);
     int QueryMap(CString statement, CMapStringToString* map);
     int QueryFirstRowMap(CString statement, CMapStringToString* map);
-    // The list controls' own AddString, InsertColumn, InsertItem and SetItemText do the work.
     template <class ListBox>
     int FillListBox(CString statement, ListBox* box);
     template <class ComboBox>
@@ -84,8 +84,7 @@ int CADOServer::FillListBox(CString statement, ListBox* box) {
     if (!box) return -1;
     CUIIValueTable table;
     const int result = Query(statement, table);
-    for (int r = 0; r < table.GetRowCount(); ++r)
-        for (int c = 0; c < table.GetRowRecord(r).GetSize(); ++c) box->AddString(table.GetValueAt(r, c));
+    AddCellsAsStrings(table, box);
     return result;
 }
 
@@ -99,13 +98,7 @@ int CADOServer::FillListCtrl(CString statement, ListCtrl* list) {
     if (!list) return -1;
     CUIIValueTable table;
     const int result = Query(statement, table);
-    const CUIIValueRecord fields = table.GetFieldRecord();
-    for (int c = 0; c < fields.GetSize(); ++c) list->InsertColumn(c, fields[c], 0 /* LVCFMT_LEFT */, -1);
-    for (int r = 0; r < table.GetRowCount(); ++r) {
-        const CUIIValueRecord row = table.GetRowRecord(r);
-        if (row.GetSize() == 0) continue;
-        list->InsertItem(r, row[0]);
-        for (int c = 1; c < row.GetSize(); ++c) list->SetItemText(r, c, row[c]);
-    }
+    AddFieldColumns(table, list);
+    AppendRows(table, list);
     return result;
 }

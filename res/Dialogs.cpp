@@ -163,6 +163,60 @@ const DialogItemTemplate kParamItems[] = {
 const DialogTemplate kParam = {
     IDD_PARAM, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kParamItems};
 
+// The tabbed configurator page: the list page's controls with the tab control holding the value
+// lists in place of the group box.
+const DialogItemTemplate kParamTabItems[] = {
+    {u"Edit", IDC_PARAM_NAME, u"", 7, 7, 200, 14, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Static", IDC_PARAM_DESCRIPTION, u"静态", 7, 24, 200, 18, SS_LEFT | WS_VISIBLE},
+    {u"Static", IDC_PARAM_PICTURE, u"", 240, 4, 65, 38, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
+    {u"Edit", IDC_PARAM_DIM_TEXT, u"", 7, 45, 200, 24,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_PARAM_RESELECT, u"重选", 212, 45, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_SHOW_DESCRIPTION, u"标描述", 256, 46, 45, 10, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_DIM_SETTING, u"标注设定", 212, 59, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_COPY_TO_CURRENT, u"标到当前", 256, 59, 45, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_DIM_FONT, u"标注字体", 256, 73, 45, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_BACK, u"返回", 212, 73, 40, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_CURVE, u"脱扣曲线", 7, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_PDF, u"PDF", 48, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_STANDARD1, u"Button1", 89, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_STANDARD2, u"Button1", 130, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_SIZE_BUTTON, u"尺寸连接", 171, 72, 38, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Edit", IDC_PARAM_SIZE_NAMES, u"", 7, 86, 100, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Edit", IDC_PARAM_SIZE_VALUES, u"", 110, 86, 100, 12, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    // Below the size fields, which would otherwise lie over the tabs' labels.
+    {u"SysTabControl32", IDC_PARAM_TABS, u"", 0, 100, 310, 165, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN},
+};
+
+const DialogTemplate kParamTab = {
+    IDD_PARAM_TAB, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kParamTabItems};
+
+// The match-table page: the picture rack's frame at the left, the list page's controls beside it
+// (without "标到当前" and "标注字体"), the value lists in the group box below.
+const DialogItemTemplate kMatchTableItems[] = {
+    {u"Button", IDC_MATCH_RACK_FRAME, u"", 3, 0, 68, 189, BS_GROUPBOX | WS_VISIBLE},
+    {u"Static", IDC_PARAM_PICTURE, u"", 3, 195, 65, 38, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
+    {u"Edit", IDC_PARAM_NAME, u"", 75, 7, 150, 14, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Static", IDC_PARAM_DESCRIPTION, u"静态", 75, 24, 150, 18, SS_LEFT | WS_VISIBLE},
+    {u"Edit", IDC_PARAM_DIM_TEXT, u"", 75, 45, 150, 24,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_PARAM_RESELECT, u"重选", 230, 45, 36, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_SHOW_DESCRIPTION, u"标描述", 269, 46, 40, 10, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_DIM_SETTING, u"标注设定", 230, 59, 36, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_BACK, u"返回", 269, 59, 36, 12, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_CURVE, u"脱扣曲线", 75, 72, 36, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_PDF, u"PDF", 113, 72, 36, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_STANDARD1, u"Button1", 151, 72, 36, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_STANDARD2, u"Button1", 189, 72, 36, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Button", IDC_PARAM_SIZE_BUTTON, u"尺寸连接", 227, 72, 36, 12, BS_PUSHBUTTON | WS_DISABLED | WS_TABSTOP},
+    {u"Edit", IDC_PARAM_SIZE_NAMES, u"", 75, 85, 100, 10, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Edit", IDC_PARAM_SIZE_VALUES, u"", 178, 85, 100, 10, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_PARAM_GROUP, u"产品参数", 72, 96, 228, 170, BS_GROUPBOX | WS_VISIBLE},
+};
+
+const DialogTemplate kMatchTable = {
+    IDD_MATCH_TABLE, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kMatchTableItems};
+
 const DialogItemTemplate kDimSettingItems[] = {
     {u"Static", IDC_DIM_LABEL, u"标注", 7, 7, 60, 9, SS_LEFT | WS_VISIBLE},
     {u"Edit", IDC_DIM_RULE, u"", 7, 19, 196, 190,
@@ -240,9 +294,27 @@ const DialogItemTemplate kPlcItems[] = {
 const DialogTemplate kPlc = {IDD_PLC, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 344, 313, kPlcItems};
 
 
+// The ETIM browser page: the chosen part number and its group over the part-number list, the
+// picture at the right, the tab control with the feature lists below. Nothing on this page loads
+// attachments, so it has none of the configurator's attachment buttons.
+const DialogItemTemplate kEtimItems[] = {
+    {u"Static", IDC_PARAM_PICTURE, u"", 240, 4, 65, 60, SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY | WS_VISIBLE},
+    {u"Edit", IDC_PARAM_NAME, u"", 7, 7, 150, 14, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Static", IDC_PARAM_DESCRIPTION, u"", 7, 24, 150, 10, SS_LEFT | WS_VISIBLE},
+    {u"Button", IDC_PARAM_RESELECT, u"重选", 162, 7, 40, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PARAM_BACK, u"返回", 162, 24, 40, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"ListBox", IDC_ETIM_PARTS, u"", 7, 38, 195, 62,
+     LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"SysTabControl32", IDC_ETIM_TABS, u"", 0, 104, 312, 160, WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN},
+};
+
+const DialogTemplate kEtim = {
+    IDD_ETIM, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kEtimItems};
+
+
 const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf,  &kPic,        &kParam,
                                           &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode,
-                                          &kDynamicParam, &kPlc};
+                                          &kDynamicParam, &kPlc, &kEtim, &kParamTab, &kMatchTable};
 
 }  // namespace
 

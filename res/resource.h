@@ -92,6 +92,13 @@
 #define IDC_PARAM_SIZE_VALUES 371
 #define IDC_PARAM_GROUP 263
 
+// The tabbed configurator page (dialog 301) and the match-table configurator page (dialog 245);
+// their other controls are those of the list configurator page.
+#define IDD_PARAM_TAB 301
+#define IDC_PARAM_TABS 338
+#define IDD_MATCH_TABLE 245
+#define IDC_MATCH_RACK_FRAME 3833
+
 // The controls a configurator page makes at run time, numbered from these ids on: single-choice
 // value lists IDC_PARAM_LIST_FIRST + k and multiple-choice lists IDC_PARAM_MULTI_LIST_FIRST + k
 // (k counts every list of the page, so at most 50 lists), then push buttons, check boxes, radio
@@ -167,3 +174,9 @@
 #define IDC_PLC_SIZE_BUTTON 373
 #define IDB_PLC_TREE 245
 #define IDI_PLC 229
+
+// The ETIM browser page (dialog 306): the configurator's picture, texts, reselect and back
+// buttons (IDC_PARAM_*), the part numbers, and the tab control holding one tab per ETIM type.
+#define IDD_ETIM 306
+#define IDC_ETIM_TABS 338
+#define IDC_ETIM_PARTS 386

@@ -211,6 +211,18 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
         list->SelectRow(0);
         return;
     }
+    if (m_policies.loneRow == CEnginePolicies::LoneRow::SelectRecordAndConstrain) {
+        list->SelectRow(0);
+        // Rules that keep narrowing lists to one value and constraining from there would recurse
+        // without end in a catalogue whose rules form a loop; no real chain is this deep.
+        constexpr int kMaxDepth = 64;
+        if (m_nPropagationDepth >= kMaxDepth) return;
+        m_mapRows.SetAt(list, 0);
+        ++m_nPropagationDepth;
+        ApplyConstraints(list);
+        --m_nPropagationDepth;
+        return;
+    }
     // Only a list control offers its rows to click; the other kinds only change their values.
     if (item->m_strClassName != u"CListCtrl") return;
     list->SelectRow(0);
@@ -306,9 +318,12 @@ BOOL CConfiguratorEngine::ApplyConstraints(IValueList* list) {
         allowed.GetNextAssoc(pos, characteristic, ids);
         IValueList* target = FindListByCharacteristic(characteristic);
         if (!target) continue;
+        // A refill that records its lone row keeps that record.
+        const bool recordsLoneRow = m_policies.loneRow == CEnginePolicies::LoneRow::SelectRecordAndConstrain;
+        if (recordsLoneRow) m_mapRows.RemoveKey(target);
         RefillAllowedValues(target, ids);
         if (m_policies.choiceSource == CEnginePolicies::ChoiceSource::ChoiceMap) m_mapChoices.RemoveKey(target);
-        else m_mapRows.RemoveKey(target);
+        else if (!recordsLoneRow) m_mapRows.RemoveKey(target);
     }
     return TRUE;
 }

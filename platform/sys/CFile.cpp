@@ -97,6 +97,11 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
         const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
         const bool existed = ::stat(native.c_str(), &st) == 0;
+        if (existed && ::access(native.c_str(), W_OK) != 0) {
+            // A file its user may not write is not replaced, though its folder would allow it.
+            if (error) error->SetFromErrno(EACCES, m_path);
+            return FALSE;
+        }
         int fd = -1;
         std::string temp;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -75,6 +75,11 @@ bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes) 
         errno = EISDIR;
         return false;
     }
+    // A file its user may not write is not replaced either, though its folder would allow it.
+    if (existed && ::access(target.c_str(), W_OK) != 0) {
+        errno = EACCES;
+        return false;
+    }
 
     static std::atomic<unsigned> counter{0};
     std::string temp;

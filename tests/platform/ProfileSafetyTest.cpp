@@ -261,3 +261,21 @@ TEST(ProfileSafety, AReadOnlyProgramFolderKeepsEachUsersSettings) {
     EXPECT_EQ(qvtest::ReadFile(copy), expected);
     fs::permissions(program, fs::perms(0755));
 }
+
+TEST(ProfileSafety, AReadOnlyFileOutsideTheProgramFolderIsNotReplaced) {
+    qvtest::TempDir dir;
+    const fs::path folder = dir / "settings";
+    fs::create_directories(folder);
+    qvtest::WriteFile(folder / "Start.ini", kSettings);
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(folder, fs::perms(0777));
+    fs::permissions(folder / "Start.ini", fs::perms(0444));
+    const int code = InChild([&] {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) return false;
+        qv::SetProgramFolder((dir / "program").string());
+        return !WritePrivateProfileStringW(u"common", u"LeftTree", u"0", Path(folder / "Start.ini"));
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(qvtest::ReadFile(folder / "Start.ini"), kSettings);
+    EXPECT_EQ(FilesIn(folder), 1u);
+}

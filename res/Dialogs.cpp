@@ -254,6 +254,57 @@ const DialogItemTemplate kQrEncodeItems[] = {
 const DialogTemplate kQrEncode = {
     IDD_QRENCODE, u"", DS_SETFONT | WS_CHILD | WS_THICKFRAME, 0, u"宋体", 9, 0, 0, 256, 272, kQrEncodeItems};
 
+// The content pages of documents, pictures, the search and the drawing library.
+const DialogItemTemplate kSubPicItems[] = {
+    {u"Button", IDC_PAGE_BACK, u"返回上一级", 1, 2, 15, 15, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Static", IDC_SUB_TITLE, u"描述", 20, 5, 180, 10, SS_LEFT | WS_VISIBLE},
+    {u"Button", IDC_SUB_DETAILS, u"详细资料", 205, 2, 55, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    {u"Button", IDC_SUB_DETAILS2, u"详细资料", 263, 2, 55, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    {u"Static", IDC_SUB_PICTURE, u"", 0, 20, 320, 250, SS_BLACKFRAME | SS_NOTIFY | WS_VISIBLE},
+};
+
+const DialogTemplate kSubPic = {
+    IDD_SUB_PIC, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 320, 270, kSubPicItems};
+
+const DialogItemTemplate kSubPdfItems[] = {
+    {u"Button", IDC_PAGE_BACK, u"返回上一级", 1, 2, 15, 15, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_SUB_BROWSER_BACK, u"返回上一级", 17, 2, 15, 15, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Static", IDC_SUB_TITLE, u"描述", 36, 5, 165, 10, SS_LEFT | WS_VISIBLE},
+    {u"Button", IDC_SUB_DETAILS, u"详细资料", 205, 2, 55, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_SUB_DETAILS2, u"详细资料", 263, 2, 55, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PDF_PREV_PAGE, u"上一页", 1, 19, 36, 13, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PDF_NEXT_PAGE, u"下一页", 39, 19, 36, 13, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Static", IDC_PDF_PAGE_TEXT, u"", 79, 21, 70, 10, SS_CENTER | WS_VISIBLE},
+    {u"Button", IDC_PDF_FIT_WIDTH, u"适合宽度", 153, 19, 44, 13, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PDF_FIT_PAGE, u"整页", 199, 19, 36, 13, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"{8856F961-340A-11D0-A96B-00C04FD705A2}", IDC_SUB_BROWSER, u"", 0, 34, 320, 236, WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kSubPdf = {
+    IDD_SUB_PDF, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 320, 270, kSubPdfItems};
+
+const DialogItemTemplate kFindDeviceItems[] = {
+    {u"Button", IDC_PAGE_BACK, u"返回上一级", 1, 2, 15, 15, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Edit", IDC_FIND_TEXT, u"", 19, 2, 246, 14, ES_AUTOHSCROLL | ES_WANTRETURN | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_FIND_SEARCH, u"搜索", 268, 2, 50, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"SysListView32", IDC_FIND_LIST, u"", 0, 19, 320, 251, LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP},
+    {u"{8856F961-340A-11D0-A96B-00C04FD705A2}", IDC_FIND_BROWSER, u"", 0, 19, 320, 251, WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kFindDevice = {
+    IDD_FIND_DEVICE, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 320, 270, kFindDeviceItems};
+
+const DialogItemTemplate kCustomLibItems[] = {
+    {u"SysListView32", IDC_LIB_LIST, u"", 0, 17, 248, 252, LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_VISIBLE | WS_TABSTOP},
+    {u"Button", IDC_PAGE_BACK, u"返回上一级", 0, 0, 15, 15, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Edit", IDC_LIB_FOLDER, u"", 15, 0, 219, 14, ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {u"Button", IDC_LIB_CHOOSE, u"...", 236, 0, 14, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kCustomLib = {
+    IDD_CUSTOM_LIB, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 10, 0, 0, 250, 270, kCustomLibItems};
+
+const DialogTemplate* const kContentPageDialogs[] = {&kSubPic, &kSubPdf, &kFindDevice, &kCustomLib};
 // The dynamic configurator page: the product's name, description, picture, annotation and buttons
 // along the top; the controls of table Control fill the page below them.
 const DialogItemTemplate kDynamicParamItems[] = {
@@ -312,14 +363,34 @@ const DialogTemplate kEtim = {
     IDD_ETIM, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kEtimItems};
 
 
+// The web drawing tree: one tree filling the page.
+const DialogItemTemplate kWebTreeItems[] = {
+    {u"SysTreeView32", IDC_WEB_TREE, u"", 0, 0, 248, 270,
+     TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+};
+
+const DialogTemplate kWebTree = {
+    IDD_WEB_TREE, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 248, 270, kWebTreeItems};
+
+// The drawing upload page: the upload web page filling the page.
+const DialogItemTemplate kUpDwgItems[] = {
+    {u"{8856F961-340A-11D0-A96B-00C04FD705A2}", IDC_UP_DWG_BROWSER, u"", 0, 0, 248, 270, WS_VISIBLE | WS_TABSTOP},
+};
+
+const DialogTemplate kUpDwg = {
+    IDD_UP_DWG, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 248, 270, kUpDwgItems};
+
 const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf,  &kPic,        &kParam,
                                           &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode,
-                                          &kDynamicParam, &kPlc, &kEtim, &kParamTab, &kMatchTable};
+                                          &kDynamicParam, &kPlc, &kEtim, &kParamTab, &kMatchTable,
+                                          &kWebTree, &kUpDwg};
 
 }  // namespace
 
 const DialogTemplate* FindDialogResource(UINT id) {
     for (const DialogTemplate* t : kDialogs)
+        if (t->id == id) return t;
+    for (const DialogTemplate* t : kContentPageDialogs)
         if (t->id == id) return t;
     return nullptr;
 }

@@ -144,6 +144,40 @@
 #define IDB_SIZEGRIP 244
 #define IDC_MAIN_LINKCURSOR 163
 
+// The content pages of documents, pictures, the search and the drawing library: dialogs 208, 207,
+// 218 and 201 with their controls (the back button is IDC_PAGE_BACK).
+#define IDD_CUSTOM_LIB 201
+#define IDD_SUB_PIC 207
+#define IDD_SUB_PDF 208
+#define IDD_FIND_DEVICE 218
+#define IDC_SUB_PICTURE 229
+#define IDC_SUB_BROWSER_BACK 235
+#define IDC_SUB_TITLE 240
+#define IDC_SUB_DETAILS 241
+#define IDC_SUB_DETAILS2 242
+#define IDC_SUB_BROWSER 307
+#define IDC_PDF_PREV_PAGE 3101
+#define IDC_PDF_NEXT_PAGE 3102
+#define IDC_PDF_PAGE_TEXT 3103
+#define IDC_PDF_FIT_WIDTH 3104
+#define IDC_PDF_FIT_PAGE 3105
+#define IDC_FIND_LIST 212
+#define IDC_FIND_TEXT 294
+#define IDC_FIND_SEARCH 295
+#define IDC_FIND_BROWSER 374
+#define IDC_LIB_LIST 202
+#define IDC_LIB_FOLDER 235
+#define IDC_LIB_CHOOSE 236
+
+// The web drawing tree (dialog 300) with its icon strip (bitmap 237: folder, open folder,
+// drawing, PDF document, other file), and the drawing upload page (dialog 303).
+#define IDD_WEB_TREE 300
+#define IDC_WEB_TREE 330
+#define IDB_WEB_TREE_ICONS 237
+#define IDD_UP_DWG 303
+#define IDC_UP_DWG_BROWSER 307
+#define IDI_UP_DWG 229
+
 // The dynamic configurator page (dialog 304): its fixed controls; the rest come from table Control.
 #define IDD_DYNAMIC_PARAM 304
 #define IDC_DYN_NAME 240

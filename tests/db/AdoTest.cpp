@@ -92,6 +92,26 @@ TEST_F(AdoTest, NamesAndTextIgnoreCaseAndJetStatementsRun) {
     EXPECT_EQ(rs->GetCollect(_variant_t(0L)).bstrVal, CString(u"Item"));
 }
 
+CString Reversed(const CString& text) { return CString(std::u16string(text.str().rbegin(), text.str().rend())); }
+CString Bracketed(const CString& text) { return u"[" + text + u"]"; }
+
+TEST_F(AdoTest, TextFunctionsOfTheConnectionAnswerInStatements) {
+    Exec(conn, u"INSERT INTO Item (id, name) VALUES (2, '额定电流')");
+    conn->CreateTextFunction("Decoded", &Reversed);
+    _RecordsetPtr rs = conn->Execute(u"select id from Item where Decoded(name) like '%流电%' ESCAPE '\\'", nullptr, adCmdText);
+    ASSERT_FALSE(rs->GetEndOfFile());
+    EXPECT_EQ(rs->GetCollect(_variant_t(0L)).lVal, 2);
+    rs = conn->Execute(u"select Decoded(memo) from Item where id = 40000", nullptr, adCmdText);
+    EXPECT_EQ(VT_NULL, rs->GetCollect(_variant_t(0L)).vt) << "NULL stays NULL";
+    // A later function of the same name replaces the first.
+    conn->CreateTextFunction("Decoded", &Bracketed);
+    rs = conn->Execute(u"select Decoded(name) from Item where id = 2", nullptr, adCmdText);
+    EXPECT_EQ(CString(u"[额定电流]"), rs->GetCollect(_variant_t(0L)).bstrVal);
+    _ConnectionPtr closed;
+    closed.CreateInstance();
+    EXPECT_THROW(closed->CreateTextFunction("Decoded", &Reversed), _com_error);
+}
+
 TEST_F(AdoTest, SchemaCommandAndTransactions) {
     _RecordsetPtr schema = conn->OpenSchema(adSchemaTables);
     ASSERT_FALSE(schema->GetEndOfFile());

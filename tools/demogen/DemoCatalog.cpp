@@ -3,9 +3,11 @@
 #include "DemoRack.h"
 
 #include "CatalogDb.h"
+#include "DemoContentPages.h"
 #include "DemoRowDriven.h"
 #include "Pictures.h"
 #include "Workbook.h"
+#include "DemoOffice.h"
 #include "common/Base64.h"
 #include "data/NodeTypes.h"
 #include "data/ProductSchema.h"
@@ -143,7 +145,7 @@ public:
     }
 
     S Workbook(const S& relative, const S& sheet, const std::vector<std::vector<S>>& rows) {
-        Write(relative, [&](const fs::path& f) { return WriteWorkbook(f, sheet, rows); });
+        Write(relative, [&](const fs::path& f) { return WriteSelectionTable(f, sheet, rows); });
         return "<%InstallPath%>" + relative;
     }
 
@@ -537,6 +539,8 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     if (!WriteRowDrivenDemo(db, programDir, error)) return false;
     if (!WriteEtimCatalog(db, programDir, error)) return false;
     WriteFixedPictures(d);
+    if (!WriteOrderTemplateSources(programDir, error)) return false;
+    if (!WriteContentPagesDemo(db, programDir, error)) return false;
     db.Commit();
     if (!d.ok()) {
         error = d.error();

@@ -451,10 +451,6 @@ void CDlgDynamicParam::OnParamComboSelChange(UINT id) {
 
 void CDlgDynamicParam::OnDimSetting() { m_pEngine->OnDimSetting(); }
 
-void CDlgDynamicParam::OnOrderForm() {
-    AfxMessageBox(u"订货单功能尚未提供：本版本还不能填写订货单模板。", MB_OK | MB_ICONINFORMATION);
-}
-
 BOOL CDlgDynamicParam::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
     if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);

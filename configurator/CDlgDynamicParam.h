@@ -9,6 +9,7 @@
 #include "configurator/CDynamicValueList.h"
 #include "configurator/CProductDbData.h"
 #include "configurator/IMainWindowLink.h"
+#include "configurator/OrderForm.h"
 #include "platform/Afx.h"
 #include "platform/controls/CButton.h"
 #include "platform/controls/CStatic.h"
@@ -37,9 +38,14 @@ public:
     const std::vector<CWnd*>& RowControls() const { return m_arrControls; }
     CDynamicValueList* FindValueList(UINT id);
 
-    // "订货单": fills the product's order-form template with the chosen values. Order forms are
-    // not part of this build yet: the user is told so, and nothing is started.
+    // "订货单": fills the product's order-form template (".xlt" a workbook, ".dot" a document,
+    // the extension in any case) with the chosen values and hands the filled form to the user as
+    // a new file; the template is only read.
     void OnOrderForm();
+    void FillExcelOrderForm();
+    void FillWordOrderForm();
+    // Each characteristic with a chosen value: its name and its first chosen value's name.
+    std::vector<OrderFormChoice> OrderFormChoices() const;
 
     CWnd* m_pOwnerWnd = nullptr;
     int m_nOfferItemId = -1;

@@ -38,6 +38,11 @@ public:
     int ExecuteBatch(CStringArray& statements);
     int ExecuteProcedure(CString procedure, _variant_t parameters);
 
+    // The queries between these share one read transaction of the connection open at the outermost
+    // BeginReadBatch (one user action's reads); pairs nest. Nothing for the remote backend.
+    void BeginReadBatch();
+    void EndReadBatch();
+
     int Query(CString statement, CUIIValueTable& table);
     int QueryValues(CString statement, CStringArray* out);
     int QueryValue(CString statement, CString* out);
@@ -75,6 +80,10 @@ public:
     int Connected;
     _ConnectionPtr DbConnection;
     _RecordsetPtr LastRecordset;
+
+private:
+    int m_readBatchDepth = 0;
+    _ConnectionPtr m_readBatchConnection;  // the connection whose read transaction the batch holds
 };
 
 extern CADOServer g_adoServer;

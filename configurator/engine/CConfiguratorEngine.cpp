@@ -176,6 +176,7 @@ void CConfiguratorEngine::OnParamListClick(IValueList* list) {
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item)) return;
     CConfiguratorReadBatch batch(m_db);
+    ClickScope click(*this);
     if (item->m_bMultiValued) {
         const int row = list->GetFirstSelectedRow();
         if (row >= 0) list->SetCheck(row, !list->GetCheck(row));

@@ -15,6 +15,7 @@
 #include "platform/base/Collections.h"
 
 #include <functional>
+#include <vector>
 
 class CUIIValueTable;
 
@@ -282,6 +283,29 @@ private:
     void ApplyAttachmentRow(const CString& position, const CString& descrip, const CString& type, const CString& code,
                             const CString& remote, BOOL onePdf, CMap<int, int, BOOL, BOOL>& marked, int thumbnail);
     void AdjustSizeValues();
+    // The composite values of the current choices, read from the database.
+    void ComputeCompositeValues(CCompositeValueMap& out);
+
+    // One click's reads: while it lasts, the composite values of one state of the choices are
+    // worked out once (propagation, attachments and annotation all ask for them).
+    class ClickScope {
+    public:
+        explicit ClickScope(CConfiguratorEngine& engine) : m_engine(engine) {
+            if (m_engine.m_clickDepth++ == 0) m_engine.m_compositeValid = false;
+        }
+        ~ClickScope() {
+            if (--m_engine.m_clickDepth == 0) m_engine.m_compositeValid = false;
+        }
+        ClickScope(const ClickScope&) = delete;
+        ClickScope& operator=(const ClickScope&) = delete;
+
+    private:
+        CConfiguratorEngine& m_engine;
+    };
+    int m_clickDepth = 0;
+    bool m_compositeValid = false;
+    std::vector<long long> m_compositeState;
+    CCompositeValueMap m_compositeValues;
 
     void SelectionPass();
 

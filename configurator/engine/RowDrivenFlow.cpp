@@ -133,6 +133,7 @@ void CConfiguratorEngine::OnRowListClick(IValueList* list) {
     // Multiple-choice lists answer to their row changes instead.
     if (item->m_bMultiValued) return;
     CConfiguratorReadBatch batch(m_db);
+    ClickScope click(*this);
     OnValueChanged(list);
 }
 
@@ -142,6 +143,7 @@ void CConfiguratorEngine::OnParamListItemChanged(IValueList* list, int row) {
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item) || !item->m_bMultiValued) return;
     CConfiguratorReadBatch batch(m_db);
+    ClickScope click(*this);
     {
         CChangingRows own(m_bChangingRows);
         list->SetCheck(row, !list->GetCheck(row));
@@ -220,6 +222,7 @@ void CConfiguratorEngine::OnValueChanged(IValueList* list) {
 
 void CConfiguratorEngine::OnReselectRows() {
     CConfiguratorReadBatch batch(m_db);
+    ClickScope click(*this);
     m_strSizeNames.Empty();
     m_strSizeValues.Empty();
     m_mapRows.RemoveAll();

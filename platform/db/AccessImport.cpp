@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,29 @@ std::string DeclaredType(const MdbHandle* mdb, const MdbColumn* col) {
     }
 }
 
+// The bind buffer of a column. The library writes each value as text (UTF-8 with its terminating
+// zero) of at most the handle's bind size. Numbers, dates, flags and ids have short texts whatever
+// the file holds, so they get small buffers. Text, memo, OLE and binary values are as long as the
+// file says (a damaged file may say anything), so they get the whole bind size; their buffers are
+// never filled in advance, so only the pages that a value really uses are taken.
+size_t BindBufferSize(const MdbHandle* mdb, const MdbColumn* col) {
+    size_t need = static_cast<size_t>(mdb->bind_size);
+    switch (col->col_type) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_DATETIME:
+    case MDB_REPID: need = 64; break;
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC: need = 1024; break;  // the fixed-point text of a large double runs long
+    default: break;
+    }
+    return std::min(need, static_cast<size_t>(mdb->bind_size)) + 1;
+}
+
 // problem receives why a table could not be copied whole, when the reason is worth telling.
 bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::string& problem) {
     MdbTableDef* table = mdb_read_table(entry);
@@ -92,7 +116,7 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::strin
     const unsigned ncols = table->num_cols;
     std::string create = "CREATE TABLE " + Quote(table->name) + " (";
     std::string insert = "INSERT INTO " + Quote(table->name) + " VALUES (";
-    std::vector<std::vector<char>> buffers(ncols, std::vector<char>(mdb->bind_size + 1));
+    std::vector<std::unique_ptr<char[]>> buffers(ncols);
     std::vector<int> lengths(ncols, 0);
     std::vector<int> types(ncols, 0);
     std::vector<MdbColumn*> columns(ncols, nullptr);
@@ -102,7 +126,9 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::strin
         insert += i ? ", ?" : "?";
         types[i] = col->col_type;
         columns[i] = col;
-        mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].data(), &lengths[i]);
+        buffers[i].reset(new char[BindBufferSize(mdb, col)]);  // left unfilled on purpose
+        buffers[i][0] = '\0';
+        mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].get(), &lengths[i]);
     }
     create += ")";
     insert += ")";
@@ -143,7 +169,7 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::strin
                     // Access keeps true as -1, and statements compare with True as -1.
                     sqlite3_bind_int(stmt, col, buffers[i][0] == '0' ? 0 : -1);
                 } else {
-                    sqlite3_bind_text(stmt, col, buffers[i].data(), lengths[i], SQLITE_TRANSIENT);
+                    sqlite3_bind_text(stmt, col, buffers[i].get(), lengths[i], SQLITE_TRANSIENT);
                 }
             }
             ok = ok && sqlite3_step(stmt) == SQLITE_DONE;

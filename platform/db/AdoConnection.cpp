@@ -191,6 +191,14 @@ void Connection::RollbackTrans() {
     Execute(u"ROLLBACK", nullptr, adCmdText);
 }
 
+void Connection::BeginReadBatch() {
+    if (m_session) m_session->BeginReadBatch();
+}
+
+void Connection::EndReadBatch() {
+    if (m_session) m_session->EndReadBatch();
+}
+
 _RecordsetPtr Connection::OpenSchema(SchemaEnum schema) {
     auto session = Session();
     if (schema != adSchemaTables) session->Fail(E_NOTIMPL, u"Object or provider is not capable of performing requested operation.");

@@ -32,6 +32,10 @@ public:
     long BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    // The reads between these share one read transaction (see qv::db::Session); they nest, and
+    // do nothing on a closed connection.
+    void BeginReadBatch();
+    void EndReadBatch();
     // adSchemaTables: one row per table (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE).
     _RecordsetPtr OpenSchema(SchemaEnum schema);
 

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The program file needs no GTK or WebKit library, so a headless start loads neither; the live
+# host comes as the module beside it, which needs both (CatalogueLiveWindow shows it loads).
+#   program-libraries.sh <program-dir>
+set -euo pipefail
+DIR=$1
+fail() { echo "FAIL: $*"; exit 1; }
+[ -x "$DIR/QuarvelinExe" ] || fail "no program file in $DIR"
+[ -f "$DIR/qvlive.so" ] || fail "no live host module beside the program"
+# ldd's output is read whole first: grep -q stops reading early, and under pipefail the writer's
+# broken pipe would fail the check now and then.
+program=$(ldd "$DIR/QuarvelinExe")
+module=$(ldd "$DIR/qvlive.so")
+if grep -Ei 'libgtk|libgdk-3|libwebkit|libjavascriptcore' <<<"$program"; then
+  fail "the program file needs GTK or WebKit"
+fi
+grep -q 'libgtk-3' <<<"$module" || fail "the module does not bring GTK"
+grep -q 'libwebkit2gtk' <<<"$module" || fail "the module does not bring WebKit"
+echo "ok"

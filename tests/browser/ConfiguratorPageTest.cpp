@@ -35,21 +35,11 @@ namespace {
 
 // The configurator nodes get the program's own pages; every other node a plain child window,
 // enough for going back to have a page to show.
-class PlaceholderPage : public CWnd {};
-
-CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == NodeType::ListConfigurator || request.Type == NodeType::PlcConfigurator ||
-        request.Type == NodeType::DynamicConfigurator || request.Type == NodeType::TabbedConfigurator ||
-        request.Type == NodeType::MatchTableConfigurator) {
-        SetNodePageFactory(nullptr);
-        CWnd* page = CreateNodePage(request, parent);
-        SetNodePageFactory(&MakePage);
-        return page;
-    }
-    auto* page = new PlaceholderPage;
-    page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
-    return page;
+bool IsConfiguratorNode(int type) {
+    return type == NodeType::ListConfigurator || type == NodeType::PlcConfigurator || type == NodeType::DynamicConfigurator ||
+           type == NodeType::TabbedConfigurator || type == NodeType::MatchTableConfigurator;
 }
+constexpr NodePageFactory MakePage = &browsertest::MakePageFor<IsConfiguratorNode>;
 
 using qvtest::ScopedVariable;
 using browsertest::FindNode;
@@ -60,7 +50,7 @@ using Texts = std::vector<std::string>;
 class ConfiguratorPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        browsertest::ResetMainWindowHost(&MakePage);
+        browsertest::ResetMainWindowHost(MakePage);
         runtime.emplace("XDG_RUNTIME_DIR", dir.path().string());
         probe.emplace("QV_PROBE_URL", "http://127.0.0.1:1/");
         // The demo's catalogue and files, the settings of the test's own (the program writes them).

@@ -30,19 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The ETIM nodes get the program's own pages; every other node a plain child window.
-class PlaceholderPage : public CWnd {};
-
-CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == NodeType::Etim || request.Type == NodeType::EtimThumbnails) {
-        SetNodePageFactory(nullptr);
-        CWnd* page = CreateNodePage(request, parent);
-        SetNodePageFactory(&MakePage);
-        return page;
-    }
-    auto* page = new PlaceholderPage;
-    page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
-    return page;
-}
+bool IsEtimNode(int type) { return type == NodeType::Etim || type == NodeType::EtimThumbnails; }
+constexpr NodePageFactory MakePage = &browsertest::MakePageFor<IsEtimNode>;
 
 using qvtest::ScopedVariable;
 using browsertest::ShownPage;
@@ -51,7 +40,7 @@ using Texts = std::vector<std::string>;
 class EtimDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        browsertest::ResetMainWindowHost(&MakePage);
+        browsertest::ResetMainWindowHost(MakePage);
         runtime.emplace("XDG_RUNTIME_DIR", dir.path().string());
         probe.emplace("QV_PROBE_URL", "http://127.0.0.1:1/");
         ASSERT_NO_FATAL_FAILURE(browsertest::MakeDemoProgramFolder(dir.path(), {"Image"}, "[Font]\nParam=宋体,12,0\n"));

@@ -19,6 +19,25 @@
 
 namespace browsertest {
 
+// The page the test factories give the nodes they leave to others: a plain child window, enough
+// for going back to have a page to show.
+class PlaceholderPage : public CWnd {};
+
+// A node-page factory for tests: the program's own page for the node types RealPage accepts, a
+// placeholder for every other node.
+template <bool (*RealPage)(int type)>
+CWnd* MakePageFor(const NodePageRequest& request, CWnd* parent) {
+    if (RealPage(request.Type)) {
+        SetNodePageFactory(nullptr);
+        CWnd* page = CreateNodePage(request, parent);
+        SetNodePageFactory(&MakePageFor<RealPage>);
+        return page;
+    }
+    auto* page = new PlaceholderPage;
+    page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
+    return page;
+}
+
 // A clean headless host whose node pages come from factory (null: the program's own), with no
 // quit message left over from an earlier test.
 inline void ResetMainWindowHost(NodePageFactory factory) {

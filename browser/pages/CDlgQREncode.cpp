@@ -51,19 +51,7 @@ BOOL CDlgQREncode::OnInitDialog() {
 
 void CDlgQREncode::OnPaint() {
     CPaintDC dc(this);
-    CWnd* picture = GetDlgItem(IDC_QR_PICTURE);
-    if (!picture || !m_pImage || m_pImage->GetWidth() == 0) return;
-    // The area paints its frame first, so that the code lies over it and is not painted over later.
-    picture->UpdateWindow();
-    CRect rect;
-    picture->GetClientRect(&rect);
-    CDC* pictureDC = picture->GetDC();
-    if (!pictureDC) return;
-    {
-        Gdiplus::Graphics graphics(pictureDC->GetSafeHdc());
-        graphics.DrawImage(m_pImage, rect.left, rect.top, rect.Width(), rect.Height());
-    }
-    picture->ReleaseDC(pictureDC);
+    PaintPictureOver(GetDlgItem(IDC_QR_PICTURE), m_pImage);
 }
 
 void CDlgQREncode::OnBack() {}

@@ -2,18 +2,16 @@
 
 #include "browser/excel/CExcelCom.h"
 #include "browser/pages/CFolderRecord.h"
+#include "browser/pages/ContentPages.h"
 #include "browser/pages/FolderPaths.h"
 #include "browser/pages/Navigate.h"
 #include "browser/pages/PageNavigation.h"
 #include "common/Globals.h"
-#include "common/Placeholders.h"
 #include "common/UiTexts.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
 #include "data/NodeTypes.h"
-#include "platform/controls/CFileDialog.h"
 #include "platform/controls/CGridCtrl.h"
-#include "platform/controls/CMenu.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/office/Excel.h"
 #include "platform/sys/FileSystem.h"
@@ -59,9 +57,7 @@ void CDlgTable::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgTable::OnInitDialog() {
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_TABLE) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_TABLE));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetPageIcon(this, IDI_TABLE);
     ApplyUiTexts(this);
 
     SetControlSize(IDC_TABLE_PICTURE, 100, 50);
@@ -72,10 +68,7 @@ BOOL CDlgTable::OnInitDialog() {
     SetControlMoveY(IDC_TABLE_AREA, 50);
     SetControlSize(IDC_TABLE_AREA, 100, 50);
 
-    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
-        m_btnBack.EnableWindow(FALSE);
-        m_btnBack.ShowWindow(SW_HIDE);
-    }
+    HideBackWithoutOwner(m_btnBack, m_pOwner);
     m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
     if (g_bLeftTree) {
         m_btnBack.SetFixedLook(0);
@@ -94,36 +87,18 @@ BOOL CDlgTable::OnInitDialog() {
         if (FolderInt(rows.GetValue(u"Type", row)) == NodeType::Table) {
             ShowWorksheet(rows.GetValue(u"Url", row));
         } else if (!m_pRecord1) {
-            m_pRecord1 = MakeRecord(rows, row);
-            CWnd* button = GetDlgItem(IDC_TABLE_DETAILS);
-            button->SetWindowText(m_pRecord1->Url);
-            button->ShowWindow(m_pRecord1->Type == -1 ? SW_HIDE : SW_SHOW);
+            m_pRecord1 = NewFolderRecord(rows, row, this);
+            ShowDetailsButton(GetDlgItem(IDC_TABLE_DETAILS), m_pRecord1);
             m_strTitle = m_pRecord1->FolderName;
             if (!::PathFileExists(m_pRecord1->Image)) AfxMessageBox(m_pRecord1->Image + u" No found!");
             m_pImage = new Gdiplus::Image(m_pRecord1->Image.GetString());
         } else if (!m_pRecord2) {
-            m_pRecord2 = MakeRecord(rows, row);
-            CWnd* button = GetDlgItem(IDC_TABLE_DETAILS2);
-            button->SetWindowText(m_pRecord2->Url);
-            button->ShowWindow(m_pRecord2->Type == -1 ? SW_HIDE : SW_SHOW);
+            m_pRecord2 = NewFolderRecord(rows, row, this);
+            ShowDetailsButton(GetDlgItem(IDC_TABLE_DETAILS2), m_pRecord2);
         }
     }
     UpdateData(FALSE);
     return TRUE;
-}
-
-CFolderRecord* CDlgTable::MakeRecord(const CUIIValueTable& rows, int row) {
-    auto* record = new CFolderRecord;
-    record->ID = FolderInt(rows.GetValue(u"ID", row));
-    record->ParentId = FolderInt(rows.GetValue(u"ParentId", row));
-    record->Type = FolderInt(rows.GetValue(u"Type", row));
-    record->Link = FolderInt(rows.GetValue(u"Link", row));
-    record->IsNew = FolderInt(rows.GetValue(u"IsNew", row));
-    record->FolderName = rows.GetValue(u"FolderName", row);
-    record->Image = ReplaceFolderPlaceholders(rows.GetValue(u"Image", row));
-    record->Url = ExpandFolderUrl(rows.GetValue(u"Url", row));
-    record->Owner = this;
-    return record;
 }
 
 void CDlgTable::ShowWorksheet(const CString& workbookUrl) {
@@ -222,13 +197,9 @@ LRESULT CDlgTable::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
 
 void CDlgTable::OnBack() { NavigateMainDlg(NAV_BACK, m_nFolderId); }
 
-void CDlgTable::OnDetails() {
-    if (m_pRecord1) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord1));
-}
+void CDlgTable::OnDetails() { OpenFolderRecord(m_pRecord1); }
 
-void CDlgTable::OnDetails2() {
-    if (m_pRecord2) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord2));
-}
+void CDlgTable::OnDetails2() { OpenFolderRecord(m_pRecord2); }
 
 BOOL CDlgTable::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
@@ -272,37 +243,14 @@ void CDlgTable::OnSize(UINT nType, int cx, int cy) {
 
 void CDlgTable::OnPaint() {
     CPaintDC dc(this);
-    CWnd* picture = GetDlgItem(IDC_TABLE_PICTURE);
-    if (!picture || !m_pImage || m_pImage->GetWidth() == 0) return;
-    // The static paints its own frame first, so that the picture lies over it.
-    picture->UpdateWindow();
-    CRect rect;
-    picture->GetClientRect(&rect);
-    CDC* pictureDC = picture->GetDC();
-    if (!pictureDC) return;
-    {
-        Gdiplus::Graphics graphics(pictureDC->GetSafeHdc());
-        graphics.DrawImage(m_pImage, rect.left, rect.top, rect.Width(), rect.Height());
-    }
-    picture->ReleaseDC(pictureDC);
+    PaintPictureOver(GetDlgItem(IDC_TABLE_PICTURE), m_pImage);
 }
 
-void CDlgTable::OnClickPicture() {
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    CPoint pt;
-    ::GetCursorPos(&pt);
-    popup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
-}
+void CDlgTable::OnClickPicture() { ShowPictureMenu(this); }
 
 void CDlgTable::OnSaveAs() {
-    CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING, u"jpeg Files (*.jpg)|*.jpg||", nullptr, 0, TRUE);
-    dlg.m_ofn.lpstrInitialDir = g_strAppDir.GetString();
-    if (dlg.DoModal() != IDOK) return;
+    CString path;
+    if (!AskJpegSavePath(path)) return;
     // A failed save is not reported.
-    SaveJpeg(dlg.GetPathName());
+    SaveImageAsJpeg(m_pImage, path);
 }
-
-CString CDlgTable::SaveJpeg(CString path) { return SaveImageAsJpeg(m_pImage, path); }

@@ -12,7 +12,6 @@
 
 class CFolderRecord;
 class CGridCtrl;
-class CUIIValueTable;
 
 namespace Gdiplus {
 class Image;
@@ -46,9 +45,6 @@ public:
     void FillGrid();
     // Every table cell into the first sheet of a new workbook, handed to the user.
     void ExportTableToExcel();
-    // The picture as a JPEG of quality 100 under the path with ".jpg" as its one extension; the
-    // path written.
-    CString SaveJpeg(CString path);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -69,8 +65,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // One child row as a details record, placeholders replaced, owned by this page.
-    CFolderRecord* MakeRecord(const CUIIValueTable& rows, int row);
     // The worksheet of a child row of type 11: read and shown in a new grid.
     void ShowWorksheet(const CString& workbookUrl);
     void ReleaseAll();

@@ -84,8 +84,10 @@ Gdiplus::Bitmap* MakeFolderPicture(int width, int height, bool up) {
     return bitmap;
 }
 
-void SetProgramIcon(CWnd* page) {
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
+void SetProgramIcon(CWnd* page) { SetPageIcon(page, IDI_MAIN); }
+
+void SetPageIcon(CWnd* page, UINT iconId) {
+    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(iconId) : ::LoadIcon(nullptr, MAKEINTRESOURCE(iconId));
     page->SetIcon(icon, TRUE);
     page->SetIcon(icon, FALSE);
 }
@@ -107,4 +109,18 @@ void ShowDetailsButton(CWnd* button, const CFolderRecord* record) {
 
 void OpenFolderRecord(CFolderRecord* record) {
     if (record) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(record));
+}
+
+void PaintPictureOver(CWnd* picture, Gdiplus::Image* image) {
+    if (!picture || !image || image->GetWidth() == 0) return;
+    picture->UpdateWindow();
+    CRect rect;
+    picture->GetClientRect(&rect);
+    CDC* pictureDC = picture->GetDC();
+    if (!pictureDC) return;
+    {
+        Gdiplus::Graphics graphics(pictureDC->GetSafeHdc());
+        graphics.DrawImage(image, rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    picture->ReleaseDC(pictureDC);
 }

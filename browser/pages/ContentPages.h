@@ -28,6 +28,8 @@ Gdiplus::Bitmap* MakeFolderPicture(int width, int height, bool up);
 
 // The program's icon on a page's window, large and small.
 void SetProgramIcon(CWnd* page);
+// The icon resource iconId on a page's window, large and small.
+void SetPageIcon(CWnd* page, UINT iconId);
 // A page handed over by no window has nothing to go back to: its back button is hidden and off.
 void HideBackWithoutOwner(CWnd& back, CWnd* owner);
 // A details button for a child row of the node: it shows the row's Url as its text, and is hidden
@@ -35,3 +37,7 @@ void HideBackWithoutOwner(CWnd& back, CWnd* owner);
 void ShowDetailsButton(CWnd* button, const CFolderRecord* record);
 // Opens a child row as the main window opens nodes; nothing for null.
 void OpenFolderRecord(CFolderRecord* record);
+// The picture stretched over the whole client area of the picture control, after the control has
+// painted its own frame (so that the picture lies over it); nothing without a control or a picture
+// of width 0.
+void PaintPictureOver(CWnd* picture, Gdiplus::Image* image);

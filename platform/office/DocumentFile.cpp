@@ -11,28 +11,6 @@ namespace qv::office {
 
 namespace {
 
-std::string ResolvePart(const std::string& base, const std::string& target) {
-    if (!target.empty() && target[0] == '/') return target.substr(1);
-    std::string folder = base.substr(0, base.rfind('/') + 1);
-    std::string path = folder + target;
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t e = path.find('/', start);
-        if (e == std::string::npos) e = path.size();
-        const std::string p = path.substr(start, e - start);
-        if (p == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!p.empty() && p != ".") {
-            parts.push_back(p);
-        }
-        start = e + 1;
-    }
-    std::string out;
-    for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
-    return out;
-}
-
 std::u16string U16(const std::string& utf8) { return CString::FromUtf8(utf8).str(); }
 std::string U8(const std::u16string& text) { return CString(text).ToUtf8(); }
 
@@ -147,21 +125,19 @@ void SetText(xmlNode* t, const std::u16string& text) {
 
 }  // namespace
 
+// Main part first, then the others in name order (headers, footers).
+std::vector<xmlDoc*> Document::PartsInOrder() const {
+    std::vector<xmlDoc*> docs{m_parts.at(m_mainPart).get()};
+    for (auto& [name, d] : m_parts)
+        if (name != m_mainPart) docs.push_back(d.get());
+    return docs;
+}
+
 std::shared_ptr<Document> Document::Load(const std::string& nativePath, std::string& error) {
     auto doc = std::make_shared<Document>();
     if (!ReadPackage(nativePath, doc->m_package, error)) return nullptr;
     const Package& pkg = doc->m_package;
-    auto rels = pkg.find("_rels/.rels");
-    if (rels == pkg.end()) {
-        error = "not an Office Open XML package";
-        return nullptr;
-    }
-    {
-        XmlDocPtr r = ParseXml(rels->second, "_rels/.rels", error);
-        if (!r) return nullptr;
-        for (xmlNode* rel : Children(xmlDocGetRootElement(r.get()), "Relationship"))
-            if (Attr(rel, "Type").ends_with("/officeDocument")) doc->m_mainPart = ResolvePart("", Attr(rel, "Target"));
-    }
+    if (!ReadMainPartName(pkg, doc->m_mainPart, error)) return nullptr;
     auto main = pkg.find(doc->m_mainPart);
     if (doc->m_mainPart.empty() || main == pkg.end()) {
         error = "not a document: the package has no main part";
@@ -177,14 +153,14 @@ std::shared_ptr<Document> Document::Load(const std::string& nativePath, std::str
     }
     doc->m_parts[doc->m_mainPart] = std::move(body);
     const std::string mp = doc->m_mainPart;
-    const std::string relsName = mp.substr(0, mp.rfind('/') + 1) + "_rels/" + mp.substr(mp.rfind('/') + 1) + ".rels";
+    const std::string relsName = RelsPartName(mp);
     if (pkg.count(relsName)) {
         XmlDocPtr r = ParseXml(pkg.at(relsName), relsName, error);
         if (!r) return nullptr;
         for (xmlNode* rel : Children(xmlDocGetRootElement(r.get()), "Relationship")) {
             const std::string type = Attr(rel, "Type");
             if (Attr(rel, "TargetMode") == "External" || !(type.ends_with("/header") || type.ends_with("/footer"))) continue;
-            const std::string part = ResolvePart(mp, Attr(rel, "Target"));
+            const std::string part = ResolvePartTarget(mp, Attr(rel, "Target"));
             if (!pkg.count(part) || doc->m_parts.count(part)) continue;
             XmlDocPtr x = ParseXml(pkg.at(part), part, error);
             if (!x) return nullptr;
@@ -214,11 +190,7 @@ int Document::Replace(const std::u16string& find, const std::u16string& replaceW
     if (!options.matchCase)
         for (char16_t& c : folded) c = Fold(c);
     int count = 0;
-    // Main part first, then the others in name order (headers, footers).
-    std::vector<xmlDoc*> docs{m_parts.at(m_mainPart).get()};
-    for (auto& [name, d] : m_parts)
-        if (name != m_mainPart) docs.push_back(d.get());
-    for (xmlDoc* d : docs) {
+    for (xmlDoc* d : PartsInOrder()) {
         std::vector<xmlNode*> paragraphs;
         CollectParagraphs(xmlDocGetRootElement(d), paragraphs);
         for (xmlNode* p : paragraphs) {
@@ -284,10 +256,7 @@ int Document::Replace(const std::u16string& find, const std::u16string& replaceW
 
 std::u16string Document::Text() const {
     std::u16string out;
-    std::vector<xmlDoc*> docs{m_parts.at(m_mainPart).get()};
-    for (auto& [name, d] : m_parts)
-        if (name != m_mainPart) docs.push_back(d.get());
-    for (xmlDoc* d : docs) {
+    for (xmlDoc* d : PartsInOrder()) {
         std::vector<xmlNode*> paragraphs;
         CollectParagraphs(xmlDocGetRootElement(d), paragraphs);
         for (xmlNode* p : paragraphs) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qv::office {
 
@@ -38,6 +39,9 @@ public:
     bool fromTemplate = false;
 
 private:
+    // The parsed parts, the main part first.
+    std::vector<xmlDoc*> PartsInOrder() const;
+
     Package m_package;
     std::map<std::string, XmlDocPtr> m_parts;  // body, headers and footers
     std::string m_mainPart;

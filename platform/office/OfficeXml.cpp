@@ -113,4 +113,17 @@ std::string XmlEscape(const std::string& text) {
     return out;
 }
 
+bool ReadMainPartName(const Package& package, std::string& mainPart, std::string& error) {
+    auto rels = package.find("_rels/.rels");
+    if (rels == package.end()) {
+        error = "not an Office Open XML package";
+        return false;
+    }
+    XmlDocPtr doc = ParseXml(rels->second, "_rels/.rels", error);
+    if (!doc) return false;
+    for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship"))
+        if (Attr(r, "Type").ends_with("/officeDocument")) mainPart = ResolvePartTarget("", Attr(r, "Target"));
+    return true;
+}
+
 }  // namespace qv::office

@@ -5,6 +5,8 @@
 // crafted part fails instead of growing. Nothing global of libxml2 is changed.
 #pragma once
 
+#include "platform/office/OfficeZip.h"
+
 #include <libxml/tree.h>
 
 #include <memory>
@@ -35,5 +37,9 @@ std::string TextOf(const xmlNode* node);
 
 // Text escaped for element content and attribute values.
 std::string XmlEscape(const std::string& text);
+
+// The part the package's office-document relationship points at, in mainPart ("" when none
+// does); false with a reason in error when the package has no relationships or they cannot be read.
+bool ReadMainPartName(const Package& package, std::string& mainPart, std::string& error);
 
 }  // namespace qv::office

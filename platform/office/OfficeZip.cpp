@@ -136,4 +136,30 @@ bool WritePackage(const std::string& nativePath, const Package& package, std::st
     return ok;
 }
 
+std::string ResolvePartTarget(const std::string& base, const std::string& target) {
+    if (!target.empty() && target[0] == '/') return target.substr(1);
+    std::string folder = base.substr(0, base.rfind('/') + 1);
+    std::string path = folder + target;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t e = path.find('/', start);
+        if (e == std::string::npos) e = path.size();
+        const std::string p = path.substr(start, e - start);
+        if (p == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!p.empty() && p != ".") {
+            parts.push_back(p);
+        }
+        start = e + 1;
+    }
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+std::string RelsPartName(const std::string& part) {
+    return part.substr(0, part.rfind('/') + 1) + "_rels/" + part.substr(part.rfind('/') + 1) + ".rels";
+}
+
 }  // namespace qv::office

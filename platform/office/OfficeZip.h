@@ -27,4 +27,11 @@ bool ReadPackage(const std::string& nativePath, Package& package, std::string& e
 // and the target is left as it was.
 bool WritePackage(const std::string& nativePath, const Package& package, std::string& error);
 
+// A relationship's target as a part name: relative to the folder of the part base names (one
+// whose relationships hold it), "." and ".." steps resolved; from the package root when it starts
+// with "/".
+std::string ResolvePartTarget(const std::string& base, const std::string& target);
+// The part that holds the relationships of part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
+std::string RelsPartName(const std::string& part);
+
 }  // namespace qv::office

@@ -293,38 +293,15 @@ void Sheet::DeleteRow(int r) {
 
 namespace {
 
-std::string ResolveTarget(const std::string& base, const std::string& target) {
-    if (!target.empty() && target[0] == '/') return target.substr(1);
-    std::string folder = base.substr(0, base.rfind('/') + 1);
-    std::string path = folder + target;
-    // Resolve "../" steps.
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t e = path.find('/', start);
-        if (e == std::string::npos) e = path.size();
-        const std::string p = path.substr(start, e - start);
-        if (p == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!p.empty() && p != ".") {
-            parts.push_back(p);
-        }
-        start = e + 1;
-    }
-    std::string out;
-    for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
-    return out;
-}
-
 std::map<std::string, std::string> ReadRels(const Package& pkg, const std::string& part, std::string& error) {
     std::map<std::string, std::string> rels;
-    const std::string relsName = part.substr(0, part.rfind('/') + 1) + "_rels/" + part.substr(part.rfind('/') + 1) + ".rels";
+    const std::string relsName = RelsPartName(part);
     auto it = pkg.find(relsName);
     if (it == pkg.end()) return rels;
     XmlDocPtr doc = ParseXml(it->second, relsName, error);
     if (!doc) return rels;
     for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship"))
-        if (Attr(r, "TargetMode") != "External") rels[Attr(r, "Id")] = ResolveTarget(part, Attr(r, "Target"));
+        if (Attr(r, "TargetMode") != "External") rels[Attr(r, "Id")] = ResolvePartTarget(part, Attr(r, "Target"));
     return rels;
 }
 
@@ -542,17 +519,7 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
     auto types = pkg.find("[Content_Types].xml");
     // The workbook part is the target of the package's office-document relationship.
     std::string workbookPart;
-    {
-        auto rels = pkg.find("_rels/.rels");
-        if (rels == pkg.end()) {
-            error = "not an Office Open XML package";
-            return nullptr;
-        }
-        XmlDocPtr doc = ParseXml(rels->second, "_rels/.rels", error);
-        if (!doc) return nullptr;
-        for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship"))
-            if (Attr(r, "Type").ends_with("/officeDocument")) workbookPart = ResolveTarget("", Attr(r, "Target"));
-    }
+    if (!ReadMainPartName(pkg, workbookPart, error)) return nullptr;
     auto wbIt = pkg.find(workbookPart);
     if (workbookPart.empty() || wbIt == pkg.end()) {
         error = "not a workbook: the package has no workbook part";
@@ -574,12 +541,12 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
     std::vector<std::string> shared;
     std::string stylesPart;
     {
-        const std::string relsName = workbookPart.substr(0, workbookPart.rfind('/') + 1) + "_rels/" + workbookPart.substr(workbookPart.rfind('/') + 1) + ".rels";
+        const std::string relsName = RelsPartName(workbookPart);
         XmlDocPtr relDoc = pkg.count(relsName) ? ParseXml(pkg.at(relsName), relsName, error) : nullptr;
         if (relDoc) {
             for (xmlNode* r : Children(xmlDocGetRootElement(relDoc.get()), "Relationship")) {
                 const std::string type = Attr(r, "Type");
-                const std::string target = ResolveTarget(workbookPart, Attr(r, "Target"));
+                const std::string target = ResolvePartTarget(workbookPart, Attr(r, "Target"));
                 if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) wb->replacedParts.push_back(target);
                 if (type.ends_with("/sharedStrings") && pkg.count(target)) {
                     XmlDocPtr ss = ParseXml(pkg.at(target), target, error);

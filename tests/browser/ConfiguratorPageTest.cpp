@@ -35,21 +35,11 @@ namespace {
 
 // The configurator nodes get the program's own pages; every other node a plain child window,
 // enough for going back to have a page to show.
-class PlaceholderPage : public CWnd {};
-
-CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == NodeType::ListConfigurator || request.Type == NodeType::PlcConfigurator ||
-        request.Type == NodeType::DynamicConfigurator || request.Type == NodeType::TabbedConfigurator ||
-        request.Type == NodeType::MatchTableConfigurator) {
-        SetNodePageFactory(nullptr);
-        CWnd* page = CreateNodePage(request, parent);
-        SetNodePageFactory(&MakePage);
-        return page;
-    }
-    auto* page = new PlaceholderPage;
-    page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
-    return page;
+bool IsConfiguratorNode(int type) {
+    return type == NodeType::ListConfigurator || type == NodeType::PlcConfigurator || type == NodeType::DynamicConfigurator ||
+           type == NodeType::TabbedConfigurator || type == NodeType::MatchTableConfigurator;
 }
+constexpr NodePageFactory MakePage = &browsertest::MakePageFor<IsConfiguratorNode>;
 
 using qvtest::ScopedVariable;
 using browsertest::FindNode;
@@ -60,26 +50,12 @@ using Texts = std::vector<std::string>;
 class ConfiguratorPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qv::Headless().Reset();
-        SetNodePageFactory(&MakePage);
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        browsertest::ResetMainWindowHost(MakePage);
         runtime.emplace("XDG_RUNTIME_DIR", dir.path().string());
         probe.emplace("QV_PROBE_URL", "http://127.0.0.1:1/");
         // The demo's catalogue and files, the settings of the test's own (the program writes them).
-        const fs::path demo = qvtest::ProgramDir();
-        ASSERT_TRUE(fs::exists(demo / "Data" / "cn" / "Catalog.mdb"));
-        fs::create_directories(dir / "Data" / "cn");
-        fs::copy_file(demo / "Data" / "cn" / "Catalog.mdb", dir / "Data" / "cn" / "Catalog.mdb");
-        for (const char* sub : {"Image", "Doc", "Html", "Dwg"})
-            if (fs::exists(demo / sub)) fs::create_directory_symlink(demo / sub, dir / sub);
-        qvtest::WriteFile(dir / "Start.ini",
-                          "[REGPROV]\nappName=QuarvelinPelloric\nversion=3.2\ncountry=cn\nlanguage=chs\n"
-                          "[Update]\nUrlMsg=0\n[common]\nStartPage=0\n");
-        qvtest::WriteFile(dir / "Quarvelin.Ini",
-                          "[common]\nDbConnect=<%InstallPath%>Data\\<%Country%>\\Catalog.mdb\nLeftTree=1\n"
-                          "[Font]\nName=宋体,12,1\nEditDimension=Arial,12,0\nParam=宋体,12,0\n");
+        ASSERT_NO_FATAL_FAILURE(browsertest::MakeDemoProgramFolder(dir.path(), {"Image", "Doc", "Html", "Dwg"},
+                                                                     "[Font]\nName=宋体,12,1\nEditDimension=Arial,12,0\nParam=宋体,12,0\n"));
         appDir = CString::FromUtf8(dir.path().string()) + u"/";
         OverrideProgramDirectory(appDir);
     }

@@ -30,23 +30,10 @@ using qvtest::ScopedVariable;
 class ContentDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qv::Headless().Reset();
-        SetNodePageFactory(nullptr);
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        browsertest::ResetMainWindowHost(nullptr);
         runtime.emplace("XDG_RUNTIME_DIR", dir.path().string());
         probe.emplace("QV_PROBE_URL", "http://127.0.0.1:1/");
-        const fs::path demo = qvtest::ProgramDir();
-        ASSERT_TRUE(fs::exists(demo / "Data" / "cn" / "Catalog.mdb"));
-        fs::create_directories(dir / "Data" / "cn");
-        fs::copy_file(demo / "Data" / "cn" / "Catalog.mdb", dir / "Data" / "cn" / "Catalog.mdb");
-        for (const char* sub : {"Image", "Doc", "Html", "Dwg"}) fs::create_directory_symlink(demo / sub, dir / sub);
-        qvtest::WriteFile(dir / "Start.ini",
-                          "[REGPROV]\nappName=QuarvelinPelloric\nversion=3.2\ncountry=cn\nlanguage=chs\n"
-                          "[Update]\nUrlMsg=0\n[common]\nStartPage=0\n");
-        qvtest::WriteFile(dir / "Quarvelin.Ini",
-                          "[common]\nDbConnect=<%InstallPath%>Data\\<%Country%>\\Catalog.mdb\nLeftTree=1\n");
+        ASSERT_NO_FATAL_FAILURE(browsertest::MakeDemoProgramFolder(dir.path(), {"Image", "Doc", "Html", "Dwg"}));
         OverrideProgramDirectory(CString::FromUtf8(dir.path().string()) + u"/");
     }
     void TearDown() override {

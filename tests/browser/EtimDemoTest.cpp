@@ -30,19 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The ETIM nodes get the program's own pages; every other node a plain child window.
-class PlaceholderPage : public CWnd {};
-
-CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
-    if (request.Type == NodeType::Etim || request.Type == NodeType::EtimThumbnails) {
-        SetNodePageFactory(nullptr);
-        CWnd* page = CreateNodePage(request, parent);
-        SetNodePageFactory(&MakePage);
-        return page;
-    }
-    auto* page = new PlaceholderPage;
-    page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
-    return page;
-}
+bool IsEtimNode(int type) { return type == NodeType::Etim || type == NodeType::EtimThumbnails; }
+constexpr NodePageFactory MakePage = &browsertest::MakePageFor<IsEtimNode>;
 
 using qvtest::ScopedVariable;
 using browsertest::ShownPage;
@@ -51,25 +40,10 @@ using Texts = std::vector<std::string>;
 class EtimDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qv::Headless().Reset();
-        SetNodePageFactory(&MakePage);
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        browsertest::ResetMainWindowHost(MakePage);
         runtime.emplace("XDG_RUNTIME_DIR", dir.path().string());
         probe.emplace("QV_PROBE_URL", "http://127.0.0.1:1/");
-        const fs::path demo = qvtest::ProgramDir();
-        ASSERT_TRUE(fs::exists(demo / "Data" / "cn" / "Catalog.mdb"));
-        fs::create_directories(dir / "Data" / "cn");
-        fs::copy_file(demo / "Data" / "cn" / "Catalog.mdb", dir / "Data" / "cn" / "Catalog.mdb");
-        for (const char* sub : {"Image"})
-            if (fs::exists(demo / sub)) fs::create_directory_symlink(demo / sub, dir / sub);
-        qvtest::WriteFile(dir / "Start.ini",
-                          "[REGPROV]\nappName=QuarvelinPelloric\nversion=3.2\ncountry=cn\nlanguage=chs\n"
-                          "[Update]\nUrlMsg=0\n[common]\nStartPage=0\n");
-        qvtest::WriteFile(dir / "Quarvelin.Ini",
-                          "[common]\nDbConnect=<%InstallPath%>Data\\<%Country%>\\Catalog.mdb\nLeftTree=1\n"
-                          "[Font]\nParam=宋体,12,0\n");
+        ASSERT_NO_FATAL_FAILURE(browsertest::MakeDemoProgramFolder(dir.path(), {"Image"}, "[Font]\nParam=宋体,12,0\n"));
         OverrideProgramDirectory(CString::FromUtf8(dir.path().string()) + u"/");
     }
     void TearDown() override {

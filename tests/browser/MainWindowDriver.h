@@ -4,15 +4,69 @@
 
 #include "app/CQuarvelinExeApp.h"
 #include "browser/CDlgMain.h"
+#include "browser/NodePages.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace browsertest {
+
+// The page the test factories give the nodes they leave to others: a plain child window, enough
+// for going back to have a page to show.
+class PlaceholderPage : public CWnd {};
+
+// A node-page factory for tests: the program's own page for the node types RealPage accepts, a
+// placeholder for every other node.
+template <bool (*RealPage)(int type)>
+CWnd* MakePageFor(const NodePageRequest& request, CWnd* parent) {
+    if (RealPage(request.Type)) {
+        SetNodePageFactory(nullptr);
+        CWnd* page = CreateNodePage(request, parent);
+        SetNodePageFactory(&MakePageFor<RealPage>);
+        return page;
+    }
+    auto* page = new PlaceholderPage;
+    page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), parent, 1);
+    return page;
+}
+
+// A clean headless host whose node pages come from factory (null: the program's own), with no
+// quit message left over from an earlier test.
+inline void ResetMainWindowHost(NodePageFactory factory) {
+    qv::Headless().Reset();
+    SetNodePageFactory(factory);
+    MSG quit;
+    while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+// A program folder of the test's own over the demo's: the catalogue copied (the program writes
+// to it), the demo's folders named in linked linked in where the demo has them, Start.ini, and
+// Quarvelin.Ini with the common settings followed by extraSettings. Call it under
+// ASSERT_NO_FATAL_FAILURE: it fails when the demo has no catalogue.
+inline void MakeDemoProgramFolder(const std::filesystem::path& dir, std::initializer_list<const char*> linked,
+                                  const std::string& extraSettings = {}) {
+    namespace fs = std::filesystem;
+    const fs::path demo = qvtest::ProgramDir();
+    ASSERT_TRUE(fs::exists(demo / "Data" / "cn" / "Catalog.mdb"));
+    fs::create_directories(dir / "Data" / "cn");
+    fs::copy_file(demo / "Data" / "cn" / "Catalog.mdb", dir / "Data" / "cn" / "Catalog.mdb");
+    for (const char* sub : linked)
+        if (fs::exists(demo / sub)) fs::create_directory_symlink(demo / sub, dir / sub);
+    qvtest::WriteFile(dir / "Start.ini",
+                      "[REGPROV]\nappName=QuarvelinPelloric\nversion=3.2\ncountry=cn\nlanguage=chs\n"
+                      "[Update]\nUrlMsg=0\n[common]\nStartPage=0\n");
+    qvtest::WriteFile(dir / "Quarvelin.Ini",
+                      "[common]\nDbConnect=<%InstallPath%>Data\\<%Country%>\\Catalog.mdb\nLeftTree=1\n" + extraSettings);
+}
 
 // Runs the start-up; each step runs while the main window waits for input, and the window closes
 // when the steps are done. Returns what InitInstance returns.

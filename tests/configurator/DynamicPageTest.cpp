@@ -21,12 +21,10 @@ namespace {
 constexpr int kOffer = 20;
 enum { L = 21, M = 22, C = 23, K = 24, R = 25, E = 26, B = 27, N = 28 };
 
-class DynamicPageTest : public EngineFixture {
+class DynamicPageTest : public PageFixture<CDlgDynamicParam> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        InstallResources();
-        qv::Headless().Reset();
+        StartPageTest();
         Exec(F(u"insert into offerItem (offerItemId, name, Description, OrderTemplet, DimensionRule, ShowDimSetting, ShowDim, ShowPutCAD, ShowDimDesc) values (%d, '动态产品', '说明文字', 'Templet\\X.xlt', '<%%L%%> <%%C%%> <%%K%%> <%%R%%> <%%M%%> <%%N%%>', '1', '', NULL, '1')",
                kOffer));
         Cstic(kOffer, L, u"L", {{u"l1", u"L1"}, {u"l2", u"L2"}, {u"l3", u"L3"}});
@@ -66,18 +64,11 @@ protected:
         Exec(u"insert into Control (OfferItemID, CtrlOrder, ClassName, x, y, cx, cy, characteristicId, characteristicValueId, Caption) values (20, 900, 'StaticText', 'abc', -99999, -50, 2147483647, NULL, 'x', '坏行')");
         Exec(u"insert into Control (OfferItemID, CtrlOrder, ClassName) values (20, 901, NULL)");
         Flush();
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"main", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr));
+        CreateMainStandIn();
         dlg.m_nOfferItemId = kOffer;
         ASSERT_TRUE(dlg.Create(IDD_DYNAMIC_PARAM, &parent));
         dlg.ShowWindow(SW_SHOW);
         qv::PumpMessages();
-    }
-    void TearDown() override {
-        if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
-        parent.DestroyWindow();
-        qv::PumpMessages();
-        qv::Headless().Reset();
-        EngineFixture::TearDown();
     }
     void Row(const CString& kind, int x, int y, int cx, int cy, int cstic, const CString& style = u"", const CString& caption = u"NULL",
              int value = 0, int multi = 0, int res = 0) {
@@ -124,8 +115,6 @@ protected:
     }
 
     int order = 0;
-    CWnd parent;
-    CDlgDynamicParam dlg;
     qv::ScriptedUser user;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "EngineTestSupport.h"
+#include "PageFixtures.h"
 
 #include "configurator/CDlgMatchTable.h"
 #include "res/Resources.h"
@@ -14,33 +15,6 @@
 
 namespace enginetest {
 namespace {
-
-// A plain 24-bit BMP of one colour.
-void WriteBmp(const std::filesystem::path& file, int width, int height, COLORREF colour) {
-    const int stride = (width * 3 + 3) & ~3;
-    const int size = 54 + stride * height;
-    std::vector<unsigned char> b(static_cast<size_t>(size), 0);
-    auto put32 = [&](int at, int v) {
-        for (int i = 0; i < 4; ++i) b[static_cast<size_t>(at + i)] = static_cast<unsigned char>((v >> (8 * i)) & 0xff);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(54 + y * stride + x * 3);
-            b[at] = GetBValue(colour);
-            b[at + 1] = GetGValue(colour);
-            b[at + 2] = GetRValue(colour);
-        }
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), size);
-}
 
 class RecordingMainWindow : public IMainWindowLink {
 public:
@@ -53,13 +27,11 @@ public:
 // Node 77 names match table 5: products 12, 11 and 13 stored with sequence 2, 1 and 3, and 99,
 // which the catalogue does not have. Product 11: A (a1 a2), B (b1 b2 b3); a2 allows b1 and b2.
 // Product 12: C (c1 c2) and a sample. Product 13: no characteristics, no picture.
-class MatchTablePageTest : public EngineFixture {
+class MatchTablePageTest : public PageFixture<CDlgMatchTable> {
 protected:
     static constexpr int A = 111, B = 112, C = 121;
     void SetUp() override {
-        EngineFixture::SetUp();
-        InstallResources();
-        qv::Headless().Reset();
+        StartPageTest();
         WriteBmp(dir / "q1.bmp", 40, 30, RGB(200, 0, 0));
         WriteBmp(dir / "q2.bmp", 40, 30, RGB(0, 0, 200));
         Product(11, u"Q1-<%A%><%B%>");
@@ -74,14 +46,7 @@ protected:
         Exec(u"insert into Resource (resId, resType, resCode, resRemote) values (1, 'pdf', '<%InstallPath%>q2.pdf', '')");
         Exec(u"insert into ItemAttachment (offerItemId, resId, Position, Descrip) values (12, 1, 'PDF', 'Q2 样本')");
         Exec(u"insert into Folder (ID, ParentId, Type, Link, FolderName) values (77, 7, 18, '5', '配套')");
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"main", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr));
-    }
-    void TearDown() override {
-        if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
-        parent.DestroyWindow();
-        qv::PumpMessages();
-        qv::Headless().Reset();
-        EngineFixture::TearDown();
+        CreateMainStandIn();
     }
     void Match(int product, int sequence) { Exec(F(u"insert into MatchTable (MatchID, OfferItemID, Sequence) values (5, %d, %d)", product, sequence)); }
     void OpenPage() {
@@ -95,17 +60,8 @@ protected:
         qv::PumpMessages();
     }
     CListCtrl* ListOf(int characteristicId) { return dlg.FindList(characteristicId); }
-    Texts Rows(int characteristicId) {
-        Texts out;
-        CListCtrl* list = ListOf(characteristicId);
-        for (int i = 0; i < list->GetItemCount(); ++i) out.push_back(list->GetItemText(i, 0).ToUtf8());
-        return out;
-    }
-    std::string Selected(int characteristicId) {
-        CListCtrl* list = ListOf(characteristicId);
-        const int row = list->GetNextItem(-1, LVNI_SELECTED);
-        return row < 0 ? std::string() : list->GetItemText(row, 0).ToUtf8();
-    }
+    Texts Rows(int characteristicId) { return RowTexts(ListOf(characteristicId)); }
+    std::string Selected(int characteristicId) { return SelectedRowText(ListOf(characteristicId)); }
     void UserPicks(int characteristicId, int row) {
         CListCtrl* list = ListOf(characteristicId);
         ASSERT_TRUE(list->IsWindowVisible());
@@ -128,9 +84,7 @@ protected:
     bool Shown(int id) { return dlg.GetDlgItem(id)->IsWindowVisible() != FALSE; }
     bool Visible(int characteristicId) { return ListOf(characteristicId)->IsWindowVisible() != FALSE; }
 
-    CWnd parent;
     RecordingMainWindow mainWindow;
-    CDlgMatchTable dlg;
     qv::ScriptedUser user;
 };
 

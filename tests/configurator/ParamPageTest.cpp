@@ -4,6 +4,7 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "EngineTestSupport.h"
+#include "PageFixtures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,25 +17,16 @@
 namespace enginetest {
 namespace {
 
-class ParamPageTest : public EngineFixture {
+class ParamPageTest : public PageFixture<CDlgParam> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        InstallResources();
-        qv::Headless().Reset();
+        StartPageTest();
         Product(1, u"X<%A%>×<%B%>");
         Cstic(1, 11, u"A", {{u"a1", u"A1"}, {u"a2", u"A2"}});
         Cstic(1, 12, u"B", {{u"b1", u"B1"}, {u"b2", u"B2"}, {u"b3", u"B3"}});
         Condition(1, 1, 0, 11, 112, {121, 122});
         Flush();
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"main", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr));
-    }
-    void TearDown() override {
-        if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
-        parent.DestroyWindow();
-        qv::PumpMessages();
-        qv::Headless().Reset();
-        EngineFixture::TearDown();
+        CreateMainStandIn();
     }
     CListCtrl* ListOf(int characteristicId) {
         return static_cast<CListCtrlValueList*>(dlg.Engine().FindListByCharacteristic(characteristicId))->GetListCtrl();
@@ -51,8 +43,6 @@ protected:
         dlg.GetDlgItemText(id, t);
         return t;
     }
-    CWnd parent;
-    CDlgParam dlg;
     qv::ScriptedUser user;
 };
 

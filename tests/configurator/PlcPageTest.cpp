@@ -18,12 +18,10 @@ namespace {
 constexpr int kRack = 10, kCpu = 51, kDio = 52;
 constexpr COLORREF kGrey = RGB(128, 128, 128), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 160, 0);
 
-class PlcPageTest : public EngineFixture {
+class PlcPageTest : public PageFixture<CDlgPLC> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        InstallResources();
-        qv::Headless().Reset();
+        StartPageTest();
         Product(kRack, u"");
         Cstic(kRack, 101, u"机架槽数量", {{u"4", u"4"}, {u"8", u"8"}, {u"很多", u"X"}, {u"6", u"6"}, {u"1000", u"1000"}});
         Cstic(kRack, 102, u"安装方式", {{u"导轨", u"DIN"}, {u"背板", u"PNL"}});
@@ -43,14 +41,7 @@ protected:
         WriteBmp(dir / "Image" / "Rack8.bmp", 700, 200, kGreen);
         WriteBmp(dir / "Image" / "SoltEmpty.bmp", 38, 60, RGB(200, 200, 200));
         WriteBmp(dir / "Image" / "SoltPower.bmp", 76, 60, RGB(230, 140, 40));
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"main", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr));
-    }
-    void TearDown() override {
-        if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
-        parent.DestroyWindow();
-        qv::PumpMessages();
-        qv::Headless().Reset();
-        EngineFixture::TearDown();
+        CreateMainStandIn();
     }
     void Open() {
         dlg.m_nOfferItemId = kRack;
@@ -113,8 +104,6 @@ protected:
     }
     COLORREF StripPixel(int x, int y) { return qv::WindowImage(dlg.Rack().GetSafeHwnd()).ClientPixel(x, y); }
 
-    CWnd parent;
-    CDlgPLC dlg;
     qv::ScriptedUser user;
 };
 

@@ -5,6 +5,7 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "EngineTestSupport.h"
+#include "PageFixtures.h"
 
 #include "common/CIniFile.h"
 #include "configurator/CDlgParamTab.h"
@@ -20,13 +21,11 @@ namespace {
 // Product 1 "QVM": tabs "本体" and "脱扣" (sub-products 2 and 3) and "幽灵", a name that is no
 // group code. Sub-product 2: F (f1 f2), P (p3 p4). Sub-product 3: K (k1 k2), I (i1..i4), M (multiple
 // choice m1 m2). Beneath F = f2 (the other tab), K = k2 allows I3 and I4; without it, I1 to I3.
-class TabbedPageTest : public EngineFixture {
+class TabbedPageTest : public PageFixture<CDlgParamTab> {
 protected:
     static constexpr int F = 21, P = 22, K = 31, I = 32, M = 33;
     void SetUp() override {
-        EngineFixture::SetUp();
-        InstallResources();
-        qv::Headless().Reset();
+        StartPageTest();
         Product(1, u"T<%F%>/<%P%><%K%> <%I%> <%M%>");
         Cstic(1, 11, u"本体", {{u"本体", u"B"}});
         Cstic(1, 12, u"幽灵", {{u"幽灵", u"G"}});
@@ -49,14 +48,7 @@ protected:
         Exec(u"insert into Resource (resId, resType, resCode, resRemote) values (2, 'jpg', '<%InstallPath%>e.jpg', '')");
         Exec(u"insert into CharacteristicValueAttachment (offerItemId, characteristicValueId, resId, Position, Descrip) values (3, 312, 2, 'Curve', '电子式曲线')");
         Flush();
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"main", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr));
-    }
-    void TearDown() override {
-        if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
-        parent.DestroyWindow();
-        qv::PumpMessages();
-        qv::Headless().Reset();
-        EngineFixture::TearDown();
+        CreateMainStandIn();
     }
     void OpenPage() {
         dlg.m_nOfferItemId = 1;
@@ -67,17 +59,8 @@ protected:
         qv::PumpMessages();
     }
     CListCtrl* ListOf(int characteristicId) { return dlg.FindList(characteristicId); }
-    Texts Rows(int characteristicId) {
-        Texts out;
-        CListCtrl* list = ListOf(characteristicId);
-        for (int i = 0; i < list->GetItemCount(); ++i) out.push_back(list->GetItemText(i, 0).ToUtf8());
-        return out;
-    }
-    std::string Selected(int characteristicId) {
-        CListCtrl* list = ListOf(characteristicId);
-        const int row = list->GetNextItem(-1, LVNI_SELECTED);
-        return row < 0 ? std::string() : list->GetItemText(row, 0).ToUtf8();
-    }
+    Texts Rows(int characteristicId) { return RowTexts(ListOf(characteristicId)); }
+    std::string Selected(int characteristicId) { return SelectedRowText(ListOf(characteristicId)); }
     // The user clicks the row showing text.
     void UserPicks(int characteristicId, const char* text) {
         CListCtrl* list = ListOf(characteristicId);
@@ -103,8 +86,6 @@ protected:
     }
     bool Shown(int id) { return dlg.GetDlgItem(id)->IsWindowVisible() != FALSE; }
 
-    CWnd parent;
-    CDlgParamTab dlg;
     qv::ScriptedUser user;
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CString Native(const fs::path& p) { return CString::FromUtf8(p.string()); }
+using officetest::Native;
 
 // One replace-all as the order form makes it.
 void ReplaceAll(Word::_Application& app, const CString& find, const CString& with, BOOL wildcards) {

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CString Native(const fs::path& p) { return CString::FromUtf8(p.string()); }
+using officetest::Native;
 
 class ExcelComTest : public qvtest::WinTest {};
 

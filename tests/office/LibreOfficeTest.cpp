@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CString Native(const fs::path& p) { return CString::FromUtf8(p.string()); }
+using officetest::Native;
 
 Excel::_Application StartExcel() {
     Excel::_Application app;

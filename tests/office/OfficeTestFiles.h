@@ -1,11 +1,16 @@
 // Small Office files made by the tests, and LibreOffice as the second reader of what we write.
 #pragma once
 
+#include "platform/base/CString.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace officetest {
+
+// A path as the object models take it.
+inline CString Native(const std::filesystem::path& p) { return CString::FromUtf8(p.string()); }
 
 // A .docx (or, asTemplate, a .dotx) whose paragraphs are given as their runs' texts; a run
 // starting with "*" is bold (the star is not written).

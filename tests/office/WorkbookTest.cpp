@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CString Native(const fs::path& p) { return CString::FromUtf8(p.string()); }
+using officetest::Native;
 
 // The application with the calls the program makes before any work.
 Excel::_Application StartExcel() {

@@ -1,7 +1,6 @@
 // render-configurator-pages <program folder> <picture folder>: the dynamic configurator page and
 // the PLC rack page of the demo catalogue, each after a few clicks of a user, as
 // dynamic-configurator.png and plc-configurator.png.
-#include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "configurator/CDlgDynamicParam.h"
 #include "configurator/CDlgPLC.h"
@@ -9,8 +8,8 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
-#include "res/Resources.h"
 #include "res/resource.h"
+#include "tools/support/RenderSupport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -107,21 +106,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render-configurator-pages <program folder> <picture folder>\n");
         return 2;
     }
-    InstallResources();
-    const fs::path program = fs::absolute(argv[1]);
-    g_strAppDir = CString::FromUtf8(program.string()) + u"/";
+    qv::tools::StartOnProgramFolder(argv[1]);
     g_strUserIni = g_strAppDir + u"Quarvelin.Ini";
-    const CString startIni = g_strAppDir + u"Start.ini";
-    g_strCountry = CIniFile::GetString(u"REGPROV", u"country", u"", startIni);
-    g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", startIni);
-    const CString database = g_strAppDir + u"Data\\" + g_strCountry + u"\\Catalog.mdb";
-    if (!g_adoServer.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database)) {
-        std::fprintf(stderr, "cannot open %s\n", database.ToUtf8().c_str());
-        return 1;
-    }
+    qv::tools::ReadStartIni();
+    if (!qv::tools::OpenCatalog()) return 1;
     CWnd frame;
-    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
-    frame.CreateEx(0, cls, u"content", WS_POPUP | WS_VISIBLE, CRect(0, 0, 720, 520), nullptr, 0);
+    qv::tools::CreateContentFrame(frame, 720, 520);
     const fs::path pictures = argv[2];
     const std::string dynamicPng = (pictures / "dynamic-configurator.png").string();
     const std::string plcPng = (pictures / "plc-configurator.png").string();

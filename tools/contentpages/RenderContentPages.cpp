@@ -5,13 +5,11 @@
 #include "browser/pages/CDlgFindDevice.h"
 #include "browser/pages/CDlgSubPdf.h"
 #include "browser/pages/CDlgSubPic.h"
-#include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/WindowImage.h"
-#include "res/Resources.h"
 #include "res/resource.h"
+#include "tools/support/RenderSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,9 +28,7 @@ bool Render(CWnd& page, const fs::path& file) {
     page.MoveWindow(0, 0, kWidth, kHeight);
     page.ShowWindow(SW_SHOW);
     qv::PumpMessages();
-    const bool ok = qv::RenderWindowToPng(page.GetSafeHwnd(), file.string());
-    if (ok) std::printf("%s\n", file.string().c_str());
-    return ok;
+    return qv::tools::RenderToPng(page, file);
 }
 
 }  // namespace
@@ -42,28 +38,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render-content-pages <program folder> <picture folder>\n");
         return 2;
     }
-    InstallResources();
-    const fs::path program = fs::absolute(argv[1]);
     const fs::path out = argv[2];
-    g_strAppDir = CString::FromUtf8(program.string()) + u"/";
-    const CString startIni = g_strAppDir + u"Start.ini";
-    g_strAppName = CIniFile::GetString(u"REGPROV", u"appName", u"", startIni);
-    g_strVersion = CIniFile::GetString(u"REGPROV", u"version", u"", startIni);
-    g_strCountry = CIniFile::GetString(u"REGPROV", u"country", u"", startIni);
-    g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", startIni);
+    qv::tools::StartOnProgramFolder(argv[1]);
+    qv::tools::ReadStartIni();
     g_strUserID = u"demo";
     // The library's remembered folder is not written into the demo's own settings.
     g_strUserIni = CString::FromUtf8((fs::temp_directory_path() / "render-content-pages.ini").string());
 
-    const CString database = g_strAppDir + u"Data\\" + g_strCountry + u"\\Catalog.mdb";
-    if (!g_adoServer.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database)) {
-        std::fprintf(stderr, "cannot open %s\n", database.ToUtf8().c_str());
-        return 1;
-    }
+    if (!qv::tools::OpenCatalog()) return 1;
     CWnd frame;
-    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
-                                      reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
-    frame.CreateEx(0, cls, u"content", WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), nullptr, 0);
+    qv::tools::CreateContentFrame(frame, kWidth, kHeight);
     bool ok = true;
 
     {

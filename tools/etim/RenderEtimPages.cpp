@@ -4,16 +4,14 @@
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CDlgETIM.h"
 #include "browser/pages/FolderPaths.h"
-#include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
 #include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
-#include "platform/host/WindowImage.h"
-#include "res/Resources.h"
 #include "res/resource.h"
+#include "tools/support/RenderSupport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -30,12 +28,6 @@ bool FirstNodeOfType(int type, CUIIValueTable& table) {
     return g_adoServer.Query(sql, table) > 0 && table.GetRowCount() > 0;
 }
 
-bool Render(CWnd& page, const fs::path& file) {
-    const bool ok = qv::RenderWindowToPng(page.GetSafeHwnd(), file.string());
-    if (ok) std::printf("%s\n", file.string().c_str());
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,33 +35,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render-etim-pages <program folder> <picture folder>\n");
         return 2;
     }
-    InstallResources();
-    const fs::path program = fs::absolute(argv[1]);
     const fs::path out = argv[2];
     fs::create_directories(out);
-    g_strAppDir = CString::FromUtf8(program.string()) + u"/";
-    const CString startIni = g_strAppDir + u"Start.ini";
-    g_strAppName = CIniFile::GetString(u"REGPROV", u"appName", u"", startIni);
-    g_strVersion = CIniFile::GetString(u"REGPROV", u"version", u"", startIni);
-    g_strCountry = CIniFile::GetString(u"REGPROV", u"country", u"", startIni);
-    g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", startIni);
+    qv::tools::StartOnProgramFolder(argv[1]);
+    qv::tools::ReadStartIni();
     g_strUserID = u"demo";
     // The rows the lists keep go to a settings file of the tool's own, not the program's.
     const fs::path settings = fs::temp_directory_path() / ("render-etim-pages-" + std::to_string(::getpid()) + ".ini");
     g_strUserIni = CString::FromUtf8(settings.string());
 
-    const CString database = g_strAppDir + u"Data\\" + g_strCountry + u"\\Catalog.mdb";
-    if (!g_adoServer.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database)) {
-        std::fprintf(stderr, "cannot open %s\n", database.ToUtf8().c_str());
-        return 1;
-    }
+    if (!qv::tools::OpenCatalog()) return 1;
 
     // The pages inside a stand-in for the main window's content area; opened from another page,
     // so their back buttons show.
     CWnd frame;
-    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
-                                      reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
-    frame.CreateEx(0, cls, u"content", WS_POPUP | WS_VISIBLE, CRect(0, 0, 760, 560), nullptr, 0);
+    qv::tools::CreateContentFrame(frame, 760, 560);
     bool ok = true;
 
     CUIIValueTable node;
@@ -81,7 +61,7 @@ int main(int argc, char** argv) {
         groups.MoveWindow(0, 0, 640, 400);
         groups.ShowWindow(SW_SHOW);
         qv::PumpMessages();
-        ok = Render(groups, out / "etim-groups.png") && ok;
+        ok = qv::tools::RenderToPng(groups, out / "etim-groups.png") && ok;
         groups.DestroyWindow();
     }
 
@@ -102,7 +82,7 @@ int main(int argc, char** argv) {
         if (page.m_listParts.GetCount() > 2 && page.m_listParts.GetItemRect(2, &item) != LB_ERR)
             user.Click(&page.m_listParts, item.CenterPoint());
         qv::PumpMessages();
-        ok = Render(page, out / "etim-page.png") && ok;
+        ok = qv::tools::RenderToPng(page, out / "etim-page.png") && ok;
         page.DestroyWindow();
     }
 

@@ -2,12 +2,10 @@
 // folder's catalogue, in tab mode and in tree mode, as pictures. The settings are read from the
 // program folder and written to a copy, so the folder is left as it was.
 #include "browser/CDlgMain.h"
-#include "common/CIniFile.h"
 #include "common/Globals.h"
-#include "data/CADOServer.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowImage.h"
-#include "res/Resources.h"
+#include "tools/support/RenderSupport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,11 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Render(bool tree, const std::string& path) {
-    const CString database = g_strAppDir + u"Data\\" + g_strCountry + u"\\Catalog.mdb";
-    if (!g_adoServer.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database)) {
-        std::fprintf(stderr, "cannot open %s\n", database.ToUtf8().c_str());
-        return false;
-    }
+    if (!qv::tools::OpenCatalog()) return false;
     g_bLeftTree = tree;
     CDlgMain dlg;
     g_pDlgMain = &dlg;
@@ -50,19 +44,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render-main-window <program folder> <picture folder>\n");
         return 2;
     }
-    InstallResources();
     const fs::path program = fs::absolute(argv[1]);
     const fs::path copy = fs::temp_directory_path() / ("render-main-window-" + std::to_string(::getpid()));
     fs::create_directories(copy);
     fs::copy_file(program / "Quarvelin.Ini", copy / "Quarvelin.Ini", fs::copy_options::overwrite_existing);
 
-    g_strAppDir = CString::FromUtf8(program.string()) + u"/";
+    qv::tools::StartOnProgramFolder(argv[1]);
     g_strUserIni = CString::FromUtf8((copy / "Quarvelin.Ini").string());
-    const CString startIni = g_strAppDir + u"Start.ini";
-    g_strAppName = CIniFile::GetString(u"REGPROV", u"appName", u"", startIni);
-    g_strVersion = CIniFile::GetString(u"REGPROV", u"version", u"", startIni);
-    g_strCountry = CIniFile::GetString(u"REGPROV", u"country", u"", startIni);
-    g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", startIni);
+    qv::tools::ReadStartIni();
 
     const std::string out = argv[2];
     bool ok = Render(false, out + "/main-window.png");

@@ -10,8 +10,8 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
-#include "res/Resources.h"
 #include "res/resource.h"
+#include "tools/support/RenderSupport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,28 +57,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render-row-driven-pages <program folder> <picture folder>\n");
         return 2;
     }
-    InstallResources();
-    const fs::path program = fs::absolute(argv[1]);
     const fs::path pictures = fs::absolute(argv[2]);
-    g_strAppDir = CString::FromUtf8(program.string()) + u"/";
-    const CString startIni = g_strAppDir + u"Start.ini";
-    g_strCountry = CIniFile::GetString(u"REGPROV", u"country", u"", startIni);
-    g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", startIni);
+    qv::tools::StartOnProgramFolder(argv[1]);
+    qv::tools::ReadStartIni();
     const fs::path settings = fs::temp_directory_path() / "qv-render-row-driven";
     fs::create_directories(settings);
     g_strUserIni = CString::FromUtf8((settings / "Quarvelin.Ini").string());
     CIniFile::WriteString(u"Font", u"Name", u"宋体,12,1", g_strUserIni);
     CIniFile::WriteString(u"Font", u"Param", u"宋体,12,0", g_strUserIni);
 
-    const CString database = g_strAppDir + u"Data\\" + g_strCountry + u"\\Catalog.mdb";
-    if (!g_adoServer.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database)) {
-        std::fprintf(stderr, "cannot open %s\n", database.ToUtf8().c_str());
-        return 1;
-    }
+    if (!qv::tools::OpenCatalog()) return 1;
     CWnd frame;
-    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
-                                      reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
-    frame.CreateEx(0, cls, u"content", WS_POPUP | WS_VISIBLE, CRect(0, 0, 760, 600), nullptr, 0);
+    qv::tools::CreateContentFrame(frame, 760, 600);
     bool ok = true;
     {
         CDlgParamTab tabbed;

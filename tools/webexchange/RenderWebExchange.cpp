@@ -9,6 +9,7 @@
 #include "platform/host/WindowImage.h"
 #include "res/Resources.h"
 #include "res/resource.h"
+#include "tools/support/RenderSupport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -110,9 +111,7 @@ int main(int argc, char** argv) {
     g_bOnline = FALSE;
 
     CWnd frame;
-    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
-                                      reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
-    frame.CreateEx(0, cls, u"content", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
+    qv::tools::CreateContentFrame(frame, 640, 480);
     const bool ok = RenderTree(frame, pictures / "web-tree.png") && RenderUpload(frame, work, pictures / "upload-page.png",
                                                                           pictures / "upload-question.png");
     frame.DestroyWindow();

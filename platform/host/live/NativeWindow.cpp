@@ -130,6 +130,29 @@ NativeWindow::NativeWindow(LiveHost& host, HWND hwnd) : m_host(host), m_hwnd(hwn
     if (w && w->owner)
         if (NativeWindow* owner = host.NativeOf(w->owner->handle))
             gtk_window_set_transient_for(win, GTK_WINDOW(owner->Widget()));
+    if (m_decorated) {
+        // The desktop's frame offers what the window's styles offer: a message box or a dialog
+        // without minimise and maximise boxes gets none, a window without a sizing frame no sizing.
+        gtk_widget_realize(m_window);
+        if (GdkWindow* gw = gtk_widget_get_window(m_window)) {
+            int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+            int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+            if (style & WS_THICKFRAME) {
+                functions |= GDK_FUNC_RESIZE;
+                decorations |= GDK_DECOR_RESIZEH;
+            }
+            if (style & WS_MINIMIZEBOX) {
+                functions |= GDK_FUNC_MINIMIZE;
+                decorations |= GDK_DECOR_MINIMIZE;
+            }
+            if (style & WS_MAXIMIZEBOX) {
+                functions |= GDK_FUNC_MAXIMIZE;
+                decorations |= GDK_DECOR_MAXIMIZE;
+            }
+            gdk_window_set_functions(gw, static_cast<GdkWMFunction>(functions));
+            gdk_window_set_decorations(gw, static_cast<GdkWMDecoration>(decorations));
+        }
+    }
     if (exStyle & WS_EX_TOPMOST) gtk_window_set_keep_above(win, TRUE);
     if (exStyle & WS_EX_NOACTIVATE) gtk_window_set_accept_focus(win, FALSE);
 

@@ -216,6 +216,22 @@ TEST_F(WindowTest, TheApplicationRunsUntilItsMainWindowCloses) {
     EXPECT_EQ(CString(u"测试程序"), qv::Headless().MessageBoxes().back().caption);
 }
 
+class CUntitledApp : public CWinApp {
+public:
+    BOOL InitInstance() override { return FALSE; }
+};
+
+TEST_F(WindowTest, AnApplicationWithoutANameIsCalledByItsExecutable) {
+    CUntitledApp app;
+    char name[] = "/opt/quarvelin/QuarvelinExe";
+    char* argv[] = {name};
+    AfxWinMain(1, argv);
+    EXPECT_EQ(CString(u"QuarvelinExe"), CString(AfxGetAppName()));
+    EXPECT_EQ(CString(u"QuarvelinExe"), CString(app.m_pszExeName));
+    AfxMessageBox(u"无法打开文件");
+    EXPECT_EQ(CString(u"QuarvelinExe"), qv::Headless().MessageBoxes().back().caption);
+}
+
 }  // namespace
 }  // namespace qvtest
 

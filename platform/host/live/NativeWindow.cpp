@@ -313,6 +313,9 @@ void NativeWindow::ApplyIcon() {
 }
 
 void NativeWindow::Draw(cairo_t* cr) {
+    // What is still to paint is painted before it reaches the screen, so a window shown before
+    // its first WM_PAINT never shows as black.
+    WM().UpdateTree(m_hwnd);
     cairo_surface_t* picture = WM().Compose(m_hwnd);
     Window* w = WM().FindLive(m_hwnd);
     if (!picture || !w) {

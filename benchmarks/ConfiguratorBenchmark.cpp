@@ -1,7 +1,8 @@
 // One value click of the list configurator on a large synthetic product (40 characteristics of
-// 30 values, 5,000 rule rows at scale 1 and 10,000 at scale 2), opened headless: the engine's
-// time against the bare SQLite time of the very statements that click runs (recorded from the
-// engine), and how the click grows when the rule rows double.
+// 30 values, 4,710 condition rows, and 1,000 or 10,000 combination rules of two rows each),
+// opened headless: the engine's time against the bare SQLite time of the very statements that
+// click runs (recorded from the engine, read into plain vectors), and how the click grows when
+// the combination rules grow tenfold.
 #include "common/Base64.h"
 #include "common/Globals.h"
 #include "configurator/CProductDbData.h"
@@ -31,13 +32,14 @@ constexpr int kPresetChoices = 5;  // lists 1..5 hold a choice before the clicks
 
 int ValueId(int c, int v) { return c * 100 + v; }
 
-// The synthetic product. Per scale s: every value of every characteristic has s conditions
-// (the k-th allowing three values of characteristic c + k, but none of the clicked list; on even
-// characteristics the first condition sits beneath the condition of the same value one
-// characteristic before), and 300 * s combination rows. Rows: 1,200 s conditions + 3,510 s
-// allowed values + 300 s combinations.
-fs::path MakeProduct(int scale, long long* ruleRows) {
-    const fs::path path = fs::path(QV_BENCH_DIR) / ("configurator-click-" + std::to_string(scale) + ".db");
+// The synthetic product: every value of every characteristic has a condition (allowing three
+// values of the next characteristic, but none of the clicked list; on even characteristics the
+// condition sits beneath the condition of the same value one characteristic before), and the
+// given number of combination rules, each of two rows: 1,200 conditions + 3,510 allowed values +
+// 2 x rules combination rows.
+fs::path MakeProduct(int rules, long long* ruleRows) {
+    const int scale = 1;
+    const fs::path path = fs::path(QV_BENCH_DIR) / ("configurator-click-" + std::to_string(rules) + ".db");
     fs::remove(path);
     if (!CreateProductDatabase(CString::FromUtf8(path.string()), nullptr)) return {};
     sqlite3* db = nullptr;
@@ -73,7 +75,7 @@ fs::path MakeProduct(int scale, long long* ruleRows) {
                     ++rows;
                 }
             }
-    for (int r = 1; r <= 150 * scale; ++r) {
+    for (int r = 1; r <= rules; ++r) {
         ++id;
         const int c = r % 10 + 1;
         exec("insert into CompositeCharacteristic values (" + n(id) + ", 1, " + n(c) + ", " + n(ValueId(c, r % kValues + 1)) + ", 39, " +
@@ -171,6 +173,7 @@ struct Page {
 struct Scale {
     fs::path db;
     long long ruleRows = 0;
+    long long rules = 0;
     // The statements of the two alternating clicks.
     std::vector<CString> statements[2];
 };
@@ -184,6 +187,7 @@ Scale& Prepare(int scale) {
     Scale& s = Scales()[scale];
     if (s.db.empty()) {
         s.db = MakeProduct(scale, &s.ruleRows);
+        s.rules = scale;
         Page page(s.db);
         for (int i = 0; i < 2; ++i) {
             std::vector<CString>& log = s.statements[i];
@@ -201,10 +205,11 @@ void Click(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) page.Click(kClickedCstic, i++ % 2);
     state.counters["rule rows"] = static_cast<double>(s.ruleRows);
+    state.counters["rules"] = static_cast<double>(s.rules);
     state.counters["statements"] = static_cast<double>(s.statements[0].size() + s.statements[1].size()) / 2;
 }
 
-// The same statements straight through SQLite, each read into a value table of texts.
+// The same statements straight through SQLite, each read into plain vectors of texts.
 void Statements(benchmark::State& state) {
     Scale& s = Prepare(static_cast<int>(state.range(0)));
     sqlite3* db = nullptr;
@@ -215,16 +220,18 @@ void Statements(benchmark::State& state) {
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare16_v2(db, sql.GetString(), sql.GetLength() * 2, &stmt, nullptr);
             const int n = sqlite3_column_count(stmt);
-            CUIIValueTable table;
-            CStringArray names;
-            for (int c = 0; c < n; ++c) names.Add(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
-            table.SetFieldNames(names);
-            CStringArray row;
+            std::vector<std::vector<std::u16string>> table;
+            std::vector<std::u16string> names;
+            for (int c = 0; c < n; ++c) names.emplace_back(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
+            table.push_back(std::move(names));
             while (sqlite3_step(stmt) == SQLITE_ROW) {
-                row.RemoveAll();
-                for (int c = 0; c < n; ++c)
-                    row.Add(CString(static_cast<const char16_t*>(sqlite3_column_text16(stmt, c)), sqlite3_column_bytes16(stmt, c) / 2));
-                table.AddNonEmptyRow(row);
+                std::vector<std::u16string> row;
+                row.reserve(static_cast<size_t>(n));
+                for (int c = 0; c < n; ++c) {
+                    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, c));
+                    row.emplace_back(text ? text : u"", static_cast<size_t>(sqlite3_column_bytes16(stmt, c)) / 2);
+                }
+                table.push_back(std::move(row));
             }
             sqlite3_finalize(stmt);
             benchmark::DoNotOptimize(table);
@@ -233,8 +240,8 @@ void Statements(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-BENCHMARK(Click)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(Statements)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Click)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Statements)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time (the median when repeated) to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -244,7 +251,7 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            const std::string name = run.run_name.str();
+            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
             m_times[name] = run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
@@ -255,16 +262,16 @@ public:
             const auto it = m_times.find(name);
             return it == m_times.end() ? 0.0 : it->second;
         };
-        for (int scale : {1, 2}) {
-            const double click = time("Click/" + std::to_string(scale)), bare = time("Statements/" + std::to_string(scale));
+        for (int rules : {1000, 10000}) {
+            const double click = time("Click/" + std::to_string(rules)), bare = time("Statements/" + std::to_string(rules));
             if (click > 0 && bare > 0)
-                std::printf("scale %d (%lld rule rows): click / its statements in bare SQLite = %.2f\n", scale, Scales()[scale].ruleRows,
-                            click / bare);
+                std::printf("%d combination rules (%lld rule rows): click / its statements in bare SQLite = %.2f\n", rules,
+                            Scales()[rules].ruleRows, click / bare);
         }
-        const double one = time("Click/1"), two = time("Click/2");
-        if (one > 0 && two > 0) std::printf("click time at twice the rule rows: %.2f x\n", two / one);
-        const double s1 = time("Statements/1"), s2 = time("Statements/2");
-        if (s1 > 0 && s2 > 0) std::printf("statement time at twice the rule rows: %.2f x\n", s2 / s1);
+        const double one = time("Click/1000"), ten = time("Click/10000");
+        if (one > 0 && ten > 0) std::printf("click time at 10k rules / at 1k rules: %.2f x\n", ten / one);
+        const double s1 = time("Statements/1000"), s2 = time("Statements/10000");
+        if (s1 > 0 && s2 > 0) std::printf("statement time at 10k rules / at 1k rules: %.2f x\n", s2 / s1);
     }
 
 private:

@@ -1,6 +1,8 @@
-// The catalogue's hot statements through CADOServer::Query against the same statements through the
-// bare SQLite API, on a large synthetic catalogue (made on first use in the build folder). Both
-// sides produce the same value table of texts; the ratio of their times is the layer's cost.
+// The catalogue's hot statements, and whole-table reads of the Folder table at 100,020 and
+// 1,000,200 rows, through CADOServer::Query against the same statements through the bare SQLite
+// API, on large synthetic catalogues (made on first use in the build folder). The bare side reads
+// the same texts into plain vectors of strings and nothing else; the ratio of the times is the
+// layer's cost, value tables included.
 #include "DemoCatalog.h"
 #include "data/CADOServer.h"
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,16 +21,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path MakeCatalog(const char* name, long long folders) {
+    const fs::path p = fs::path(QV_BENCH_DIR) / name;
+    if (!fs::exists(p)) {
+        std::string error;
+        if (!demogen::WriteSyntheticCatalog(p, error, folders)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());
+    }
+    return p;
+}
+
 const fs::path& CatalogPath() {
-    static const fs::path path = [] {
-        const fs::path p = fs::path(QV_BENCH_DIR) / "synthetic-catalogue.db";
-        if (!fs::exists(p)) {
-            std::string error;
-            if (!demogen::WriteSyntheticCatalog(p, error)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());
-        }
-        return p;
-    }();
+    static const fs::path path = MakeCatalog("synthetic-catalogue.db", 100020);
     return path;
+}
+
+const fs::path& LargeCatalogPath() {
+    static const fs::path path = MakeCatalog("synthetic-catalogue-1m.db", 1000000);
+    return path;
+}
+
+// The statement of the navigation tree: every folder.
+const char16_t kWholeFolder[] = u"select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder  order by ParentId,NameOrder";
+
+using BareTable = std::vector<std::vector<std::u16string>>;
+
+// The bare side: one statement, its texts into plain vectors.
+long long BareRead(sqlite3* db, const CString& sql, BareTable& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare16_v2(db, sql.GetString(), sql.GetLength() * 2, &stmt, nullptr);
+    const int n = sqlite3_column_count(stmt);
+    std::vector<std::u16string> names;
+    for (int c = 0; c < n; ++c) names.emplace_back(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
+    rows.push_back(std::move(names));
+    long long count = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<std::u16string> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, c));
+            row.emplace_back(text ? text : u"", static_cast<size_t>(sqlite3_column_bytes16(stmt, c)) / 2);
+        }
+        rows.push_back(std::move(row));
+        ++count;
+    }
+    sqlite3_finalize(stmt);
+    return count;
 }
 
 // The statements, each with the ids of its i-th run; the ids walk over the whole catalogue.
@@ -106,29 +144,47 @@ void Bare(benchmark::State& state, const HotStatement* s) {
     }
     long long i = 0, rows = 0;
     for (auto _ : state) {
-        const CString sql = s->make(i++);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare16_v2(db, sql.GetString(), sql.GetLength() * 2, &stmt, nullptr);
-        const int n = sqlite3_column_count(stmt);
-        CUIIValueTable table;
-        CStringArray names;
-        for (int c = 0; c < n; ++c) names.Add(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
-        table.SetFieldNames(names);
-        CStringArray row;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            row.RemoveAll();
-            for (int c = 0; c < n; ++c) {
-                const void* text = sqlite3_column_text16(stmt, c);
-                row.Add(CString(static_cast<const char16_t*>(text), sqlite3_column_bytes16(stmt, c) / 2));
-            }
-            table.AddNonEmptyRow(row);
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
+        BareTable table;
+        rows += BareRead(db, s->make(i++), table);
         benchmark::DoNotOptimize(table);
     }
     sqlite3_close(db);
     state.counters["rows/query"] = static_cast<double>(rows) / static_cast<double>(i ? i : 1);
+}
+
+// The whole Folder table of a catalogue, through the layer and bare.
+void WholeLayer(benchmark::State& state, const fs::path& (*catalogueOf)()) {
+    const fs::path* catalogue = &catalogueOf();
+    CADOServer db;
+    if (!db.OpenAccessDb(CString::FromUtf8(catalogue->string()), u"")) {
+        state.SkipWithError("cannot open the catalogue");
+        return;
+    }
+    long long rows = 0;
+    for (auto _ : state) {
+        CUIIValueTable table;
+        rows = db.Query(kWholeFolder, table);
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void WholeBare(benchmark::State& state, const fs::path& (*catalogueOf)()) {
+    const fs::path* catalogue = &catalogueOf();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(catalogue->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the catalogue");
+        sqlite3_close(db);
+        return;
+    }
+    long long rows = 0;
+    for (auto _ : state) {
+        BareTable table;
+        rows = BareRead(db, kWholeFolder, table);
+        benchmark::DoNotOptimize(table);
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = static_cast<double>(rows);
 }
 
 // Prints each statement's query plan once, so that a run shows that none reads a whole table.
@@ -154,7 +210,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
+            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
             m_times[name] = run.GetAdjustedRealTime();
@@ -163,12 +219,19 @@ public:
     }
     void PrintRatios() const {
         std::printf("\nCADOServer::Query time / bare SQLite time:\n");
-        for (const HotStatement& s : kStatements) {
-            const auto layer = m_times.find(std::string(s.name) + "/CADOServer");
-            const auto bare = m_times.find(std::string(s.name) + "/BareSQLite");
+        std::vector<std::string> names;
+        for (const HotStatement& s : kStatements) names.push_back(s.name);
+        names.push_back("WholeFolder/100k");
+        names.push_back("WholeFolder/1M");
+        for (const std::string& name : names) {
+            const auto layer = m_times.find(name + "/CADOServer");
+            const auto bare = m_times.find(name + "/BareSQLite");
             if (layer == m_times.end() || bare == m_times.end() || bare->second <= 0) continue;
-            std::printf("  %-18s %.2f\n", s.name, layer->second / bare->second);
+            std::printf("  %-18s %.2f\n", name.c_str(), layer->second / bare->second);
         }
+        const auto l1 = m_times.find("WholeFolder/100k/CADOServer"), l2 = m_times.find("WholeFolder/1M/CADOServer");
+        if (l1 != m_times.end() && l2 != m_times.end() && l1->second > 0)
+            std::printf("  whole table, 10x the rows: %.1f x the time through the layer\n", l2->second / l1->second);
     }
 
 private:
@@ -185,6 +248,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string(s.name) + "/CADOServer").c_str(), Layer, &s);
         benchmark::RegisterBenchmark((std::string(s.name) + "/BareSQLite").c_str(), Bare, &s);
     }
+    // Whole tables: few iterations, a run reads 100k or 1M rows. The 1M catalogue is made on the
+    // first run of its benchmarks.
+    benchmark::RegisterBenchmark("WholeFolder/100k/CADOServer", WholeLayer, &CatalogPath)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("WholeFolder/100k/BareSQLite", WholeBare, &CatalogPath)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("WholeFolder/1M/CADOServer", WholeLayer, &LargeCatalogPath)->Unit(benchmark::kMillisecond)->Iterations(2);
+    benchmark::RegisterBenchmark("WholeFolder/1M/BareSQLite", WholeBare, &LargeCatalogPath)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

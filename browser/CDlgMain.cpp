@@ -16,6 +16,8 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 CDlgMain* g_pDlgMain = nullptr;
 
@@ -152,24 +154,47 @@ BOOL CDlgMain::OnInitDialog() {
 int CDlgMain::ReadStartPage() const { return CIniFile::GetInt(u"common", u"StartPage", 0, g_strAppDir + u"Start.ini"); }
 
 void CDlgMain::BuildFolderTree() {
-    CUIIValueTable table;
-    g_adoServer.Query(u"select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder  order by ParentId,NameOrder",
-                      table);
-    CStringArray pictures;
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        auto* item = new COutLookItem;
-        item->ID = FolderInt(table.GetValue(u"ID", row));
-        item->ParentId = FolderInt(table.GetValue(u"ParentId", row));
-        item->Type = FolderInt(table.GetValue(u"Type", row));
-        item->Link = FolderInt(table.GetValue(u"Link", row));
-        item->Image = ReplaceFolderPlaceholders(table.GetValue(u"SmallImage", row));
-        item->FolderName = table.GetValue(u"FolderName", row);
-        item->Url = ExpandFolderUrl(table.GetValue(u"Url", row));
-        pictures.Add(item->Image);
-        m_items.Add(item);
+    CArray<int> nodeImages;
+    {
+        // The table and the picture list go before the tree is filled: at catalogue scale each
+        // holds as much as the tree itself.
+        CUIIValueTable table;
+        g_adoServer.Query(u"select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder  order by ParentId,NameOrder",
+                          table);
+        // The statement fixes the columns; each is found once, not once per cell.
+        CStringArray fields;
+        table.GetFieldNames(fields);
+        auto column = [&fields](const char16_t* name) {
+            for (int i = 0; i < fields.GetSize(); ++i)
+                if (fields[i].CompareNoCase(name) == 0) return i;
+            return -1;
+        };
+        const int id = column(u"ID"), parentId = column(u"ParentId"), type = column(u"Type"), link = column(u"Link"),
+                  image = column(u"SmallImage"), name = column(u"FolderName"), url = column(u"Url");
+        // Each distinct picture once; the nodes keep its position in that list.
+        CStringArray pictures;
+        std::unordered_map<std::u16string, int> pictureOf;
+        CArray<int> nodePicture;
+        for (int row = 0; row < table.GetRowCount(); ++row) {
+            auto* item = new COutLookItem;
+            item->ID = FolderInt(table.GetValueAt(row, id));
+            item->ParentId = FolderInt(table.GetValueAt(row, parentId));
+            item->Type = FolderInt(table.GetValueAt(row, type));
+            item->Link = FolderInt(table.GetValueAt(row, link));
+            item->Image = ReplaceFolderPlaceholders(table.GetValueAt(row, image));
+            item->FolderName = table.GetValueAt(row, name);
+            item->Url = ExpandFolderUrl(table.GetValueAt(row, url));
+            const std::u16string key(item->Image.GetString(), static_cast<size_t>(item->Image.GetLength()));
+            auto found = pictureOf.find(key);
+            if (found == pictureOf.end()) found = pictureOf.emplace(key, pictures.Add(item->Image)).first;
+            nodePicture.Add(found->second);
+            m_items.Add(item);
+        }
+        const int size = CIniFile::GetInt(u"Tree", u"ImgSize", 16, g_strUserIni);
+        CArray<int> pictureImages;
+        m_pNavImages = CreateFolderImageList(pictures, size, size, &pictureImages);
+        for (int i = 0; i < nodePicture.GetSize(); ++i) nodeImages.Add(pictureImages[nodePicture[i]]);
     }
-    const int size = CIniFile::GetInt(u"Tree", u"ImgSize", 16, g_strUserIni);
-    m_pNavImages = CreateFolderImageList(pictures, size, size);
     if (m_pNavImages) m_tree.SetImageList(m_pNavImages, TVSIL_NORMAL);
 
     const int startPage = ReadStartPage();
@@ -180,7 +205,8 @@ void CDlgMain::BuildFolderTree() {
         // A row whose parent has not been inserted yet (it sorts later, or does not exist) is
         // left out of the tree.
         if (item->ParentId > 0 && !nodes.Lookup(item->ParentId, parent)) continue;
-        HTREEITEM node = m_tree.InsertItem(item->FolderName, i, i, parent, TVI_LAST);
+        const int image = i < nodeImages.GetSize() ? nodeImages[i] : -1;
+        HTREEITEM node = m_tree.InsertItem(item->FolderName, image, image, parent, TVI_LAST);
         nodes.SetAt(item->ID, node);
         if (i == startPage) m_tree.Expand(node, TVE_EXPAND);
         m_tree.SetItemData(node, reinterpret_cast<DWORD_PTR>(item));
@@ -227,12 +253,30 @@ void CDlgMain::BuildFolderTabs() {
     m_tabPane.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
-CImageList* CDlgMain::CreateFolderImageList(const CStringArray& paths, int cx, int cy) {
+CImageList* CDlgMain::CreateFolderImageList(const CStringArray& paths, int cx, int cy, CArray<int>* nodeImages) {
+    if (nodeImages) nodeImages->RemoveAll();
     if (paths.GetSize() == 0) return nullptr;
     auto* list = new CImageList;
     list->Create(cx, cy, ILC_COLOR24 | ILC_MASK, 0, 10);
     list->SetBkColor(RGB(255, 255, 255));
-    for (int i = 0; i < paths.GetSize(); ++i) AddFolderPicture(*list, paths[i], cx, cy);
+    // A catalogue names a handful of pictures for many thousands of nodes: each file is read and
+    // kept once, and a node without a picture takes no image at all.
+    std::unordered_map<std::u16string, int> loaded;
+    for (int i = 0; i < paths.GetSize(); ++i) {
+        const CString& path = paths[i];
+        int index = -1;
+        if (!path.IsEmpty()) {
+            const std::u16string key(path.GetString(), static_cast<size_t>(path.GetLength()));
+            const auto found = loaded.find(key);
+            if (found != loaded.end()) {
+                index = found->second;
+            } else {
+                index = AddFolderPictureIfReadable(*list, path, cx, cy);
+                loaded.emplace(key, index);
+            }
+        }
+        if (nodeImages) nodeImages->Add(index);
+    }
     return list;
 }
 

@@ -28,7 +28,9 @@ public:
     BOOL OpenOutlookItem(COutLookItem* pItem);
     BOOL OpenFolderRecord(CFolderRecord* pRecord);
 
-    CImageList* CreateFolderImageList(const CStringArray& paths, int cx, int cy);
+    // One image per distinct picture file; nodeImages (when given) receives each node's image
+    // index, -1 for a node without a readable picture.
+    CImageList* CreateFolderImageList(const CStringArray& paths, int cx, int cy, CArray<int>* nodeImages = nullptr);
 
     // For the program's tests and pictures.
     COutLookItem* GetCurrentItem() const { return m_pCurrentItem; }

@@ -56,6 +56,14 @@ bool IsFolderPicturePath(const CString& path) {
 }
 
 int AddFolderPicture(CImageList& list, const CString& path, int cx, int cy) {
+    const int index = AddFolderPictureIfReadable(list, path, cx, cy);
+    if (index >= 0) return index;
+    CBitmap blank;
+    blank.Attach(BlankBitmap(cx, cy));
+    return list.Add(&blank, kWhite);
+}
+
+int AddFolderPictureIfReadable(CImageList& list, const CString& path, int cx, int cy) {
     if (IsFolderPicturePath(path)) {
         if (auto icon = static_cast<HICON>(::LoadImage(nullptr, path, IMAGE_ICON, cx, cy, LR_LOADFROMFILE))) {
             const int index = list.Add(icon);
@@ -69,9 +77,7 @@ int AddFolderPicture(CImageList& list, const CString& path, int cx, int cy) {
             if (index >= 0) return index;
         }
     }
-    CBitmap blank;
-    blank.Attach(BlankBitmap(cx, cy));
-    return list.Add(&blank, kWhite);
+    return -1;
 }
 
 void FillTabIconList(TabIconList& list, const CStringArray& paths, int cx, int cy) {

@@ -1,6 +1,4 @@
-// The navigation icons of the catalogue nodes, one picture per node in node order. A node whose
-// picture is missing, of another kind or unreadable gets an empty (transparent) picture, so the
-// pictures of the nodes after it keep their positions.
+// The navigation icons of the catalogue nodes.
 #pragma once
 
 #include "platform/Afx.h"
@@ -9,7 +7,10 @@ class TabIconList;
 
 // Adds the picture of one node to the tree's image list: as an icon, else as a bitmap, else
 // through the image decoder; white is transparent. Returns its index.
+// A picture that is missing, of another kind or unreadable is added as an empty (transparent) one.
 int AddFolderPicture(CImageList& list, const CString& path, int cx, int cy);
+// The same, but nothing is added for such a picture: -1.
+int AddFolderPictureIfReadable(CImageList& list, const CString& path, int cx, int cy);
 // The same pictures for the tab pane's icon list.
 void FillTabIconList(TabIconList& list, const CStringArray& paths, int cx, int cy);
 // The file exists and its name ends in bmp, jpg, tif, gif, ico or png (any case).

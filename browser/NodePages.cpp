@@ -2,11 +2,20 @@
 
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
+#include "browser/pages/CDlgFindDevice.h"
+#include "browser/pages/CDlgSubPdf.h"
+#include "browser/pages/CDlgSubPic.h"
+#include "browser/pages/CDlgDeviceViewETIM.h"
+#include "browser/pages/CDlgETIM.h"
+#include "browser/pages/CDlgUpDwg.h"
+#include "browser/pages/CDlgWebTree.h"
 #include "common/Globals.h"
 #include "common/UsageRecord.h"
 #include "configurator/CDlgDynamicParam.h"
+#include "configurator/CDlgMatchTable.h"
 #include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
+#include "configurator/CDlgParamTab.h"
 #include "data/NodeTypes.h"
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
@@ -62,6 +71,45 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->Create(CDlgParam::IDD, parent);
         return page;
     }
+    case NodeType::Document: case NodeType::DrawingDocument: case NodeType::OnlineDocument: {
+        auto* page = new CDlgSubPdf;
+        page->m_nDocumentID = request.Link;
+        if (!request.DocumentRowOnly) page->m_nNodeID = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_SUB_PDF, parent);
+        return page;
+    }
+    case NodeType::Picture: {
+        auto* page = new CDlgSubPic;
+        page->m_nFolderID = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_SUB_PIC, parent);
+        return page;
+    }
+    case NodeType::DrawingSearch: {
+        auto* page = new CDlgFindDevice;
+        page->m_strStartUrl = request.Url;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_FIND_DEVICE, parent);
+        return page;
+    }
+    case NodeType::TabbedConfigurator: {
+        auto* page = new CDlgParamTab(nullptr);
+        page->m_nOfferItemId = request.Link;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_nFolderId = request.ID;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgParamTab::IDD, parent);
+        return page;
+    }
+    case NodeType::MatchTableConfigurator: {
+        auto* page = new CDlgMatchTable(nullptr);
+        page->m_nFolderId = request.ID;
+        if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgMatchTable::IDD, parent);
+        return page;
+    }
     case NodeType::PlcConfigurator: {
         auto* page = new CDlgPLC(nullptr);
         if (request.RecordPath) page->m_pOwnerWnd = request.Owner;
@@ -79,6 +127,35 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgDynamicParam::IDD, parent);
+        return page;
+    }
+    case NodeType::Etim: {
+        auto* page = new CDlgETIM(nullptr);
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->m_nFolderId = request.ID;
+        page->m_strCatalogName = request.Url;
+        page->m_nNodeId = request.Link;
+        page->m_pMainWindow = &CMainWindowLink::Instance();
+        page->Create(CDlgETIM::IDD, parent);
+        return page;
+    }
+    case NodeType::EtimThumbnails: {
+        auto* page = new CDlgDeviceViewETIM;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->m_nFolderID = request.ID;
+        page->Create(IDD_DEVICE_VIEW, parent);
+        return page;
+    }
+    case NodeType::WebDrawingTree: {
+        auto* page = new CDlgWebTree(nullptr);
+        page->m_strUrl = request.Url;
+        page->Create(IDD_WEB_TREE, parent);
+        return page;
+    }
+    case NodeType::DrawingUpload: {
+        auto* page = new CDlgUpDwg(nullptr);
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_UP_DWG, parent);
         return page;
     }
     default:

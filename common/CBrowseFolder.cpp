@@ -1,7 +1,11 @@
 #include "common/CBrowseFolder.h"
 
 #include "common/PathHelpers.h"
+#include "platform/controls/CFileDialog.h"
+#include "platform/controls/ShellBrowse.h"
 #include "platform/sys/CFile.h"
+#include "platform/win/CWnd.h"
+#include "platform/win/WinApi.h"
 #include "platform/sys/CFileFind.h"
 #include "platform/sys/CStdioFile.h"
 #include "platform/sys/FileSystem.h"
@@ -50,6 +54,56 @@ ModuleParts SplitModulePath(HMODULE module) {
 }
 
 }  // namespace
+
+namespace {
+
+int SelectInitialFolder(HWND hwnd, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED) ::SendMessage(hwnd, BFFM_SETSELECTIONW, TRUE, data);
+    return 0;
+}
+
+}  // namespace
+
+BOOL CBrowseFolder::BrowseForFolder(CWnd* owner, CString* folder, CString title) {
+    if (!folder) return FALSE;
+    const CString initial = *folder;
+    char16_t displayName[MAX_PATH] = {};
+    BROWSEINFOW info;
+    info.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
+    info.pszDisplayName = displayName;
+    info.lpszTitle = title.GetString();
+    info.ulFlags = BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
+    info.lpfn = &SelectInitialFolder;
+    info.lParam = reinterpret_cast<LPARAM>(initial.GetString());
+    LPITEMIDLIST list = ::SHBrowseForFolderW(&info);
+    if (!list) return FALSE;
+    char16_t path[MAX_PATH] = {};
+    const BOOL hasPath = ::SHGetPathFromIDListW(list, path);
+    ::CoTaskMemFree(list);
+    if (!hasPath) return FALSE;
+    CString chosen(path);
+    chosen.TrimRight(u"\\/");
+    *folder = chosen + u'\\';
+    return TRUE;
+}
+
+int CBrowseFolder::SelectFiles(CStringArray* out, CString filter, CString* initialFolder, CString title) {
+    if (!out || !initialFolder) return -1;
+    // Room for as many chosen names as the chooser can return at once.
+    constexpr DWORD kBufferChars = 666120;
+    std::u16string buffer(kBufferChars, u'\0');
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING,
+                       filter.GetString(), nullptr, 0, TRUE);
+    dialog.m_ofn.lpstrFile = buffer.data();
+    dialog.m_ofn.nMaxFile = kBufferChars;
+    dialog.m_ofn.lpstrInitialDir = initialFolder->GetString();
+    if (!title.IsEmpty()) dialog.m_ofn.lpstrTitle = title.GetString();
+    if (dialog.DoModal() != IDOK) return -1;
+    POSITION pos = dialog.GetStartPosition();
+    while (pos) out->Add(dialog.GetNextPathName(pos));
+    if (out->GetSize() > 0) *initialFolder = GetParentFolder(out->GetAt(0));
+    return static_cast<int>(out->GetSize());
+}
 
 int CBrowseFolder::ListFiles(CStringArray* out, CString folder, CString extension, BOOL recursive) {
     if (folder.IsEmpty()) return -1;

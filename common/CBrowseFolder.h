@@ -7,10 +7,22 @@
 #include "platform/base/Collections.h"
 #include "platform/sys/Handles.h"
 
+class CWnd;
+
 class CBrowseFolder {
 public:
     CBrowseFolder() = default;
     virtual ~CBrowseFolder() = default;
+
+    // The folder chooser with the title, opening on *folder. TRUE when the user chose a folder
+    // with a file-system path: *folder is then that path with one trailing backslash. FALSE on
+    // cancel, *folder unchanged.
+    static BOOL BrowseForFolder(CWnd* owner, CString* folder, CString title);
+    // The open-file chooser for several files (filter in the "text|*.ext||" form), starting in
+    // *initialFolder, titled when title is not empty. -1 on cancel, out and *initialFolder
+    // unchanged. On OK the chosen paths are appended to out (not emptied first) and, when out
+    // holds a path, *initialFolder becomes the parent folder of its first; returns out's size.
+    static int SelectFiles(CStringArray* out, CString filter, CString* initialFolder, CString title);
 
     // Appends the full path of every file of the folder (and, when recursive, of its
     // sub-folders, level by level: a folder's own files before those of its sub-folders) whose

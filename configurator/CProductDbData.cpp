@@ -9,3 +9,7 @@ int CProductDbData::Query(const CString& sql, CUIIValueTable& table) { return m_
 int CProductDbData::QueryValues(const CString& sql, CStringArray* out) { return m_db->QueryValues(sql, out); }
 
 int CProductDbData::QueryValue(const CString& sql, CString* out) { return m_db->QueryValue(sql, out); }
+
+void CProductDbData::BeginReadBatch() { m_db->BeginReadBatch(); }
+
+void CProductDbData::EndReadBatch() { m_db->EndReadBatch(); }

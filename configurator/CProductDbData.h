@@ -14,6 +14,9 @@ public:
     int Query(const CString& sql, CUIIValueTable& table) override;
     int QueryValues(const CString& sql, CStringArray* out) override;
     int QueryValue(const CString& sql, CString* out) override;
+    // One read transaction for the batch (CADOServer::BeginReadBatch).
+    void BeginReadBatch() override;
+    void EndReadBatch() override;
 
 private:
     CADOServer* m_db;

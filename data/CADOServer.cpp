@@ -4,6 +4,7 @@
 #include "data/DbMessage.h"
 
 #include <cstdint>
+#include <utility>
 
 CADOServer g_adoServer;
 
@@ -196,6 +197,18 @@ int CADOServer::ExecuteProcedure(CString procedure, _variant_t parameters) {
     }
 }
 
+void CADOServer::BeginReadBatch() {
+    if (m_readBatchDepth++ > 0 || Mode != 1 || DbConnection == nullptr) return;
+    m_readBatchConnection = DbConnection;
+    m_readBatchConnection->BeginReadBatch();
+}
+
+void CADOServer::EndReadBatch() {
+    if (m_readBatchDepth == 0 || --m_readBatchDepth > 0) return;
+    if (m_readBatchConnection != nullptr) m_readBatchConnection->EndReadBatch();
+    m_readBatchConnection = nullptr;
+}
+
 int CADOServer::Query(CString statement, CUIIValueTable& table) {
     if (Mode == 0) {
         CWebADO web(WebIniPath);
@@ -217,7 +230,7 @@ int CADOServer::Query(CString statement, CUIIValueTable& table) {
         while (!rs->GetEndOfFile()) {
             row.RemoveAll();
             for (long i = 0; i < n; ++i) row.Add(VariantToText(fields->GetItem(_variant_t(i))->GetValue()));
-            table.AddNonEmptyRow(row);
+            table.AddNonEmptyRow(std::move(row));
             rs->MoveNext();
             ++count;
         }

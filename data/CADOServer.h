@@ -5,6 +5,7 @@
 
 #include "data/CColumnInfo.h"
 #include "data/CUIIValueTable.h"
+#include "data/FillControls.h"
 #include "platform/base/Collections.h"
 #include "platform/db/AdoCommand.h"
 #include "platform/db/AdoConnection.h"
@@ -37,13 +38,17 @@ public:
     int ExecuteBatch(CStringArray& statements);
     int ExecuteProcedure(CString procedure, _variant_t parameters);
 
+    // The queries between these share one read transaction of the connection open at the outermost
+    // BeginReadBatch (one user action's reads); pairs nest. Nothing for the remote backend.
+    void BeginReadBatch();
+    void EndReadBatch();
+
     int Query(CString statement, CUIIValueTable& table);
     int QueryValues(CString statement, CStringArray* out);
     int QueryValue(CString statement, CString* out);
     int QueryFirstRow(CString statement, std::vector<std::pair<std::string, std::string>>& out);
     int QueryMap(CString statement, CMapStringToString* map);
     int QueryFirstRowMap(CString statement, CMapStringToString* map);
-    // The list controls' own AddString, InsertColumn, InsertItem and SetItemText do the work.
     template <class ListBox>
     int FillListBox(CString statement, ListBox* box);
     template <class ComboBox>
@@ -75,6 +80,10 @@ public:
     int Connected;
     _ConnectionPtr DbConnection;
     _RecordsetPtr LastRecordset;
+
+private:
+    int m_readBatchDepth = 0;
+    _ConnectionPtr m_readBatchConnection;  // the connection whose read transaction the batch holds
 };
 
 extern CADOServer g_adoServer;
@@ -84,8 +93,7 @@ int CADOServer::FillListBox(CString statement, ListBox* box) {
     if (!box) return -1;
     CUIIValueTable table;
     const int result = Query(statement, table);
-    for (int r = 0; r < table.GetRowCount(); ++r)
-        for (int c = 0; c < table.GetRowRecord(r).GetSize(); ++c) box->AddString(table.GetValueAt(r, c));
+    AddCellsAsStrings(table, box);
     return result;
 }
 
@@ -99,13 +107,7 @@ int CADOServer::FillListCtrl(CString statement, ListCtrl* list) {
     if (!list) return -1;
     CUIIValueTable table;
     const int result = Query(statement, table);
-    const CUIIValueRecord fields = table.GetFieldRecord();
-    for (int c = 0; c < fields.GetSize(); ++c) list->InsertColumn(c, fields[c], 0 /* LVCFMT_LEFT */, -1);
-    for (int r = 0; r < table.GetRowCount(); ++r) {
-        const CUIIValueRecord row = table.GetRowRecord(r);
-        if (row.GetSize() == 0) continue;
-        list->InsertItem(r, row[0]);
-        for (int c = 1; c < row.GetSize(); ++c) list->SetItemText(r, c, row[c]);
-    }
+    AddFieldColumns(table, list);
+    AppendRows(table, list);
     return result;
 }

@@ -11,28 +11,36 @@ CUIIValueTable::CUIIValueTable(const CUIIValueTable& other) { *this = other; }
 CUIIValueTable& CUIIValueTable::operator=(const CUIIValueTable& other) {
     if (this == &other) return *this;
     m_fields = other.m_fields;
-    if (m_capacity < other.m_count) {
-        m_rows.reset();
-        m_capacity = 0;
-        Reallocate(other.m_count);
-    }
-    for (int i = 0; i < other.m_count; ++i) m_rows[i] = other.m_rows[i];
-    for (int i = other.m_count; i < m_count; ++i) m_rows[i].RemoveAll();
+    // Storage is taken anew only when the rows do not fit, and then to exactly their count.
+    if (m_capacity < other.m_count) m_capacity = other.m_count;
+    m_rows = other.m_rows;
     m_count = other.m_count;
     return *this;
 }
 
-void CUIIValueTable::Reallocate(int capacity) {
-    std::unique_ptr<CUIIValueRecord[]> rows(new CUIIValueRecord[capacity]);
-    for (int i = 0; i < m_count; ++i) rows[i] = std::move(m_rows[i]);
-    m_rows = std::move(rows);
-    m_capacity = capacity;
+CUIIValueTable::CUIIValueTable(CUIIValueTable&& other) noexcept
+    : m_fields(std::move(other.m_fields)), m_rows(std::move(other.m_rows)), m_capacity(other.m_capacity), m_count(other.m_count) {
+    other.m_rows.clear();
+    other.m_capacity = 0;
+    other.m_count = 0;
+}
+
+CUIIValueTable& CUIIValueTable::operator=(CUIIValueTable&& other) noexcept {
+    if (this == &other) return *this;
+    m_fields = std::move(other.m_fields);
+    m_rows = std::move(other.m_rows);
+    m_capacity = other.m_capacity;
+    m_count = other.m_count;
+    other.m_rows.clear();
+    other.m_capacity = 0;
+    other.m_count = 0;
+    return *this;
 }
 
 void CUIIValueTable::MakeRoom() {
     if (m_count < m_capacity) return;
     // Doubles while small, at least 8 and at most 3,276 rows at a time.
-    Reallocate(m_count + std::max(kGrowStep, std::min(m_count, kMaxGrowth)));
+    m_capacity = m_count + std::max(kGrowStep, std::min(m_count, kMaxGrowth));
 }
 
 int CUIIValueTable::FieldIndex(const CString& field) const { return FindStringInArray(m_fields, field, TRUE); }
@@ -65,11 +73,22 @@ CUIIValueRecord CUIIValueTable::GetRowRecord(int row) const {
 
 void CUIIValueTable::AddRow(const CStringArray& values) {
     MakeRoom();
-    m_rows[m_count++] = values;
+    m_rows.emplace_back(values);
+    ++m_count;
 }
 
 void CUIIValueTable::AddNonEmptyRow(const CStringArray& values) {
     if (values.GetSize() > 0) AddRow(values);
+}
+
+void CUIIValueTable::AddRow(CStringArray&& values) {
+    MakeRoom();
+    m_rows.emplace_back(std::move(values));
+    ++m_count;
+}
+
+void CUIIValueTable::AddNonEmptyRow(CStringArray&& values) {
+    if (values.GetSize() > 0) AddRow(std::move(values));
 }
 
 void CUIIValueTable::SetRow(int row, const CStringArray& values) {
@@ -93,10 +112,9 @@ void CUIIValueTable::InsertRow(int row, const CStringArray& values) {
         return;
     }
     // values may be one of our own rows: copy it before the rows move.
-    const CUIIValueRecord copy(values);
+    CUIIValueRecord copy(values);
     MakeRoom();
-    for (int i = m_count; i > row; --i) m_rows[i] = std::move(m_rows[i - 1]);
-    m_rows[row] = copy;
+    m_rows.insert(m_rows.begin() + row, std::move(copy));
     ++m_count;
 }
 
@@ -106,13 +124,12 @@ void CUIIValueTable::InsertRow(int row, const CStringArray* values) {
 
 void CUIIValueTable::RemoveRow(int row) {
     if (!ValidRow(row)) return;
-    for (int i = row; i + 1 < m_count; ++i) m_rows[i] = std::move(m_rows[i + 1]);
+    m_rows.erase(m_rows.begin() + row);
     --m_count;
-    m_rows[m_count].RemoveAll();
 }
 
 void CUIIValueTable::RemoveAllRows() {
-    for (int i = 0; i < m_count; ++i) m_rows[i].RemoveAll();
+    m_rows.clear();
     m_count = 0;
 }
 
@@ -203,7 +220,7 @@ void CUIIValueTable::RemoveRowsWhere(const CString& value, int column) {
             ++kept;
         }
     }
-    for (int i = kept; i < m_count; ++i) m_rows[i].RemoveAll();
+    m_rows.resize(kept);
     m_count = kept;
 }
 

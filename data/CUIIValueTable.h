@@ -5,13 +5,15 @@
 
 #include "data/CUIIValueRecord.h"
 
-#include <memory>
+#include <vector>
 
 class CUIIValueTable {
 public:
     CUIIValueTable() = default;
     CUIIValueTable(const CUIIValueTable& other);
     CUIIValueTable& operator=(const CUIIValueTable& other);
+    CUIIValueTable(CUIIValueTable&& other) noexcept;
+    CUIIValueTable& operator=(CUIIValueTable&& other) noexcept;
     virtual ~CUIIValueTable() = default;
 
     // Field names and rows.
@@ -22,7 +24,9 @@ public:
     CUIIValueRecord GetFieldRecord() const { return m_fields; }
     int GetFieldCount() const { return m_fields.GetSize(); }
     int GetRowCount() const { return m_count; }
-    // Rows the storage holds before it must grow.
+    // Rows the table holds before it must grow, by the growth rule below. The rule is kept as the
+    // table's reported capacity; the rows themselves live in storage that moves them when it
+    // grows, so that reading a large result costs time in proportion to its rows.
     int GetCapacity() const { return m_capacity; }
 
     // out is emptied first, then receives the row when the index is valid.
@@ -32,6 +36,9 @@ public:
     CUIIValueRecord GetRowRecord(int row) const;
     void AddRow(const CStringArray& values);
     void AddNonEmptyRow(const CStringArray& values);
+    // The same, taking over the values' storage (the queries hand over each row they built).
+    void AddRow(CStringArray&& values);
+    void AddNonEmptyRow(CStringArray&& values);
     void SetRow(int row, const CStringArray& values);
     BOOL SetRowAt(int row, const CStringArray& values);
     void InsertRow(int row, const CStringArray& values);
@@ -71,13 +78,12 @@ private:
     static constexpr int kGrowStep = 8;
     static constexpr int kMaxGrowth = 3276;
 
-    void Reallocate(int capacity);
     void MakeRoom();
     int FieldIndex(const CString& field) const;
     bool ValidRow(int row) const { return row >= 0 && row < m_count; }
 
     CUIIValueRecord m_fields;
-    std::unique_ptr<CUIIValueRecord[]> m_rows;
+    std::vector<CUIIValueRecord> m_rows;  // the rows, m_rows.size() of them
     int m_capacity = 0;
-    int m_count = 0;
+    int m_count = 0;  // always m_rows.size()
 };

@@ -7,6 +7,7 @@
 
 #include "data/CColumnInfo.h"
 #include "data/CUIIValueTable.h"
+#include "data/FillControls.h"
 #include "platform/base/Collections.h"
 #include "platform/base/WinTypes.h"
 
@@ -23,7 +24,6 @@ public:
     int ParseReply(CString reply, CUIIValueTable* table);
     int QueryValues(CString statement, CStringArray* out);
     int QueryValue(CString statement, CString* out);
-    // The list controls' own AddString, InsertColumn, InsertItem and SetItemText do the work.
     template <class ListBox>
     int FillListBox(CString statement, ListBox* box);
     template <class ComboBox>
@@ -47,8 +47,7 @@ int CWebADO::FillListBox(CString statement, ListBox* box) {
     if (!box) return -1;
     CUIIValueTable table;
     const int result = Query(statement, &table);
-    for (int r = 0; r < table.GetRowCount(); ++r)
-        for (int c = 0; c < table.GetRowRecord(r).GetSize(); ++c) box->AddString(table.GetValueAt(r, c));
+    AddCellsAsStrings(table, box);
     return result;
 }
 
@@ -57,21 +56,13 @@ int CWebADO::FillComboBox(CString statement, ComboBox* box) {
     return FillListBox(statement, box);
 }
 
+// Rows are inserted: an item count alone makes no rows in a list that is not virtual.
 template <class ListCtrl>
 int CWebADO::FillListCtrl(CString statement, ListCtrl* list, BOOL addColumns) {
     if (!list) return -1;
     CUIIValueTable table;
     const int result = Query(statement, &table);
-    if (addColumns) {
-        const CUIIValueRecord fields = table.GetFieldRecord();
-        for (int c = 0; c < fields.GetSize(); ++c) list->InsertColumn(c, fields[c], 0 /* LVCFMT_LEFT */, -1);
-    }
-    // Rows are inserted: an item count alone makes no rows in a list that is not virtual.
-    const int first = list->GetItemCount();
-    for (int r = 0; r < table.GetRowCount(); ++r) {
-        const CUIIValueRecord row = table.GetRowRecord(r);
-        list->InsertItem(first + r, row.GetSize() > 0 ? row[0] : CString());
-        for (int c = 1; c < row.GetSize(); ++c) list->SetItemText(first + r, c, row[c]);
-    }
+    if (addColumns) AddFieldColumns(table, list);
+    AppendRows(table, list);
     return result;
 }

@@ -76,6 +76,7 @@ CREATE TABLE CompositeCharacteristic (
 );
 CREATE INDEX CompositeCharacteristic_ID ON CompositeCharacteristic (ID);
 CREATE INDEX CompositeCharacteristic_OfferItemID ON CompositeCharacteristic (OfferItemID, ID);
+CREATE INDEX CompositeCharacteristic_Value ON CompositeCharacteristic (characteristicValueId, ID);
 
 CREATE TABLE CompositeCharacteristicConstituent (
   ID INTEGER PRIMARY KEY,

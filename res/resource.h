@@ -92,6 +92,13 @@
 #define IDC_PARAM_SIZE_VALUES 371
 #define IDC_PARAM_GROUP 263
 
+// The tabbed configurator page (dialog 301) and the match-table configurator page (dialog 245);
+// their other controls are those of the list configurator page.
+#define IDD_PARAM_TAB 301
+#define IDC_PARAM_TABS 338
+#define IDD_MATCH_TABLE 245
+#define IDC_MATCH_RACK_FRAME 3833
+
 // The controls a configurator page makes at run time, numbered from these ids on: single-choice
 // value lists IDC_PARAM_LIST_FIRST + k and multiple-choice lists IDC_PARAM_MULTI_LIST_FIRST + k
 // (k counts every list of the page, so at most 50 lists), then push buttons, check boxes, radio
@@ -137,6 +144,40 @@
 #define IDB_SIZEGRIP 244
 #define IDC_MAIN_LINKCURSOR 163
 
+// The content pages of documents, pictures, the search and the drawing library: dialogs 208, 207,
+// 218 and 201 with their controls (the back button is IDC_PAGE_BACK).
+#define IDD_CUSTOM_LIB 201
+#define IDD_SUB_PIC 207
+#define IDD_SUB_PDF 208
+#define IDD_FIND_DEVICE 218
+#define IDC_SUB_PICTURE 229
+#define IDC_SUB_BROWSER_BACK 235
+#define IDC_SUB_TITLE 240
+#define IDC_SUB_DETAILS 241
+#define IDC_SUB_DETAILS2 242
+#define IDC_SUB_BROWSER 307
+#define IDC_PDF_PREV_PAGE 3101
+#define IDC_PDF_NEXT_PAGE 3102
+#define IDC_PDF_PAGE_TEXT 3103
+#define IDC_PDF_FIT_WIDTH 3104
+#define IDC_PDF_FIT_PAGE 3105
+#define IDC_FIND_LIST 212
+#define IDC_FIND_TEXT 294
+#define IDC_FIND_SEARCH 295
+#define IDC_FIND_BROWSER 374
+#define IDC_LIB_LIST 202
+#define IDC_LIB_FOLDER 235
+#define IDC_LIB_CHOOSE 236
+
+// The web drawing tree (dialog 300) with its icon strip (bitmap 237: folder, open folder,
+// drawing, PDF document, other file), and the drawing upload page (dialog 303).
+#define IDD_WEB_TREE 300
+#define IDC_WEB_TREE 330
+#define IDB_WEB_TREE_ICONS 237
+#define IDD_UP_DWG 303
+#define IDC_UP_DWG_BROWSER 307
+#define IDI_UP_DWG 229
+
 // The dynamic configurator page (dialog 304): its fixed controls; the rest come from table Control.
 #define IDD_DYNAMIC_PARAM 304
 #define IDC_DYN_NAME 240
@@ -167,3 +208,9 @@
 #define IDC_PLC_SIZE_BUTTON 373
 #define IDB_PLC_TREE 245
 #define IDI_PLC 229
+
+// The ETIM browser page (dialog 306): the configurator's picture, texts, reselect and back
+// buttons (IDC_PARAM_*), the part numbers, and the tab control holding one tab per ETIM type.
+#define IDD_ETIM 306
+#define IDC_ETIM_TABS 338
+#define IDC_ETIM_PARTS 386

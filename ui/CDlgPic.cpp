@@ -1,11 +1,10 @@
 #include "ui/CDlgPic.h"
 
-#include "common/EncoderClsid.h"
 #include "common/Globals.h"
-#include "common/StringHelpers.h"
 #include "platform/controls/CFileDialog.h"
 #include "platform/controls/CMenu.h"
 #include "res/resource.h"
+#include "ui/JpegCopy.h"
 
 IMPLEMENT_DYNAMIC(CDlgPic, CPopupViewer)
 
@@ -75,18 +74,4 @@ void CDlgPic::OnSaveAs() {
     SaveJpeg(dlg.GetPathName());
 }
 
-CString CDlgPic::SaveJpeg(CString path) {
-    StripTrailing(path, u".jpg", FALSE);
-    path += u".jpg";
-    CLSID clsid{};
-    if (GetEncoderClsid(u"image/jpeg", &clsid) < 0 || !m_pImage) return path;
-    ULONG quality = 100;
-    Gdiplus::EncoderParameters params{};
-    params.Count = 1;
-    params.Parameter[0].Guid = Gdiplus::EncoderQuality;
-    params.Parameter[0].NumberOfValues = 1;
-    params.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-    params.Parameter[0].Value = &quality;
-    m_pImage->Save(path.GetString(), &clsid, &params);
-    return path;
-}
+CString CDlgPic::SaveJpeg(CString path) { return SaveImageAsJpeg(m_pImage, path); }

@@ -49,9 +49,11 @@ protected:
     afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+    // The records the page lists: the node's children (the ETIM group page reads its groups).
+    virtual void ReadChildRecords();
+
 private:
     void CreateImageList();
-    void ReadChildRecords();
     // The picture of record i into image slot i; FALSE when the record gets no list item.
     BOOL MakeThumbnail(int i);
 };

@@ -140,12 +140,12 @@ BOOL CConfiguratorEngine::FindValueRule(int* valueId, CString* rule) {
     return FALSE;
 }
 
-CString CConfiguratorEngine::ProductRule() {
+CString CConfiguratorEngine::ProductRule(int offerItemId) {
     CString rule = CIniFile::GetString(u"DeviceDim", DeviceKey(m_nOfferItemId), u"", g_strUserIni);
     rule = ReplaceNoCase(rule, u"$", u"\r\n");
     if (rule.IsEmpty()) {
         CString sql;
-        sql.Format(u"select DimensionRule From offerItem where offerItemId = %d", m_nOfferItemId);
+        sql.Format(u"select DimensionRule From offerItem where offerItemId = %d", offerItemId);
         QueryValue(sql, &rule);
     }
     return rule;
@@ -154,7 +154,7 @@ CString CConfiguratorEngine::ProductRule() {
 void CConfiguratorEngine::BuildDimensionText() {
     int valueId = -1;
     CString rule;
-    if (!FindValueRule(&valueId, &rule)) rule = ProductRule();
+    if (!FindValueRule(&valueId, &rule)) rule = ProductRule(GetPageOfferItemId());
 
     CMapStringToString names;
     CCompositeValueMap composites;
@@ -164,7 +164,7 @@ void CConfiguratorEngine::BuildDimensionText() {
         int characteristic = 0, value = 0;
         composites.GetNextAssoc(pos, characteristic, value);
         CString sql, name, code;
-        sql.Format(u"select characteristicName from Characteristic where offerItemId=%d and characteristicId=%d", m_nOfferItemId,
+        sql.Format(u"select characteristicName from Characteristic where offerItemId=%d and characteristicId=%d", GetPageOfferItemId(),
                    characteristic);
         QueryValue(sql, &name);
         sql.Format(u"select valueCode from CharacteristicValue where characteristicId=%d and characteristicValueId=%d", characteristic,
@@ -172,7 +172,20 @@ void CConfiguratorEngine::BuildDimensionText() {
         QueryValue(sql, &code);
         names.SetAt(Base64Decode(name.GetString()), code);
     }
-    const CArray<IValueList*> lists = ListsInVisitOrder();
+    // Pages that show several offer items may have lists of one name in more than one: the
+    // active offer item's list speaks for the name, shown value or none, so that the text says
+    // what the user sees and picked; the others count where the active one has no such list.
+    auto isActiveOffer = [this](IValueList* list) {
+        int offerItemId = m_nOfferItemId;
+        m_mapListOffers.Lookup(list, offerItemId);
+        return offerItemId == m_nOfferItemId;
+    };
+    const CArray<IValueList*> visited = ListsInVisitOrder();
+    CArray<IValueList*> lists;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < visited.GetSize(); ++i)
+            if (isActiveOffer(visited[i]) == (pass == 1)) lists.Add(visited[i]);
+    CStringArray borrowed;
     for (int i = 0; i < lists.GetSize(); ++i) {
         IValueList* list = lists[i];
         CParamItem* item = nullptr;
@@ -192,7 +205,13 @@ void CConfiguratorEngine::BuildDimensionText() {
             if (row >= 0) contribute(row);
         }
         text.Trim();
-        if (!text.IsEmpty()) names.SetAt(item->m_strCharacteristicName, text);
+        const CString& name = item->m_strCharacteristicName;
+        if (!text.IsEmpty()) {
+            names.SetAt(name, text);
+            if (!isActiveOffer(list)) borrowed.Add(name);
+        } else if (isActiveOffer(list) && FindStringInArray(borrowed, name, TRUE) >= 0) {
+            names.RemoveKey(name);
+        }
     }
     m_strDimText = ExpandDimensionRule(rule, names);
     m_pView->ExchangeData(FALSE);
@@ -202,7 +221,7 @@ void CConfiguratorEngine::OnCopyToCurrent() {
     m_pView->ExchangeData(TRUE);
     const HWND owner = m_pView->GetViewWindow();
     if (m_strDimText.IsEmpty()) {
-        MessageBox(owner, u"No Text!", u"错误", MB_ICONERROR);
+        MessageBox(owner, u"No Text!", m_policies.emptyTextCaption, MB_ICONERROR);
         return;
     }
     if (!OpenClipboard(owner)) return;
@@ -226,14 +245,30 @@ void CConfiguratorEngine::OnDimSetting() {
     CDimSettingRequest request;
     request.offerItemId = m_nOfferItemId;
     CString sql;
-    sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d ORDER BY characteristicOrder", m_nOfferItemId);
-    QueryValues(sql, &request.names);
-    RemoveDuplicateStrings(&request.names, TRUE);
-    for (int i = 0; i < request.names.GetSize(); ++i) request.names[i] = Base64Decode(request.names[i].GetString());
+    if (m_policies.ruleEditorNamesFromSubProducts) {
+        // The page's characteristic names (visible or not) are group codes of its sub-products.
+        sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d  ORDER BY characteristicOrder", GetPageOfferItemId());
+        CStringArray codes;
+        QueryValues(sql, &codes);
+        for (int i = 0; i < codes.GetSize(); ++i) {
+            const int subProduct = FindSubProduct(Base64Decode(codes[i].GetString()));
+            if (subProduct < 0) continue;
+            sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d  ORDER BY characteristicOrder", subProduct);
+            CStringArray names;
+            QueryValues(sql, &names);
+            for (int n = 0; n < names.GetSize(); ++n) request.names.Add(Base64Decode(names[n].GetString()));
+        }
+        RemoveDuplicateStrings(&request.names, TRUE);
+    } else {
+        sql.Format(u"SELECT characteristicName FROM characteristic WHERE offerItemId = %d ORDER BY characteristicOrder", m_nOfferItemId);
+        QueryValues(sql, &request.names);
+        RemoveDuplicateStrings(&request.names, TRUE);
+        for (int i = 0; i < request.names.GetSize(); ++i) request.names[i] = Base64Decode(request.names[i].GetString());
+    }
 
     int valueId = -1;
     const BOOL valueRule = FindValueRule(&valueId, &request.rule);
-    if (!valueRule) request.rule = ProductRule();
+    if (!valueRule) request.rule = ProductRule(m_nOfferItemId);
     request.alignment = CIniFile::GetInt(u"DeviceAlign", DeviceKey(m_nOfferItemId), 0, g_strUserIni);
     if (!m_pView->RunDimSetting(request)) return;
 

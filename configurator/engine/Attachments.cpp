@@ -98,6 +98,16 @@ void CConfiguratorEngine::ApplyAttachmentRow(const CString& position, const CStr
 void CConfiguratorEngine::LoadAttachments(int valueId) {
     m_strSizeNames.Empty();
     m_strSizeValues.Empty();
+    if (m_policies.attachmentsShowProductHeader) {
+        CString sql;
+        sql.Format(u"SELECT [name],[Description] FROM offerItem WHERE offerItemId = %d", m_nOfferItemId);
+        CStringArray cells;
+        QueryValues(sql, &cells);
+        if (cells.GetSize() >= 1) {
+            m_strName = cells[0];
+            m_strDescription = cells.GetSize() >= 2 ? cells[1] : CString();
+        }
+    }
     std::vector<AttachmentRow> rows;
     auto collect = [&](const CString& sql) {
         CUIIValueTable table;
@@ -106,43 +116,46 @@ void CConfiguratorEngine::LoadAttachments(int valueId) {
             rows.push_back({table.GetValueAt(r, 0), table.GetValueAt(r, 1), table.GetValueAt(r, 2), table.GetValueAt(r, 3),
                             table.GetValueAt(r, 4)});
     };
-    auto valueQuery = [this](int valueId) {
+    auto valueQuery = [this](int valueId, int offerItemId) {
         CString sql;
         sql.Format(u"select a.[Position],a.Descrip,b.resType,b.resCode,b.resRemote \t\t\t\t\t\tfrom CharacteristicValueAttachment as a,Resource as b \t\t\t\t\t\twhere a.offerItemId = %d and a.characteristicValueId = %d and a.resId = b.resId",
-                   m_nOfferItemId, valueId);
+                   offerItemId, valueId);
         return sql;
     };
     CString sql;
     sql.Format(u"select a.[Position],a.[Descrip],b.resType,b.resCode,b.resRemote \t\t\t\t   from ItemAttachment as a,Resource as b \t\t\t\t   where a.offerItemId=%d and a.resId=b.resId",
-               m_nOfferItemId);
+               GetPageOfferItemId());
     collect(sql);
-    POSITION pos = nullptr;
+    auto impliedValues = [&] {
+        CCompositeValueMap composites;
+        GetCompositeValues(composites);
+        POSITION pos = composites.GetStartPosition();
+        while (pos) {
+            int characteristic = 0, value = 0;
+            composites.GetNextAssoc(pos, characteristic, value);
+            collect(valueQuery(value, m_nOfferItemId));
+        }
+    };
     if (m_policies.attachmentsFromRowMap) {
-        if (valueId != -1) collect(valueQuery(valueId));
+        if (valueId != -1) collect(valueQuery(valueId, GetPageOfferItemId()));
+        if (m_policies.impliedAttachmentsBeforeRows) impliedValues();
         const CArray<IValueList*> lists = ListsInVisitOrder();
         for (int i = 0; i < lists.GetSize(); ++i) {
             int row = -1;
             if (!m_mapRows.Lookup(lists[i], row)) continue;
             // The row may have gone with a refill: only a row that still has its value counts.
-            if (const CParamValueItem* value = lists[i]->GetRowValue(row)) collect(valueQuery(value->m_nValueId));
+            if (const CParamValueItem* value = lists[i]->GetRowValue(row)) collect(valueQuery(value->m_nValueId, m_nOfferItemId));
         }
     } else {
-        pos = m_mapChoices.GetStartPosition();
+        POSITION pos = m_mapChoices.GetStartPosition();
         while (pos) {
             IValueList* list = nullptr;
             int value = -1;
             m_mapChoices.GetNextAssoc(pos, list, value);
-            if (value != -1) collect(valueQuery(value));
+            if (value != -1) collect(valueQuery(value, m_nOfferItemId));
         }
     }
-    CCompositeValueMap composites;
-    GetCompositeValues(composites);
-    pos = composites.GetStartPosition();
-    while (pos) {
-        int characteristic = 0, value = 0;
-        composites.GetNextAssoc(pos, characteristic, value);
-        collect(valueQuery(value));
-    }
+    if (!m_policies.attachmentsFromRowMap || !m_policies.impliedAttachmentsBeforeRows) impliedValues();
 
     const BOOL onePdf = CIniFile::GetInt(u"common", u"OnePDF", 0, g_strUserIni);
     CMap<int, int, BOOL, BOOL> marked;
@@ -163,6 +176,7 @@ void CConfiguratorEngine::LoadAttachments(int valueId) {
         marked.Lookup(id, show);
         m_pView->ShowControl(id, show);
     }
+    if (m_policies.attachmentsShowProductHeader) m_pView->ExchangeData(FALSE);
 }
 
 void CConfiguratorEngine::AdjustSizeValues() {
@@ -179,11 +193,15 @@ void CConfiguratorEngine::AdjustSizeValues() {
         IValueList* list = nullptr;
         CParamItem* item = nullptr;
         m_mapControls.GetNextAssoc(pos, list, item);
-        if (item->m_bMultiValued) {
+        if (item->m_bMultiValued && m_policies.sizeWidthsFromChecks) {
             CValueIdArray checked;
             RememberChecks(list, checked);
             for (int i = 0; i < checked.GetSize(); ++i) addWidth(checked[i]);
-        } else {
+        } else if (m_policies.sizeWidthsFromRows) {
+            int row = -1;
+            if (m_mapRows.Lookup(list, row))
+                if (const CParamValueItem* value = list->GetRowValue(row)) addWidth(value->m_nValueId);
+        } else if (!item->m_bMultiValued) {
             int choice = -1;
             if (m_mapChoices.Lookup(list, choice)) addWidth(choice);
         }
@@ -243,6 +261,10 @@ void CConfiguratorEngine::OpenAttachment(const CStringArray& triple, CString cap
     auto localOrRemote = [&] {
         if (!FileExists(code)) code = remote;
     };
+    if (type == u"pdf" && m_policies.remotePdfInViewer && !FileExists(code)) {
+        m_pView->OpenHtmlViewer(remote, caption);
+        return;
+    }
     if (type == u"html" || type == u"htm") {
         localOrRemote();
         m_pView->OpenHtmlViewer(code, caption);

@@ -39,21 +39,28 @@ int CConfiguratorEngine::QueryValue(const CString& sql, CString* out) {
 }
 
 int CConfiguratorEngine::ValueQuery(int characteristicId, CUIIValueTable& table) {
+    return ValueQuery(characteristicId, m_nOfferItemId, table);
+}
+
+int CConfiguratorEngine::ValueQuery(int characteristicId, int offerItemId, CUIIValueTable& table) {
     CString sql;
     sql.Format(u"SELECT a.characteristicValueId,b.characteristicValueName,b.valueCode,a.valueOrder \t\t\t\t\t   FROM ItemCsticValue AS a,CharacteristicValue AS b \t\t\t\t\t   WHERE a.offerItemId=%d And b.characteristicId=%d And a.characteristicValueId=b.characteristicValueId \t\t\t\t\t   GROUP BY a.characteristicValueId,b.characteristicValueName,b.valueCode,a.valueOrder \t\t\t\t\t   ORDER BY a.valueOrder",
-               m_nOfferItemId, characteristicId);
+               offerItemId, characteristicId);
     return Query(sql, table);
 }
 
-CString CConfiguratorEngine::RestoredRowSection() const {
+CString CConfiguratorEngine::RestoredRowSection(const CParamItem* item) const {
+    int key = m_nOfferItemId;
+    if (m_policies.savedRowSection == CEnginePolicies::SavedRowSection::Characteristic) key = item->m_nCharacteristicId;
+    else if (m_policies.savedRowSection == CEnginePolicies::SavedRowSection::ItemOwner) key = static_cast<int>(item->m_nOwner);
     CString section;
-    section.Format(u"设备默认初始化参数%d", m_nOfferItemId);
+    section.Format(u"设备默认初始化参数%d", key);
     return section;
 }
 
 void CConfiguratorEngine::LoadProductHeader() {
     CString sql;
-    sql.Format(u"SELECT [name],[Description] FROM offerItem WHERE offerItemId = %d", m_nOfferItemId);
+    sql.Format(u"SELECT [name],[Description] FROM offerItem WHERE offerItemId = %d", GetPageOfferItemId());
     CStringArray cells;
     QueryValues(sql, &cells);
     if (cells.GetSize() >= 1) {
@@ -64,7 +71,7 @@ void CConfiguratorEngine::LoadProductHeader() {
 
 CStringArray CConfiguratorEngine::ReadDisplayFlags() {
     CString sql;
-    sql.Format(u"SELECT ShowDimSetting,ShowDim,ShowPutCAD,ShowDimDesc FROM offerItem WHERE offerItemId = %d", m_nOfferItemId);
+    sql.Format(u"SELECT ShowDimSetting,ShowDim,ShowPutCAD,ShowDimDesc FROM offerItem WHERE offerItemId = %d", GetPageOfferItemId());
     CStringArray cells;
     QueryValues(sql, &cells);
     return cells;
@@ -97,9 +104,11 @@ CArray<CParamItem*> CConfiguratorEngine::ReadCharacteristics() {
     return items;
 }
 
-void CConfiguratorEngine::ReadItemValues(CParamItem* item) {
+void CConfiguratorEngine::ReadItemValues(CParamItem* item) { ReadItemValues(item, m_nOfferItemId); }
+
+void CConfiguratorEngine::ReadItemValues(CParamItem* item, int offerItemId) {
     CUIIValueTable table;
-    ValueQuery(item->m_nCharacteristicId, table);
+    ValueQuery(item->m_nCharacteristicId, offerItemId, table);
     for (int r = 0; r < table.GetRowCount(); ++r) {
         CParamValueItem* value = new CParamValueItem;
         value->m_nValueId = ToInt(table.GetValueAt(r, 0));
@@ -116,12 +125,17 @@ void CConfiguratorEngine::CreateParamList(CParamItem* item, IValueList* list) {
     item->m_pControl = list->GetControl();
     if (m_policies.restoresSavedRows) {
         // The row shown when the page was last closed; it is shown only, not chosen.
-        int row = CIniFile::GetInt(RestoredRowSection(), item->m_strCharacteristicName, 0, g_strUserIni);
+        int row = CIniFile::GetInt(RestoredRowSection(item), item->m_strCharacteristicName, 0, g_strUserIni);
         if (row < 0 || row >= list->GetRowCount()) row = 0;
         if (list->GetRowCount() > 0) list->SelectRow(row);
     }
     m_mapControls.SetAt(list, item);
     m_arrLists.Add(list);
+}
+
+void CConfiguratorEngine::CreateParamList(CParamItem* item, IValueList* list, int offerItemId) {
+    CreateParamList(item, list);
+    m_mapListOffers.SetAt(list, offerItemId);
 }
 
 void CConfiguratorEngine::RemoveParamList(IValueList* list) {
@@ -132,6 +146,7 @@ void CConfiguratorEngine::RemoveParamList(IValueList* list) {
     m_mapRows.RemoveKey(list);
     m_mapPending.RemoveKey(list);
     m_mapDescFlags.RemoveKey(list);
+    m_mapListOffers.RemoveKey(list);
     for (int i = 0; i < m_arrLists.GetSize(); ++i)
         if (m_arrLists[i] == list) {
             m_arrLists.RemoveAt(i);
@@ -140,13 +155,12 @@ void CConfiguratorEngine::RemoveParamList(IValueList* list) {
 }
 
 void CConfiguratorEngine::SaveSelectedRows() {
-    const CString section = RestoredRowSection();
     POSITION pos = m_mapControls.GetStartPosition();
     while (pos) {
         IValueList* list = nullptr;
         CParamItem* item = nullptr;
         m_mapControls.GetNextAssoc(pos, list, item);
-        CIniFile::WriteInt(section, item->m_strCharacteristicName, list->GetFirstSelectedRow(), g_strUserIni);
+        CIniFile::WriteInt(RestoredRowSection(item), item->m_strCharacteristicName, list->GetFirstSelectedRow(), g_strUserIni);
         delete item;
     }
     m_mapControls.RemoveAll();
@@ -154,6 +168,7 @@ void CConfiguratorEngine::SaveSelectedRows() {
     m_mapRows.RemoveAll();
     m_mapPending.RemoveAll();
     m_mapDescFlags.RemoveAll();
+    m_mapListOffers.RemoveAll();
     m_arrLists.RemoveAll();
 }
 
@@ -161,6 +176,7 @@ void CConfiguratorEngine::OnParamListClick(IValueList* list) {
     CParamItem* item = nullptr;
     if (!list || !m_mapControls.Lookup(list, item)) return;
     CConfiguratorReadBatch batch(m_db);
+    ClickScope click(*this);
     if (item->m_bMultiValued) {
         const int row = list->GetFirstSelectedRow();
         if (row >= 0) list->SetCheck(row, !list->GetCheck(row));

@@ -15,6 +15,7 @@
 #include "platform/base/Collections.h"
 
 #include <functional>
+#include <vector>
 
 class CUIIValueTable;
 
@@ -51,8 +52,10 @@ struct CEnginePolicies {
     bool emptyAllowedSetKeepsNone = false;
     // A refill shows again the choice and check marks the control had.
     bool refillRestoresChoice = true;
-    // What a refill that leaves one row does with it.
-    enum class LoneRow { Nothing, Select, ChooseAndPropagate };
+    // What a refill that leaves one row does with it. SelectRecordAndConstrain: the row is
+    // selected and recorded in the row map, and its rules narrow the other lists at once; the row
+    // map entry of a list the rules refill is then dropped before the refill, so that record stays.
+    enum class LoneRow { Nothing, Select, ChooseAndPropagate, SelectRecordAndConstrain };
     LoneRow loneRow = LoneRow::Nothing;
     // A combination rule holds when every characteristic it names agrees (list page), or as soon
     // as any one does.
@@ -70,11 +73,50 @@ struct CEnginePolicies {
     bool visitInCreationOrder = false;
     // The saved row of each list is shown when the list is bound.
     bool restoresSavedRows = true;
+    // The settings section of the saved rows: "设备默认初始化参数" and the active offer item (list
+    // page), each characteristic's id (a characteristic's row is shared by every page showing it),
+    // or each item's owner (the product a list belongs to).
+    enum class SavedRowSection { OfferItem, Characteristic, ItemOwner };
+    SavedRowSection savedRowSection = SavedRowSection::OfferItem;
+
+    // The row-driven pick (OnValueChanged of a list) of the pages that show several offer items:
+    // a second pick of the recorded row runs the passes with no value, or only rebuilds the text;
+    bool clearedPickRunsPasses = true;
+    // the selection and composite passes run only when the picked value's own rules changed no
+    // list, or always;
+    bool passesOnlyWithoutOwnRules = true;
+    // the composite pass leaves the lists that show a selected row as they are;
+    bool compositePassKeepsSelectedLists = true;
+    // Reselect shows the emptied size fields before refilling and loads the attachments again.
+    bool reselectReloadsAttachments = false;
+
+    // The attachments of the value given come from the page's own offer item and the rules'
+    // implied values come before the recorded rows (the tabbed page's product and sub-products).
+    bool impliedAttachmentsBeforeRows = false;
+    // The widths added to the sizes: of the lists' choices (list page) or their recorded rows
+    // (row map); multiple-choice lists add those of their checked values, or count with their
+    // recorded row like the other lists.
+    bool sizeWidthsFromRows = false;
+    bool sizeWidthsFromChecks = true;
+    // Loading the attachments also shows the active offer item's name and description.
+    bool attachmentsShowProductHeader = false;
+    // A "pdf" whose local file is missing opens its remote address in the page's document viewer
+    // rather than with the desktop's program.
+    bool remotePdfInViewer = false;
+    // The rule editor offers the names of the sub-products that the page's own characteristic
+    // names find as group codes, each name once.
+    bool ruleEditorNamesFromSubProducts = false;
+    // The caption of the message about an empty annotation text.
+    CString emptyTextCaption = u"错误";
 
     // The dynamic page: controls laid out from table Control, choices held by the controls.
     static CEnginePolicies DynamicPage();
     // The PLC rack page: one tree node's lists at a time, picks remembered by row.
     static CEnginePolicies PlcRackPage();
+    // The tabbed page: a product's sub-products, one tab each, the shown one active.
+    static CEnginePolicies TabbedPage();
+    // The match-table page: matching products in a picture rack, the selected one active.
+    static CEnginePolicies MatchTablePage();
 };
 
 class CConfiguratorEngine {
@@ -97,6 +139,10 @@ public:
     }
     bool IsActive(const CParamItem* item) const { return !m_bOwnerFilter || item->m_nOwner == m_nActiveOwner; }
     const CEnginePolicies& Policies() const { return m_policies; }
+    // The page's own offer item where it differs from the active one (the tabbed page's product,
+    // whose sub-products are active in turn); -1: the active one.
+    void SetPageOfferItemId(int offerItemId) { m_nPageOfferItemId = offerItemId; }
+    int GetPageOfferItemId() const { return m_nPageOfferItemId >= 0 ? m_nPageOfferItemId : m_nOfferItemId; }
     // Every statement the engine runs is handed here first (statement counts, benchmarks).
     void SetStatementObserver(std::function<void(const CString&)> observer) { m_observer = std::move(observer); }
 
@@ -111,8 +157,24 @@ public:
     CArray<CParamItem*> ReadCharacteristics();
     // Fills item with the value query's records.
     void ReadItemValues(CParamItem* item);
+    void ReadItemValues(CParamItem* item, int offerItemId);
+    // The visible characteristics of another offer item (a sub-product, a matched product), each
+    // with its values of that offer item; owner and read-only flag 0. The caller owns them.
+    CArray<CParamItem*> ReadCharacteristicsOf(int offerItemId);
+    // The offer item whose characteristicGroupCode is code; -1 when there is none.
+    int FindSubProduct(const CString& code);
+    // The decoded names of an offer item's visible characteristics, in order (the tabs of a
+    // product made of sub-products).
+    CStringArray ReadVisibleCharacteristicNames(int offerItemId);
+    // The products of the match table of catalogue node folderId, in sequence order; ids naming
+    // no offer item are left out.
+    CArray<int> ReadMatchProducts(int folderId);
+    // The rack picture of a matched product, the program directory put in; empty for none.
+    CString ReadMatchPicture(int offerItemId);
     // Binds list to item: rows, restored row, control map. The page created the control.
     void CreateParamList(CParamItem* item, IValueList* list);
+    // The same for a list of another offer item than the active one (Reselect refills it from that one).
+    void CreateParamList(CParamItem* item, IValueList* list, int offerItemId);
     // Removes a list from every map and deletes its item (the page deletes its control).
     void RemoveParamList(IValueList* list);
     // The row each list shows, saved under "设备默认初始化参数<offer item id>"; then every
@@ -137,6 +199,15 @@ public:
     // The PLC page: a pick in list (a second pick of the remembered row clears it), the
     // constraints of its value, the selection pass over the active product and its attachments.
     void OnRowPicked(IValueList* list);
+    // The tabbed and match-table pages (row-driven picks, see CEnginePolicies): a click in a
+    // list (single choice picks); a row of a multiple-choice list became selected (its check mark
+    // flips once); the pick itself; Reselect, which refills every list from its own offer item.
+    void OnRowListClick(IValueList* list);
+    void OnParamListItemChanged(IValueList* list, int row);
+    void OnValueChanged(IValueList* list);
+    void OnReselectRows();
+    // TRUE while the engine flips a check mark itself (the list's notice of it is no pick).
+    BOOL IsChangingRows() const { return m_bChangingRows; }
     // The current value of a list as the policies read it; -1 when none.
     int CurrentValueOf(IValueList* list);
     // The lists in the order the policies visit them.
@@ -169,6 +240,13 @@ public:
     // The expansion of a rule with a name-to-text map (placeholders "<%name%>").
     static CString ExpandDimensionRule(const CString& rule, const CMapStringToString& names);
 
+    // ---- pages whose lists only carry check marks (the ETIM page) ----
+    // Nothing propagates, loads or is built on such a page: a pick only marks values.
+    // A row of a multiple-choice list became selected: its check mark turns over.
+    void FlipCheckOnSelection(IValueList* list, int row);
+    // Every check mark of every list cleared; rows and selections stay.
+    void ClearAllChecks();
+
     // ---- state ----
     CMap<IValueList*, IValueList*, CParamItem*, CParamItem*> m_mapControls;   // control map
     CMap<IValueList*, IValueList*, int, int> m_mapChoices;                    // choice map
@@ -194,13 +272,40 @@ private:
     int QueryValues(const CString& sql, CStringArray* out);
     int QueryValue(const CString& sql, CString* out);
     int ValueQuery(int characteristicId, CUIIValueTable& table);
-    CString RestoredRowSection() const;
+    int ValueQuery(int characteristicId, int offerItemId, CUIIValueTable& table);
+    CString RestoredRowSection(const CParamItem* item) const;
     // The first list's selected value whose rule is not empty: its id and rule (user's first).
     BOOL FindValueRule(int* valueId, CString* rule);
-    CString ProductRule();
+    // The user's rule of the active offer item, else the database's rule of offerItemId.
+    CString ProductRule(int offerItemId);
+    // Refills the first list of each characteristic of allowed and drops its recorded row.
+    void RefillAllowedLists(const CAllowedValueMap& allowed);
     void ApplyAttachmentRow(const CString& position, const CString& descrip, const CString& type, const CString& code,
                             const CString& remote, BOOL onePdf, CMap<int, int, BOOL, BOOL>& marked, int thumbnail);
     void AdjustSizeValues();
+    // The composite values of the current choices, read from the database.
+    void ComputeCompositeValues(CCompositeValueMap& out);
+
+    // One click's reads: while it lasts, the composite values of one state of the choices are
+    // worked out once (propagation, attachments and annotation all ask for them).
+    class ClickScope {
+    public:
+        explicit ClickScope(CConfiguratorEngine& engine) : m_engine(engine) {
+            if (m_engine.m_clickDepth++ == 0) m_engine.m_compositeValid = false;
+        }
+        ~ClickScope() {
+            if (--m_engine.m_clickDepth == 0) m_engine.m_compositeValid = false;
+        }
+        ClickScope(const ClickScope&) = delete;
+        ClickScope& operator=(const ClickScope&) = delete;
+
+    private:
+        CConfiguratorEngine& m_engine;
+    };
+    int m_clickDepth = 0;
+    bool m_compositeValid = false;
+    std::vector<long long> m_compositeState;
+    CCompositeValueMap m_compositeValues;
 
     void SelectionPass();
 
@@ -208,6 +313,10 @@ private:
     // Lists whose lone row has propagated during the present user action, and how deep it is.
     CArray<IValueList*> m_arrPropagated;
     int m_nPropagationDepth = 0;
+    int m_nPageOfferItemId = -1;
+    // The offer item each list's values come from, where it is not the active one.
+    CMap<IValueList*, IValueList*, int, int> m_mapListOffers;
+    BOOL m_bChangingRows = FALSE;
     INT_PTR m_nActiveOwner = 0;
     bool m_bOwnerFilter = false;
 

@@ -5,6 +5,11 @@
 #include "configurator/engine/EngineHelpers.h"
 #include "data/CUIIValueTable.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 using namespace configurator;
 
 IValueList* CConfiguratorEngine::FindListByCharacteristic(int characteristicId) {
@@ -211,6 +216,18 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
         list->SelectRow(0);
         return;
     }
+    if (m_policies.loneRow == CEnginePolicies::LoneRow::SelectRecordAndConstrain) {
+        list->SelectRow(0);
+        // Rules that keep narrowing lists to one value and constraining from there would recurse
+        // without end in a catalogue whose rules form a loop; no real chain is this deep.
+        constexpr int kMaxDepth = 64;
+        if (m_nPropagationDepth >= kMaxDepth) return;
+        m_mapRows.SetAt(list, 0);
+        ++m_nPropagationDepth;
+        ApplyConstraints(list);
+        --m_nPropagationDepth;
+        return;
+    }
     // Only a list control offers its rows to click; the other kinds only change their values.
     if (item->m_strClassName != u"CListCtrl") return;
     list->SelectRow(0);
@@ -222,26 +239,85 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
 }
 
 void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
+    // The choices decide; within one click (propagation, attachments and annotation all ask)
+    // the answer is worked out once for each state of the choices.
+    std::vector<long long> state;
+    state.push_back(m_nOfferItemId);
+    POSITION pos = m_mapControls.GetStartPosition();
+    while (pos) {
+        IValueList* list = nullptr;
+        CParamItem* item = nullptr;
+        m_mapControls.GetNextAssoc(pos, list, item);
+        state.push_back(static_cast<long long>(reinterpret_cast<std::uintptr_t>(list)));
+        state.push_back(item->m_nCharacteristicId);
+        state.push_back(CurrentValueOf(list));
+    }
+    if (m_clickDepth > 0 && m_compositeValid && state == m_compositeState) {
+        pos = m_compositeValues.GetStartPosition();
+        while (pos) {
+            int characteristic = 0, value = 0;
+            m_compositeValues.GetNextAssoc(pos, characteristic, value);
+            out.SetAt(characteristic, value);
+        }
+        return;
+    }
+    CCompositeValueMap computed;
+    ComputeCompositeValues(computed);
+    pos = computed.GetStartPosition();
+    while (pos) {
+        int characteristic = 0, value = 0;
+        computed.GetNextAssoc(pos, characteristic, value);
+        out.SetAt(characteristic, value);
+    }
+    if (m_clickDepth > 0) {
+        m_compositeState = std::move(state);
+        m_compositeValues.RemoveAll();
+        pos = computed.GetStartPosition();
+        while (pos) {
+            int characteristic = 0, value = 0;
+            computed.GetNextAssoc(pos, characteristic, value);
+            m_compositeValues.SetAt(characteristic, value);
+        }
+        m_compositeValid = true;
+    }
+}
+
+void CConfiguratorEngine::ComputeCompositeValues(CCompositeValueMap& out) {
+    // A combination rule holds only when its characteristics (all, or one of them, as the page's
+    // policy says) show one of the rule's values, so only rules that name a value shown now can
+    // hold: one statement reads those rules whole (through the value index), however many rules
+    // the product has. A characteristic that shows no value reads as -1, which can match too.
+    CString chosen(u"-1");
+    POSITION pos = m_mapControls.GetStartPosition();
+    while (pos) {
+        IValueList* list = nullptr;
+        CParamItem* item = nullptr;
+        m_mapControls.GetNextAssoc(pos, list, item);
+        CString id;
+        id.Format(u",%d", CurrentValueOf(list));
+        chosen += id;
+    }
     CString sql;
-    sql.Format(u"select ID from CompositeCharacteristic where OfferItemID = %d group by ID", m_nOfferItemId);
-    CStringArray rules;
-    QueryValues(sql, &rules);
-    for (int i = 0; i < rules.GetSize(); ++i) {
-        const int rule = ToInt(rules[i]);
-        sql.Format(u"select characteristicId,characteristicValueId from CompositeCharacteristic where id = %d", rule);
-        CUIIValueTable rows;
-        if (Query(sql, rows) <= 0) continue;
+    sql.Format(u"select ID,characteristicId,characteristicValueId,compositeCharacteristicId,compositeCharacteristicValueId from CompositeCharacteristic where ID in (select v.ID from CompositeCharacteristic v where v.characteristicValueId in (%s) and exists (select 1 from CompositeCharacteristic o where o.OfferItemID = %d and o.ID = v.ID)) order by ID",
+               chosen.GetString(), m_nOfferItemId);
+    CUIIValueTable rows;
+    if (Query(sql, rows) <= 0) return;
+    // The rows of one rule follow each other; rules come in the order of their ids, so that a later
+    // rule replaces an earlier value of the same composite characteristic.
+    for (int first = 0; first < rows.GetRowCount();) {
+        const CString rule = rows.GetValueAt(first, 0);
+        int end = first + 1;
+        while (end < rows.GetRowCount() && rows.GetValueAt(end, 0) == rule) ++end;
         // Values of one characteristic are alternatives; all characteristics must agree.
         CAllowedValueMap alternatives;
-        for (int r = 0; r < rows.GetRowCount(); ++r)
-            alternatives[ToInt(rows.GetValueAt(r, 0))].Add(ToInt(rows.GetValueAt(r, 1)));
+        for (int r = first; r < end; ++r) alternatives[ToInt(rows.GetValueAt(r, 1))].Add(ToInt(rows.GetValueAt(r, 2)));
         const bool anyOne = m_policies.compositeRuleOnAnyCondition;
         bool holds = !anyOne;
-        POSITION pos = alternatives.GetStartPosition();
-        while (pos && holds != anyOne) {
+        POSITION at = alternatives.GetStartPosition();
+        while (at && holds != anyOne) {
             int characteristic = 0;
             CValueIdArray values;
-            alternatives.GetNextAssoc(pos, characteristic, values);
+            alternatives.GetNextAssoc(at, characteristic, values);
             bool agrees = false;
             if (m_policies.choiceSource == CEnginePolicies::ChoiceSource::ChoiceMap) {
                 int choice = -1;
@@ -250,23 +326,24 @@ void CConfiguratorEngine::GetCompositeValues(CCompositeValueMap& out) {
                 agrees = ContainsId(values, choice);
             } else {
                 // Any control of the characteristic (radio buttons make several) may hold it.
-                POSITION at = m_mapControls.GetStartPosition();
-                while (at && !agrees) {
+                POSITION control = m_mapControls.GetStartPosition();
+                while (control && !agrees) {
                     IValueList* list = nullptr;
                     CParamItem* item = nullptr;
-                    m_mapControls.GetNextAssoc(at, list, item);
+                    m_mapControls.GetNextAssoc(control, list, item);
                     if (item->m_nCharacteristicId == characteristic) agrees = ContainsId(values, CurrentValueOf(list));
                 }
             }
             holds = agrees;
         }
-        if (!holds) continue;
-        sql.Format(u"select compositeCharacteristicId,compositeCharacteristicValueId \t\t\t\t\t\tfrom CompositeCharacteristic where id = %d \t\t\t\t\t\tgroup by compositeCharacteristicId,compositeCharacteristicValueId",
-                   rule);
-        CUIIValueTable implied;
-        Query(sql, implied);
-        for (int r = 0; r < implied.GetRowCount(); ++r)
-            out.SetAt(ToInt(implied.GetValueAt(r, 0)), ToInt(implied.GetValueAt(r, 1)));
+        if (holds) {
+            // The implied pairs in the order of (characteristic, value), each once.
+            std::vector<std::pair<int, int>> implied;
+            for (int r = first; r < end; ++r) implied.emplace_back(ToInt(rows.GetValueAt(r, 3)), ToInt(rows.GetValueAt(r, 4)));
+            std::sort(implied.begin(), implied.end());
+            for (const auto& [characteristic, value] : implied) out.SetAt(characteristic, value);
+        }
+        first = end;
     }
 }
 
@@ -306,9 +383,12 @@ BOOL CConfiguratorEngine::ApplyConstraints(IValueList* list) {
         allowed.GetNextAssoc(pos, characteristic, ids);
         IValueList* target = FindListByCharacteristic(characteristic);
         if (!target) continue;
+        // A refill that records its lone row keeps that record.
+        const bool recordsLoneRow = m_policies.loneRow == CEnginePolicies::LoneRow::SelectRecordAndConstrain;
+        if (recordsLoneRow) m_mapRows.RemoveKey(target);
         RefillAllowedValues(target, ids);
         if (m_policies.choiceSource == CEnginePolicies::ChoiceSource::ChoiceMap) m_mapChoices.RemoveKey(target);
-        else m_mapRows.RemoveKey(target);
+        else if (!recordsLoneRow) m_mapRows.RemoveKey(target);
     }
     return TRUE;
 }

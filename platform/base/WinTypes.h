@@ -54,6 +54,8 @@ using LPINT = int*;
 #define L_T(x) u##x
 
 constexpr int MAX_PATH = 260;
+// The one error code both the system layer and the network layer give.
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 
 constexpr WORD LOWORD(DWORD_PTR v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD_PTR v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }

@@ -1,19 +1,4 @@
-// The exception an automation call of an embedded control throws (by pointer, freed with Delete)
-// when the control reports a failure, such as going back with no previous page.
+// The automation exception lives in the base layer, where the document layer throws it too.
 #pragma once
 
-#include "platform/base/CString.h"
-#include "platform/base/WinTypes.h"
-
-class COleDispatchException {
-public:
-    COleDispatchException(CString description, HRESULT error) : m_strDescription(std::move(description)), m_scError(error) {}
-    virtual ~COleDispatchException() = default;
-
-    void Delete() { delete this; }
-    CString GetErrorMessage() const { return m_strDescription; }
-
-    WORD m_wCode = 0;
-    CString m_strDescription;
-    HRESULT m_scError;
-};
+#include "platform/base/COleDispatchException.h"

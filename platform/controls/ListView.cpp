@@ -99,7 +99,9 @@ int ListView::InsertItem(const LVITEM& in) {
     }
     m_items.insert(m_items.begin() + at, item);
     if (m_selectionMark >= at) ++m_selectionMark;
-    Layout();
+    // While redrawing is off the list is laid out once, when it is switched on again: filling a
+    // list of many items then costs no measuring per item.
+    if (m_redraw) Layout();
     InvalidateRect(m_hwnd, nullptr, TRUE);
     NotifyItem(LVN_INSERTITEM, at, 0, 0, 0);
     return at;

@@ -283,7 +283,16 @@ Node* TreeView::Insert(const TVINSERTSTRUCT& in) {
     Node* raw = node.get();
     m_live.insert(raw);
     kids.insert(kids.begin() + static_cast<long>(at), std::move(node));
-    Rebuild();
+    // A node beneath a collapsed parent adds no row (a catalogue fills thousands of those at
+    // start-up); only the parent's button may change.
+    bool shown = true;
+    for (const Node* p = parent; p != &m_root; p = p->parent)
+        if (!Expanded(p)) {
+            shown = false;
+            break;
+        }
+    if (shown) Rebuild();
+    else InvalidateRect(m_hwnd, nullptr, TRUE);
     return raw;
 }
 
@@ -617,7 +626,9 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         // The selected state bit only highlights the item: the selected item itself changes by
         // TVM_SELECTITEM or the user, which are told to the parent.
         if (it->mask & TVIF_STATE) n->state = (n->state & ~it->stateMask) | (it->state & it->stateMask);
-        Rebuild();
+        // Item data and pictures change no row: a repaint shows them.
+        if (it->mask & (TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN)) Rebuild();
+        else InvalidateRect(m_hwnd, nullptr, TRUE);
         return TRUE;
     }
     case TVM_GETITEMSTATE: {

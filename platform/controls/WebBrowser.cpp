@@ -118,6 +118,7 @@ BOOL WebBrowser::Load(const CString& url, bool reload) {
     m_pageCache.clear();
     RemoveTempFile();
     m_scrollY = 0;
+    m_notifiedPdfPage = -1;
 
     WebContent page = WebLoader::Load(url, reload);
     if (page.loaded) {
@@ -301,16 +302,66 @@ void WebBrowser::LayoutText(int width) {
 
 void WebBrowser::LayoutPdf(int width) {
     if (!m_pdf) return;
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int viewHeight = std::max(1, static_cast<int>(client.bottom - client.top) - 2 * kPdfGap);
     int top = kPdfGap;
-    const int pageWidth = std::max(1, width - 2 * kPdfGap);
+    const int fullWidth = std::max(1, width - 2 * kPdfGap);
     for (int i = 0; i < m_pdf->GetPageCount(); ++i) {
         double w = 0, h = 0;
         if (!m_pdf->GetPageSize(i, &w, &h) || w <= 0 || h <= 0) continue;
-        int height = std::max(1, static_cast<int>(h * pageWidth / w + 0.5));
-        m_pages.push_back(PdfPageSlot{top, height, pageWidth});
+        double scale = fullWidth / w;
+        if (m_pdfFit == PdfFit::Page) scale = std::min(scale, viewHeight / h);
+        const int pageWidth = std::max(1, static_cast<int>(w * scale + 0.5));
+        const int height = std::max(1, static_cast<int>(h * scale + 0.5));
+        const int left = kPdfGap + std::max(0, (fullWidth - pageWidth) / 2);
+        m_pages.push_back(PdfPageSlot{left, top, height, pageWidth});
         top += height + kPdfGap;
     }
     m_contentHeight = m_pages.empty() ? 0 : top;
+}
+
+void WebBrowser::SetPdfFit(PdfFit fit) {
+    if (fit == m_pdfFit) return;
+    const int page = GetPdfPage();
+    m_pdfFit = fit;
+    if (!m_hwnd || m_content != Content::Pdf) return;
+    Layout();
+    // The page read before stays the page in view.
+    if (page >= 0) {
+        m_scrollY = -1;
+        ShowPdfPage(page);
+    }
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+int WebBrowser::GetPdfPage() const {
+    if (m_content != Content::Pdf || m_pages.empty() || !m_hwnd) return -1;
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int probe = m_scrollY + (client.bottom - client.top) / 3;
+    int page = 0;
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i].top <= probe) page = static_cast<int>(i);
+    return page;
+}
+
+void WebBrowser::ShowPdfPage(int page) {
+    if (m_content != Content::Pdf || m_pages.empty()) return;
+    page = std::clamp(page, 0, static_cast<int>(m_pages.size()) - 1);
+    ScrollTo(m_pages[static_cast<size_t>(page)].top - kPdfGap);
+    NotifyPdfPage();
+}
+
+void WebBrowser::NotifyPdfPage() {
+    if (!m_hwnd || m_content != Content::Pdf) return;
+    const int page = GetPdfPage();
+    if (page == m_notifiedPdfPage) return;
+    m_notifiedPdfPage = page;
+    if (HWND parent = GetParent(m_hwnd)) {
+        const int id = static_cast<int>(GetDlgCtrlID(m_hwnd));
+        SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, WBN_PDFPAGECHANGED), reinterpret_cast<LPARAM>(m_hwnd));
+    }
 }
 
 void WebBrowser::UpdateScrollBar() {
@@ -339,6 +390,7 @@ void WebBrowser::ScrollTo(int y) {
     m_scrollY = pos;
     UpdateScrollBar();
     InvalidateRect(m_hwnd, nullptr, FALSE);
+    NotifyPdfPage();
 }
 
 // ---- painting ----
@@ -387,7 +439,7 @@ void WebBrowser::PaintPdf(CDC* dc, const RECT& client) {
         int top = slot.top - m_scrollY;
         if (top + slot.height < client.top) continue;
         if (top > client.bottom) break;
-        RECT pageRect{kPdfGap, top, kPdfGap + slot.width, top + slot.height};
+        RECT pageRect{slot.left, top, slot.left + slot.width, top + slot.height};
         dc->FillSolidRect(&pageRect, kPageColour);
         const int index = static_cast<int>(i);
         auto cached = m_pageCache.find(index);
@@ -464,8 +516,9 @@ LRESULT WebBrowser::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
         m_hwnd = nullptr;
         break;
     case WM_SIZE:
-        if (LOWORD(lParam) != m_layoutWidth) Layout();
+        if (LOWORD(lParam) != m_layoutWidth || m_pdfFit == PdfFit::Page) Layout();
         else UpdateScrollBar();
+        NotifyPdfPage();
         if (m_live) m_live->Place();
         InvalidateRect(hWnd, nullptr, FALSE);
         return 0;

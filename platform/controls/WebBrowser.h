@@ -30,6 +30,9 @@ namespace qv {
 class PdfDocument;
 
 // "{8856F961-340A-11D0-A96B-00C04FD705A2}".
+// Sent to the parent as WM_COMMAND (control id, this code; the control's window) after the view
+// of a PDF document moved to another page, so that a page number shown beside it can follow.
+constexpr WORD WBN_PDFPAGECHANGED = 0x0501;
 extern const char16_t kWebBrowserClassName[];
 // Registers the window class (once; later calls do nothing).
 void RegisterWebBrowserClass();
@@ -68,6 +71,15 @@ public:
     IHTMLDocument2* CreateDocument() const;
 
     int GetPdfPageCount() const;
+    // How the pages of a PDF document are scaled: to the width of the view (the default, so that
+    // text is read at the largest size the view allows) or each whole page in view.
+    enum class PdfFit { Width, Page };
+    void SetPdfFit(PdfFit fit);
+    PdfFit GetPdfFit() const { return m_pdfFit; }
+    // The page in view (0-based): the page under the upper third of the view; -1 without pages.
+    int GetPdfPage() const;
+    // Scrolls the top of the page (0-based, clamped to the document) to the top of the view.
+    void ShowPdfPage(int page);
     // The height of everything shown, in pixels, and the current scroll position.
     int GetContentHeight() const { return m_contentHeight; }
     int GetScrollPos() const { return m_scrollY; }
@@ -88,6 +100,7 @@ private:
         bool bold = false;
     };
     struct PdfPageSlot {
+        int left = 0;
         int top = 0;
         int height = 0;
         int width = 0;
@@ -104,6 +117,7 @@ private:
     void OnVScroll(int code);
     void OnClick(int x, int y);
     void RemoveTempFile();
+    void NotifyPdfPage();
     CFont* TextFont(bool link, bool bold);
 
     HWND m_hwnd = nullptr;
@@ -114,6 +128,8 @@ private:
     std::unique_ptr<PdfDocument> m_pdf;
     std::string m_tempFile;  // a fetched PDF document, read from disk by the renderer
     std::vector<PdfPageSlot> m_pages;
+    PdfFit m_pdfFit = PdfFit::Width;
+    int m_notifiedPdfPage = -1;
     std::map<int, ArgbBuffer> m_pageCache;  // rendered pages at the current width
     std::vector<Fragment> m_fragments;
     int m_lineHeight = 16;

@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,29 @@ std::string DeclaredType(const MdbHandle* mdb, const MdbColumn* col) {
     }
 }
 
+// The bind buffer of a column. The library writes each value as text (UTF-8 with its terminating
+// zero) of at most the handle's bind size. Numbers, dates, flags and ids have short texts whatever
+// the file holds, so they get small buffers. Text, memo, OLE and binary values are as long as the
+// file says (a damaged file may say anything), so they get the whole bind size; their buffers are
+// never filled in advance, so only the pages that a value really uses are taken.
+size_t BindBufferSize(const MdbHandle* mdb, const MdbColumn* col) {
+    size_t need = static_cast<size_t>(mdb->bind_size);
+    switch (col->col_type) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_DATETIME:
+    case MDB_REPID: need = 64; break;
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC: need = 1024; break;  // the fixed-point text of a large double runs long
+    default: break;
+    }
+    return std::min(need, static_cast<size_t>(mdb->bind_size)) + 1;
+}
+
 bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
     MdbTableDef* table = mdb_read_table(entry);
     if (!table) return false;
@@ -68,7 +93,7 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
     const unsigned ncols = table->num_cols;
     std::string create = "CREATE TABLE " + Quote(table->name) + " (";
     std::string insert = "INSERT INTO " + Quote(table->name) + " VALUES (";
-    std::vector<std::vector<char>> buffers(ncols, std::vector<char>(mdb->bind_size + 1));
+    std::vector<std::unique_ptr<char[]>> buffers(ncols);
     std::vector<int> lengths(ncols, 0);
     std::vector<int> types(ncols, 0);
     for (unsigned i = 0; ok && i < ncols; ++i) {
@@ -76,7 +101,9 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
         create += (i ? ", " : "") + Quote(col->name) + " " + DeclaredType(mdb, col);
         insert += i ? ", ?" : "?";
         types[i] = col->col_type;
-        mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].data(), &lengths[i]);
+        buffers[i].reset(new char[BindBufferSize(mdb, col)]);  // left unfilled on purpose
+        buffers[i][0] = '\0';
+        mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].get(), &lengths[i]);
     }
     create += ")";
     insert += ")";
@@ -95,7 +122,7 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
                     // Access keeps true as -1, and statements compare with True as -1.
                     sqlite3_bind_int(stmt, col, buffers[i][0] == '0' ? 0 : -1);
                 } else {
-                    sqlite3_bind_text(stmt, col, buffers[i].data(), lengths[i], SQLITE_TRANSIENT);
+                    sqlite3_bind_text(stmt, col, buffers[i].get(), lengths[i], SQLITE_TRANSIENT);
                 }
             }
             ok = sqlite3_step(stmt) == SQLITE_DONE;

@@ -63,9 +63,37 @@ void LeftFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text16(ctx, text, n * 2, SQLITE_TRANSIENT);
 }
 
+void TextFunctionCall(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const int units = sqlite3_value_bytes16(argv[0]) / 2;
+    auto fn = reinterpret_cast<Connection::TextFunction>(sqlite3_user_data(ctx));
+    const CString result = fn(CString(text, text ? units : 0));
+    sqlite3_result_text16(ctx, result.GetString(), result.GetLength() * 2, SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 Connection::~Connection() = default;
+
+void Connection::CreateTextFunction(const char* name, TextFunction fn) {
+    auto session = Session();
+    auto create = [&] {
+        return sqlite3_create_function_v2(session->db, name, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, reinterpret_cast<void*>(fn),
+                                          TextFunctionCall, nullptr, nullptr, nullptr);
+    };
+    // A function cannot be replaced while recordsets still read from the engine: they read their
+    // remaining rows first.
+    int rc = create();
+    if (rc == SQLITE_BUSY) {
+        session->ReleaseReaders();
+        rc = create();
+    }
+    if (rc != SQLITE_OK) session->FailFromEngine();
+}
 
 void Connection::Open(const CString& connectionString, const CString& userId, const CString& password, long options) {
     Close();
@@ -161,6 +189,14 @@ void Connection::RollbackTrans() {
     auto session = Session();
     if (sqlite3_get_autocommit(session->db)) return;  // nothing open: the engine already rolled back
     Execute(u"ROLLBACK", nullptr, adCmdText);
+}
+
+void Connection::BeginReadBatch() {
+    if (m_session) m_session->BeginReadBatch();
+}
+
+void Connection::EndReadBatch() {
+    if (m_session) m_session->EndReadBatch();
 }
 
 _RecordsetPtr Connection::OpenSchema(SchemaEnum schema) {

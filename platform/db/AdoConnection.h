@@ -32,8 +32,18 @@ public:
     long BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    // The reads between these share one read transaction (see qv::db::Session); they nest, and
+    // do nothing on a closed connection.
+    void BeginReadBatch();
+    void EndReadBatch();
     // adSchemaTables: one row per table (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE).
     _RecordsetPtr OpenSchema(SchemaEnum schema);
+
+    // A deterministic SQL function name(text) of this connection's statements, answered by fn
+    // (NULL stays NULL); a later call with the same name replaces it. Lets a statement compare
+    // against text the database stores encoded. Raises _com_error when the connection is closed.
+    using TextFunction = CString (*)(const CString& text);
+    void CreateTextFunction(const char* name, TextFunction fn);
 
     // The open database, for the recordsets and commands of this layer.
     std::shared_ptr<qv::db::Session> Session() const;

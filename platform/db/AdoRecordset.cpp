@@ -39,6 +39,18 @@ void Recordset::Attach(std::shared_ptr<qv::db::Session> session, qv::db::Stateme
     m_session = std::move(session);
     m_stmt = std::make_unique<qv::db::Statement>(std::move(stmt));
     sqlite3_stmt* raw = m_stmt->get();
+    ReadColumns();
+    m_open = true;
+    m_session->readers.push_back(this);
+    // A statement kept from before a change of the schema is prepared again by its first step:
+    // its columns are read again then.
+    const int prepared = sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_REPREPARE, 0);
+    Step();
+    if (sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_REPREPARE, 0) != prepared) ReadColumns();
+}
+
+void Recordset::ReadColumns() {
+    sqlite3_stmt* raw = m_stmt->get();
     const int count = sqlite3_column_count(raw);
     m_columns.clear();
     m_columns.reserve(count);
@@ -48,9 +60,6 @@ void Recordset::Attach(std::shared_ptr<qv::db::Session> session, qv::db::Stateme
         c.type = qv::db::ColumnTypeOfDeclared(sqlite3_column_decltype(raw, i));
         m_columns.push_back(std::move(c));
     }
-    m_open = true;
-    m_session->readers.push_back(this);
-    Step();
 }
 
 void Recordset::Buffer() {

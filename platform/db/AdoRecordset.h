@@ -75,6 +75,7 @@ private:
     struct Column;
     long IndexOf(const _variant_t& index) const;
     void Step();
+    void ReadColumns();
     void Unregister();
     void RequireOpen() const;
 

@@ -11,7 +11,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace qv::db {
 
@@ -21,18 +23,80 @@ Statement& Statement::operator=(Statement&& o) noexcept {
     if (this != &o) {
         reset();
         m_stmt = o.m_stmt;
+        m_cache = std::move(o.m_cache);
+        m_key = std::move(o.m_key);
         o.m_stmt = nullptr;
     }
     return *this;
 }
 
 void Statement::reset() {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    if (m_stmt) {
+        if (auto cache = m_cache.lock()) cache->Give(m_key, m_stmt);
+        else sqlite3_finalize(m_stmt);
+    }
     m_stmt = nullptr;
+    m_cache.reset();
+}
+
+StatementCache::~StatementCache() { Clear(); }
+
+size_t StatementCache::HashOf(const CString& text) {
+    return std::hash<std::u16string_view>()(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+}
+
+sqlite3_stmt* StatementCache::Take(const CString& text) {
+    if (m_idle.empty()) return nullptr;
+    const size_t hash = HashOf(text);
+    for (size_t i = m_idle.size(); i-- > 0;) {
+        if (m_idle[i].hash == hash && m_idle[i].text == text) {
+            sqlite3_stmt* stmt = m_idle[i].stmt;
+            m_idle.erase(m_idle.begin() + static_cast<std::ptrdiff_t>(i));
+            return stmt;
+        }
+    }
+    return nullptr;
+}
+
+void StatementCache::Give(const CString& text, sqlite3_stmt* stmt) {
+    // A statement goes back reset, so that it holds no read lock and no rows while it waits.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_idle.size() >= kCapacity) {
+        sqlite3_finalize(m_idle.front().stmt);
+        m_idle.erase(m_idle.begin());
+    }
+    m_idle.push_back({HashOf(text), text, stmt});
+}
+
+void StatementCache::Clear() {
+    for (const Entry& e : m_idle) sqlite3_finalize(e.stmt);
+    m_idle.clear();
 }
 
 Session::~Session() {
-    if (db) sqlite3_close_v2(db);
+    cache->Clear();
+    if (db) {
+        if (readTransactionOpen && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+}
+
+void Session::BeginReadBatch() {
+    if (readBatchDepth++ > 0 || !db || !sqlite3_get_autocommit(db)) return;
+    // A deferred transaction: the first read takes the lock, and keeps it until the batch ends.
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) readTransactionOpen = true;
+}
+
+void Session::EndReadBatch() {
+    if (readBatchDepth == 0 || --readBatchDepth > 0) return;
+    EndReadTransaction();
+}
+
+void Session::EndReadTransaction() const {
+    if (!readTransactionOpen) return;
+    readTransactionOpen = false;
+    if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void Session::Fail(HRESULT hr, const CString& description) const { throw _com_error(hr, description, source); }
@@ -51,8 +115,30 @@ void Session::FailFromEngine() const {
     }
 }
 
+namespace {
+
+// BEGIN, COMMIT and their kin count as read-only to the engine, but they must not run inside the
+// read transaction of a batch.
+bool ControlsTransactions(sqlite3_stmt* stmt) {
+    const char* p = sqlite3_sql(stmt);
+    while (p && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    if (!p) return false;
+    for (const char* word : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"}) {
+        const size_t n = std::strlen(word);
+        if (sqlite3_strnicmp(p, word, static_cast<int>(n)) == 0 && !std::isalnum(static_cast<unsigned char>(p[n])) && p[n] != '_')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Statement Session::Prepare(const CString& jetText) const {
     if (!db) Fail(ADO_E_OBJECTCLOSED, u"Operation is not allowed when the object is closed.");
+    if (sqlite3_stmt* cached = cache->Take(jetText)) {
+        if (readTransactionOpen && (!sqlite3_stmt_readonly(cached) || ControlsTransactions(cached))) EndReadTransaction();
+        return Statement(cached, cache, jetText);
+    }
     const CString sql = RewriteJetSql(jetText);
     sqlite3_stmt* raw = nullptr;
     const void* tail = nullptr;
@@ -66,7 +152,11 @@ Statement Session::Prepare(const CString& jetText) const {
         if (*p != u';' && !IsSpaceChar(*p)) Fail(DB_E_ERRORSINCOMMAND, u"Characters found after end of SQL statement.");
     }
     if (readOnly && !sqlite3_stmt_readonly(raw)) Fail(E_FAIL, u"Cannot update. Database or object is read-only.");
-    return stmt;
+    const bool control = ControlsTransactions(raw);
+    if (readTransactionOpen && (!sqlite3_stmt_readonly(raw) || control)) EndReadTransaction();
+    // Only reads are kept: a write runs once, and a transaction statement is cheap to prepare.
+    if (!sqlite3_stmt_readonly(raw) || control) return stmt;
+    return Statement(stmt.release(), cache, jetText);
 }
 
 void Session::Run(const Statement& stmt) const {

@@ -1,5 +1,6 @@
 #include "platform/net/CInternetSession.h"
 
+#include "platform/net/CFtpConnection.h"
 #include "platform/net/CHttpConnection.h"
 #include "platform/net/CHttpFile.h"
 #include "platform/net/CInternetException.h"
@@ -56,6 +57,11 @@ CHttpConnection* CInternetSession::GetHttpConnection(LPCTSTR server, DWORD flags
     if (port == INTERNET_INVALID_PORT_NUMBER)
         port = (flags & INTERNET_FLAG_SECURE) ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
     return new CHttpConnection(this, server, port, flags);
+}
+
+CFtpConnection* CInternetSession::GetFtpConnection(LPCTSTR server, LPCTSTR userName, LPCTSTR password,
+                                                   INTERNET_PORT port, BOOL passive) {
+    return new CFtpConnection(this, server, userName, password, port, passive);
 }
 
 CHttpFile* CInternetSession::OpenURL(LPCTSTR url, DWORD_PTR context, DWORD flags, LPCTSTR headers,

@@ -7,6 +7,7 @@
 #include "platform/base/CString.h"
 #include "platform/net/WinInet.h"
 
+class CFtpConnection;
 class CHttpConnection;
 class CHttpFile;
 
@@ -30,6 +31,10 @@ public:
                                        LPCTSTR userName = nullptr, LPCTSTR password = nullptr);
     CHttpConnection* GetHttpConnection(LPCTSTR server, DWORD flags, INTERNET_PORT port = INTERNET_INVALID_PORT_NUMBER,
                                        LPCTSTR userName = nullptr, LPCTSTR password = nullptr);
+    // Connects and logs in (see CFtpConnection); throws CInternetException* on failure. The caller
+    // deletes the connection.
+    CFtpConnection* GetFtpConnection(LPCTSTR server, LPCTSTR userName = nullptr, LPCTSTR password = nullptr,
+                                     INTERNET_PORT port = INTERNET_INVALID_PORT_NUMBER, BOOL passive = FALSE);
     // Sends a GET for an http or https URL and returns the opened reply; throws CInternetException*
     // when no reply arrives.
     CHttpFile* OpenURL(LPCTSTR url, DWORD_PTR context = 1, DWORD flags = INTERNET_FLAG_TRANSFER_ASCII,

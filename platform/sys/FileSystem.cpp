@@ -190,3 +190,14 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) {
     if (!file) qv::SetLastErrorFromErrno(errno);
     return file;
 }
+
+namespace qv {
+
+BOOL IsReadableRegularFile(const CString& path) {
+    const std::string p = ResolvePath(path);
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FALSE;
+    return ::access(p.c_str(), R_OK) == 0 ? TRUE : FALSE;
+}
+
+}  // namespace qv

@@ -2,6 +2,7 @@
 // Failures set the thread's last error (LastError.h).
 #pragma once
 
+#include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 #include "platform/sys/LastError.h"
 
@@ -53,3 +54,9 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode);
 #define GetFileAttributes GetFileAttributesW
 #define SetFileAttributes SetFileAttributesW
 #define PathFileExists PathFileExistsW
+
+namespace qv {
+// TRUE for a regular file (a link to one counts) that this process can open for reading; FALSE
+// for folders, devices, pipes and sockets, which no one means to hand over as a document.
+BOOL IsReadableRegularFile(const CString& path);
+}  // namespace qv

@@ -1,7 +1,12 @@
 #include "platform/win/HostChoice.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace qv {
 
@@ -21,11 +26,32 @@ bool Named(const char* var) {
 
 void SetLiveHostFactory(LiveHostFactory factory) { Factory() = factory; }
 
+namespace {
+
+// The live host of a program that does not link it: the module beside the executable registers
+// its factory as it loads. Missing or unloadable, the process stays headless.
+void LoadLiveHostModule() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return;
+    exe[n] = '\0';
+    std::string path(exe);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return;
+    path.resize(slash + 1);
+    path += "qvlive.so";
+    if (::access(path.c_str(), R_OK) != 0) return;
+    if (!::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) std::fprintf(stderr, "live host: %s\n", ::dlerror());
+}
+
+}  // namespace
+
 HostKind ChooseHost() {
     const char* wanted = std::getenv("QV_HOST");
     bool live = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
     if (wanted && std::strcmp(wanted, "headless") == 0) live = false;
     if (wanted && std::strcmp(wanted, "live") == 0) live = true;
+    if (live && !Factory()) LoadLiveHostModule();
     if (live && Factory()) {
         if (std::unique_ptr<Host> host = Factory()()) {
             SetHost(std::move(host));

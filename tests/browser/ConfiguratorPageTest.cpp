@@ -7,8 +7,10 @@
 #include "browser/NodePages.h"
 #include "common/Globals.h"
 #include "configurator/CDlgDynamicParam.h"
+#include "configurator/CDlgMatchTable.h"
 #include "configurator/CDlgPLC.h"
 #include "configurator/CDlgParam.h"
+#include "configurator/CDlgParamTab.h"
 #include "data/NodeTypes.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
@@ -37,7 +39,8 @@ class PlaceholderPage : public CWnd {};
 
 CWnd* MakePage(const NodePageRequest& request, CWnd* parent) {
     if (request.Type == NodeType::ListConfigurator || request.Type == NodeType::PlcConfigurator ||
-        request.Type == NodeType::DynamicConfigurator) {
+        request.Type == NodeType::DynamicConfigurator || request.Type == NodeType::TabbedConfigurator ||
+        request.Type == NodeType::MatchTableConfigurator) {
         SetNodePageFactory(nullptr);
         CWnd* page = CreateNodePage(request, parent);
         SetNodePageFactory(&MakePage);
@@ -243,6 +246,70 @@ TEST_F(ConfiguratorPageTest, TheDynamicAndTheRackNodesOpenTheirPages) {
         // Back from the rack to the family's page.
         user.Click(rack->GetDlgItem(IDC_PLC_BACK));
         EXPECT_EQ(ShownPage(dlg), family);
+    }));
+    EXPECT_TRUE(ran);
+}
+
+// The row-driven pages' lists of a characteristic name: the one shown.
+CListCtrl* ShownList(CRowDrivenPage& page, const char* name) {
+    for (CToolTipListCtrl* list : page.Lists()) {
+        const CParamItem* item = page.ItemOf(list);
+        if (item && item->m_strCharacteristicName.ToUtf8() == name && list->IsWindowVisible()) return list;
+    }
+    return nullptr;
+}
+
+TEST_F(ConfiguratorPageTest, TheTabbedAndMatchTableNodesOpenPagesWhosePicksNarrow) {
+    bool ran = false;
+    EXPECT_FALSE(Start([&](CDlgMain& dlg) {
+        ran = true;
+        dlg.MoveWindow(0, 0, 1000, 700, TRUE);
+        auto pick = [&](CRowDrivenPage& page, const char* listName, const char* rowText) {
+            CListCtrl* list = ShownList(page, listName);
+            ASSERT_TRUE(list) << listName;
+            const Texts rows = Rows(list);
+            const auto at = std::find(rows.begin(), rows.end(), rowText);
+            ASSERT_NE(at, rows.end()) << rowText;
+            CRect rc;
+            ASSERT_TRUE(list->GetItemRect(static_cast<int>(at - rows.begin()), &rc, LVIR_LABEL));
+            user.Click(list, rc.CenterPoint());
+        };
+
+        // QVM3: the trip unit's currents follow the frame chosen in the body's tab.
+        ClickNode(dlg, "QVM3 塑壳断路器");
+        auto* tabbed = dynamic_cast<CDlgParamTab*>(ShownPage(dlg));
+        ASSERT_TRUE(tabbed);
+        EXPECT_EQ(tabbed->m_nOfferItemId, 1002);
+        EXPECT_EQ(tabbed->m_nFolderId, 102);
+        ASSERT_EQ(tabbed->m_tabCtrl.GetItemCount(), 3);
+        pick(*tabbed, "壳架电流", "630A");
+        CRect tab;
+        ASSERT_TRUE(tabbed->m_tabCtrl.GetItemRect(1, &tab));
+        user.Click(&tabbed->m_tabCtrl, tab.CenterPoint());
+        EXPECT_EQ(tabbed->m_nShownSubProductId, 1022);
+        pick(*tabbed, "脱扣器型式", "电子式");
+        EXPECT_EQ(Rows(ShownList(*tabbed, "额定电流")), (Texts{"400A", "630A"}));
+        pick(*tabbed, "额定电流", "630A");
+        EXPECT_EQ(Text(tabbed, IDC_PARAM_DIM_TEXT), CString(u"QVM3-630/3E 630"));
+        user.Click(tabbed->GetDlgItem(IDC_PARAM_COPY_TO_CURRENT));
+        CString clip;
+        ASSERT_TRUE(qv::Headless().GetClipboardText(clip));
+        EXPECT_EQ(clip, CString(u"QVM3-630/3E 630"));
+
+        // The transfer switches and isolators: one picture button per product.
+        ClickNode(dlg, "双电源与隔离开关");
+        auto* match = dynamic_cast<CDlgMatchTable*>(ShownPage(dlg));
+        ASSERT_TRUE(match);
+        EXPECT_EQ(match->m_nFolderId, 104);
+        ASSERT_EQ(match->m_rack.GetButtonCount(), 4);
+        EXPECT_EQ(Text(match, IDC_PARAM_NAME), CString(u"QVQ1-63 双电源自动转换开关"));
+        pick(*match, "极数", "3P");
+        EXPECT_EQ(Rows(ShownList(*match, "额定电流")), (Texts{"16A", "32A", "63A"}));
+        user.Click(match->m_rack.GetButton(2), CPoint(20, 20));
+        EXPECT_EQ(match->m_nShownProductId, 1033);
+        EXPECT_EQ(Text(match, IDC_PARAM_NAME), CString(u"QVG1-63 隔离开关"));
+        pick(*match, "极数", "4P");
+        EXPECT_EQ(Text(match, IDC_PARAM_DIM_TEXT), CString(u"QVG1-63/4P 16"));
     }));
     EXPECT_TRUE(ran);
 }

@@ -623,8 +623,9 @@ std::string SolidBmp(BYTE r, BYTE g, BYTE b) {
     return bmp;
 }
 
-// Node i keeps picture i whatever happens to the pictures of the nodes before it.
-TEST(FolderImageList, MissingOrForeignPicturesKeepThePositionsOfTheOthers) {
+// Each picture file is read once and shared by every node that names it; a node whose picture is
+// missing, of another kind or unreadable takes no image, and the others keep theirs.
+TEST(FolderImageList, OneImagePerPictureFileAndNoneForNodesWithoutOne) {
     qvtest::TempDir dir;
     qvtest::WriteFile(dir / "red.bmp", SolidBmp(255, 0, 0));
     qvtest::WriteFile(dir / "blue.BMP", SolidBmp(0, 0, 255));
@@ -632,16 +633,19 @@ TEST(FolderImageList, MissingOrForeignPicturesKeepThePositionsOfTheOthers) {
     qvtest::WriteFile(dir / "broken.png", "not a picture");
     const CString base = CString::FromUtf8(dir.path().string()) + u"\\";
     CStringArray paths;
-    for (const char16_t* name : {u"red.bmp", u"missing.bmp", u"notes.txt", u"broken.png", u"", u"blue.BMP"})
+    for (const char16_t* name : {u"red.bmp", u"missing.bmp", u"notes.txt", u"broken.png", u"", u"blue.BMP", u"red.bmp", u"broken.png"})
         paths.Add(base + name);
+    paths[4] = CString();
     CDlgMain dlg;
-    std::unique_ptr<CImageList> list(dlg.CreateFolderImageList(paths, 16, 16));
+    CArray<int> nodeImages;
+    std::unique_ptr<CImageList> list(dlg.CreateFolderImageList(paths, 16, 16, &nodeImages));
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->GetImageCount(), 6);
+    ASSERT_EQ(list->GetImageCount(), 2);
+    ASSERT_EQ(nodeImages.GetSize(), paths.GetSize());
+    const int expected[] = {0, -1, -1, -1, -1, 1, 0, -1};
+    for (int i = 0; i < paths.GetSize(); ++i) EXPECT_EQ(nodeImages[i], expected[i]) << i;
     EXPECT_EQ(qv::ImageListPixels(list->GetSafeHandle(), 0)[0] & 0xFFFFFFu, 0xFF0000u);
-    EXPECT_EQ(qv::ImageListPixels(list->GetSafeHandle(), 5)[0] & 0xFFFFFFu, 0x0000FFu);
-    // The others are empty: nothing of them is drawn.
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(qv::ImageListPixels(list->GetSafeHandle(), i)[0] >> 24, 0u) << i;
+    EXPECT_EQ(qv::ImageListPixels(list->GetSafeHandle(), 1)[0] & 0xFFFFFFu, 0x0000FFu);
 
     EXPECT_EQ(dlg.CreateFolderImageList(CStringArray(), 16, 16), nullptr);
 }

@@ -2,7 +2,9 @@
 // the chosen one returned, the status line showing the choice shortened.
 #include "tests/platform/win/WinTestSupport.h"
 
+#include "common/CBrowseFolder.h"
 #include "common/CFolderDialog.h"
+#include "platform/controls/CFileDialog.h"
 
 namespace qvtest {
 namespace {
@@ -76,6 +78,72 @@ TEST_F(FolderDialogTest, AFolderWithoutUsablePathIsNoChoice) {
     CFolderDialog dlg(u"C:\\图纸");
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ(CString(u"C:\\图纸"), dlg.GetFolderPath());
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The choosers of CBrowseFolder on the same responders: the folder chooser hands back a folder
+// with one final backslash; the file chooser appends every chosen path.
+class BrowseChooserTest : public WinTest {
+protected:
+    void TearDown() override {
+        Host().SetFolderResponder(nullptr);
+        Host().SetFileResponder(nullptr);
+        WinTest::TearDown();
+    }
+};
+
+TEST_F(BrowseChooserTest, BrowseForFolderOpensOnTheFolderAndEndsTheChoiceInOneBackslash) {
+    struct Case {
+        const char16_t* chosen;
+        const char16_t* expected;
+    };
+    for (const Case& c : {Case{u"C:\\", u"C:\\"}, Case{u"D:\\图纸库\\\\", u"D:\\图纸库\\"}, Case{u"/home/u/图纸/", u"/home/u/图纸\\"}}) {
+        Host().SetFolderResponder([&](const qv::FolderDialogRequest& r, CString& folder) {
+            EXPECT_EQ(CString(u"D:\\旧"), r.initialFolder);
+            EXPECT_EQ(CString(u"选择文件夹"), r.title);
+            EXPECT_EQ(BIF_NEWDIALOGSTYLE | BIF_EDITBOX, r.flags);
+            folder = c.chosen;
+            return true;
+        });
+        CString folder = u"D:\\旧";
+        EXPECT_TRUE(CBrowseFolder::BrowseForFolder(nullptr, &folder, u"选择文件夹"));
+        EXPECT_EQ(CString(c.expected), folder);
+    }
+    Host().SetFolderResponder(nullptr);
+    CString folder = u"D:\\旧";
+    EXPECT_FALSE(CBrowseFolder::BrowseForFolder(nullptr, &folder, u"选择文件夹"));
+    EXPECT_EQ(CString(u"D:\\旧"), folder);
+}
+
+TEST_F(BrowseChooserTest, SelectFilesAppendsTheChosenPathsAndMovesTheFolder) {
+    Host().SetFileResponder([](const qv::FileDialogRequest& r, std::vector<CString>& chosen) {
+        EXPECT_TRUE(r.open);
+        EXPECT_EQ(CString(u"D:\\图纸"), r.initialFolder);
+        EXPECT_EQ(CString(u"选择图纸"), r.title);
+        EXPECT_EQ(CString(u"图纸 (*.dwg)|*.dwg||"), r.filter);
+        const DWORD flags = OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+        EXPECT_EQ(flags, r.flags & flags);
+        chosen = {u"E:\\新\\a.dwg", u"E:\\新\\b.dwg"};
+        return true;
+    });
+    CStringArray out;
+    CString folder = u"D:\\图纸";
+    EXPECT_EQ(2, CBrowseFolder::SelectFiles(&out, u"图纸 (*.dwg)|*.dwg||", &folder, u"选择图纸"));
+    ASSERT_EQ(2, out.GetSize());
+    EXPECT_EQ(CString(u"E:\\新\\a.dwg"), out[0]);
+    EXPECT_EQ(CString(u"E:\\新\\b.dwg"), out[1]);
+    EXPECT_EQ(CString(u"E:\\新\\"), folder);
+
+    // Cancelled: -1, nothing changes.
+    Host().SetFileResponder(nullptr);
+    EXPECT_EQ(-1, CBrowseFolder::SelectFiles(&out, u"图纸 (*.dwg)|*.dwg||", &folder, u""));
+    EXPECT_EQ(2, out.GetSize());
+    EXPECT_EQ(CString(u"E:\\新\\"), folder);
 }
 
 }  // namespace

@@ -145,6 +145,52 @@ TEST_F(PropagationTest, CompositeRuleNeedsEveryCharacteristicAndNarrowsThroughIt
     EXPECT_EQ(page->m_strDimText, CString(u"XA2-K2"));
 }
 
+// A click reads the combination rules once, shared by propagation, attachments and annotation,
+// and only the rules that name a value chosen now: rules that cannot apply add no statement.
+TEST_F(PropagationTest, CombinationRulesAreReadOncePerClickAndOnlyWhereTheyCanApply) {
+    Combination(1, 1, {{A, 112}, {C, 131}}, K, 162);
+    Condition(1, 1, 0, K, 162, {141, 142});
+    Open(1);
+    Click(C, "c1");
+    std::vector<CString> log;
+    page->SetStatementObserver([&log](const CString& sql) { log.push_back(sql); });
+    auto ruleReads = [&log] {
+        int n = 0;
+        for (const CString& sql : log)
+            if (sql.Find(u"from CompositeCharacteristic ") >= 0) ++n;
+        return n;
+    };
+    Click(A, "a2");
+    EXPECT_EQ(ruleReads(), 1);
+    EXPECT_EQ(List(D).Texts(), (Texts{"d1", "d2"}));
+    EXPECT_EQ(page->m_strDimText, CString(u"XA2-K2"));
+    const size_t statements = log.size();
+
+    // A hundred rules on values nobody chose, and one whose other half is not chosen.
+    page->SetStatementObserver({});
+    for (int id = 2; id <= 101; ++id) Combination(1, id, {{B, 121 + id % 4}, {D, 141 + id % 3}}, K, 161);
+    Combination(1, 102, {{A, 112}, {B, 124}}, K, 161);
+    Flush();
+    Click(A, "a2");  // deselect
+    log.clear();
+    page->SetStatementObserver([&log](const CString& sql) { log.push_back(sql); });
+    Click(A, "a2");
+    EXPECT_EQ(log.size(), statements);
+    EXPECT_EQ(ruleReads(), 1);
+    EXPECT_EQ(List(D).Texts(), (Texts{"d1", "d2"}));
+    EXPECT_EQ(page->m_strDimText, CString(u"XA2-K2"));
+
+    // Outside a click every call reads afresh.
+    log.clear();
+    CCompositeValueMap composites;
+    page->GetCompositeValues(composites);
+    page->GetCompositeValues(composites);
+    EXPECT_EQ(ruleReads(), 2);
+    int value = 0;
+    ASSERT_TRUE(composites.Lookup(K, value));
+    EXPECT_EQ(value, 162);
+}
+
 TEST_F(PropagationTest, MultipleChoiceKeepsCheckMarksThroughPropagation) {
     Cstic(1, 17, u"M", {{u"m1", u"P"}, {u"m2", u"Q"}, {u"m3", u"R"}}, 1);
     Exec(u"update offerItem set DimensionRule = 'M=<%M%>' where offerItemId = 1");

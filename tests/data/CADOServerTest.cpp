@@ -112,8 +112,11 @@ struct FakeList {
         columns.emplace_back(i, name);
         return i;
     }
+    int items = 0;
+    int GetItemCount() const { return items; }
     int InsertItem(int i, const CString& text) {
         cells.emplace_back(i, 0, text);
+        ++items;
         return i;
     }
     BOOL SetItemText(int i, int sub, const CString& text) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,6 +159,41 @@ TEST(CUIIValueTable, CapacityGrowthRule) {
     EXPECT_EQ(big.GetRowCount(), 3);
     big = big;
     EXPECT_EQ(big.GetRowCount(), 3);
+}
+
+// Rows handed over by move keep their values and their place, and the growth rule reads the same
+// as for copied rows; a moved-from table is empty and can be filled again.
+TEST(CUIIValueTable, MovedRowsAndTables) {
+    CUIIValueTable t;
+    t.SetFieldNames(CStringArray{u"ID", u"Name"});
+    for (int i = 0; i < 20; ++i) {
+        CStringArray row{CString::FromUtf8(std::to_string(i)), u"n"};
+        if (i % 2) t.AddRow(std::move(row));
+        else t.AddNonEmptyRow(std::move(row));
+    }
+    t.AddNonEmptyRow(CStringArray());
+    EXPECT_EQ(t.GetRowCount(), 20);
+    EXPECT_EQ(t.GetCapacity(), 32);
+    EXPECT_EQ(t.GetValue(u"id", 13), u"13");
+
+    CUIIValueRecord record(t.GetRowRecord(5));
+    CUIIValueRecord moved(std::move(record));
+    EXPECT_EQ(Items(moved), (std::vector<CString>{u"5", u"n"}));
+    record = std::move(moved);
+    EXPECT_EQ(Items(record), (std::vector<CString>{u"5", u"n"}));
+
+    CUIIValueTable taken(std::move(t));
+    EXPECT_EQ(taken.GetRowCount(), 20);
+    EXPECT_EQ(taken.GetCapacity(), 32);
+    EXPECT_EQ(taken.GetValueAt(19, 0), u"19");
+    EXPECT_EQ(t.GetRowCount(), 0);
+    EXPECT_EQ(t.GetCapacity(), 0);
+    t.AddRow(CStringArray{u"again"});
+    EXPECT_EQ(t.GetValueAt(0, 0), u"again");
+    EXPECT_EQ(t.GetCapacity(), 8);
+    t = std::move(taken);
+    EXPECT_EQ(t.GetRowCount(), 20);
+    EXPECT_EQ(t.GetFieldCount(), 2);
 }
 
 TEST(CUIIValueTable, KeysAndConditions) {

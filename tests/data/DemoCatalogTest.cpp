@@ -112,7 +112,9 @@ TEST_F(DemoCatalogTest, RulesNarrowTheChoices) {
     ASSERT_EQ(db.Query(sql, allowed), 1);
     EXPECT_EQ(allowed.GetValue(u"characteristicValueName", 0), CString(u"10kA"));
     // A nested condition below 63 A, and combination rules onto the hidden series characteristic.
-    EXPECT_EQ(Values(u"select ParentId from CompositeCharacteristicConstituent where ParentId <> 0").GetSize(), 1);
+    EXPECT_EQ(Values(u"select ParentId from CompositeCharacteristicConstituent where ParentId <> 0 and OfferItemID = 1001").GetSize(), 1);
+    // The QVM3 trip unit's currents are nested beneath the frame chosen in the body's tab.
+    EXPECT_EQ(Values(u"select ParentId from CompositeCharacteristicConstituent where ParentId <> 0 and OfferItemID = 1022").GetSize(), 6);
     EXPECT_EQ(Values(u"select ID from CompositeCharacteristic where OfferItemID = 1001 group by ID").GetSize(), 2);
 }
 

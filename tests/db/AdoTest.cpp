@@ -4,6 +4,7 @@
 #include "platform/db/DbFile.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/support/TestSupport.h"
 
@@ -92,6 +93,26 @@ TEST_F(AdoTest, NamesAndTextIgnoreCaseAndJetStatementsRun) {
     EXPECT_EQ(rs->GetCollect(_variant_t(0L)).bstrVal, CString(u"Item"));
 }
 
+CString Reversed(const CString& text) { return CString(std::u16string(text.str().rbegin(), text.str().rend())); }
+CString Bracketed(const CString& text) { return u"[" + text + u"]"; }
+
+TEST_F(AdoTest, TextFunctionsOfTheConnectionAnswerInStatements) {
+    Exec(conn, u"INSERT INTO Item (id, name) VALUES (2, '额定电流')");
+    conn->CreateTextFunction("Decoded", &Reversed);
+    _RecordsetPtr rs = conn->Execute(u"select id from Item where Decoded(name) like '%流电%' ESCAPE '\\'", nullptr, adCmdText);
+    ASSERT_FALSE(rs->GetEndOfFile());
+    EXPECT_EQ(rs->GetCollect(_variant_t(0L)).lVal, 2);
+    rs = conn->Execute(u"select Decoded(memo) from Item where id = 40000", nullptr, adCmdText);
+    EXPECT_EQ(VT_NULL, rs->GetCollect(_variant_t(0L)).vt) << "NULL stays NULL";
+    // A later function of the same name replaces the first.
+    conn->CreateTextFunction("Decoded", &Bracketed);
+    rs = conn->Execute(u"select Decoded(name) from Item where id = 2", nullptr, adCmdText);
+    EXPECT_EQ(CString(u"[额定电流]"), rs->GetCollect(_variant_t(0L)).bstrVal);
+    _ConnectionPtr closed;
+    closed.CreateInstance();
+    EXPECT_THROW(closed->CreateTextFunction("Decoded", &Reversed), _com_error);
+}
+
 TEST_F(AdoTest, SchemaCommandAndTransactions) {
     _RecordsetPtr schema = conn->OpenSchema(adSchemaTables);
     ASSERT_FALSE(schema->GetEndOfFile());
@@ -112,6 +133,74 @@ TEST_F(AdoTest, SchemaCommandAndTransactions) {
     conn->RollbackTrans();
     _RecordsetPtr rs = conn->Execute(u"SELECT count(*) FROM Item", nullptr, adCmdText);
     EXPECT_EQ(rs->GetCollect(_variant_t(0L)).lVal, 1);
+}
+
+// A statement run again is prepared once and kept; two recordsets of the same text at once
+// still read on their own, and a kept statement follows a change of the table.
+TEST_F(AdoTest, RepeatedStatementsReadAsIfPreparedAnew) {
+    Exec(conn, u"INSERT INTO Item (id, name) VALUES (1, 'one')");
+    Exec(conn, u"INSERT INTO Item (id, name) VALUES (2, 'two')");
+    const char16_t* sql = u"SELECT id FROM Item WHERE id < 10 ORDER BY id";
+    for (int round = 0; round < 3; ++round) {
+        _RecordsetPtr a = conn->Execute(sql, nullptr, adCmdText);
+        _RecordsetPtr b = conn->Execute(sql, nullptr, adCmdText);
+        ASSERT_FALSE(a->GetEndOfFile());
+        EXPECT_EQ(a->GetCollect(_variant_t(0L)).lVal, 1);
+        a->MoveNext();
+        EXPECT_EQ(a->GetCollect(_variant_t(0L)).lVal, 2);
+        EXPECT_EQ(b->GetCollect(_variant_t(0L)).lVal, 1) << round;
+        a->Close();
+        b->MoveNext();
+        b->MoveNext();
+        EXPECT_TRUE(b->GetEndOfFile());
+    }
+    _RecordsetPtr before = conn->Execute(u"SELECT * FROM Item", nullptr, adCmdText);
+    const long columns = before->GetFields()->GetCount();
+    before->Close();
+    Exec(conn, u"ALTER TABLE Item ADD extra INTEGER");
+    _RecordsetPtr after = conn->Execute(u"SELECT * FROM Item", nullptr, adCmdText);
+    EXPECT_EQ(after->GetFields()->GetCount(), columns + 1);
+}
+
+// The reads of a batch share one read transaction: another writer waits until the outermost
+// batch ends. A write or a transaction of the connection's own inside the batch ends the read
+// transaction first and lasts.
+TEST_F(AdoTest, ReadBatchesHoldOneReadTransaction) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "t.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);
+    auto otherWrites = [other] { return sqlite3_exec(other, "UPDATE Item SET small = small + 1", nullptr, nullptr, nullptr) == SQLITE_OK; };
+    auto count = [this] {
+        _RecordsetPtr rs = conn->Execute(u"SELECT count(*) FROM Item", nullptr, adCmdText);
+        return rs->GetCollect(_variant_t(0L)).lVal;
+    };
+
+    conn->BeginReadBatch();
+    conn->BeginReadBatch();
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(otherWrites());
+    conn->EndReadBatch();
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(otherWrites());
+    conn->EndReadBatch();
+    EXPECT_TRUE(otherWrites());
+
+    conn->BeginReadBatch();
+    EXPECT_EQ(count(), 1);
+    Exec(conn, u"INSERT INTO Item (id) VALUES (5)");
+    conn->BeginTrans();
+    Exec(conn, u"DELETE FROM Item");
+    conn->RollbackTrans();
+    EXPECT_EQ(count(), 2);
+    conn->EndReadBatch();
+    conn->EndReadBatch();  // unmatched: nothing
+    EXPECT_TRUE(otherWrites());
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(other, "SELECT count(*) FROM Item", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
+    sqlite3_finalize(stmt);
+    sqlite3_close(other);
 }
 
 TEST_F(AdoTest, BadStatementsRaiseWithoutRunningAnything) {

@@ -1,9 +1,13 @@
 #include "DemoCatalog.h"
+#include "DemoEtim.h"
 #include "DemoRack.h"
 
 #include "CatalogDb.h"
+#include "DemoContentPages.h"
+#include "DemoRowDriven.h"
 #include "Pictures.h"
 #include "Workbook.h"
+#include "DemoOffice.h"
 #include "common/Base64.h"
 #include "data/NodeTypes.h"
 #include "data/ProductSchema.h"
@@ -141,7 +145,7 @@ public:
     }
 
     S Workbook(const S& relative, const S& sheet, const std::vector<std::vector<S>>& rows) {
-        Write(relative, [&](const fs::path& f) { return WriteWorkbook(f, sheet, rows); });
+        Write(relative, [&](const fs::path& f) { return WriteSelectionTable(f, sheet, rows); });
         return "<%InstallPath%>" + relative;
     }
 
@@ -444,38 +448,6 @@ void WriteProducts(Demo& d) {
     }
 }
 
-void WriteEtim(Demo& d) {
-    const struct {
-        const char* catalog;
-        const char* node;
-        const char* type;
-        std::vector<const char*> parts;
-    } groups[] = {
-        {"小型断路器", "5001", "EC000042 小型断路器", {"QVB1-63C16/1", "QVB1-63C32/2", "QVB1-63D63/3"}},
-        {"剩余电流断路器", "5001", "EC000905 剩余电流断路器", {"QVL1-1PN-C16-30", "QVL1-4P-C40-300"}},
-        {"交流接触器", "5002", "EC000066 电力接触器", {"QVC1-0910-M7", "QVC1-3210-Q7", "QVC1-9511-M7"}},
-    };
-    long long id = 1;
-    for (const auto& g : groups) {
-        const S jpg = d.Picture("Image\\ETIM\\" + S(g.catalog) + ".jpg", {Drawing::Banner, 160, 120, static_cast<std::uint32_t>(id), g.catalog});
-        long long typeOrder = 1;
-        for (const char* part : g.parts) {
-            d.Insert("ETIM_Resource", {id++, S(g.catalog), jpg, S(part), S(g.node)});
-            const S p(part);
-            const std::vector<std::pair<S, S>> features = {
-                {"额定电流", p.find("63") != S::npos ? "63A" : p.find("32") != S::npos ? "32A" : p.find("95") != S::npos ? "95A" : "16A"},
-                {"极数", p.find("/3") != S::npos || p.find("4P") != S::npos ? "3" : p.find("/2") != S::npos ? "2" : "1"},
-                {"额定电压", "400V"},
-                {"安装方式", "35mm 导轨"},
-            };
-            long long featureOrder = 1;
-            for (const auto& [feature, value] : features)
-                d.Insert("ETIM_Product", {p, S(g.type), feature, value, typeOrder, featureOrder++, 1LL});
-            d.Insert("ETIM_Product", {p, S("EC001399 附件"), S("颜色"), S("灰色"), typeOrder + 1, 1LL, 1LL});
-        }
-    }
-}
-
 void WriteFolders(Demo& d) {
     auto thumb = [&](const S& name, std::uint32_t seed, const char* ext) {
         return d.Picture("Image\\Folder\\" + name + ext, {Drawing::Banner, 128, 96, seed, name});
@@ -565,8 +537,11 @@ bool WriteDemoCatalog(const fs::path& programDir, const fs::path& database, std:
     Demo d(db, programDir);
     WriteFolders(d);
     WriteProducts(d);
-    WriteEtim(d);
+    if (!WriteRowDrivenDemo(db, programDir, error)) return false;
+    if (!WriteEtimCatalog(db, programDir, error)) return false;
     WriteFixedPictures(d);
+    if (!WriteOrderTemplateSources(programDir, error)) return false;
+    if (!WriteContentPagesDemo(db, programDir, error)) return false;
     db.Commit();
     if (!d.ok()) {
         error = d.error();

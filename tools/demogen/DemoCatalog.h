@@ -14,7 +14,13 @@ bool WriteDemoCatalog(const std::filesystem::path& programDir, const std::filesy
 // Writes the settings and text files of the program directory.
 bool WriteSettingsFiles(const std::filesystem::path& programDir, std::string& error);
 
-// A large invented catalogue for measuring the statements' speed (no pictures).
-bool WriteSyntheticCatalog(const std::filesystem::path& database, std::string& error);
+// A large invented catalogue for measuring the statements' speed (no pictures): folders in whole
+// roots of 5,001 (at least the number asked for; 100,020 by default) and 5,000 products.
+bool WriteSyntheticCatalog(const std::filesystem::path& database, std::string& error, long long folders = 100020);
+
+// Adds about count folders to a written demo catalogue, beneath one new top-level folder, so that
+// the program can be timed on a catalogue of that size: families of 99 products each, showing the
+// demo's own navigation pictures (every fourth family without one).
+bool AddSyntheticFolders(const std::filesystem::path& database, long long count, std::string& error);
 
 }  // namespace demogen

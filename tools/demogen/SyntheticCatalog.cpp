@@ -2,18 +2,24 @@
 #include "DemoCatalog.h"
 #include "data/ProductSchema.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace demogen {
 
-// Sizes of the synthetic catalogue: 20 roots x 50 families x 99 leaves of folders, 5,000 products
-// of 10 characteristics with 10 values each, 20 conditions with 2 allowed values each and 10
-// combination rows per product.
+// Sizes of the synthetic catalogue: roots (20 by default) x 50 families x 99 leaves of folders,
+// 5,000 products of 10 characteristics with 10 values each, 20 conditions with 2 allowed values
+// each and 10 combination rows per product.
 namespace {
-constexpr long long kRoots = 20, kFamilies = 50, kLeaves = 99;
+constexpr long long kFamilies = 50, kLeaves = 99, kFoldersPerRoot = 1 + kFamilies * (1 + kLeaves);
 constexpr long long kProducts = 5000, kCstics = 10, kValues = 10;
 constexpr long long kConditions = 20, kCombinations = 10;
 }  // namespace
 
-bool WriteSyntheticCatalog(const std::filesystem::path& database, std::string& error) {
+bool WriteSyntheticCatalog(const std::filesystem::path& database, std::string& error, long long folders) {
+    const long long kRoots = std::max(1LL, (folders + kFoldersPerRoot - 1) / kFoldersPerRoot);
     CatalogDb db(database, ProductSchemaText());
     long long folder = 1;
     for (long long r = 0; r < kRoots; ++r) {
@@ -63,6 +69,70 @@ bool WriteSyntheticCatalog(const std::filesystem::path& database, std::string& e
         error = db.error();
         return false;
     }
+    return true;
+}
+
+bool AddSyntheticFolders(const std::filesystem::path& database, long long count, std::string& error) {
+    sqlite3* db = nullptr;
+    auto fail = [&](const char* what) {
+        error = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "cannot open");
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return false;
+    };
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return fail("open");
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    long long next = 0, order = 0;
+    std::vector<std::string> icons;
+    {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT coalesce(max(ID),0)+1, (SELECT coalesce(max(NameOrder),0)+1 FROM Folder WHERE ParentId=0) FROM Folder", -1, &q, nullptr);
+        if (sqlite3_step(q) == SQLITE_ROW) {
+            next = sqlite3_column_int64(q, 0);
+            order = sqlite3_column_int64(q, 1);
+        }
+        sqlite3_finalize(q);
+        sqlite3_prepare_v2(db, "SELECT DISTINCT SmallImage FROM Folder WHERE SmallImage <> '' ORDER BY SmallImage", -1, &q, nullptr);
+        while (sqlite3_step(q) == SQLITE_ROW) icons.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        sqlite3_finalize(q);
+    }
+    if (next == 0) return fail("read");
+    if (icons.empty()) icons.emplace_back();
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO Folder (ID,ParentId,Type,Image,SmallImage,Link,Url,FolderName,NameOrder,IsNew) VALUES (?,?,?,?,?,?,?,?,?,0)", -1,
+                           &insert, nullptr) != SQLITE_OK)
+        return fail("prepare");
+    bool ok = true;
+    auto add = [&](long long id, long long parent, long long type, const std::string& small, const std::string& link, const std::string& name,
+                   long long nameOrder) {
+        sqlite3_bind_int64(insert, 1, id);
+        sqlite3_bind_int64(insert, 2, parent);
+        sqlite3_bind_int64(insert, 3, type);
+        sqlite3_bind_text(insert, 4, "", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, small.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 6, link.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 7, "", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 8, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 9, nameOrder);
+        ok = ok && sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    };
+    // Thumbnail families (type 0) of product leaves (type 2, no link: they open nothing).
+    const long long root = next++;
+    add(root, 0, 0, icons[0], "", "规模测试", order);
+    for (long long f = 0; ok && next - root < count; ++f) {
+        const long long family = next++;
+        const std::string icon = f % 4 == 3 ? std::string() : icons[static_cast<size_t>(f) % icons.size()];
+        add(family, root, 0, icon, "", "系列 " + std::to_string(f + 1), f);
+        for (long long l = 0; l < 99 && next - root < count; ++l) {
+            const long long leaf = next++;
+            add(leaf, family, 2, icon, "", "产品 " + std::to_string(leaf), l);
+        }
+    }
+    sqlite3_finalize(insert);
+    if (!ok) return fail("insert");
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    sqlite3_close(db);
     return true;
 }
 

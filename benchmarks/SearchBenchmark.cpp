@@ -1,0 +1,223 @@
+// The search page on the large synthetic catalogue (about 100,000 nodes, 50,000 characteristics,
+// 500,000 values): a whole search as the user runs it (the five routes, the records, the
+// thumbnails, the worker started) against the statements it ran, replayed alone through the same
+// database object. The last lines give each search's ratio; the drawing-file worker's walk is
+// measured apart, as it runs beside the user-interface thread.
+#include "DemoCatalog.h"
+#include "browser/pages/CDlgFindDevice.h"
+#include "browser/pages/CatalogSearch.h"
+#include "common/Globals.h"
+#include "data/CADOServer.h"
+#include "data/CUIIValueTable.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/win/WinApi.h"
+#include "res/Resources.h"
+#include "res/resource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& CatalogPath() {
+    static const fs::path path = [] {
+        const fs::path p = fs::path(QV_BENCH_DIR) / "synthetic-catalogue.db";
+        if (!fs::exists(p)) {
+            std::string error;
+            if (!demogen::WriteSyntheticCatalog(p, error)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());
+        }
+        return p;
+    }();
+    return path;
+}
+
+struct SearchCase {
+    const char* name;
+    const char16_t* text;
+};
+
+// Narrow and broad word searches, a comparison that reaches a tenth of all values, and a
+// characteristic name that every stored name is decoded for.
+const SearchCase kCases[] = {
+    {"OneProduct", u"4321"},
+    {"CharacteristicName", u"特性"},
+    {"ValueCode", u"=5"},
+    {"EveryProduct", u"产品 4321"},
+};
+
+void WaitForWorker() {
+    while (g_bFindThreadBusy.load() != 0) std::this_thread::yield();
+}
+
+// The program directory of the page: the picture of nodes without one.
+fs::path ProgramDir() {
+    const fs::path dir = fs::path(QV_BENCH_DIR) / "search-program";
+    fs::create_directories(dir / "image");
+    return dir;
+}
+
+struct Page {
+    CWnd frame;
+    CDlgFindDevice page;
+    Page() {
+        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
+        frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 800), nullptr, 0);
+        page.m_strStartUrl = u"";
+        page.Create(IDD_FIND_DEVICE, &frame);
+        page.MoveWindow(0, 0, 1000, 800);
+        page.ShowWindow(SW_SHOW);
+    }
+    ~Page() {
+        WaitForWorker();
+        page.DestroyWindow();
+        frame.DestroyWindow();
+    }
+};
+
+bool OpenCatalogue() {
+    if (g_adoServer.Connected) return true;
+    InstallResources();
+    g_strAppDir = CString::FromUtf8(ProgramDir().string()) + u"/";
+    return g_adoServer.OpenAccessDb(CString::FromUtf8(CatalogPath().string()), u"") != 0;
+}
+
+void WholeSearch(benchmark::State& state, const SearchCase* c) {
+    if (!OpenCatalogue()) {
+        state.SkipWithError("cannot open the catalogue");
+        return;
+    }
+    Page p;
+    long long results = 0, items = 0, runs = 0;
+    for (auto _ : state) {
+        p.page.SetDlgItemText(IDC_FIND_TEXT, c->text);
+        p.page.OnSearch();
+        results += p.page.m_results.GetSize();
+        items += p.page.m_list.GetItemCount();
+        ++runs;
+        state.PauseTiming();
+        WaitForWorker();
+        qv::PumpMessages();
+        state.ResumeTiming();
+    }
+    state.counters["results"] = static_cast<double>(results) / static_cast<double>(runs ? runs : 1);
+    state.counters["items"] = static_cast<double>(items) / static_cast<double>(runs ? runs : 1);
+}
+
+// The statements of one search, as the search ran them, through the same database object: rows
+// read into value tables, nothing else.
+void StatementsAlone(benchmark::State& state, const SearchCase* c) {
+    if (!OpenCatalogue()) {
+        state.SkipWithError("cannot open the catalogue");
+        return;
+    }
+    std::vector<CString> statements;
+    {
+        CArray<CFolderRecord*, CFolderRecord*> results;
+        CatalogSearch search(g_adoServer, results, nullptr);
+        search.SetStatementLog(&statements);
+        search.Run(CString(c->text).Trim());
+        for (int i = 0; i < results.GetSize(); ++i) delete results[i];
+    }
+    for (auto _ : state) {
+        long long rows = 0;
+        for (const CString& sql : statements) {
+            CUIIValueTable table;
+            rows += g_adoServer.Query(sql, table);
+            benchmark::DoNotOptimize(table);
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["statements"] = static_cast<double>(statements.size());
+}
+
+// The worker's walk of drawing folders: 40 folders of 5 levels with 50 files each, one drawing
+// found in each folder at its deepest level.
+void DrawingWalk(benchmark::State& state) {
+    const fs::path root = fs::path(QV_BENCH_DIR) / "search-drawings";
+    CStringArray folders;
+    for (int f = 0; f < 40; ++f) {
+        fs::path folder = root / ("图纸" + std::to_string(f));
+        folders.Add(CString::FromUtf8(folder.string()));
+        fs::path level = folder;
+        for (int depth = 0; depth < 5; ++depth) {
+            level /= "层" + std::to_string(depth);
+            for (int i = 0; i < 10; ++i) {
+                const fs::path file = level / ("QV" + std::to_string(f) + "-" + std::to_string(depth * 10 + i) + (depth == 4 && i == 9 ? " 目标.DWG" : ".dwg"));
+                if (!fs::exists(file)) {
+                    fs::create_directories(level);
+                    std::ofstream(file) << "AC1015";
+                }
+            }
+        }
+    }
+    long long found = 0;
+    for (auto _ : state) {
+        CStringArray out;
+        FindDrawingFiles(folders, u"目标", u"", &out);
+        found = out.GetSize();
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            std::string name = run.run_name.str();
+            const std::string suffix = "/real_time";
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                name.resize(name.size() - suffix.size());
+            if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
+            m_times[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
+        }
+    }
+    void PrintRatios() const {
+        std::printf("\nWhole search time / time of its statements alone (at most 2 wanted):\n");
+        for (const SearchCase& c : kCases) {
+            const auto whole = m_times.find(std::string("Search/") + c.name + "/Page");
+            const auto alone = m_times.find(std::string("Search/") + c.name + "/Statements");
+            if (whole == m_times.end() || alone == m_times.end() || alone->second <= 0) continue;
+            std::printf("  %-20s %.2f\n", c.name, whole->second / alone->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CatalogPath();
+    for (const SearchCase& c : kCases) {
+        benchmark::RegisterBenchmark((std::string("Search/") + c.name + "/Page").c_str(), WholeSearch, &c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Search/") + c.name + "/Statements").c_str(), StatementsAlone, &c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("DrawingWorker/Walk200Folders2000Files", DrawingWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,175 @@
+#include "browser/pages/CDlgSubPic.h"
+
+#include "common/UiTexts.h"
+#include "browser/pages/Navigate.h"
+#include "browser/pages/ContentPages.h"
+#include "ui/JpegCopy.h"
+#include "browser/pages/PageNavigation.h"
+#include "common/Globals.h"
+#include "data/CADOServer.h"
+#include "data/CUIIValueTable.h"
+#include "platform/controls/CFileDialog.h"
+#include "platform/controls/CMenu.h"
+#include "res/resource.h"
+
+IMPLEMENT_DYNAMIC(CDlgSubPic, CSizingDialog)
+
+BEGIN_MESSAGE_MAP(CDlgSubPic, CSizingDialog)
+    ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
+    ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_BN_CLICKED(IDC_SUB_DETAILS, OnDetails)
+    ON_BN_CLICKED(IDC_SUB_DETAILS2, OnDetails2)
+    ON_COMMAND(ID_PICTURE_SAVEAS, OnSaveAs)
+    ON_STN_CLICKED(IDC_SUB_PICTURE, OnClickPicture)
+END_MESSAGE_MAP()
+
+CDlgSubPic::CDlgSubPic(CWnd* pParent) : CSizingDialog(IDD_SUB_PIC, pParent) {}
+
+CDlgSubPic::~CDlgSubPic() { FreeAll(); }
+
+void CDlgSubPic::FreeAll() {
+    delete m_pImage;
+    m_pImage = nullptr;
+    delete m_pRecord;
+    m_pRecord = nullptr;
+    delete m_pRecord2;
+    m_pRecord2 = nullptr;
+}
+
+void CDlgSubPic::DoDataExchange(CDataExchange* pDX) {
+    CSizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
+    DDX_Control(pDX, IDC_SUB_PICTURE, m_picture);
+    DDX_Text(pDX, IDC_SUB_TITLE, m_strTitle);
+}
+
+BOOL CDlgSubPic::OnInitDialog() {
+    CSizingDialog::OnInitDialog();
+    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+    ApplyUiTexts(this);
+    SetControlSize(IDC_SUB_PICTURE, 100, 100);
+    SetControlSizeX(IDC_SUB_TITLE, 100);
+    SetControlMoveX(IDC_SUB_DETAILS, 100);
+    SetControlMoveX(IDC_SUB_DETAILS2, 100);
+
+    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
+        m_btnBack.EnableWindow(FALSE);
+        m_btnBack.ShowWindow(SW_HIDE);
+    }
+    m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
+    if (g_bLeftTree) {
+        m_btnBack.SetFixedLook(0);
+        m_btnBack.ShowWindow(SW_HIDE);
+    }
+    GetDlgItem(IDC_SUB_DETAILS)->ShowWindow(SW_HIDE);
+    GetDlgItem(IDC_SUB_DETAILS2)->ShowWindow(SW_HIDE);
+
+    CString sql;
+    sql.Format(u"SELECT ID,ParentId, Type, Image,Link,Url,FolderName,IsNew FROM folder WHERE ParentId=%d ORDER BY NameOrder",
+               m_nFolderID);
+    CUIIValueTable table;
+    g_adoServer.Query(sql, table);
+    if (table.GetRowCount() < 1) {
+        AfxMessageBox(sql);
+        return FALSE;
+    }
+    CWnd* details = GetDlgItem(IDC_SUB_DETAILS);
+    details->ShowWindow(SW_SHOW);
+    m_pRecord = NewFolderRecord(table, 0, this);
+    m_strTitle = m_pRecord->FolderName;
+    if (m_pRecord->Type == -1) details->ShowWindow(SW_HIDE);
+    else details->SetWindowText(m_pRecord->Url);
+    // A file that cannot be decoded leaves an empty picture: nothing is drawn.
+    m_pImage = new Gdiplus::Image(m_pRecord->Image.GetString(), FALSE);
+
+    CWnd* details2 = GetDlgItem(IDC_SUB_DETAILS2);
+    details2->ShowWindow(SW_HIDE);
+    if (table.GetRowCount() >= 2) {
+        details2->ShowWindow(SW_SHOW);
+        m_pRecord2 = NewFolderRecord(table, 1, this);
+        if (m_pRecord2->Type == -1) details2->ShowWindow(SW_HIDE);
+        else details2->SetWindowText(m_pRecord2->Url);
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+CRect CDlgSubPic::PictureRect() const {
+    CRect box;
+    if (!m_picture.GetSafeHwnd()) return box;
+    m_picture.GetClientRect(&box);
+    // Inside the static's frame line.
+    box.DeflateRect(1, 1);
+    if (!m_pImage || m_pImage->GetLastStatus() != Gdiplus::Ok) return box;
+    return FitPictureRect(box, m_pImage->GetWidth(), m_pImage->GetHeight());
+}
+
+void CDlgSubPic::OnPaint() {
+    CPaintDC dc(this);
+    if (!m_pImage || m_pImage->GetLastStatus() != Gdiplus::Ok || !m_picture.GetSafeHwnd()) return;
+    // The static paints (and erases) its own surface first, or it would wipe the picture.
+    m_picture.UpdateWindow();
+    const CRect rc = PictureRect();
+    CClientDC pictureDC(&m_picture);
+    Gdiplus::Graphics graphics(pictureDC.GetSafeHdc());
+    graphics.DrawImage(m_pImage, Gdiplus::Rect(rc.left, rc.top, rc.Width(), rc.Height()));
+}
+
+void CDlgSubPic::OnClickPicture() {
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
+    CMenu* popupMenu = menu.GetSubMenu(0);
+    if (!popupMenu) return;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    popupMenu->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
+}
+
+void CDlgSubPic::OnSaveAs() {
+    CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING, u"jpeg Files (*.jpg)|*.jpg||", nullptr, 0,
+                    TRUE);
+    dlg.m_ofn.lpstrInitialDir = g_strAppDir.GetString();
+    if (dlg.DoModal() != IDOK) return;
+    // A failing save is not reported.
+    SaveImageAsJpeg(m_pImage, dlg.GetPathName());
+}
+
+void CDlgSubPic::OnBack() { NavigateMainDlg(NAV_BACK, m_nFolderID); }
+
+void CDlgSubPic::OnDetails() {
+    if (m_pRecord) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord));
+}
+
+void CDlgSubPic::OnDetails2() {
+    if (m_pRecord2) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord2));
+}
+
+LRESULT CDlgSubPic::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
+
+BOOL CDlgSubPic::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    return CSizingDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgSubPic::OnClose() {
+    Default();
+    DestroyWindow();
+}
+
+void CDlgSubPic::OnSize(UINT nType, int cx, int cy) {
+    if (nType == 6 || cx <= 0 || cy <= 0) return;
+    CSizingDialog::OnSize(nType, cx, cy);
+    if (m_picture.GetSafeHwnd()) m_picture.Invalidate();
+    Invalidate();
+}
+
+void CDlgSubPic::OnDestroy() {
+    FreeAll();
+    CSizingDialog::OnDestroy();
+}

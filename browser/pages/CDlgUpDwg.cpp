@@ -1,0 +1,183 @@
+#include "browser/pages/CDlgUpDwg.h"
+
+#include "common/UiTexts.h"
+#include "browser/pages/UpDwgSettings.h"
+#include "browser/pages/UploadRequest.h"
+#include "common/CIniFile.h"
+#include "common/Globals.h"
+#include "common/Placeholders.h"
+#include "platform/net/CFtpConnection.h"
+#include "platform/net/CInternetException.h"
+#include "platform/net/CInternetSession.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/LastError.h"
+#include "res/resource.h"
+
+#include <memory>
+
+namespace {
+
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kPollMs = 100;
+
+// The upload page when UpDwg.Ini names none.
+const char16_t kDefaultPage[] = u"http://drawings.quarvelin.example/Updwg/upDwg.asp";
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgUpDwg, CSizingDialog)
+
+BEGIN_MESSAGE_MAP(CDlgUpDwg, CSizingDialog)
+    ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CDlgUpDwg::CDlgUpDwg(CWnd* pParent) : CSizingDialog(IDD_UP_DWG, pParent) {}
+
+CDlgUpDwg::~CDlgUpDwg() = default;
+
+void CDlgUpDwg::DoDataExchange(CDataExchange* pDX) {
+    CSizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_UP_DWG_BROWSER, m_browser);
+}
+
+BOOL CDlgUpDwg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    return CSizingDialog::PreTranslateMessage(pMsg);
+}
+
+LRESULT CDlgUpDwg::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
+
+BOOL CDlgUpDwg::OnInitDialog() {
+    CSizingDialog::OnInitDialog();
+    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_UP_DWG) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_UP_DWG));
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+    ApplyUiTexts(this);
+    SetControlSize(&m_browser, 100, 100);
+
+    m_browser.Navigate(PageAddress());
+    m_browser.SetResizable(TRUE);
+    m_nTimerID = static_cast<int>(SetTimer(kPollTimer, kPollMs, nullptr));
+    return TRUE;
+}
+
+CString CDlgUpDwg::PageAddress() const {
+    CString address = CIniFile::GetString(u"UpDwg", u"web", kDefaultPage, g_strAppDir + u"UpDwg.Ini");
+    // The page is told the user of the per-user settings, which may differ from the start-up's.
+    address.Replace(u"<%vip%>", CIniFile::GetString(u"common", u"UserID", g_strUserID, g_strUserIni));
+    return ReplaceInstallationPlaceholders(ReplaceInstallPath(address));
+}
+
+BOOL CDlgUpDwg::ReadBody(CString* outerHtml) {
+    LPDISPATCH dispatch = m_browser.GetDocument();
+    if (!dispatch) return FALSE;
+    IHTMLDocument2* document = nullptr;
+    const HRESULT hr = dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+    dispatch->Release();
+    if (FAILED(hr) || !document) return FALSE;
+    IHTMLElement* body = nullptr;
+    document->get_body(&body);
+    document->Release();
+    if (!body) return FALSE;
+    BSTR text = nullptr;
+    const HRESULT read = body->get_outerHTML(&text);
+    body->Release();
+    if (FAILED(read) || !text) return FALSE;
+    *outerHtml = CString(text, static_cast<int>(SysStringLen(text)));
+    SysFreeString(text);
+    return TRUE;
+}
+
+void CDlgUpDwg::OnTimer(UINT_PTR nIDEvent) {
+    if (m_nTimerID < 0 || nIDEvent != static_cast<UINT_PTR>(m_nTimerID)) return;
+    if (!m_browser.GetSafeHwnd() || m_bUploading) return;
+    CString html;
+    if (!ReadBody(&html)) return;
+    if (!m_strHandledBody.IsEmpty()) {
+        if (html == m_strHandledBody) return;
+        m_strHandledBody.Empty();
+    }
+    CString localFile, remotePath;
+    if (!ParseUploadRequest(html, &localFile, &remotePath)) return;
+
+    m_bUploading = TRUE;
+    m_strHandledBody = html;
+    m_strLocalFile = localFile;
+    m_strRemotePath = remotePath;
+    try {
+        m_browser.GoBack();
+    } catch (COleDispatchException* e) {
+        e->Delete();  // no page before the request: it stays on show, and is not taken again
+    }
+    m_browser.Invalidate();
+    UploadByFtp();
+    m_bUploading = FALSE;
+}
+
+void CDlgUpDwg::UploadByFtp() {
+    if (!qv::IsReadableRegularFile(m_strLocalFile)) {
+        AfxMessageBox(u"文件不存在或无法读取, 未上传:\n" + m_strLocalFile, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const FtpUploadSettings settings = ReadFtpUploadSettings();
+    if (settings.server.IsEmpty()) {
+        AfxMessageBox(u"没有设置上传服务器 (UpDwg.Ini 中 [UpDwg] 的 FtpServer), 未上传。", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // The request comes from a web page: nothing leaves this computer without the user's word.
+    CString question;
+    question.Format(u"网页请求上传本机文件:\n%s\n到服务器 %s 的 %s\n\n是否上传?", m_strLocalFile.GetString(),
+                    settings.server.GetString(), m_strRemotePath.GetString());
+    if (MessageBox(question, u"提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+
+    CString password, passwordFile;
+    if (ReadFtpPassword(settings, &password, &passwordFile) == FtpPasswordSource::ExposedFile) {
+        AfxMessageBox(u"密码文件 " + passwordFile + u" 可被其他用户读取, 未使用。\n请设为仅本人可读 (chmod 600) 后再上传。",
+                      MB_OK | MB_ICONWARNING);
+        return;
+    }
+
+    CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
+    std::unique_ptr<CFtpConnection> ftp;
+    try {
+        ftp.reset(session.GetFtpConnection(settings.host, settings.user, password,
+                                            static_cast<INTERNET_PORT>(settings.port), FALSE));
+    } catch (CInternetException* e) {
+        const DWORD code = e->m_dwError;
+        e->Delete();
+        password.Empty();
+        session.Close();
+        ShowFailure(code);
+        return;
+    }
+    password.Empty();
+    const BOOL stored = ftp->PutFile(m_strLocalFile, m_strRemotePath, FTP_TRANSFER_TYPE_BINARY, 1);
+    const DWORD code = stored ? ERROR_SUCCESS : GetLastError();
+    ftp->Close();
+    session.Close();
+    if (stored) AfxMessageBox(u"提交成功!");
+    else ShowFailure(code);
+}
+
+void CDlgUpDwg::ShowFailure(DWORD code) {
+    CString text;
+    text.Format(u"上载文件%s失败 错误码:%d!", m_strLocalFile.GetString(), static_cast<int>(code));
+    AfxMessageBox(text);
+}
+
+void CDlgUpDwg::OnSize(UINT nType, int cx, int cy) {
+    if (nType == 6 || cx <= 0 || cy <= 0) return;
+    CSizingDialog::OnSize(nType, cx, cy);
+    if (m_browser.GetSafeHwnd()) m_browser.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CDlgUpDwg::OnClose() {
+    Default();
+    DestroyWindow();
+}
+
+void CDlgUpDwg::OnDestroy() { Default(); }

@@ -1,0 +1,54 @@
+// CDlgUpDwg: the page of a drawing upload node. It shows the upload web page and watches its body
+// every 100 ms; when the page shows an upload request, the browser goes back and the file is put
+// on the upload server by FTP. The page is remote, so it only ever proposes: the user is asked
+// before each upload, naming the local file and the destination (default No), and only a regular
+// file the program can read is sent.
+#pragma once
+
+#include "platform/Afx.h"
+#include "platform/controls/CWebBrowser2.h"
+#include "ui/CSizingDialog.h"
+
+class CDlgUpDwg : public CSizingDialog {
+    DECLARE_DYNAMIC(CDlgUpDwg)
+
+public:
+    explicit CDlgUpDwg(CWnd* pParent = nullptr);
+    ~CDlgUpDwg() override;
+
+    CWebBrowser2 m_browser;
+    // The last upload request: the local file, and the remote path with forward slashes.
+    CString m_strLocalFile;
+    CString m_strRemotePath;
+    // The polling timer (-1 until set).
+    int m_nTimerID = -1;
+    // The window that handed the node over; kept for the dispatcher, not used by the page.
+    CWnd* m_pOwner = nullptr;
+
+    // Puts the stored request's file on the upload server, after the user agreed.
+    void UploadByFtp();
+    // TRUE from the moment a request is accepted until its last message is closed.
+    BOOL IsUploading() const { return m_bUploading; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
+
+    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString PageAddress() const;
+    BOOL ReadBody(CString* outerHtml);
+    void ShowFailure(DWORD code);
+
+    BOOL m_bUploading = FALSE;
+    // The body of the request acted on last: a page still showing it (the browser could not go
+    // back, or has not yet) is not acted on twice.
+    CString m_strHandledBody;
+};

@@ -1,0 +1,82 @@
+#include "browser/pages/ContentPages.h"
+
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/FolderPaths.h"
+#include "common/Placeholders.h"
+#include "data/CUIIValueTable.h"
+#include "platform/gdiplus/Gdiplus.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner) {
+    auto* record = new CFolderRecord;
+    record->ID = FolderInt(table.GetValue(u"ID", row));
+    record->ParentId = FolderInt(table.GetValue(u"ParentId", row));
+    record->Type = FolderInt(table.GetValue(u"Type", row));
+    record->FolderName = table.GetValue(u"FolderName", row);
+    record->Image = ReplaceFolderPlaceholders(table.GetValue(u"Image", row));
+    record->Link = FolderInt(table.GetValue(u"Link", row));
+    record->Url = ExpandFolderUrl(table.GetValue(u"Url", row));
+    record->IsNew = FolderInt(table.GetValue(u"IsNew", row));
+    record->Owner = owner;
+    return record;
+}
+
+CRect FitPictureRect(const CRect& box, UINT pictureWidth, UINT pictureHeight) {
+    if (pictureWidth == 0 || pictureHeight == 0 || box.Width() <= 0 || box.Height() <= 0) return box;
+    const double scale = std::min(box.Width() / static_cast<double>(pictureWidth), box.Height() / static_cast<double>(pictureHeight));
+    const int w = std::max(1, static_cast<int>(pictureWidth * scale + 0.5));
+    const int h = std::max(1, static_cast<int>(pictureHeight * scale + 0.5));
+    const int left = box.left + (box.Width() - w) / 2;
+    const int top = box.top + (box.Height() - h) / 2;
+    return CRect(left, top, left + w, top + h);
+}
+
+Gdiplus::Bitmap* MakeDrawingPicture(int width, int height) {
+    auto* bitmap = new Gdiplus::Bitmap(width, height, Gdiplus::PixelFormat24bppRGB);
+    const Gdiplus::Color white(255, 255, 255), frame(90, 90, 90), ink(30, 80, 170);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool border = x < 8 || x >= width - 8 || y < 8 || y >= height - 8;
+            const bool edge = (x == 8 || x == width - 9) && y >= 8 && y < height - 8;
+            const bool edge2 = (y == 8 || y == height - 9) && x >= 8 && x < width - 8;
+            const bool block = x >= width / 2 && y >= height - 28 && y < height - 9 && x < width - 9 &&
+                               (y == height - 28 || x == width / 2 || y == height - 19);
+            const bool part = (y == height / 3 && x > 20 && x < width - 20) ||
+                              (x == width / 3 && y > 20 && y < height - 34) ||
+                              (x == 2 * width / 3 && y > 20 && y < height / 2);
+            Gdiplus::Color c = white;
+            if (border) c = white;
+            if (edge || edge2 || block) c = frame;
+            if (part) c = ink;
+            bitmap->SetPixel(x, y, c);
+        }
+    return bitmap;
+}
+
+
+Gdiplus::Bitmap* MakeFolderPicture(int width, int height, bool up) {
+    auto* bitmap = new Gdiplus::Bitmap(width, height, Gdiplus::PixelFormat24bppRGB);
+    const Gdiplus::Color white(255, 255, 255), folder(236, 196, 80), edge(170, 130, 30), arrow(40, 110, 190);
+    const int w = std::min(width, height * 3 / 2) * 3 / 4;
+    const int h = w * 2 / 3;
+    const int left = (width - w) / 2, top = (height - h) / 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Gdiplus::Color c = white;
+            const bool tab = x >= left && x < left + w / 3 && y >= top - h / 8 && y < top;
+            const bool body = x >= left && x < left + w && y >= top && y < top + h;
+            if (tab || body) c = folder;
+            if (body && (x == left || x == left + w - 1 || y == top || y == top + h - 1)) c = edge;
+            if (up) {
+                // An arrow pointing up over the folder: the way out to the folder above.
+                const int cx = width / 2, head = top + h / 6, stem = top + h * 5 / 6;
+                const int dy = y - head;
+                if (dy >= 0 && dy < h / 3 && std::abs(x - cx) <= dy) c = arrow;
+                if (y >= head + h / 3 && y < stem && std::abs(x - cx) <= w / 14) c = arrow;
+            }
+            bitmap->SetPixel(x, y, c);
+        }
+    return bitmap;
+}

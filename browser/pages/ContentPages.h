@@ -1,0 +1,27 @@
+// Pieces shared by the content pages of documents, pictures, the search and the drawing library:
+// a catalogue record made from one row of a Folder query, and the pictures of items that are no
+// catalogue nodes.
+#pragma once
+
+#include "platform/Afx.h"
+
+class CFolderRecord;
+class CUIIValueTable;
+namespace Gdiplus {
+class Bitmap;
+class Image;
+}
+
+// A new record (the caller's) from row `row` of a query that reads ID, ParentId, Type, Image,
+// Link, Url, FolderName and IsNew: the integers as the row's leading numbers, placeholders of
+// Image and Url replaced, Url without trailing backslashes, owner set.
+CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner);
+
+// The largest rectangle of the picture's proportions centred in box (the whole box for a picture
+// without size).
+CRect FitPictureRect(const CRect& box, UINT pictureWidth, UINT pictureHeight);
+
+// The pictures of the list items that are no catalogue nodes (new bitmaps, the caller's): a
+// drawing sheet for a drawing file, a folder, and a folder with an arrow up for "..".
+Gdiplus::Bitmap* MakeDrawingPicture(int width, int height);
+Gdiplus::Bitmap* MakeFolderPicture(int width, int height, bool up);

@@ -1,0 +1,11 @@
+// The upload request an upload web page shows in its body: the quoted notice, the local file and
+// the remote path, separated by "|".
+#pragma once
+
+#include "platform/base/CString.h"
+
+// The body element's outer HTML turned into a request: leading line breaks and one trailing line
+// feed removed, then a leading "<BODY>" and a trailing "</BODY>" (any case; a tag with attributes
+// stays); the rest must split at "|" into exactly the quoted notice "文件正在上传，请等待。。。", the
+// local file and the remote path. The remote path comes back with "/" for every "\".
+BOOL ParseUploadRequest(CString bodyHtml, CString* localFile, CString* remotePath);

@@ -1,0 +1,50 @@
+// An FTP connection opened from a CInternetSession: logged in when it is made, then files are put
+// on the server. On libcurl.
+//
+// Mode: active as asked (the server connects back to us), and when the server cannot take our
+// address or cannot reach it (the usual case behind NAT) the transfer is made again in passive
+// mode, once; later transfers of the connection go passive at once. A connection asked to be
+// passive never tries active.
+//
+// TLS: the control connection asks for TLS (AUTH TLS) first; a server that offers it gets the
+// user name and password only inside TLS, with its certificate checked against the system's
+// trusted authorities (an untrusted certificate fails the connection, nothing is sent in the
+// clear); the data connections are protected too. A plain server that refuses TLS is used in
+// plain FTP, as it always was.
+//
+// Belongs to one thread; PutFile blocks until the transfer ends.
+#pragma once
+
+#include "platform/base/CString.h"
+#include "platform/net/WinInet.h"
+
+#include <memory>
+
+class CInternetSession;
+
+class CFtpConnection {
+public:
+    // Connects and logs in; throws CInternetException* (ERROR_INTERNET_LOGIN_FAILURE for a refused
+    // login, ERROR_INTERNET_CANNOT_CONNECT, ERROR_INTERNET_SEC_INVALID_CERT...) on failure.
+    CFtpConnection(CInternetSession* session, LPCTSTR server, LPCTSTR userName, LPCTSTR password,
+                   INTERNET_PORT port = INTERNET_DEFAULT_FTP_PORT, BOOL passive = FALSE);
+    virtual ~CFtpConnection();
+    CFtpConnection(const CFtpConnection&) = delete;
+    CFtpConnection& operator=(const CFtpConnection&) = delete;
+
+    // Stores the local file under the remote path (relative to the login folder; a leading "/"
+    // makes it absolute). FALSE with the last error set on failure: ERROR_FILE_NOT_FOUND for a
+    // local file that is not a readable regular file, ERROR_INVALID_PARAMETER for a remote path
+    // with control characters, an ERROR_INTERNET_* code for a failed transfer.
+    BOOL PutFile(LPCTSTR localFile, LPCTSTR remoteFile, DWORD flags = FTP_TRANSFER_TYPE_BINARY, DWORD_PTR context = 1);
+    virtual void Close();
+
+    // The server's or the library's words on the last failure (never the password); empty after success.
+    CString GetLastErrorText() const;
+    // TRUE once the connection has gone over to passive mode (asked for, or fallen back to).
+    BOOL IsPassive() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,604 @@
+#include "platform/office/NumberFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qv::office {
+
+namespace {
+
+// The built-in formats; the short date ones (14, 22) as the spreadsheet shows them in Chinese.
+const char* const kBuiltin[] = {
+    "General", "0", "0.00", "#,##0", "#,##0.00", "\"$\"#,##0_);(\"$\"#,##0)", "\"$\"#,##0_);[Red](\"$\"#,##0)",
+    "\"$\"#,##0.00_);(\"$\"#,##0.00)", "\"$\"#,##0.00_);[Red](\"$\"#,##0.00)", "0%", "0.00%", "0.00E+00", "# ?/?",
+    "# ?\?/??", "yyyy/m/d", "d-mmm-yy", "d-mmm", "mmm-yy", "h:mm AM/PM", "h:mm:ss AM/PM", "h:mm", "h:mm:ss",
+    "yyyy/m/d h:mm"};
+
+// Splits a code into its sections at ";" outside quotes, brackets and escapes.
+std::vector<std::string> Sections(const std::string& code) {
+    std::vector<std::string> out(1);
+    bool quote = false, bracket = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '\\' && !quote && i + 1 < code.size()) {
+            out.back() += c;
+            out.back() += code[++i];
+            continue;
+        }
+        if (c == '"') quote = !quote;
+        else if (c == '[' && !quote) bracket = true;
+        else if (c == ']' && !quote) bracket = false;
+        if (c == ';' && !quote && !bracket) {
+            out.emplace_back();
+            continue;
+        }
+        out.back() += c;
+    }
+    return out;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The decimal digits of |v| rounded half away from zero to decimals places, from its first 15
+// significant digits (so 2.675 shows as 2.68, as in the spreadsheet, not 2.67).
+void RoundDigits(double v, int decimals, std::string& intPart, std::string& fracPart) {
+    v = std::fabs(v);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    std::string mantissa;
+    for (const char* p = buf; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') mantissa += *p;
+    int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+    // digits = mantissa, the decimal point after (exp10 + 1) digits.
+    int pointPos = exp10 + 1;
+    std::string digits = mantissa;
+    if (pointPos <= 0) {
+        digits.insert(0, static_cast<std::size_t>(-pointPos + 1), '0');
+        pointPos = 1;
+    }
+    if (static_cast<int>(digits.size()) < pointPos + decimals + 1) digits.append(static_cast<std::size_t>(pointPos + decimals + 1 - static_cast<int>(digits.size())), '0');
+    const int keep = pointPos + decimals;
+    const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+        int i = keep - 1;
+        for (; i >= 0; --i) {
+            if (digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i)] = '0';
+            else {
+                ++digits[static_cast<std::size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++pointPos;
+        }
+    }
+    intPart = digits.substr(0, static_cast<std::size_t>(pointPos));
+    fracPart = digits.substr(static_cast<std::size_t>(pointPos));
+    std::size_t nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+}
+
+std::string Group(const std::string& digits) {
+    std::string out;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[static_cast<std::size_t>(i)];
+    }
+    return out;
+}
+
+// Days since 1899-12-30 with the spreadsheet's 1900 leap-year day (serial 60 = 29 Feb 1900).
+void SerialToDate(long serial, int& y, int& m, int& d) {
+    if (serial == 60) {
+        y = 1900, m = 2, d = 29;
+        return;
+    }
+    if (serial < 60) ++serial;
+    // Civil date from days since 1970-01-01.
+    long z = serial - 25569 + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"};
+const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+std::string Two(int v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+struct Token {
+    enum Kind { Literal, Date, Digit, Point, Comma, Percent, Exp, TextAt } kind;
+    std::string text;
+};
+
+// Tokens of one section; brackets are dropped except a currency symbol "[$X-nnn]".
+std::vector<Token> Tokenize(const std::string& s, bool date) {
+    std::vector<Token> out;
+    auto lit = [&](const std::string& t) {
+        if (!out.empty() && out.back().kind == Token::Literal) out.back().text += t;
+        else out.push_back({Token::Literal, t});
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '"') {
+            std::size_t j = s.find('"', i + 1);
+            if (j == std::string::npos) j = s.size();
+            lit(s.substr(i + 1, j - i - 1));
+            i = j;
+        } else if (c == '\\' && i + 1 < s.size()) {
+            // One escaped character; a multi-byte UTF-8 character is taken whole.
+            std::size_t j = i + 2;
+            while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+            lit(s.substr(i + 1, j - i - 1));
+            i = j - 1;
+        } else if (c == '_' && i + 1 < s.size()) {
+            lit(" ");
+            ++i;
+        } else if (c == '*' && i + 1 < s.size()) {
+            ++i;
+        } else if (c == '[') {
+            std::size_t j = s.find(']', i);
+            if (j == std::string::npos) j = s.size();
+            const std::string inner = s.substr(i + 1, j - i - 1);
+            if (!inner.empty() && inner[0] == '$') lit(inner.substr(1, inner.find('-') == std::string::npos ? std::string::npos : inner.find('-') - 1));
+            else if (date && !inner.empty() && (Lower(inner[0]) == 'h' || Lower(inner[0]) == 'm' || Lower(inner[0]) == 's'))
+                out.push_back({Token::Date, "[" + inner + "]"});
+            i = j;
+        } else if (c == '@') {
+            out.push_back({Token::TextAt, "@"});
+        } else if (date) {
+            const char l = Lower(c);
+            if (l == 'y' || l == 'm' || l == 'd' || l == 'h' || l == 's' || l == 'e') {
+                std::size_t j = i;
+                while (j < s.size() && Lower(s[j]) == l) ++j;
+                std::string t(j - i, l);
+                out.push_back({Token::Date, t});
+                i = j - 1;
+            } else if (s.compare(i, 5, "AM/PM") == 0 || s.compare(i, 5, "am/pm") == 0) {
+                out.push_back({Token::Date, "AM/PM"});
+                i += 4;
+            } else if (s.compare(i, 3, "A/P") == 0 || s.compare(i, 3, "a/p") == 0) {
+                out.push_back({Token::Date, "A/P"});
+                i += 2;
+            } else if (c == '0' && !out.empty() && out.back().kind == Token::Point) {
+                std::size_t j = i;
+                while (j < s.size() && s[j] == '0') ++j;
+                out.push_back({Token::Date, std::string(j - i, '0')});
+                i = j - 1;
+            } else if (c == '.' && i + 1 < s.size() && s[i + 1] == '0') {
+                out.push_back({Token::Point, "."});
+            } else {
+                lit(std::string(1, c));
+            }
+        } else if (c == '0' || c == '#' || c == '?') {
+            out.push_back({Token::Digit, std::string(1, c)});
+        } else if (c == '.') {
+            out.push_back({Token::Point, "."});
+        } else if (c == ',') {
+            out.push_back({Token::Comma, ","});
+        } else if (c == '%') {
+            out.push_back({Token::Percent, "%"});
+        } else if ((c == 'E' || c == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
+            out.push_back({Token::Exp, std::string(1, s[i + 1])});
+            ++i;
+        } else {
+            lit(std::string(1, c));
+        }
+    }
+    return out;
+}
+
+bool HasDateTokens(const std::string& section) {
+    bool quote = false;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const char c = section[i];
+        if (c == '"') quote = !quote;
+        if (quote) continue;
+        if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+            continue;
+        }
+        if (c == '[') {
+            const std::size_t j = section.find(']', i);
+            const std::string inner = section.substr(i + 1, j == std::string::npos ? std::string::npos : j - i - 1);
+            if (!inner.empty() && (Lower(inner[0]) == 'h' || Lower(inner[0]) == 's' || (Lower(inner[0]) == 'm' && inner.find(':') == std::string::npos && inner.size() <= 2)))
+                return true;
+            if (j == std::string::npos) break;
+            i = j;
+            continue;
+        }
+        const char l = Lower(c);
+        if (l == 'y' || l == 'd' || l == 'h' || l == 's' || l == 'm') return true;
+    }
+    return false;
+}
+
+std::string FormatDate(double v, const std::vector<Token>& tokens) {
+    bool ampm = false;
+    int fracDigits = 0;
+    for (const Token& t : tokens) {
+        if (t.kind == Token::Date && (t.text == "AM/PM" || t.text == "A/P")) ampm = true;
+        if (t.kind == Token::Date && t.text[0] == '0') fracDigits = static_cast<int>(t.text.size());
+    }
+    const double scale = std::pow(10.0, fracDigits);
+    double totalUnits = std::round(v * 86400.0 * scale);
+    long days = static_cast<long>(std::floor(totalUnits / (86400.0 * scale)));
+    double rest = totalUnits - static_cast<double>(days) * 86400.0 * scale;
+    long secondsOfDay = static_cast<long>(rest / scale);
+    const long fraction = static_cast<long>(rest - static_cast<double>(secondsOfDay) * scale);
+    int y = 0, mo = 0, d = 0;
+    SerialToDate(days, y, mo, d);
+    const int hour = static_cast<int>(secondsOfDay / 3600), minute = static_cast<int>(secondsOfDay / 60 % 60), second = static_cast<int>(secondsOfDay % 60);
+    std::string out;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != Token::Date) {
+            if (t.kind == Token::Point) out += '.';
+            else out += t.text;
+            continue;
+        }
+        const char k = t.text[0];
+        const std::size_t n = t.text.size();
+        if (k == 'y' || k == 'e') {
+            out += (n <= 2 && k == 'y') ? Two(y % 100) : std::to_string(y);
+        } else if (k == 'm') {
+            // Minutes right after hours or right before seconds; else the month.
+            bool minutes = false;
+            for (std::size_t j = i; j-- > 0;) {
+                if (tokens[j].kind == Token::Date) {
+                    minutes = tokens[j].text[0] == 'h' || tokens[j].text.rfind("[h", 0) == 0;
+                    break;
+                }
+            }
+            for (std::size_t j = i + 1; !minutes && j < tokens.size(); ++j) {
+                if (tokens[j].kind == Token::Date) {
+                    minutes = tokens[j].text[0] == 's';
+                    break;
+                }
+            }
+            if (minutes) out += n >= 2 ? Two(minute) : std::to_string(minute);
+            else if (n == 1) out += std::to_string(mo);
+            else if (n == 2) out += Two(mo);
+            else if (n == 3) out += std::string(kMonths[mo - 1]).substr(0, 3);
+            else if (n == 5) out += std::string(kMonths[mo - 1]).substr(0, 1);
+            else out += kMonths[mo - 1];
+        } else if (k == 'd') {
+            if (n == 1) out += std::to_string(d);
+            else if (n == 2) out += Two(d);
+            else {
+                const int weekday = static_cast<int>(((days - 1) % 7 + 7) % 7);  // serial 1 was a Sunday
+                out += n == 3 ? std::string(kDays[weekday]).substr(0, 3) : kDays[weekday];
+            }
+        } else if (k == 'h') {
+            int h = hour;
+            if (ampm) h = h % 12 == 0 ? 12 : h % 12;
+            out += n >= 2 ? Two(h) : std::to_string(h);
+        } else if (k == 's') {
+            out += n >= 2 ? Two(second) : std::to_string(second);
+        } else if (k == '[') {
+            const char unit = Lower(t.text[1]);
+            const long total = days * 86400 + secondsOfDay;
+            const long value = unit == 'h' ? total / 3600 : unit == 'm' ? total / 60 : total;
+            out += std::to_string(value);
+        } else if (k == '0') {
+            char b[32];
+            std::snprintf(b, sizeof b, "%0*ld", fracDigits, fraction);
+            out += b;
+        } else if (t.text == "AM/PM") {
+            out += hour < 12 ? "AM" : "PM";
+        } else if (t.text == "A/P") {
+            out += hour < 12 ? "A" : "P";
+        }
+    }
+    return out;
+}
+
+std::string FormatDigits(double v, const std::vector<Token>& tokens) {
+    int intZeros = 0, intPlaces = 0, fracPlaces = 0, percents = 0, scaleCommas = 0;
+    bool point = false, grouping = false, exp = false;
+    int expZeros = 0;
+    char expSign = '+';
+    int lastDigit = -1;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == Token::Digit) lastDigit = static_cast<int>(i);
+    std::vector<char> fracKinds;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == Token::Exp) {
+            exp = true;
+            expSign = t.text[0];
+        } else if (t.kind == Token::Digit) {
+            if (exp) ++expZeros;
+            else if (point) {
+                ++fracPlaces;
+                fracKinds.push_back(t.text[0]);
+            } else {
+                ++intPlaces;
+                if (t.text[0] == '0') ++intZeros;
+            }
+        } else if (t.kind == Token::Point && !exp) {
+            point = true;
+        } else if (t.kind == Token::Comma) {
+            if (static_cast<int>(i) > lastDigit || (!point && i + 1 < tokens.size() && tokens[i + 1].kind != Token::Digit)) ++scaleCommas;
+            else if (!point) grouping = true;
+        } else if (t.kind == Token::Percent) {
+            ++percents;
+        }
+    }
+    double x = std::fabs(v) * std::pow(100.0, percents) / std::pow(1000.0, scaleCommas);
+    int exponent = 0;
+    if (exp && x != 0) {
+        exponent = static_cast<int>(std::floor(std::log10(x)));
+        if (intPlaces > 1) exponent = static_cast<int>(std::floor(static_cast<double>(exponent) / intPlaces)) * intPlaces;
+        else exponent -= std::max(0, intPlaces - 1);
+        x /= std::pow(10.0, exponent);
+    }
+    std::string ip, fp;
+    RoundDigits(x, fracPlaces, ip, fp);
+    if (exp && ip.size() > static_cast<std::size_t>(std::max(1, intPlaces))) {
+        exponent += 1;
+        RoundDigits(x / 10, fracPlaces, ip, fp);
+    }
+    if (ip == "0" && intZeros == 0) ip.clear();
+    while (static_cast<int>(ip.size()) < intZeros) ip.insert(ip.begin(), '0');
+    if (grouping) ip = Group(ip);
+    // Optional fraction places drop trailing zeros ("#") or show a space ("?").
+    for (int k = fracPlaces - 1; k >= 0; --k) {
+        if (fp[static_cast<std::size_t>(k)] != '0' || fracKinds[static_cast<std::size_t>(k)] == '0') break;
+        if (fracKinds[static_cast<std::size_t>(k)] == '#') fp.erase(static_cast<std::size_t>(k));
+        else fp[static_cast<std::size_t>(k)] = ' ';
+    }
+    std::string out;
+    bool intDone = false, fracDone = false, expDone = false;
+    bool seenPoint = false, seenExp = false;
+    for (const Token& t : tokens) {
+        switch (t.kind) {
+        case Token::Digit:
+            if (seenExp) {
+                if (!expDone) {
+                    std::string e = std::to_string(std::abs(exponent));
+                    while (static_cast<int>(e.size()) < expZeros) e.insert(e.begin(), '0');
+                    out += e;
+                    expDone = true;
+                }
+            } else if (seenPoint) {
+                if (!fracDone) out += fp, fracDone = true;
+            } else if (!intDone) {
+                out += ip, intDone = true;
+            }
+            break;
+        case Token::Point:
+            if (!intDone) out += ip, intDone = true;
+            out += '.';
+            seenPoint = true;
+            break;
+        case Token::Exp:
+            if (!intDone) out += ip, intDone = true;
+            if (seenPoint && !fracDone) out += fp, fracDone = true;
+            out += 'E';
+            out += exponent < 0 ? "-" : (expSign == '+' ? "+" : "");
+            seenExp = true;
+            break;
+        case Token::Percent: out += '%'; break;
+        case Token::Comma: break;
+        case Token::TextAt: break;
+        default: out += t.text;
+        }
+    }
+    if (!intDone && !point && intPlaces == 0 && fracPlaces == 0) {
+        // A section of literals only ("-" for zero, say) shows just them.
+    }
+    // A point with no fraction places to show it ("0." ) stays, as the spreadsheet shows it.
+    return out;
+}
+
+// A fraction format ("# ?/?", "?/??", "# ?/8"): an optional whole part, then the numerator and
+// the denominator, "?" places padded with spaces; without a whole part the fraction is improper.
+// Returns false when the section is not one.
+bool FormatFraction(double v, const std::string& section, std::string& out) {
+    // Placeholder groups outside quotes: [whole] numerator "/" denominator.
+    std::string plain;
+    bool quote = false;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const char c = section[i];
+        if (c == '"') quote = !quote;
+        else if (!quote && c == '[') {
+            const std::size_t j = section.find(']', i);
+            if (j == std::string::npos) break;
+            i = j;
+        } else if (!quote) plain += c;
+    }
+    const std::size_t slash = plain.find('/');
+    if (slash == std::string::npos) return false;
+    std::size_t a = slash;
+    while (a > 0 && (plain[a - 1] == '?' || plain[a - 1] == '#' || plain[a - 1] == '0')) --a;
+    std::size_t b = slash + 1;
+    while (b < plain.size() && (plain[b] == '?' || plain[b] == '#' || plain[b] == '0' || (plain[b] >= '1' && plain[b] <= '9'))) ++b;
+    if (a == slash || b == slash + 1) return false;
+    const std::string numerator = plain.substr(a, slash - a), denominator = plain.substr(slash + 1, b - slash - 1);
+    std::string whole;
+    std::size_t w = a;
+    while (w > 0 && plain[w - 1] == ' ') --w;
+    std::size_t w0 = w;
+    while (w0 > 0 && (plain[w0 - 1] == '?' || plain[w0 - 1] == '#' || plain[w0 - 1] == '0' || plain[w0 - 1] == ',')) --w0;
+    if (w0 < w) whole = plain.substr(w0, w - w0);
+    const bool fixed = denominator.find_first_of("123456789") == 0;
+    const double x = std::fabs(v);
+    long ip = whole.empty() ? 0 : static_cast<long>(std::floor(x));
+    const double f = whole.empty() ? x : x - static_cast<double>(ip);
+    long n = 0, d = 1;
+    if (fixed) {
+        d = std::atol(denominator.c_str());
+        n = std::lround(f * static_cast<double>(d));
+    } else {
+        long maxDen = 1;
+        for (std::size_t k = 0; k < denominator.size(); ++k) maxDen *= 10;
+        maxDen -= 1;
+        double best = 2;
+        for (long den = 1; den <= maxDen; ++den) {
+            const long num = std::lround(f * static_cast<double>(den));
+            const double err = std::fabs(f - static_cast<double>(num) / static_cast<double>(den));
+            if (err < best - 1e-12) best = err, n = num, d = den;
+        }
+    }
+    if (!whole.empty() && n == d && !fixed) ip += 1, n = 0;
+    auto pad = [](std::string text, const std::string& places, bool left) {
+        std::size_t q = 0;
+        for (char c : places) q += c == '?' ? 1 : 0;
+        while (text.size() < places.size() && q > 0) {
+            text = left ? " " + text : text + " ";
+            --q;
+        }
+        return text;
+    };
+    out = v < 0 && (ip != 0 || n != 0) ? "-" : "";
+    if (!whole.empty()) {
+        if (n == 0) {
+            out += std::to_string(ip) + std::string(1 + numerator.size() + 1 + denominator.size(), ' ');
+            return true;
+        }
+        if (ip != 0 || whole.find('0') != std::string::npos) out += std::to_string(ip);
+        out += " ";
+    } else if (n == 0) {
+        d = 1;
+    }
+    out += pad(std::to_string(n), numerator, true) + "/" + pad(std::to_string(d), fixed ? std::string() : denominator, false);
+    return true;
+}
+
+}  // namespace
+
+std::string BuiltinNumberFormat(int id) {
+    if (id >= 0 && id <= 22) return kBuiltin[id];
+    switch (id) {
+    case 37: return "#,##0_);(#,##0)";
+    case 38: return "#,##0_);[Red](#,##0)";
+    case 39: return "#,##0.00_);(#,##0.00)";
+    case 40: return "#,##0.00_);[Red](#,##0.00)";
+    case 45: return "mm:ss";
+    case 46: return "[h]:mm:ss";
+    case 47: return "mm:ss.0";
+    case 48: return "##0.0E+0";
+    case 49: return "@";
+    default: return {};
+    }
+}
+
+std::string FormatGeneral(double v) {
+    if (!std::isfinite(v)) return "#NUM!";
+    if (v == 0) return "0";
+    char buf[64];
+    const double a = std::fabs(v);
+    if (a >= 1e15 || a < 1e-15) {
+        // Scientific with up to 15 significant digits and a three-digit exponent, as the
+        // reference reader writes it.
+        std::snprintf(buf, sizeof buf, "%.14E", v);
+        std::string s(buf);
+        const std::size_t e = s.find('E');
+        std::string mant = s.substr(0, e), ex = s.substr(e + 1);
+        if (mant.find('.') != std::string::npos) {
+            while (mant.back() == '0') mant.pop_back();
+            if (mant.back() == '.') mant.pop_back();
+        }
+        const char sign = ex[0];
+        std::string digits = ex.substr(1);
+        while (digits.size() < 3) digits.insert(digits.begin(), '0');
+        return mant + "E" + sign + digits;
+    }
+    std::string ip, fp;
+    // 15 significant digits, trailing zeros dropped.
+    const int magnitude = static_cast<int>(std::floor(std::log10(a)));
+    const int decimals = std::max(0, 14 - magnitude);
+    RoundDigits(a, decimals, ip, fp);
+    while (!fp.empty() && fp.back() == '0') fp.pop_back();
+    std::string out = (v < 0 ? "-" : "") + ip;
+    if (!fp.empty()) out += "." + fp;
+    return out;
+}
+
+bool IsDateTimeFormat(const std::string& code) {
+    const std::vector<std::string> s = Sections(code);
+    return !s.empty() && HasDateTokens(s[0]);
+}
+
+std::string FormatNumber(double v, const std::string& code) {
+    if (code.empty()) return FormatGeneral(v);
+    std::vector<std::string> sections = Sections(code);
+    std::string section;
+    bool sign = false;
+    if (v > 0 || sections.size() == 1) {
+        section = sections[0];
+        sign = v < 0;
+    } else if (v < 0) {
+        section = sections[1];
+    } else {
+        section = sections.size() >= 3 ? sections[2] : sections[0];
+    }
+    std::string lower;
+    for (char c : section) lower += Lower(c);
+    if (lower.empty() && v != 0 && sections.size() > 1) return {};
+    if (lower.find("general") != std::string::npos) {
+        const std::size_t at = lower.find("general");
+        std::vector<Token> before = Tokenize(section.substr(0, at), false), after = Tokenize(section.substr(at + 7), false);
+        std::string out;
+        for (const Token& t : before) out += t.text;
+        out += FormatGeneral(sections.size() > 1 && v < 0 ? -v : v);
+        for (const Token& t : after) out += t.text;
+        return out;
+    }
+    if (HasDateTokens(section)) {
+        if (v < 0) return "###";
+        return FormatDate(v, Tokenize(section, true));
+    }
+    if (std::string fraction; FormatFraction(v, section, fraction)) return fraction;
+    const std::vector<Token> tokens = Tokenize(section, false);
+    bool anyDigit = false;
+    for (const Token& t : tokens) anyDigit = anyDigit || t.kind == Token::Digit;
+    if (!anyDigit) {
+        std::string out;
+        for (const Token& t : tokens) {
+            if (t.kind == Token::TextAt) out += FormatGeneral(v);
+            else if (t.kind == Token::Percent) out += '%';
+            else if (t.kind != Token::Comma) out += t.text;
+        }
+        // "@" alone: a number in a text-formatted cell shows as General.
+        return out;
+    }
+    std::string body = FormatDigits(v, tokens);
+    // Negative values that round to zero show no minus sign.
+    if (sign && body.find_first_of("123456789") != std::string::npos) body.insert(0, "-");
+    return body;
+}
+
+std::string FormatText(const std::string& text, const std::string& code) {
+    std::vector<std::string> sections = Sections(code);
+    std::string section;
+    if (sections.size() >= 4) section = sections[3];
+    else if (sections.size() == 1 && sections[0].find('@') != std::string::npos) section = sections[0];
+    else return text;
+    std::string out;
+    for (const Token& t : Tokenize(section, false)) {
+        if (t.kind == Token::TextAt) out += text;
+        else if (t.kind == Token::Literal) out += t.text;
+    }
+    return out;
+}
+
+}  // namespace qv::office

@@ -1,0 +1,39 @@
+// The XML parts of Office files, parsed with libxml2 so that nothing outside the part is ever
+// read: no network, no external entity or DTD subset loaded (the parser context has no resolver),
+// no entity substituted, a document type declaration refused outright (Office parts never have
+// one), and libxml2's default limits on node size and depth left on (no XML_PARSE_HUGE), so a
+// crafted part fails instead of growing. Nothing global of libxml2 is changed.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv::office {
+
+struct XmlDocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+// Parses one part; null with a reason in error when it is not well-formed or declares a DTD.
+XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::string& error);
+// The document as UTF-8 with its XML declaration.
+std::string SerializeXml(xmlDoc* doc);
+
+// Element helpers on local names (Office parts use one namespace per vocabulary; the prefixes
+// vary between writers, so names are matched without them).
+bool IsElement(const xmlNode* node, const char* localName);
+xmlNode* FirstChild(const xmlNode* node, const char* localName);
+std::vector<xmlNode*> Children(const xmlNode* node, const char* localName);
+// An attribute by local name, whatever its namespace; fallback when absent.
+std::string Attr(const xmlNode* node, const char* localName, const std::string& fallback = {});
+bool HasAttr(const xmlNode* node, const char* localName);
+std::string TextOf(const xmlNode* node);
+
+// Text escaped for element content and attribute values.
+std::string XmlEscape(const std::string& text);
+
+}  // namespace qv::office

@@ -1,0 +1,950 @@
+#include "platform/office/WorkbookFile.h"
+
+#include "platform/office/NumberFormat.h"
+#include "platform/office/OfficeXml.h"
+#include "platform/office/OfficeZip.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace qv::office {
+
+// ---- references ----
+
+std::string ColumnLetters(int column) {
+    std::string name;
+    if (column < 1 || column > 16384) return name;
+    for (int n = column; n > 0; n = (n - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return name;
+}
+
+int ColumnNumber(const std::string& letters) {
+    if (letters.empty() || letters.size() > 3) return 0;
+    int n = 0;
+    for (char ch : letters) {
+        char c = ch;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return 0;
+        n = n * 26 + (c - 'A' + 1);
+    }
+    return n <= 16384 ? n : 0;
+}
+
+namespace {
+
+// Parses "[$]letters[$]digits" with either part optional; returns characters used.
+bool ParsePart(const std::string& s, int& row, int& column) {
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '$') ++i;
+    std::size_t j = i;
+    while (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j]))) ++j;
+    column = j > i ? ColumnNumber(s.substr(i, j - i)) : 0;
+    if (j > i && column == 0) return false;
+    i = j;
+    if (i < s.size() && s[i] == '$') ++i;
+    j = i;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    if (j != s.size()) return false;
+    row = 0;
+    if (j > i) {
+        if (j - i > 7) return false;
+        row = std::atoi(s.substr(i, j - i).c_str());
+        if (row < 1 || row > 1048576) return false;
+    }
+    return row > 0 || column > 0;
+}
+
+}  // namespace
+
+bool ParseCellRef(const std::string& ref, int& row, int& column) {
+    return ParsePart(ref, row, column) && row > 0 && column > 0;
+}
+
+bool ParseAreaRef(const std::string& ref, Area& area) {
+    const std::size_t colon = ref.find(':');
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (!ParsePart(ref.substr(0, colon), r1, c1)) return false;
+    if (colon == std::string::npos) {
+        r2 = r1, c2 = c1;
+    } else if (!ParsePart(ref.substr(colon + 1), r2, c2)) {
+        return false;
+    }
+    if ((r1 == 0) != (r2 == 0) || (c1 == 0) != (c2 == 0)) return false;
+    if (r1 == 0) r1 = 1, r2 = 1048576;  // whole columns
+    if (c1 == 0) c1 = 1, c2 = 16384;    // whole rows
+    area = {std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
+    return true;
+}
+
+// Column widths in characters of the maximum digit width (7 pixels at the default font) with
+// 5 pixels of padding, as the spreadsheet keeps them.
+double ColumnWidthToPoints(double characters) {
+    const double pixels = std::floor(characters * 7 + 5 + 0.5);
+    return characters <= 0 ? 0 : pixels * 0.75;
+}
+
+namespace {
+
+double StoredToCharacters(double stored) {
+    const double pixels = std::floor(stored * 7 + 0.5);
+    if (pixels <= 5) return 0;
+    return std::floor((pixels - 5) / 7 * 100 + 0.5) / 100;
+}
+
+double CharactersToStored(double characters) {
+    if (characters <= 0) return 0;
+    return std::floor((characters * 7 + 5) / 7 * 256) / 256;
+}
+
+const unsigned kPalette[56] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000,
+    0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99,
+    0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+std::string AttrValue(const std::string& attrs, const char* name) {
+    const std::string key = std::string(name) + "=\"";
+    const std::size_t p = attrs.find(key);
+    if (p == std::string::npos) return {};
+    const std::size_t e = attrs.find('"', p + key.size());
+    return attrs.substr(p + key.size(), e - p - key.size());
+}
+
+}  // namespace
+
+int ColorIndexOf(const std::string& colorAttrs) {
+    const std::string indexed = AttrValue(colorAttrs, "indexed");
+    if (!indexed.empty()) {
+        const int i = std::atoi(indexed.c_str());
+        if (i >= 8 && i <= 63) return i - 7;
+        if (i >= 0 && i < 8) return i + 1;
+        return -4105;
+    }
+    std::string rgb = AttrValue(colorAttrs, "rgb");
+    if (rgb.size() == 8) rgb = rgb.substr(2);
+    if (rgb.size() != 6) return -4105;
+    const unsigned v = static_cast<unsigned>(std::strtoul(rgb.c_str(), nullptr, 16));
+    int best = 1;
+    long bestDistance = -1;
+    for (int i = 0; i < 56; ++i) {
+        const long dr = static_cast<long>((v >> 16) & 255) - static_cast<long>((kPalette[i] >> 16) & 255);
+        const long dg = static_cast<long>((v >> 8) & 255) - static_cast<long>((kPalette[i] >> 8) & 255);
+        const long db = static_cast<long>(v & 255) - static_cast<long>(kPalette[i] & 255);
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) best = i + 1, bestDistance = d;
+    }
+    return best;
+}
+
+std::string ColorAttrsOfIndex(int index) {
+    if (index < 1 || index > 56) return {};
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "rgb=\"FF%06X\"", kPalette[index - 1]);
+    return buf;
+}
+
+// ---- styles ----
+
+std::string Styles::FormatCode(int xf) const {
+    const int id = Format(xf).numFmtId;
+    auto it = numFmts.find(id);
+    if (it != numFmts.end()) return it->second;
+    std::string code = BuiltinNumberFormat(id);
+    // Built-in ids 27..36 and 50..58 are East Asian date formats.
+    if (code.empty() && ((id >= 27 && id <= 36) || (id >= 50 && id <= 58))) code = "yyyy\"年\"m\"月\"d\"日\"";
+    return code == "General" ? std::string() : code;
+}
+
+const CellFormat& Styles::Format(int xf) const {
+    static const CellFormat none;
+    return (xf >= 0 && xf < static_cast<int>(xfs.size())) ? xfs[static_cast<std::size_t>(xf)] : none;
+}
+
+int Styles::AddFormat(const CellFormat& f) {
+    for (std::size_t i = 0; i < xfs.size(); ++i)
+        if (xfs[i] == f) return static_cast<int>(i);
+    xfs.push_back(f);
+    return static_cast<int>(xfs.size() - 1);
+}
+
+int Styles::AddFont(const FontSpec& f) {
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i] == f) return static_cast<int>(i);
+    fonts.push_back(f);
+    return static_cast<int>(fonts.size() - 1);
+}
+
+int Styles::AddBorder(const BorderSpec& b) {
+    for (std::size_t i = 0; i < borders.size(); ++i)
+        if (borders[i] == b) return static_cast<int>(i);
+    borders.push_back(b);
+    return static_cast<int>(borders.size() - 1);
+}
+
+int Styles::NumFmtId(const std::string& code) {
+    if (code.empty() || code == "General") return 0;
+    // Only the built-in formats every reader shows alike; dates and currencies are written out,
+    // since readers show their built-in ids in their own locale.
+    for (int id : {1, 2, 3, 4, 9, 10, 11, 49})
+        if (BuiltinNumberFormat(id) == code) return id;
+    int next = 164;
+    for (const auto& [id, c] : numFmts) {
+        if (c == code) return id;
+        next = std::max(next, id + 1);
+    }
+    numFmts[next] = code;
+    return next;
+}
+
+// ---- sheets ----
+
+Cell* Sheet::Find(int r, int c) {
+    auto it = cells.find({r, c});
+    return it == cells.end() ? nullptr : &it->second;
+}
+
+const Cell* Sheet::Find(int r, int c) const {
+    auto it = cells.find({r, c});
+    return it == cells.end() ? nullptr : &it->second;
+}
+
+Area Sheet::Used() const {
+    if (cells.empty()) return {1, 1, 1, 1};
+    Area a{1048576, 16384, 1, 1};
+    for (const auto& [pos, cell] : cells) {
+        a.r1 = std::min(a.r1, pos.first), a.r2 = std::max(a.r2, pos.first);
+        a.c1 = std::min(a.c1, pos.second), a.c2 = std::max(a.c2, pos.second);
+    }
+    for (const Area& m : merges) {
+        a.r1 = std::min(a.r1, m.r1), a.r2 = std::max(a.r2, m.r2);
+        a.c1 = std::min(a.c1, m.c1), a.c2 = std::max(a.c2, m.c2);
+    }
+    return a;
+}
+
+void Sheet::ForgetRelationships() {
+    partName.clear();
+    std::erase_if(keptElements, [](const auto& e) {
+        for (const char* name : {"drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls", "tableParts", "hyperlinks"})
+            if (e.first == name) return true;
+        return false;
+    });
+}
+
+double Sheet::RowHeight(int r) const {
+    auto it = rowHeights.find(r);
+    return it == rowHeights.end() ? defaultRowHeight : it->second;
+}
+
+double Sheet::ColumnWidth(int c) const {
+    auto it = columnWidths.find(c);
+    return it == columnWidths.end() ? defaultColumnWidth : it->second;
+}
+
+const Area* Sheet::MergeAt(int r, int c) const {
+    for (const Area& m : merges)
+        if (m.Contains(r, c)) return &m;
+    return nullptr;
+}
+
+void Sheet::InsertRow(int r) {
+    std::map<std::pair<int, int>, Cell> moved;
+    for (auto& [pos, cell] : cells) moved[{pos.first >= r ? pos.first + 1 : pos.first, pos.second}] = std::move(cell);
+    cells = std::move(moved);
+    std::map<int, double> heights;
+    for (const auto& [row, h] : rowHeights) heights[row >= r ? row + 1 : row] = h;
+    rowHeights = std::move(heights);
+    for (Area& m : merges) {
+        if (m.r1 >= r) ++m.r1, ++m.r2;
+        else if (m.r2 >= r) ++m.r2;
+    }
+    formulasShifted = true;
+}
+
+void Sheet::DeleteRow(int r) {
+    std::map<std::pair<int, int>, Cell> moved;
+    for (auto& [pos, cell] : cells) {
+        if (pos.first == r) continue;
+        moved[{pos.first > r ? pos.first - 1 : pos.first, pos.second}] = std::move(cell);
+    }
+    cells = std::move(moved);
+    std::map<int, double> heights;
+    for (const auto& [row, h] : rowHeights)
+        if (row != r) heights[row > r ? row - 1 : row] = h;
+    rowHeights = std::move(heights);
+    std::vector<Area> kept;
+    for (Area m : merges) {
+        if (m.r1 == r && m.r2 == r) continue;
+        if (m.r1 > r) --m.r1, --m.r2;
+        else if (m.r2 >= r) --m.r2;
+        if (m.r1 == m.r2 && m.c1 == m.c2) continue;
+        kept.push_back(m);
+    }
+    merges = std::move(kept);
+    formulasShifted = true;
+}
+
+// ---- reading ----
+
+namespace {
+
+std::string ResolveTarget(const std::string& base, const std::string& target) {
+    if (!target.empty() && target[0] == '/') return target.substr(1);
+    std::string folder = base.substr(0, base.rfind('/') + 1);
+    std::string path = folder + target;
+    // Resolve "../" steps.
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t e = path.find('/', start);
+        if (e == std::string::npos) e = path.size();
+        const std::string p = path.substr(start, e - start);
+        if (p == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!p.empty() && p != ".") {
+            parts.push_back(p);
+        }
+        start = e + 1;
+    }
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+std::map<std::string, std::string> ReadRels(const Package& pkg, const std::string& part, std::string& error) {
+    std::map<std::string, std::string> rels;
+    const std::string relsName = part.substr(0, part.rfind('/') + 1) + "_rels/" + part.substr(part.rfind('/') + 1) + ".rels";
+    auto it = pkg.find(relsName);
+    if (it == pkg.end()) return rels;
+    XmlDocPtr doc = ParseXml(it->second, relsName, error);
+    if (!doc) return rels;
+    for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship"))
+        if (Attr(r, "TargetMode") != "External") rels[Attr(r, "Id")] = ResolveTarget(part, Attr(r, "Target"));
+    return rels;
+}
+
+std::string RichText(const xmlNode* si) {
+    std::string text;
+    for (xmlNode* c = si ? si->children : nullptr; c; c = c->next) {
+        if (IsElement(c, "t")) text += TextOf(c);
+        else if (IsElement(c, "r")) text += TextOf(FirstChild(c, "t"));
+    }
+    return text;
+}
+
+std::string ColorAttrs(const xmlNode* color) {
+    if (!color) return {};
+    std::string out;
+    for (const char* name : {"rgb", "theme", "indexed", "tint", "auto"}) {
+        if (HasAttr(color, name)) out += std::string(out.empty() ? "" : " ") + name + "=\"" + XmlEscape(Attr(color, name)) + "\"";
+    }
+    return out;
+}
+
+bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
+    XmlDocPtr doc = ParseXml(bytes, "styles.xml", error);
+    if (!doc) return false;
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())] = Attr(f, "formatCode");
+    styles.fonts.clear();
+    for (xmlNode* f : Children(FirstChild(root, "fonts"), "font")) {
+        FontSpec s;
+        s.name = Attr(FirstChild(f, "name"), "val", "Calibri");
+        s.size = std::atof(Attr(FirstChild(f, "sz"), "val", "11").c_str());
+        s.bold = FirstChild(f, "b") && Attr(FirstChild(f, "b"), "val", "1") != "0" && Attr(FirstChild(f, "b"), "val") != "false";
+        s.italic = FirstChild(f, "i") && Attr(FirstChild(f, "i"), "val", "1") != "0" && Attr(FirstChild(f, "i"), "val") != "false";
+        s.underline = FirstChild(f, "u") && Attr(FirstChild(f, "u"), "val", "single") != "none";
+        s.color = ColorAttrs(FirstChild(f, "color"));
+        styles.fonts.push_back(s);
+    }
+    if (styles.fonts.empty()) styles.fonts.push_back(FontSpec{});
+    std::vector<std::string> fills;
+    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) {
+        xmlBufferPtr buf = xmlBufferCreate();
+        xmlNodeDump(buf, doc.get(), f, 0, 0);
+        fills.emplace_back(reinterpret_cast<const char*>(xmlBufferContent(buf)));
+        xmlBufferFree(buf);
+    }
+    if (fills.size() >= 2) styles.fills = fills;
+    styles.borders.clear();
+    for (xmlNode* b : Children(FirstChild(root, "borders"), "border")) {
+        BorderSpec s;
+        s.left = Attr(FirstChild(b, "left"), "style");
+        s.right = Attr(FirstChild(b, "right"), "style");
+        s.top = Attr(FirstChild(b, "top"), "style");
+        s.bottom = Attr(FirstChild(b, "bottom"), "style");
+        if (s.left == "none") s.left.clear();
+        if (s.right == "none") s.right.clear();
+        if (s.top == "none") s.top.clear();
+        if (s.bottom == "none") s.bottom.clear();
+        styles.borders.push_back(s);
+    }
+    if (styles.borders.empty()) styles.borders.push_back(BorderSpec{});
+    styles.xfs.clear();
+    for (xmlNode* x : Children(FirstChild(root, "cellXfs"), "xf")) {
+        CellFormat f;
+        f.numFmtId = std::atoi(Attr(x, "numFmtId", "0").c_str());
+        f.fontId = std::clamp(std::atoi(Attr(x, "fontId", "0").c_str()), 0, static_cast<int>(styles.fonts.size()) - 1);
+        f.fillId = std::clamp(std::atoi(Attr(x, "fillId", "0").c_str()), 0, static_cast<int>(styles.fills.size()) - 1);
+        f.borderId = std::clamp(std::atoi(Attr(x, "borderId", "0").c_str()), 0, static_cast<int>(styles.borders.size()) - 1);
+        if (xmlNode* a = FirstChild(x, "alignment")) {
+            f.horizontal = Attr(a, "horizontal");
+            f.vertical = Attr(a, "vertical");
+            f.wrap = Attr(a, "wrapText") == "1" || Attr(a, "wrapText") == "true";
+        }
+        styles.xfs.push_back(f);
+    }
+    if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
+    if (xmlNode* dxfs = FirstChild(root, "dxfs")) {
+        xmlBufferPtr buf = xmlBufferCreate();
+        xmlNodeDump(buf, doc.get(), dxfs, 0, 0);
+        styles.differentialFormats = reinterpret_cast<const char*>(xmlBufferContent(buf));
+        xmlBufferFree(buf);
+    }
+    return true;
+}
+
+bool ReadSheet(const std::string& bytes, const std::string& partName, const std::vector<std::string>& shared, Sheet& sheet,
+               std::string& error) {
+    XmlDocPtr doc = ParseXml(bytes, partName, error);
+    if (!doc) return false;
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!IsElement(root, "worksheet")) {
+        error = partName + ": not a worksheet";
+        return false;
+    }
+    if (xmlNode* fmt = FirstChild(root, "sheetFormatPr")) {
+        if (HasAttr(fmt, "defaultRowHeight")) sheet.defaultRowHeight = std::atof(Attr(fmt, "defaultRowHeight").c_str());
+        if (HasAttr(fmt, "defaultColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::atof(Attr(fmt, "defaultColWidth").c_str()));
+        else if (HasAttr(fmt, "baseColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::floor((std::atof(Attr(fmt, "baseColWidth").c_str()) * 7 + 5) / 7 * 256) / 256);
+    }
+    for (xmlNode* col : Children(FirstChild(root, "cols"), "col")) {
+        const int lo = std::max(1, std::atoi(Attr(col, "min", "1").c_str()));
+        const int hi = std::min(16384, std::atoi(Attr(col, "max", "1").c_str()));
+        // A range reaching the last column sets a default, not 16 thousand entries.
+        if (hi - lo > 1024) continue;
+        for (int c = lo; c <= hi; ++c) {
+            if (HasAttr(col, "width")) sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
+            if (HasAttr(col, "style") && Attr(col, "style") != "0") sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
+        }
+    }
+    int rowNumber = 0;
+    for (xmlNode* row : Children(FirstChild(root, "sheetData"), "row")) {
+        rowNumber = HasAttr(row, "r") ? std::atoi(Attr(row, "r").c_str()) : rowNumber + 1;
+        if (rowNumber < 1 || rowNumber > 1048576) {
+            error = partName + ": row number out of range";
+            return false;
+        }
+        if (HasAttr(row, "ht") && (Attr(row, "customHeight") == "1" || Attr(row, "customHeight") == "true"))
+            sheet.rowHeights[rowNumber] = std::atof(Attr(row, "ht").c_str());
+        int colNumber = 0;
+        for (xmlNode* c : Children(row, "c")) {
+            int r = rowNumber, col = colNumber + 1;
+            if (HasAttr(c, "r") && !ParseCellRef(Attr(c, "r"), r, col)) {
+                error = partName + ": bad cell reference " + Attr(c, "r");
+                return false;
+            }
+            colNumber = col;
+            Cell cell;
+            cell.style = std::atoi(Attr(c, "s", "0").c_str());
+            const std::string t = Attr(c, "t", "n");
+            xmlNode* v = FirstChild(c, "v");
+            xmlNode* f = FirstChild(c, "f");
+            if (f) {
+                cell.formula = TextOf(f);
+                for (const char* name : {"t", "ref", "si"})
+                    if (HasAttr(f, name)) cell.formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
+                if (cell.formula.empty() && cell.formulaAttrs.find("si=") == std::string::npos) cell.formulaAttrs.clear();
+                cell.cached = v != nullptr;
+            }
+            if (t == "inlineStr") {
+                cell.type = Cell::String;
+                cell.text = RichText(FirstChild(c, "is"));
+            } else if (v) {
+                const std::string value = TextOf(v);
+                if (t == "s") {
+                    const long index = std::atol(value.c_str());
+                    if (index < 0 || index >= static_cast<long>(shared.size())) {
+                        error = partName + ": shared string index out of range";
+                        return false;
+                    }
+                    cell.type = Cell::String;
+                    cell.text = shared[static_cast<std::size_t>(index)];
+                } else if (t == "str") {
+                    cell.type = Cell::String;
+                    cell.text = value;
+                } else if (t == "b") {
+                    cell.type = Cell::Boolean;
+                    cell.number = value == "1" || value == "true" ? 1 : 0;
+                } else if (t == "e") {
+                    cell.type = Cell::Error;
+                    cell.text = value;
+                } else if (!value.empty()) {
+                    char* end = nullptr;
+                    cell.number = std::strtod(value.c_str(), &end);
+                    cell.type = Cell::Number;
+                }
+            }
+            sheet.cells[{r, col}] = std::move(cell);
+        }
+    }
+    for (xmlNode* m : Children(FirstChild(root, "mergeCells"), "mergeCell")) {
+        Area a;
+        if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) sheet.merges.push_back(a);
+    }
+    // The root's namespace declarations and its markup-compatibility attributes, for the kept
+    // elements' prefixes.
+    for (xmlNs* ns = root->nsDef; ns; ns = ns->next) {
+        if (!ns->prefix) continue;
+        const std::string prefix = reinterpret_cast<const char*>(ns->prefix);
+        if (prefix == "r") continue;
+        sheet.rootAttributes += " xmlns:" + prefix + "=\"" + XmlEscape(reinterpret_cast<const char*>(ns->href)) + "\"";
+    }
+    for (xmlAttr* a = root->properties; a; a = a->next) {
+        if (!a->ns || !a->ns->prefix) continue;
+        xmlChar* v = xmlNodeListGetString(doc.get(), a->children, 1);
+        sheet.rootAttributes += std::string(" ") + reinterpret_cast<const char*>(a->ns->prefix) + ":" + reinterpret_cast<const char*>(a->name) + "=\"" +
+                                XmlEscape(v ? reinterpret_cast<const char*>(v) : "") + "\"";
+        xmlFree(v);
+    }
+    static const char* const kWritten[] = {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"};
+    for (xmlNode* c = root->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        bool written = false;
+        for (const char* w : kWritten) written = written || IsElement(c, w);
+        if (written) continue;
+        xmlBufferPtr buf = xmlBufferCreate();
+        xmlNodeDump(buf, doc.get(), c, 0, 0);
+        sheet.keptElements.emplace_back(reinterpret_cast<const char*>(c->name), reinterpret_cast<const char*>(xmlBufferContent(buf)));
+        xmlBufferFree(buf);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Workbook> Workbook::New() {
+    auto wb = std::make_shared<Workbook>();
+    auto sheet = std::make_shared<Sheet>();
+    sheet->name = "Sheet1";
+    wb->sheets.push_back(sheet);
+    return wb;
+}
+
+std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::string& error) {
+    Package pkg;
+    if (!ReadPackage(nativePath, pkg, error)) return nullptr;
+    auto types = pkg.find("[Content_Types].xml");
+    // The workbook part is the target of the package's office-document relationship.
+    std::string workbookPart;
+    {
+        auto rels = pkg.find("_rels/.rels");
+        if (rels == pkg.end()) {
+            error = "not an Office Open XML package";
+            return nullptr;
+        }
+        XmlDocPtr doc = ParseXml(rels->second, "_rels/.rels", error);
+        if (!doc) return nullptr;
+        for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship"))
+            if (Attr(r, "Type").ends_with("/officeDocument")) workbookPart = ResolveTarget("", Attr(r, "Target"));
+    }
+    auto wbIt = pkg.find(workbookPart);
+    if (workbookPart.empty() || wbIt == pkg.end()) {
+        error = "not a workbook: the package has no workbook part";
+        return nullptr;
+    }
+    auto wb = std::make_shared<Workbook>();
+    wb->mainPart = workbookPart;
+    if (types != pkg.end() && types->second.find("spreadsheetml.template.main") != std::string::npos) wb->fromTemplate = true;
+    XmlDocPtr wbDoc = ParseXml(wbIt->second, workbookPart, error);
+    if (!wbDoc) return nullptr;
+    xmlNode* root = xmlDocGetRootElement(wbDoc.get());
+    if (!IsElement(root, "workbook")) {
+        error = "not a workbook";
+        return nullptr;
+    }
+    if (xmlNode* pr = FirstChild(root, "workbookPr")) wb->date1904 = Attr(pr, "date1904") == "1" || Attr(pr, "date1904") == "true";
+    const auto rels = ReadRels(pkg, workbookPart, error);
+    if (!error.empty()) return nullptr;
+    std::vector<std::string> shared;
+    std::string stylesPart;
+    {
+        const std::string relsName = workbookPart.substr(0, workbookPart.rfind('/') + 1) + "_rels/" + workbookPart.substr(workbookPart.rfind('/') + 1) + ".rels";
+        XmlDocPtr relDoc = pkg.count(relsName) ? ParseXml(pkg.at(relsName), relsName, error) : nullptr;
+        if (relDoc) {
+            for (xmlNode* r : Children(xmlDocGetRootElement(relDoc.get()), "Relationship")) {
+                const std::string type = Attr(r, "Type");
+                const std::string target = ResolveTarget(workbookPart, Attr(r, "Target"));
+                if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) wb->replacedParts.push_back(target);
+                if (type.ends_with("/sharedStrings") && pkg.count(target)) {
+                    XmlDocPtr ss = ParseXml(pkg.at(target), target, error);
+                    if (!ss) return nullptr;
+                    for (xmlNode* si : Children(xmlDocGetRootElement(ss.get()), "si")) shared.push_back(RichText(si));
+                } else if (type.ends_with("/styles")) {
+                    stylesPart = target;
+                }
+            }
+        }
+    }
+    if (!stylesPart.empty() && pkg.count(stylesPart) && !ReadStyles(pkg.at(stylesPart), wb->styles, error)) return nullptr;
+    for (xmlNode* s : Children(FirstChild(root, "sheets"), "sheet")) {
+        auto rel = rels.find(Attr(s, "id"));
+        if (rel == rels.end() || !pkg.count(rel->second)) {
+            error = "sheet " + Attr(s, "name") + " has no part";
+            return nullptr;
+        }
+        auto sheet = std::make_shared<Sheet>();
+        sheet->name = Attr(s, "name");
+        sheet->partName = rel->second;
+        if (!ReadSheet(pkg.at(rel->second), rel->second, shared, *sheet, error)) return nullptr;
+        wb->sheets.push_back(sheet);
+    }
+    if (wb->sheets.empty()) {
+        error = "the workbook has no worksheet";
+        return nullptr;
+    }
+    for (xmlNode* d : Children(FirstChild(root, "definedNames"), "definedName")) {
+        const int index = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
+        if (index >= static_cast<int>(wb->sheets.size())) continue;
+        if (Attr(d, "name") != "_xlnm.Print_Titles" || index < 0) {
+            if (index < 0) wb->globalNames.emplace_back(Attr(d, "name"), TextOf(d));
+            else wb->sheets[static_cast<std::size_t>(index)]->localNames.emplace_back(Attr(d, "name"), TextOf(d));
+            continue;
+        }
+        Sheet& sheet = *wb->sheets[static_cast<std::size_t>(index)];
+        std::string value = TextOf(d);
+        std::size_t start = 0;
+        while (start < value.size()) {
+            std::size_t comma = value.find(',', start);
+            // Sheet names may hold commas only when quoted.
+            if (value[start] == '\'') {
+                std::size_t q = start + 1;
+                while (q < value.size()) {
+                    if (value[q] == '\'' && (q + 1 >= value.size() || value[q + 1] != '\'')) break;
+                    q += value[q] == '\'' ? 2 : 1;
+                }
+                comma = value.find(',', q);
+            }
+            if (comma == std::string::npos) comma = value.size();
+            const std::string item = value.substr(start, comma - start);
+            const std::size_t bang = item.rfind('!');
+            const std::string ref = bang == std::string::npos ? item : item.substr(bang + 1);
+            Area a;
+            if (ParseAreaRef(ref, a)) {
+                if (a.c1 == 1 && a.c2 == 16384) sheet.printTitleRows = ref;
+                else if (a.r1 == 1 && a.r2 == 1048576) sheet.printTitleColumns = ref;
+            }
+            start = comma + 1;
+        }
+    }
+    wb->package = std::move(pkg);
+    return wb;
+}
+
+bool Workbook::DisplayText(const Sheet& sheet, int r, int c, std::string& text) const {
+    text.clear();
+    const Cell* cell = sheet.Find(r, c);
+    if (!cell) return true;
+    if (!cell->formula.empty() && !cell->cached) return false;
+    const std::string code = styles.FormatCode(cell->style);
+    switch (cell->type) {
+    case Cell::Blank: break;
+    case Cell::Number: text = code == "@" ? FormatGeneral(cell->number) : FormatNumber(cell->number + (date1904 && IsDateTimeFormat(code) ? 1462 : 0), code); break;
+    case Cell::String: text = FormatText(cell->text, code); break;
+    case Cell::Boolean: text = cell->number != 0 ? "TRUE" : "FALSE"; break;
+    case Cell::Error: text = cell->text; break;
+    }
+    return true;
+}
+
+// ---- writing ----
+
+namespace {
+
+std::string Num(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    // The shortest text that reads back as the same double.
+    for (int p = 1; p <= 17; ++p) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.*g", p, v);
+        if (std::strtod(b, nullptr) == v) return b;
+    }
+    return buf;
+}
+
+std::string QuoteSheet(const std::string& name) {
+    std::string out = "'";
+    for (char c : name) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+std::string StylesXml(const Styles& s) {
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    if (!s.numFmts.empty()) {
+        x += "<numFmts count=\"" + std::to_string(s.numFmts.size()) + "\">";
+        for (const auto& [id, code] : s.numFmts) x += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + XmlEscape(code) + "\"/>";
+        x += "</numFmts>";
+    }
+    x += "<fonts count=\"" + std::to_string(s.fonts.size()) + "\">";
+    for (const FontSpec& f : s.fonts) {
+        x += "<font>";
+        if (f.bold) x += "<b/>";
+        if (f.italic) x += "<i/>";
+        if (f.underline) x += "<u/>";
+        x += "<sz val=\"" + Num(f.size) + "\"/>";
+        if (!f.color.empty()) x += "<color " + f.color + "/>";
+        x += "<name val=\"" + XmlEscape(f.name) + "\"/><charset val=\"134\"/></font>";
+    }
+    x += "</fonts><fills count=\"" + std::to_string(s.fills.size()) + "\">";
+    for (const std::string& f : s.fills) x += f;
+    x += "</fills><borders count=\"" + std::to_string(s.borders.size()) + "\">";
+    for (const BorderSpec& b : s.borders) {
+        auto edge = [](const char* name, const std::string& style) {
+            return style.empty() ? "<" + std::string(name) + "/>"
+                                 : "<" + std::string(name) + " style=\"" + XmlEscape(style) + "\"><color indexed=\"64\"/></" + name + ">";
+        };
+        x += "<border>" + edge("left", b.left) + edge("right", b.right) + edge("top", b.top) + edge("bottom", b.bottom) + "<diagonal/></border>";
+    }
+    x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+    x += "<cellXfs count=\"" + std::to_string(s.xfs.size()) + "\">";
+    for (const CellFormat& f : s.xfs) {
+        x += "<xf numFmtId=\"" + std::to_string(f.numFmtId) + "\" fontId=\"" + std::to_string(f.fontId) + "\" fillId=\"" + std::to_string(f.fillId) +
+             "\" borderId=\"" + std::to_string(f.borderId) + "\" xfId=\"0\"";
+        if (f.numFmtId) x += " applyNumberFormat=\"1\"";
+        if (f.fontId) x += " applyFont=\"1\"";
+        if (f.borderId) x += " applyBorder=\"1\"";
+        if (!f.horizontal.empty() || !f.vertical.empty() || f.wrap) {
+            x += " applyAlignment=\"1\"><alignment";
+            if (!f.horizontal.empty()) x += " horizontal=\"" + XmlEscape(f.horizontal) + "\"";
+            if (!f.vertical.empty()) x += " vertical=\"" + XmlEscape(f.vertical) + "\"";
+            if (f.wrap) x += " wrapText=\"1\"";
+            x += "/></xf>";
+        } else {
+            x += "/>";
+        }
+    }
+    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>" + s.differentialFormats + "</styleSheet>\n";
+    return x;
+}
+
+// Where the elements after the sheet data stand in a worksheet, as the file format orders them.
+int AfterDataOrder(const std::string& name) {
+    static const char* const kOrder[] = {"sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
+                                         "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+                                         "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
+                                         "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
+                                         "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
+                                         "webPublishItems", "tableParts", "extLst"};
+    for (std::size_t i = 0; i < std::size(kOrder); ++i)
+        if (name == kOrder[i]) return static_cast<int>(i);
+    return static_cast<int>(std::size(kOrder)) - 1;
+}
+
+const std::string* Kept(const Sheet& sh, const char* name) {
+    for (const auto& e : sh.keptElements)
+        if (e.first == name) return &e.second;
+    return nullptr;
+}
+
+std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"" + sh.rootAttributes + ">";
+    const Area used = sh.Used();
+    if (const std::string* pr = Kept(sh, "sheetPr")) x += *pr;
+    x += "<dimension ref=\"" + ColumnLetters(used.c1) + std::to_string(used.r1) + ":" + ColumnLetters(used.c2) + std::to_string(used.r2) + "\"/>";
+    if (const std::string* views = Kept(sh, "sheetViews")) x += *views;
+    x += "<sheetFormatPr defaultRowHeight=\"" + Num(sh.defaultRowHeight) + "\" defaultColWidth=\"" + Num(CharactersToStored(sh.defaultColumnWidth)) + "\"/>";
+    std::map<int, int> columns;
+    for (const auto& [c, w] : sh.columnWidths) columns[c] = 1;
+    for (const auto& [c, s] : sh.columnStyles) columns[c] = 1;
+    if (!columns.empty()) {
+        x += "<cols>";
+        for (const auto& [c, unused] : columns) {
+            x += "<col min=\"" + std::to_string(c) + "\" max=\"" + std::to_string(c) + "\" width=\"" + Num(CharactersToStored(sh.ColumnWidth(c))) + "\"";
+            if (sh.columnWidths.count(c)) x += " customWidth=\"1\"";
+            if (sh.columnStyles.count(c)) x += " style=\"" + std::to_string(sh.columnStyles.at(c)) + "\"";
+            x += "/>";
+        }
+        x += "</cols>";
+    }
+    x += "<sheetData>";
+    std::map<int, int> rows;
+    for (const auto& [pos, cell] : sh.cells) rows[pos.first] = 1;
+    for (const auto& [r, h] : sh.rowHeights) rows[r] = 1;
+    auto cellIt = sh.cells.begin();
+    for (const auto& [r, unused] : rows) {
+        x += "<row r=\"" + std::to_string(r) + "\"";
+        if (sh.rowHeights.count(r)) x += " ht=\"" + Num(sh.rowHeights.at(r)) + "\" customHeight=\"1\"";
+        x += ">";
+        while (cellIt != sh.cells.end() && cellIt->first.first < r) ++cellIt;
+        for (; cellIt != sh.cells.end() && cellIt->first.first == r; ++cellIt) {
+            const Cell& cell = cellIt->second;
+            x += "<c r=\"" + ColumnLetters(cellIt->first.second) + std::to_string(r) + "\"";
+            if (cell.style) x += " s=\"" + std::to_string(cell.style) + "\"";
+            const bool formula = !sh.formulasShifted && (!cell.formula.empty() || !cell.formulaAttrs.empty()) && cell.cached;
+            std::string f = formula ? "<f" + cell.formulaAttrs + ">" + XmlEscape(cell.formula) + "</f>" : "";
+            if (formula && cell.formula.empty()) f = "<f" + cell.formulaAttrs + "/>";
+            switch (cell.type) {
+            case Cell::Blank: x += ">" + f + "</c>"; break;
+            case Cell::Number: x += ">" + f + "<v>" + Num(cell.number) + "</v></c>"; break;
+            case Cell::Boolean: x += " t=\"b\">" + f + "<v>" + (cell.number != 0 ? "1" : "0") + "</v></c>"; break;
+            case Cell::Error: x += " t=\"e\">" + f + "<v>" + XmlEscape(cell.text) + "</v></c>"; break;
+            case Cell::String:
+                if (formula) {
+                    x += " t=\"str\">" + f + "<v>" + XmlEscape(cell.text) + "</v></c>";
+                } else {
+                    auto it = sstIndex.find(cell.text);
+                    if (it == sstIndex.end()) {
+                        it = sstIndex.emplace(cell.text, static_cast<int>(sst.size())).first;
+                        sst.push_back(cell.text);
+                    }
+                    x += " t=\"s\"><v>" + std::to_string(it->second) + "</v></c>";
+                }
+                break;
+            }
+        }
+        x += "</row>";
+    }
+    x += "</sheetData>";
+    // The kept elements and ours, in the format's order (stable for equal places).
+    std::vector<std::pair<int, std::string>> after;
+    for (const auto& [name, xml] : sh.keptElements)
+        if (name != "sheetPr" && name != "sheetViews") after.emplace_back(AfterDataOrder(name), xml);
+    if (!sh.merges.empty()) {
+        std::string m = "<mergeCells count=\"" + std::to_string(sh.merges.size()) + "\">";
+        for (const Area& a : sh.merges)
+            m += "<mergeCell ref=\"" + ColumnLetters(a.c1) + std::to_string(a.r1) + ":" + ColumnLetters(a.c2) + std::to_string(a.r2) + "\"/>";
+        after.emplace_back(AfterDataOrder("mergeCells"), m + "</mergeCells>");
+    }
+    if (!Kept(sh, "pageMargins"))
+        after.emplace_back(AfterDataOrder("pageMargins"), "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>");
+    std::stable_sort(after.begin(), after.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, xml] : after) x += xml;
+    x += "</worksheet>\n";
+    return x;
+}
+
+}  // namespace
+
+bool Workbook::Save(const std::string& nativePath, std::string& error) const {
+    // A template file keeps a template's content type, so that opening it makes a new workbook.
+    std::string ext = nativePath.substr(nativePath.find_last_of("./") == std::string::npos ? nativePath.size() : nativePath.find_last_of("./"));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const std::string typePrefix = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    const std::string mainType = typePrefix + (ext == ".xltx" ? "template.main+xml" : "sheet.main+xml");
+    const std::string folder = mainPart.substr(0, mainPart.rfind('/') + 1);
+    auto target = [&](const std::string& part) { return part.rfind(folder, 0) == 0 ? part.substr(folder.size()) : "/" + part; };
+
+    // The file's parts stay, but for those written anew here.
+    Package pkg(package.begin(), package.end());
+    const std::string wbRelsName = folder + "_rels/" + mainPart.substr(folder.size()) + ".rels";
+    std::string keptRels;
+    if (auto it = pkg.find(wbRelsName); it != pkg.end()) {
+        std::string ignored;
+        if (XmlDocPtr doc = ParseXml(it->second, wbRelsName, ignored)) {
+            for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship")) {
+                const std::string type = Attr(r, "Type");
+                if (type.ends_with("/worksheet") || type.ends_with("/styles") || type.ends_with("/sharedStrings") || type.ends_with("/calcChain")) continue;
+                keptRels += "<Relationship Id=\"" + XmlEscape(Attr(r, "Id")) + "\" Type=\"" + XmlEscape(type) + "\" Target=\"" + XmlEscape(Attr(r, "Target")) + "\"" +
+                            (HasAttr(r, "TargetMode") ? " TargetMode=\"" + XmlEscape(Attr(r, "TargetMode")) + "\"" : std::string()) + "/>";
+            }
+        }
+    }
+    for (const std::string& part : replacedParts) pkg.erase(part);
+
+    const std::size_t n = sheets.size();
+    std::vector<std::string> partNames;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string name = sheets[i]->partName;
+        const bool taken = name.empty() || std::find(partNames.begin(), partNames.end(), name) != partNames.end();
+        for (int k = 1; taken; ++k) {
+            name = folder + "worksheets/sheet" + std::to_string(k) + ".xml";
+            if (!pkg.count(name) && std::find(partNames.begin(), partNames.end(), name) == partNames.end()) break;
+        }
+        partNames.push_back(name);
+    }
+
+    std::string wbXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    if (date1904) wbXml += "<workbookPr date1904=\"1\"/>";
+    wbXml += "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>";
+    std::string wbRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + keptRels;
+    std::string defined;
+    for (const auto& [name, formula] : globalNames) defined += "<definedName name=\"" + XmlEscape(name) + "\">" + XmlEscape(formula) + "</definedName>";
+    std::map<std::string, int> sstIndex;
+    std::vector<std::string> sst;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i + 1);
+        const Sheet& sh = *sheets[i];
+        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + id + "\" r:id=\"qvSheet" + id + "\"/>";
+        wbRels += "<Relationship Id=\"qvSheet" + id + "\" Type=\"" + ns + "worksheet\" Target=\"" + XmlEscape(target(partNames[i])) + "\"/>";
+        pkg[partNames[i]] = SheetXml(sh, sstIndex, sst);
+        std::string titles;
+        if (!sh.printTitleColumns.empty()) titles += QuoteSheet(sh.name) + "!" + sh.printTitleColumns;
+        if (!sh.printTitleRows.empty()) titles += (titles.empty() ? "" : ",") + QuoteSheet(sh.name) + "!" + sh.printTitleRows;
+        const std::string local = " localSheetId=\"" + std::to_string(i) + "\"";
+        if (!titles.empty()) defined += "<definedName name=\"_xlnm.Print_Titles\"" + local + ">" + XmlEscape(titles) + "</definedName>";
+        for (const auto& [name, formula] : sh.localNames) defined += "<definedName name=\"" + XmlEscape(name) + "\"" + local + ">" + XmlEscape(formula) + "</definedName>";
+    }
+    wbXml += "</sheets>";
+    if (!defined.empty()) wbXml += "<definedNames>" + defined + "</definedNames>";
+    wbXml += "</workbook>\n";
+    const std::string stylesPart = folder + "styles.xml", stringsPart = folder + "sharedStrings.xml";
+    wbRels += "<Relationship Id=\"qvStyles\" Type=\"" + ns + "styles\" Target=\"" + target(stylesPart) + "\"/>";
+    wbRels += "<Relationship Id=\"qvStrings\" Type=\"" + ns + "sharedStrings\" Target=\"" + target(stringsPart) + "\"/>";
+    wbRels += "</Relationships>\n";
+    std::string sstXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" + std::to_string(sst.size()) +
+                         "\" uniqueCount=\"" + std::to_string(sst.size()) + "\">";
+    for (const std::string& str : sst) sstXml += "<si><t xml:space=\"preserve\">" + XmlEscape(str) + "</t></si>";
+    sstXml += "</sst>\n";
+    if (!pkg.count("_rels/.rels") || package.empty())
+        pkg["_rels/.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                             "<Relationship Id=\"rId1\" Type=\"" + ns + "officeDocument\" Target=\"" + mainPart + "\"/></Relationships>\n";
+    pkg[mainPart] = wbXml;
+    pkg[wbRelsName] = wbRels;
+    pkg[stylesPart] = StylesXml(styles);
+    pkg[stringsPart] = sstXml;
+
+    // Content types: the file's defaults, its overrides for parts still there, and ours.
+    std::map<std::string, std::string> overrides, defaults{{"rels", "application/vnd.openxmlformats-package.relationships+xml"}, {"xml", "application/xml"}};
+    if (auto it = package.find("[Content_Types].xml"); it != package.end()) {
+        std::string ignored;
+        if (XmlDocPtr doc = ParseXml(it->second, "[Content_Types].xml", ignored)) {
+            for (xmlNode* d : Children(xmlDocGetRootElement(doc.get()), "Default")) defaults[Attr(d, "Extension")] = Attr(d, "ContentType");
+            for (xmlNode* o : Children(xmlDocGetRootElement(doc.get()), "Override")) {
+                std::string part = Attr(o, "PartName");
+                if (!part.empty() && part[0] == '/') part.erase(0, 1);
+                if (pkg.count(part)) overrides[part] = Attr(o, "ContentType");
+            }
+        }
+    }
+    overrides[mainPart] = mainType;
+    overrides[stylesPart] = typePrefix + "styles+xml";
+    overrides[stringsPart] = typePrefix + "sharedStrings+xml";
+    for (const std::string& part : partNames) overrides[part] = typePrefix + "worksheet+xml";
+    std::string types = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
+    for (const auto& [extension, type] : defaults) types += "<Default Extension=\"" + XmlEscape(extension) + "\" ContentType=\"" + XmlEscape(type) + "\"/>";
+    for (const auto& [part, type] : overrides) types += "<Override PartName=\"/" + XmlEscape(part) + "\" ContentType=\"" + XmlEscape(type) + "\"/>";
+    types += "</Types>\n";
+    pkg["[Content_Types].xml"] = types;
+    return WritePackage(nativePath, pkg, error);
+}
+
+}  // namespace qv::office

@@ -1,0 +1,143 @@
+// A workbook as the object model works on it: sheets of cells with values, number formats,
+// fonts, borders and alignment, merged areas, row heights, column widths and print titles,
+// read from and written to an Office Open XML package (.xlsx, .xltx, .xlsm). Texts are UTF-8.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qv::office {
+
+struct FontSpec {
+    std::string name = "宋体";
+    double size = 11;
+    bool bold = false, italic = false, underline = false;
+    // The colour element as read ("rgb=\"FFFF0000\"", "theme=\"1\"", "indexed=\"10\""); empty: automatic.
+    std::string color;
+    bool operator==(const FontSpec&) const = default;
+};
+
+// Edge styles by their file names ("thin", "medium", "double"...); empty: no line.
+struct BorderSpec {
+    std::string left, right, top, bottom;
+    bool operator==(const BorderSpec&) const = default;
+};
+
+struct CellFormat {
+    int numFmtId = 0, fontId = 0, fillId = 0, borderId = 0;
+    std::string horizontal, vertical;
+    bool wrap = false;
+    bool operator==(const CellFormat&) const = default;
+};
+
+struct Styles {
+    std::map<int, std::string> numFmts;  // custom number formats, id 164 and up
+    std::vector<FontSpec> fonts{FontSpec{}};
+    std::vector<std::string> fills{"<fill><patternFill patternType=\"none\"/></fill>", "<fill><patternFill patternType=\"gray125\"/></fill>"};
+    std::vector<BorderSpec> borders{BorderSpec{}};
+    std::vector<CellFormat> xfs{CellFormat{}};
+    std::string differentialFormats;  // the file's <dxfs> as read (conditional formats use them)
+
+    std::string FormatCode(int xf) const;
+    const CellFormat& Format(int xf) const;
+    int AddFormat(const CellFormat& f);
+    int AddFont(const FontSpec& f);
+    int AddBorder(const BorderSpec& b);
+    int NumFmtId(const std::string& code);
+};
+
+struct Cell {
+    enum Type { Blank, Number, String, Boolean, Error };
+    Type type = Blank;
+    double number = 0;
+    std::string text;     // String and Error values
+    std::string formula;  // formula text, empty when none
+    std::string formulaAttrs;  // raw attributes of the formula element (shared formulas)
+    bool cached = true;   // false: a formula whose result the file does not hold
+    int style = 0;
+};
+
+struct Area {
+    int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+    bool Contains(int r, int c) const { return r >= r1 && r <= r2 && c >= c1 && c <= c2; }
+    bool Intersects(const Area& o) const { return !(o.r2 < r1 || o.r1 > r2 || o.c2 < c1 || o.c1 > c2); }
+};
+
+struct Sheet {
+    std::string name;
+    std::map<std::pair<int, int>, Cell> cells;  // (row, column) from 1
+    std::map<int, double> rowHeights;            // points, rows with their own height
+    std::map<int, double> columnWidths;          // characters (ColumnWidth), columns with their own width
+    std::map<int, int> columnStyles;             // column default formats
+    double defaultRowHeight = 13.5;
+    double defaultColumnWidth = 8.43;
+    std::vector<Area> merges;
+    std::string printTitleRows, printTitleColumns;  // "$1:$2", "$A:$B"
+    bool formulasShifted = false;                 // rows moved: formula texts no longer hold
+
+    // Kept from the file so that what this model does not hold (views, page setup, pictures and
+    // their drawings, hyperlinks...) is written back: the part's name, its root's namespace
+    // declarations, the elements around the sheet data that are written again as they were, and
+    // the sheet's defined names other than the print titles (name, formula).
+    std::string partName;
+    std::string rootAttributes;
+    std::vector<std::pair<std::string, std::string>> keptElements;  // local name, XML
+    std::vector<std::pair<std::string, std::string>> localNames;
+    // A copy of the sheet: the kept elements that refer to the original's relationships are dropped.
+    void ForgetRelationships();
+
+    Cell* Find(int r, int c);
+    const Cell* Find(int r, int c) const;
+    Cell& At(int r, int c) { return cells[{r, c}]; }
+    // First and last used row and column (cells present in the file, formatted blanks included);
+    // A1 alone when the sheet is empty.
+    Area Used() const;
+    double RowHeight(int r) const;
+    double ColumnWidth(int c) const;
+    const Area* MergeAt(int r, int c) const;
+    void InsertRow(int r);
+    void DeleteRow(int r);
+};
+
+struct Workbook {
+    std::vector<std::shared_ptr<Sheet>> sheets;
+    Styles styles;
+    bool date1904 = false;
+    // The workbook came from a template part (.xltx/.dotx content type).
+    bool fromTemplate = false;
+    // The package read, written back around the parts this model writes (themes, pictures,
+    // document properties...); empty for a new workbook.
+    std::map<std::string, std::string> package;
+    std::string mainPart = "xl/workbook.xml";
+    std::vector<std::string> replacedParts;             // the file's styles, strings, calculation chain
+    std::vector<std::pair<std::string, std::string>> globalNames;  // defined names of the workbook
+
+    // A new workbook: one sheet, "Sheet1".
+    static std::shared_ptr<Workbook> New();
+    // Reads an OOXML workbook package; false with a reason in error.
+    static std::shared_ptr<Workbook> Load(const std::string& nativePath, std::string& error);
+    bool Save(const std::string& nativePath, std::string& error) const;
+
+    // The cell's displayed text; false when it cannot be shown (a formula without a result).
+    bool DisplayText(const Sheet& sheet, int r, int c, std::string& text) const;
+};
+
+// Column letters of a column number from 1 ("A", "AA", "XFD"); parse back; 0 when invalid.
+std::string ColumnLetters(int column);
+int ColumnNumber(const std::string& letters);
+// "B3" -> (3, 2); false for anything else.
+bool ParseCellRef(const std::string& ref, int& row, int& column);
+// "A1", "A1:C3", "$A$1:$C$3", "A:B", "1:3" -> area; false for anything else.
+bool ParseAreaRef(const std::string& ref, Area& area);
+
+// Column widths: characters of the sheet's default digit <-> points.
+double ColumnWidthToPoints(double characters);
+
+// The spreadsheet's colour index (1..56) of a font colour element; -4105 for automatic.
+int ColorIndexOf(const std::string& colorAttrs);
+std::string ColorAttrsOfIndex(int index);
+
+}  // namespace qv::office

@@ -1,0 +1,253 @@
+// The drawing upload page, driven by local pages whose body carries the upload request (the
+// headless browser's text model), uploading to a real FTP server on 127.0.0.1 started by the test:
+// the request read exactly, the user asked first (default No), only readable regular files sent,
+// the browser sent back, "提交成功!" only after the file arrived, and no request taken twice.
+#include "browser/pages/CDlgUpDwg.h"
+#include "browser/pages/UploadRequest.h"
+#include "common/CIniFile.h"
+#include "res/resource.h"
+#include "tests/browser/WebExchangeTestSupport.h"
+#include "tests/support/FtpTestServer.h"
+
+namespace webtest {
+namespace {
+
+const char16_t kNotice[] = u"\"文件正在上传，请等待。。。\"";
+
+TEST(UploadRequestTest, TakesExactlyTheAgreedForm) {
+    const CString notice = kNotice;
+    struct Case {
+        CString body;
+        bool request;
+        const char16_t* local;
+        const char16_t* remote;
+    };
+    const Case cases[] = {
+        {u"<BODY>" + notice + u"|C:\\a.dwg|up\\2024\\a.dwg</BODY>", true, u"C:\\a.dwg", u"up/2024/a.dwg"},
+        {u"<body>" + notice + u"|C:\\a.dwg|up\\a.dwg</body>", true, u"C:\\a.dwg", u"up/a.dwg"},
+        {u"\r\n\n<Body>" + notice + u"|/d/a.dwg|b.dwg</bOdY>\n", true, u"/d/a.dwg", u"b.dwg"},
+        {notice + u"|a.dwg|b.dwg", true, u"a.dwg", u"b.dwg"},
+        // The notice without its quotes, two fields, four fields.
+        {u"<BODY>文件正在上传，请等待。。。|C:\\a.dwg|up\\a.dwg</BODY>", false, nullptr, nullptr},
+        {u"<BODY>" + notice + u"|C:\\a.dwg</BODY>", false, nullptr, nullptr},
+        {u"<BODY>" + notice + u"|C:\\a.dwg|up|x</BODY>", false, nullptr, nullptr},
+        // A body tag with attributes stays, so the first field is not the notice.
+        {u"<BODY class=\"x\">" + notice + u"|C:\\a.dwg|up\\a.dwg</BODY>", false, nullptr, nullptr},
+        {u"<BODY></BODY>", false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.ToUtf8());
+        CString local = u"unchanged", remote = u"unchanged";
+        EXPECT_EQ(c.request ? TRUE : FALSE, ParseUploadRequest(c.body, &local, &remote));
+        if (c.request) {
+            EXPECT_EQ(CString(c.local), local);
+            EXPECT_EQ(CString(c.remote), remote);
+        }
+    }
+}
+
+std::string DrawingBytes() {
+    std::string b = "AC1032\r\n\x1a";
+    b.push_back('\0');
+    for (int i = 0; i < 200000; ++i) b.push_back(static_cast<char>((i * 31 + 7) & 0xFF));
+    return b;
+}
+
+class UploadPageTest : public WebExchangeTest {
+protected:
+    void SetUp() override {
+        WebExchangeTest::SetUp();
+        ftpRoot = dir / "ftproot";
+        fs::create_directories(ftpRoot / "up" / "2024");
+        drawing = dir / "本机" / "a.dwg";
+        fs::create_directories(drawing.parent_path());
+        qvtest::WriteFile(drawing, DrawingBytes());
+        qvtest::WriteFile(programDir / "form.html", "<html><body><p>选择要上传的图纸</p></body></html>");
+        qvtest::FtpServerOptions o;
+        o.root = ftpRoot;
+        ftp = std::make_unique<qvtest::FtpTestServer>(o);
+        ASSERT_NE(0, ftp->Port()) << "the FTP test server needs python3-pyftpdlib (scripts/install-deps)";
+        WriteSettings("<%InstallPath%>form.html");
+        WritePassword("up-2024", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    void WriteSettings(const std::string& web) {
+        qvtest::WriteFile(programDir / "UpDwg.Ini", "[UpDwg]\nweb=" + web + "\nFtpServer=127.0.0.1:" +
+                                                        std::to_string(ftp->Port()) + "\nFtpUser=drawings\n");
+    }
+    void WritePassword(const std::string& password, fs::perms perms) {
+        const fs::path file = dir / "config" / "quarvelin" / "UpDwg.Ini";
+        fs::create_directories(file.parent_path());
+        qvtest::WriteFile(file, "[UpDwg]\nFtpPassword=" + password + "\n");
+        fs::permissions(file, perms);
+    }
+    // A local page whose body is the request for the file and the remote path.
+    fs::path RequestPage(const fs::path& local, const std::string& remote, const std::string& bodyTag = "<body>") {
+        const fs::path page = programDir / ("request" + std::to_string(++m_pages) + ".html");
+        qvtest::WriteFile(page, "<html><head><title>上传</title></head>" + bodyTag +
+                                    "\"文件正在上传，请等待。。。\"|" + local.string() + "|" + remote + "</body></html>");
+        return page;
+    }
+    CDlgUpDwg* Open() {
+        page = std::make_unique<CDlgUpDwg>();
+        EXPECT_TRUE(page->Create(IDD_UP_DWG, &Frame()));
+        page->MoveWindow(0, 0, 500, 400);
+        page->ShowWindow(SW_SHOW);
+        qv::PumpMessages();
+        return page.get();
+    }
+    // The page's web form sends the browser to the request.
+    void Submit(const fs::path& requestPage) {
+        page->m_browser.Navigate(Text(requestPage));
+        Host().AdvanceClock(100);
+    }
+    bool Uploaded() {
+        return fs::exists(ftpRoot / "up" / "2024" / "a.dwg") &&
+               qvtest::ReadFile(ftpRoot / "up" / "2024" / "a.dwg") == DrawingBytes();
+    }
+    bool Connected() { return !ftp->Commands().empty(); }
+    int Count(const CString& start) {
+        int n = 0;
+        for (const CString& t : BoxTexts()) n += t.Left(start.GetLength()) == start ? 1 : 0;
+        return n;
+    }
+
+    fs::path ftpRoot;
+    fs::path drawing;
+    std::unique_ptr<qvtest::FtpTestServer> ftp;
+    std::unique_ptr<CDlgUpDwg> page;
+
+private:
+    int m_pages = 0;
+};
+
+TEST_F(UploadPageTest, AfterTheUsersYesTheFileGoesUpAndTheBrowserGoesBack) {
+    Open();
+    EXPECT_EQ(g_strAppDir + u"form.html", page->m_browser.GetLocationURL());
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
+
+    EXPECT_TRUE(Uploaded());
+    EXPECT_EQ(CString(u"up/2024/a.dwg"), page->m_strRemotePath);
+    EXPECT_EQ(Text(drawing), page->m_strLocalFile);
+    const auto& boxes = Host().MessageBoxes();
+    ASSERT_EQ(2u, boxes.size());
+    // The question names the file and the destination, and No is its default.
+    EXPECT_NE(-1, boxes[0].text.Find(Text(drawing)));
+    EXPECT_NE(-1, boxes[0].text.Find(u"up/2024/a.dwg"));
+    EXPECT_NE(-1, boxes[0].text.Find(u"127.0.0.1"));
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO), boxes[0].type & 0xF);
+    EXPECT_EQ(static_cast<UINT>(MB_DEFBUTTON2), boxes[0].type & 0xF00);
+    EXPECT_EQ(CString(u"提交成功!"), boxes[1].text);
+    EXPECT_FALSE(page->IsUploading());
+    EXPECT_EQ(g_strAppDir + u"form.html", page->m_browser.GetLocationURL());
+
+    // The request left the page with the step back: later ticks find nothing to do.
+    Host().AdvanceClock(1000);
+    EXPECT_EQ(2u, Host().MessageBoxes().size());
+}
+
+TEST_F(UploadPageTest, WithoutTheUsersYesNothingIsSent) {
+    Open();
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg"));  // no answer given: No
+    EXPECT_EQ(1, Count(u"网页请求上传本机文件"));
+    EXPECT_EQ(0, Count(u"提交成功!"));
+    EXPECT_FALSE(Connected());
+    EXPECT_FALSE(fs::exists(ftpRoot / "up" / "2024" / "a.dwg"));
+}
+
+TEST_F(UploadPageTest, WhatIsNoReadableRegularFileIsRefusedBeforeAnyQuestion) {
+    fs::create_directories(dir / "本机" / "folder.dwg");
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    for (const fs::path& local : {dir / "本机" / "folder.dwg", dir / "本机" / "missing.dwg", fs::path("/dev/zero")}) {
+        SCOPED_TRACE(local.string());
+        Host().ClearMessageBoxes();
+        Submit(RequestPage(local, "up\\x.dwg"));
+        ASSERT_EQ(1u, Host().MessageBoxes().size());
+        EXPECT_EQ(CString(u"文件不存在或无法读取, 未上传:\n") + Text(local), Host().MessageBoxes()[0].text);
+    }
+    EXPECT_FALSE(Connected());
+}
+
+TEST_F(UploadPageTest, ARefusedLoginReportsTheFileAndTheCodeAndNeverSuccess) {
+    WritePassword("not-the-password", fs::perms::owner_read | fs::perms::owner_write);
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
+    const std::vector<CString> texts = BoxTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(u"上载文件" + Text(drawing) + u"失败 错误码:12015!", texts[1]);
+    EXPECT_EQ(0, Count(u"提交成功!"));
+    for (const CString& t : texts) EXPECT_EQ(-1, t.Find(u"not-the-password"));
+}
+
+TEST_F(UploadPageTest, APasswordFileOthersCanReadIsNotUsed) {
+    WritePassword("up-2024", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::others_read);
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
+    const std::vector<CString> texts = BoxTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_NE(-1, texts[1].Find(u"chmod 600"));
+    EXPECT_FALSE(Connected());
+}
+
+TEST_F(UploadPageTest, TicksDuringTheQuestionDoNothing) {
+    Open();
+    std::vector<bool> uploading;
+    Host().SetMessageBoxResponder([&](const qv::MessageBoxRecord& box) {
+        if (box.text.Left(10) == CString(u"网页请求上传本机文件").Left(10)) {
+            // The page's timer keeps ticking inside the message box's loop.
+            Host().AdvanceClock(1000);
+            uploading.push_back(page->IsUploading() != FALSE);
+            return IDYES;
+        }
+        return IDOK;
+    });
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
+    EXPECT_EQ(std::vector<bool>{true}, uploading);
+    EXPECT_EQ(1, Count(u"网页请求上传本机文件"));
+    EXPECT_EQ(1, Count(u"提交成功!"));
+    EXPECT_TRUE(Uploaded());
+}
+
+TEST_F(UploadPageTest, ARequestWithNoPageBeforeItIsTakenOnce) {
+    WriteSettings(RequestPage(drawing, "up\\2024\\a.dwg").string());
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Open();
+    Host().AdvanceClock(1000);
+    EXPECT_EQ(1, Count(u"网页请求上传本机文件"));
+    EXPECT_EQ(1, Count(u"提交成功!"));
+}
+
+TEST_F(UploadPageTest, BodyTagsWithAttributesAndOtherPagesAreNoRequest) {
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg", "<body class=\"upload\">"));
+    Host().AdvanceClock(500);
+    EXPECT_TRUE(Host().MessageBoxes().empty());
+    EXPECT_FALSE(Connected());
+}
+
+TEST_F(UploadPageTest, ThePageAddressTakesThePlaceholders) {
+    CIniFile::WriteString(u"common", u"UserID", u"v9", g_strUserIni);
+    const CString oldLanguage = g_strLanguage;
+    g_strLanguage = u"zh";
+    WriteSettings("<%InstallPath%>form.html?vip=<%vip%>&lang=<%language%>");
+    Open();
+    EXPECT_EQ(g_strAppDir + u"form.html?vip=v9&lang=zh", page->m_browser.GetLocationURL());
+    g_strLanguage = oldLanguage;
+}
+
+TEST_F(UploadPageTest, EscAndEnterDoNotClose) {
+    Open();
+    page->m_browser.SetFocus();
+    user.PressKey(VK_ESCAPE);
+    user.PressKey(VK_RETURN);
+    EXPECT_TRUE(::IsWindow(page->GetSafeHwnd()));
+    EXPECT_TRUE(page->IsWindowVisible());
+}
+
+}  // namespace
+}  // namespace webtest

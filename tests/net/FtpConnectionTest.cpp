@@ -1,0 +1,200 @@
+// FTP uploads against a real FTP server on 127.0.0.1 (pyftpdlib, started by the test): the bytes
+// arrive as they are, a refused login and a server that goes away fail with their codes, active
+// mode falls back to passive where the server refuses our address, TLS is asked for and a
+// certificate nobody vouches for gets no password, and a remote path cannot smuggle commands.
+#include "platform/net/CFtpConnection.h"
+#include "platform/net/CInternetException.h"
+#include "platform/net/CInternetSession.h"
+#include "platform/sys/LastError.h"
+#include "tests/support/FtpTestServer.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::FtpServerOptions;
+using qvtest::FtpTestServer;
+
+// Every byte value, line ends of both kinds and a DOS end-of-file mark: what a text-mode transfer
+// would change.
+std::string DrawingBytes(std::size_t size) {
+    std::string bytes = "AC1032\r\n\n\r\x1a";
+    bytes.push_back('\0');
+    std::uint32_t state = 20240601;
+    while (bytes.size() < size) {
+        state = state * 1664525u + 1013904223u;
+        bytes.push_back(static_cast<char>(state >> 24));
+    }
+    return bytes;
+}
+
+bool Contains(const std::vector<std::string>& commands, const std::string& word) {
+    return std::find(commands.begin(), commands.end(), word) != commands.end();
+}
+
+class FtpConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = dir / "ftproot";
+        fs::create_directories(root / "up" / "2024");
+        local = dir / "a.dwg";
+        qvtest::WriteFile(local, DrawingBytes(300 * 1024 + 7));
+    }
+    FtpServerOptions Options() const {
+        FtpServerOptions o;
+        o.root = root;
+        return o;
+    }
+    CString LocalPath() const { return CString::FromUtf8(local.string()); }
+    std::unique_ptr<CFtpConnection> Connect(const FtpTestServer& server, const char16_t* password = u"up-2024") {
+        return std::unique_ptr<CFtpConnection>(
+            session.GetFtpConnection(u"127.0.0.1", u"drawings", password, static_cast<INTERNET_PORT>(server.Port())));
+    }
+
+    qvtest::TempDir dir;
+    fs::path root;
+    fs::path local;
+    CInternetSession session;
+};
+
+TEST_F(FtpConnectionTest, PutsTheFileByteForByteInBinaryMode) {
+    FtpTestServer server(Options());
+    ASSERT_NE(0, server.Port()) << "the FTP test server needs python3-pyftpdlib (scripts/install-deps)";
+    auto ftp = Connect(server);
+    struct Case {
+        const char16_t* remote;
+        fs::path stored;
+    };
+    const Case cases[] = {
+        {u"up/2024/a.dwg", root / "up" / "2024" / "a.dwg"},
+        {u"/up/图纸 一.dwg", root / "up" / "图纸 一.dwg"},
+        {u"b#1?.dwg", root / "b#1?.dwg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.remote).ToUtf8());
+        ASSERT_TRUE(ftp->PutFile(LocalPath(), c.remote, FTP_TRANSFER_TYPE_BINARY)) << ftp->GetLastErrorText().ToUtf8();
+        EXPECT_EQ(qvtest::ReadFile(local), qvtest::ReadFile(c.stored));
+    }
+    EXPECT_FALSE(ftp->IsPassive()) << "the server takes our address: active mode as asked";
+    EXPECT_TRUE(Contains(server.Commands(), "EPRT") || Contains(server.Commands(), "PORT"));
+}
+
+TEST_F(FtpConnectionTest, FallsBackToPassiveWhenTheServerRefusesOurAddress) {
+    FtpServerOptions o = Options();
+    o.refuseActive = true;
+    FtpTestServer server(o);
+    ASSERT_NE(0, server.Port());
+    auto ftp = Connect(server);
+    ASSERT_TRUE(ftp->PutFile(LocalPath(), u"up/a.dwg")) << ftp->GetLastErrorText().ToUtf8();
+    EXPECT_EQ(qvtest::ReadFile(local), qvtest::ReadFile(root / "up" / "a.dwg"));
+    EXPECT_TRUE(ftp->IsPassive());
+    const auto commands = server.Commands();
+    EXPECT_TRUE(Contains(commands, "EPSV") || Contains(commands, "PASV"));
+}
+
+TEST_F(FtpConnectionTest, ARefusedLoginThrowsTheLoginFailure) {
+    FtpTestServer server(Options());
+    ASSERT_NE(0, server.Port());
+    try {
+        Connect(server, u"wrong");
+        FAIL() << "the login was taken";
+    } catch (CInternetException* e) {
+        EXPECT_EQ(ERROR_INTERNET_LOGIN_FAILURE, e->m_dwError);
+        EXPECT_EQ(-1, e->GetErrorMessage().Find(u"wrong")) << "the password is never part of the error text";
+        e->Delete();
+    }
+    EXPECT_FALSE(Contains(server.Commands(), "STOR"));
+}
+
+TEST_F(FtpConnectionTest, NobodyListeningThrowsCannotConnect) {
+    int port = 0;
+    {
+        FtpTestServer gone(Options());
+        port = gone.Port();
+    }
+    ASSERT_NE(0, port);
+    try {
+        std::unique_ptr<CFtpConnection>(
+            session.GetFtpConnection(u"127.0.0.1", u"drawings", u"up-2024", static_cast<INTERNET_PORT>(port)));
+        FAIL() << "connected to nobody";
+    } catch (CInternetException* e) {
+        EXPECT_EQ(ERROR_INTERNET_CANNOT_CONNECT, e->m_dwError);
+        e->Delete();
+    }
+}
+
+TEST_F(FtpConnectionTest, AServerThatGoesAwayMidTransferFailsTheUpload) {
+    qvtest::WriteFile(local, DrawingBytes(8 * 1024 * 1024));
+    FtpServerOptions o = Options();
+    o.dieAfterBytes = 64 * 1024;
+    FtpTestServer server(o);
+    ASSERT_NE(0, server.Port());
+    auto ftp = Connect(server);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(ftp->PutFile(LocalPath(), u"up/a.dwg"));
+    EXPECT_NE(ERROR_SUCCESS, GetLastError());
+    EXPECT_FALSE(ftp->GetLastErrorText().IsEmpty());
+    EXPECT_TRUE(server.WaitForExit(10));
+}
+
+TEST_F(FtpConnectionTest, AsksForTlsAndSendsNoPasswordToAnUntrustedCertificate) {
+    FtpServerOptions o = Options();
+    o.tls = true;
+    FtpTestServer server(o);
+    ASSERT_NE(0, server.Port());
+    try {
+        Connect(server);
+        FAIL() << "a self-signed certificate was trusted";
+    } catch (CInternetException* e) {
+        EXPECT_EQ(ERROR_INTERNET_SEC_INVALID_CERT, e->m_dwError);
+        e->Delete();
+    }
+    const auto commands = server.Commands();
+    EXPECT_TRUE(Contains(commands, "AUTH"));
+    EXPECT_FALSE(Contains(commands, "USER"));
+    EXPECT_FALSE(Contains(commands, "PASS"));
+}
+
+TEST_F(FtpConnectionTest, APlainServerThatRefusesTlsStillTakesTheUpload) {
+    FtpTestServer server(Options());
+    ASSERT_NE(0, server.Port());
+    auto ftp = Connect(server);
+    ASSERT_TRUE(ftp->PutFile(LocalPath(), u"a.dwg"));
+    const auto commands = server.Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ("AUTH", commands.front()) << "TLS is asked for before the user name";
+    EXPECT_TRUE(Contains(commands, "PASS"));
+}
+
+TEST_F(FtpConnectionTest, RefusesWhatIsNoFileAndPathsThatWouldEndTheCommand) {
+    FtpTestServer server(Options());
+    ASSERT_NE(0, server.Port());
+    auto ftp = Connect(server);
+    struct Case {
+        CString localFile;
+        const char16_t* remote;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {LocalPath(), u"a.dwg\r\nDELE up", ERROR_INVALID_PARAMETER},
+        {LocalPath(), u"", ERROR_INVALID_PARAMETER},
+        {CString::FromUtf8(dir.path().string()), u"x.dwg", ERROR_FILE_NOT_FOUND},
+        {CString::FromUtf8((dir / "missing.dwg").string()), u"x.dwg", ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.remote).ToUtf8());
+        EXPECT_FALSE(ftp->PutFile(c.localFile, c.remote));
+        EXPECT_EQ(c.error, GetLastError());
+    }
+    EXPECT_FALSE(Contains(server.Commands(), "STOR"));
+    EXPECT_FALSE(Contains(server.Commands(), "DELE"));
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// LibreOffice as the second reader: what we write opens there and shows the same texts, and
+// files LibreOffice writes in the legacy formats read back through our model.
+#include "platform/office/Excel.h"
+#include "platform/office/Handover.h"
+#include "platform/office/OfficeZip.h"
+#include "platform/office/Word.h"
+
+#include "OfficeTestFiles.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CString Native(const fs::path& p) { return CString::FromUtf8(p.string()); }
+
+Excel::_Application StartExcel() {
+    Excel::_Application app;
+    EXPECT_TRUE(app.CreateDispatch(u"Excel.Application"));
+    app.SetDisplayAlerts(FALSE);
+    app.SetVisible(FALSE);
+    return app;
+}
+
+struct Entry {
+    const char16_t* format;  // nullptr: General
+    double number;
+    const char16_t* text;    // written as text when set
+};
+
+// Numbers through many formats, texts and text-formatted digits: one row per entry.
+const Entry kEntries[] = {
+    {nullptr, 1234.5, nullptr},         {nullptr, 0.1, nullptr},          {nullptr, -42, nullptr},
+    {nullptr, 1.0 / 3, nullptr},        {u"0.00", 2.675, nullptr},         {u"#,##0.00", 1234567.891, nullptr},
+    {u"#,##0", 9876.5, nullptr},        {u"0%", 0.5, nullptr},             {u"0.0%", 0.256, nullptr},
+    {u"0.00E+00", 12345678, nullptr},   {u"yyyy-mm-dd", 45292, nullptr},   {u"yyyy/m/d h:mm", 45292.75, nullptr},
+    {u"h:mm:ss", 0.5, nullptr},         {u"0\"个\"", 12, nullptr},         {u"0;(0)", -5, nullptr},
+    {u"000", 7, nullptr},               {u"@", 0, u"007"},                 {nullptr, 0, u"订货号 QVB1-63"},
+    {u"yyyy\"年\"m\"月\"d\"日\"", 45292, nullptr}, {u"# ?/?", 2.3333, nullptr},       {u"?/?", 1.5, nullptr},
+};
+
+TEST(OfficeLibreOffice, OurTextsAreTheTextsLibreOfficeShows) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "formats.xlsx";
+    Excel::_Application app = StartExcel();
+    Excel::_Workbook book = app.GetWorkbooks().Add();
+    Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+    int row = 1;
+    for (const Entry& e : kEntries) {
+        Excel::Range cell = sheet.GetRange(CString(u"A") + CString::FromUtf8(std::to_string(row)));
+        if (e.format) cell.SetNumberFormatLocal(e.format);
+        if (e.text) cell.SetValue(CString(e.text));
+        else cell.SetValue(e.number);
+        ++row;
+    }
+    book.SaveAs(Native(file));
+    const auto csv = officetest::LibreOfficeCsv(file);
+    ASSERT_EQ(csv.size(), std::size(kEntries));
+    for (int r = 1; r <= static_cast<int>(std::size(kEntries)); ++r) {
+        const CString ours = sheet.GetRange(CString(u"A") + CString::FromUtf8(std::to_string(r))).GetText();
+        EXPECT_EQ(ours.ToUtf8(), csv[static_cast<std::size_t>(r - 1)].at(0)) << "row " << r;
+    }
+}
+
+TEST(OfficeLibreOffice, LegacyWorkbooksWrittenByLibreOfficeReadBack) {
+    qvtest::TempDir dir;
+    const fs::path source = dir / "source.xlsx";
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Add();
+        Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+        sheet.GetRange(u"A1").SetValue(CString(u"Rated current"));
+        sheet.GetRange(u"B1").SetValue(63.0);
+        sheet.GetRange(u"B1").SetNumberFormatLocal(u"0.0");
+        sheet.GetRange(u"A2", u"B3").Merge();
+        sheet.GetRange(u"A2").SetValue(CString(u"合并区域"));
+        Excel::Range area = sheet.GetRange(u"A2", u"B3");
+        for (long edge : {Excel::xlEdgeLeft, Excel::xlEdgeTop, Excel::xlEdgeBottom, Excel::xlEdgeRight})
+            area.GetBorders().GetItem(edge).SetLineStyle(Excel::xlContinuous);
+        sheet.GetRange(u"A1").GetEntireColumn().SetColumnWidth(18);
+        sheet.GetRange(u"A1").GetEntireRow().SetRowHeight(24);
+        sheet.GetRange(u"A1").GetFont().SetSize(16);
+        sheet.GetRange(u"A1").GetFont().SetName(u"Arial");
+        book.SaveAs(Native(source));
+    }
+    // LibreOffice writes the legacy template; our model opens it (converted on open).
+    const fs::path legacy = officetest::LibreOfficeConvert(source, "xlt:MS Excel 97 Vorlage/Template", "xlt");
+    ASSERT_FALSE(legacy.empty());
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(legacy), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"Rated current");
+    EXPECT_EQ(sheet.GetRange(u"B1").GetText(), u"63.0");
+    EXPECT_EQ(sheet.GetRange(u"A2").GetText(), u"合并区域");
+    EXPECT_TRUE(sheet.GetRange(u"B3").GetMergeCells());
+    Excel::Range area = sheet.GetRange(u"B3").GetMergeArea();
+    EXPECT_EQ(area.GetRows().GetCount(), 2);
+    EXPECT_EQ(area.GetColumns().GetCount(), 2);
+    for (long edge : {Excel::xlEdgeLeft, Excel::xlEdgeTop, Excel::xlEdgeBottom, Excel::xlEdgeRight})
+        EXPECT_EQ(area.GetBorders().GetItem(edge).GetLineStyle(), Excel::xlContinuous) << edge;
+    EXPECT_NEAR(sheet.GetRange(u"A1").GetColumnWidth(), 18, 0.5);
+    EXPECT_NEAR(sheet.GetRange(u"A1").GetRowHeight(), 24, 0.5);
+    EXPECT_DOUBLE_EQ(sheet.GetRange(u"A1").GetFont().GetSize(), 16);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetFont().GetName(), u"Arial");
+
+    // Saved by us in the legacy format (through LibreOffice), it reads back once more.
+    sheet.GetRange(u"C1").SetValue(CString(u"写入"));
+    const fs::path saved = dir / "saved.xls";
+    app.GetWorkbooks().GetItem(1).SaveAs(Native(saved));
+    Excel::_Worksheet again = app.GetWorkbooks().Open(Native(saved), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(again.GetRange(u"C1").GetText(), u"写入");
+    EXPECT_TRUE(again.GetRange(u"B3").GetMergeCells());
+    EXPECT_FALSE(fs::exists(dir / "saved.xls.source.xlsx"));
+}
+
+TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {
+    qvtest::TempDir dir;
+    const fs::path source = dir / "订货单.docx";
+    officetest::WriteDocx(source, {{"型号 ", "%极", "数%"}, {"%极数=3P%", " 三极 ", "%极数=4P%", " 四极"}});
+    const fs::path templ = officetest::LibreOfficeConvert(source, "dot:MS Word 97 Vorlage", "dot");
+    ASSERT_FALSE(templ.empty());
+    const std::string before = qvtest::ReadFile(templ);
+    qvtest::ScopedVariable docs("QV_DOCUMENTS_DIR", (dir / "out").string());
+    qvtest::ScopedVariable opener("QV_OPENER", "");
+    qvtest::ScopedVariable display("DISPLAY", "");
+    qvtest::ScopedVariable wayland("WAYLAND_DISPLAY", "");
+    Word::_Application app;
+    ASSERT_TRUE(app.CreateDispatch(u"Word.Application"));
+    app.GetDocuments().Add(Native(templ));
+    Word::Find find = app.GetSelection().GetFind();
+    find.Execute(u"%极数%", 0, 0, 0, 0, 0, 1, 1, 0, u"3P", Word::wdReplaceAll);
+    find.Execute(u"%极数=3P%", 0, 0, 0, 0, 0, 1, 1, 0, u"√", Word::wdReplaceAll);
+    find.Execute(u"%极数=*%", 0, 0, 1, 0, 0, 1, 1, 0, u"", Word::wdReplaceAll);
+    app.SetVisible(TRUE);
+    const fs::path result = qv::office::HandedOverFiles().back();
+    EXPECT_EQ(qvtest::ReadFile(templ), before);
+    const std::string text = officetest::LibreOfficeText(result);
+    EXPECT_NE(text.find("型号 3P"), std::string::npos) << text;
+    EXPECT_NE(text.find("√ 三极  四极"), std::string::npos) << text;
+    EXPECT_EQ(text.find('%'), std::string::npos) << text;
+
+    // A plain legacy document (.doc) written by LibreOffice serves as a template as well.
+    const fs::path doc = officetest::LibreOfficeConvert(source, "doc:MS Word 97", "doc");
+    ASSERT_FALSE(doc.empty());
+    Word::_Document fromDoc = app.GetDocuments().Add(Native(doc));
+    EXPECT_GE(fromDoc.GetText().Find(u"型号 %极数%"), 0) << fromDoc.GetText().ToUtf8();
+}
+
+TEST(OfficeLibreOffice, AHangingConversionIsEndedAtOurTimeLimit) {
+    qvtest::TempDir dir;
+    const fs::path fake = dir / "soffice";
+    qvtest::WriteFile(fake, "#!/bin/sh\nexec sleep 60\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    // A legacy file by its signature: the converter is needed to open it.
+    qvtest::WriteFile(dir / "old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    qvtest::ScopedVariable converter("QV_SOFFICE", fake.string());
+    qvtest::ScopedVariable limit("QV_OFFICE_CONVERT_SECONDS", "1");
+    Excel::_Application app = StartExcel();
+    const auto start = std::chrono::steady_clock::now();
+    std::string failure;
+    try {
+        app.GetWorkbooks().Open(Native(dir / "old.xls"), TRUE);
+    } catch (COleDispatchException* e) {
+        failure = e->GetErrorMessage().ToUtf8();
+        e->Delete();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_NE(failure.find("did not finish within 1 seconds"), std::string::npos) << failure;
+    EXPECT_EQ(app.GetWorkbooks().GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo catalogue's order-form templates are legacy files (made by the build) that read back
+// with their placeholders.
+TEST(OfficeLibreOffice, TheDemoOrderFormTemplatesAreLegacyFilesWithPlaceholders) {
+    const fs::path dir = qvtest::ProgramDir() / "Templet";
+    for (const char* name : {"QVB1-63订货单.xlt", "QVM3订货单.xlt", "QVC1订货单.xlt", "QVB1-125订货单.dot"}) {
+        const std::string head = qvtest::ReadFile(dir / name).substr(0, 8);
+        EXPECT_EQ(head, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << name;
+    }
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(dir / "QVB1-63订货单.xlt"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"QVB1-63 小型断路器订货单");
+    EXPECT_EQ(sheet.GetRange(u"B4").GetText(), u"%极数=1P%");
+    EXPECT_EQ(sheet.GetRange(u"B6").GetText(), u"%额定电流%");
+    EXPECT_TRUE(sheet.GetRange(u"C6").GetMergeCells());
+    Word::_Application word;
+    ASSERT_TRUE(word.CreateDispatch(u"Word.Application"));
+    Word::_Document doc = word.GetDocuments().Add(Native(dir / "QVB1-125订货单.dot"));
+    const CString text = doc.GetText();
+    EXPECT_GE(text.Find(u"%额定电流%"), 0) << text.ToUtf8();
+    EXPECT_GE(text.Find(u"%脱扣曲线=D 型%"), 0) << text.ToUtf8();
+}
+
+}  // namespace
+
+
+namespace {
+
+// A 2 x 2 red PNG, chunks and checksums made here.
+std::string TinyPng() {
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        const uint32_t n = static_cast<uint32_t>(data.size());
+        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((n >> s) & 255);
+        const std::string body = type + data;
+        out += body;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((crc >> s) & 255);
+        return out;
+    };
+    const std::string ihdr("\0\0\0\2\0\0\0\2\x08\x02\0\0\0", 13);
+    const std::string raw("\0\xff\0\0\xff\0\0\0\xff\0\0\xff\0\0", 14);
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// What the model does not hold (a picture on the sheet, its drawing, the sheet's view and page
+// setup) is written back, and LibreOffice still finds the picture.
+TEST(OfficeLibreOffice, PicturesAndPageSetupOfATemplateSurvive) {
+    qvtest::TempDir dir;
+    const fs::path templ = dir / "logo.xlsx";
+    const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    officetest::WriteRawWorkbook(templ,
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                 "xmlns:r=\"" + rels + "\"><sheetViews><sheetView workbookViewId=\"0\" zoomScale=\"85\"/></sheetViews><sheetData><row r=\"1\">"
+                                 "<c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData><pageMargins left=\"0.5\" right=\"0.5\" top=\"1\" bottom=\"1\" header=\"0.5\" "
+                                 "footer=\"0.5\"/><pageSetup paperSize=\"9\" orientation=\"landscape\"/><drawing r:id=\"rId1\"/></worksheet>",
+                                 {"%极数%"});
+    {
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage(templ.string(), pkg, error)) << error;
+        std::string& types = pkg["[Content_Types].xml"];
+        types.insert(types.find("</Types>"), "<Default Extension=\"png\" ContentType=\"image/png\"/><Override PartName=\"/xl/drawings/drawing1.xml\" "
+                                             "ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>");
+        pkg["xl/worksheets/_rels/sheet1.xml.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                                      "<Relationship Id=\"rId1\" Type=\"" + rels + "/drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
+        pkg["xl/drawings/_rels/drawing1.xml.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                                      "<Relationship Id=\"rId1\" Type=\"" + rels + "/image\" Target=\"../media/image1.png\"/></Relationships>";
+        pkg["xl/drawings/drawing1.xml"] =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"" + rels + "\"><xdr:oneCellAnchor><xdr:from><xdr:col>3</xdr:col>"
+            "<xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"952500\" cy=\"952500\"/><xdr:pic><xdr:nvPicPr>"
+            "<xdr:cNvPr id=\"2\" name=\"Logo\"/><xdr:cNvPicPr/></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId1\"/><a:stretch><a:fillRect/></a:stretch>"
+            "</xdr:blipFill><xdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>";
+        pkg["xl/media/image1.png"] = TinyPng();
+        ASSERT_TRUE(qv::office::WritePackage(templ.string(), pkg, error)) << error;
+    }
+    const fs::path filled = dir / "filled.xlsx";
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Open(Native(templ));
+        book.GetWorksheets().GetItem(1).GetRange(u"A1").SetValue(CString(u"3P"));
+        book.GetWorksheets().GetItem(1).GetRange(u"A2", u"B2").Merge();
+        book.SaveAs(Native(filled));
+    }
+    qv::office::Package ours;
+    std::string error;
+    ASSERT_TRUE(qv::office::ReadPackage(filled.string(), ours, error)) << error;
+    EXPECT_EQ(ours["xl/media/image1.png"], TinyPng());
+    const std::string& sheetXml = ours["xl/worksheets/sheet1.xml"];
+    EXPECT_NE(sheetXml.find("zoomScale=\"85\""), std::string::npos);
+    EXPECT_NE(sheetXml.find("orientation=\"landscape\""), std::string::npos);
+    EXPECT_LT(sheetXml.find("<mergeCells"), sheetXml.find("<pageMargins"));
+    EXPECT_LT(sheetXml.find("<pageSetup"), sheetXml.find("<drawing"));
+    // LibreOffice reads our file with its picture and writes it again.
+    const fs::path again = officetest::LibreOfficeConvert(filled, "xlsx:Calc Office Open XML", "xlsx");
+    ASSERT_FALSE(again.empty());
+    qv::office::Package theirs;
+    ASSERT_TRUE(qv::office::ReadPackage(again.string(), theirs, error)) << error;
+    bool picture = false;
+    for (const auto& [name, bytes] : theirs) picture = picture || name.rfind("xl/media/", 0) == 0;
+    EXPECT_TRUE(picture);
+    Excel::_Application app = StartExcel();
+    EXPECT_EQ(app.GetWorkbooks().Open(Native(again), TRUE).GetWorksheets().GetItem(1).GetRange(u"A1").GetText(), u"3P");
+}
+
+}  // namespace

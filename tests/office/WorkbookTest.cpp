@@ -1,0 +1,297 @@
+// The spreadsheet object model on real workbook files: what is written reads back, bad files
+// fail clearly, and a finished workbook is handed over as a new file.
+#include "platform/office/Excel.h"
+#include "platform/office/Handover.h"
+#include "platform/office/OfficeZip.h"
+#include "platform/office/WorkbookFile.h"
+
+#include "OfficeTestFiles.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CString Native(const fs::path& p) { return CString::FromUtf8(p.string()); }
+
+// The application with the calls the program makes before any work.
+Excel::_Application StartExcel() {
+    Excel::_Application app;
+    EXPECT_TRUE(app.CreateDispatch(u"Excel.Application"));
+    app.SetUserControl(FALSE);
+    app.SetDisplayAlerts(FALSE);
+    app.SetVisible(FALSE);
+    return app;
+}
+
+// Runs f and returns the description of the automation exception it throws ("" when none).
+template <class F>
+std::string Failure(F f) {
+    try {
+        f();
+    } catch (COleDispatchException* e) {
+        const std::string text = e->GetErrorMessage().ToUtf8();
+        e->Delete();
+        return text.empty() ? "(no description)" : text;
+    }
+    return {};
+}
+
+TEST(OfficeReferences, ColumnLettersAndCellReferences) {
+    EXPECT_EQ(qv::office::ColumnLetters(1), "A");
+    EXPECT_EQ(qv::office::ColumnLetters(27), "AA");
+    EXPECT_EQ(qv::office::ColumnLetters(16384), "XFD");
+    EXPECT_EQ(qv::office::ColumnLetters(0), "");
+    qv::office::Area a;
+    ASSERT_TRUE(qv::office::ParseAreaRef("$B$3:C4", a));
+    EXPECT_EQ(a.r1, 3);
+    EXPECT_EQ(a.c1, 2);
+    EXPECT_EQ(a.r2, 4);
+    EXPECT_EQ(a.c2, 3);
+    ASSERT_TRUE(qv::office::ParseAreaRef("$1:$2", a));
+    EXPECT_EQ(a.c2, 16384);
+    EXPECT_FALSE(qv::office::ParseAreaRef("A0", a));
+    EXPECT_FALSE(qv::office::ParseAreaRef("1A", a));
+}
+
+TEST(OfficeWorkbook, WrittenCellsFormatsAndSizesReadBack) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "写入.xlsx";
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Add();
+        Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+        sheet.SetName(u"参数");
+        sheet.GetRange(u"A1").SetValue(CString(u"订货号"));
+        sheet.GetRange(u"B1").SetValue(12.5);
+        sheet.GetRange(u"C1").SetValue(CString(u"42"));  // reads as a number
+        Excel::Range text = sheet.GetRange(u"D1");
+        text.SetNumberFormatLocal(u"@");
+        text.SetValue(CString(u"007"));  // stays text
+        Excel::Range b2 = sheet.GetRange(u"B2", u"C3");
+        b2.Merge();
+        sheet.GetRange(u"B2").SetValue(CString(u"合并"));
+        for (long edge : {Excel::xlEdgeLeft, Excel::xlEdgeTop, Excel::xlEdgeBottom, Excel::xlEdgeRight})
+            b2.GetBorders().GetItem(edge).SetLineStyle(Excel::xlContinuous);
+        sheet.GetRange(u"A1").GetEntireRow().SetRowHeight(30);
+        sheet.GetRange(u"B1").GetEntireColumn().SetColumnWidth(20);
+        Excel::Font font = sheet.GetRange(u"A1").GetFont();
+        font.SetName(u"黑体");
+        font.SetSize(14);
+        font.SetColorIndex(3);
+        sheet.GetRange(u"A1").SetHorizontalAlignment(Excel::xlCenter);
+        sheet.GetRange(u"A1").SetVerticalAlignment(Excel::xlTop);
+        sheet.GetRange(u"E1").SetValue(0.25);
+        sheet.GetRange(u"E1").SetNumberFormatLocal(u"0.0%");
+        sheet.GetPageSetup().SetPrintTitleRows(u"$1:$1");
+        book.SaveAs(Native(file));
+        app.Quit();
+    }
+    Excel::_Application app = StartExcel();
+    Excel::_Workbook book = app.GetWorkbooks().Open(Native(file), TRUE);
+    Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetName(), u"参数");
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"订货号");
+    EXPECT_EQ(sheet.GetRange(u"B1").GetText(), u"12.5");
+    EXPECT_EQ(sheet.GetRange(u"C1").GetText(), u"42");
+    EXPECT_EQ(sheet.GetRange(u"D1").GetText(), u"007");
+    EXPECT_EQ(sheet.GetRange(u"D1").GetNumberFormatLocal(), u"@");
+    EXPECT_EQ(sheet.GetRange(u"E1").GetText(), u"25.0%");
+    Excel::Range c3 = sheet.GetRange(u"C3");
+    EXPECT_TRUE(c3.GetMergeCells());
+    Excel::Range area = c3.GetMergeArea();
+    EXPECT_EQ(area.GetRow(), 2);
+    EXPECT_EQ(area.GetColumn(), 2);
+    EXPECT_EQ(area.GetRows().GetCount(), 2);
+    EXPECT_EQ(area.GetColumns().GetCount(), 2);
+    EXPECT_EQ(area.GetItem(1, 1).GetText(), u"合并");
+    for (long edge : {Excel::xlEdgeLeft, Excel::xlEdgeTop, Excel::xlEdgeBottom, Excel::xlEdgeRight})
+        EXPECT_EQ(area.GetBorders().GetItem(edge).GetLineStyle(), Excel::xlContinuous) << edge;
+    EXPECT_EQ(sheet.GetRange(u"A1").GetBorders().GetItem(Excel::xlEdgeLeft).GetLineStyle(), Excel::xlNone);
+    EXPECT_DOUBLE_EQ(sheet.GetRange(u"A1").GetRowHeight(), 30);
+    EXPECT_DOUBLE_EQ(sheet.GetRange(u"B1").GetColumnWidth(), 20);
+    EXPECT_DOUBLE_EQ(sheet.GetRange(u"B1").GetWidth(), 108.75);  // 20 characters: 145 pixels
+    Excel::Font font = sheet.GetRange(u"A1").GetFont();
+    EXPECT_EQ(font.GetName(), u"黑体");
+    EXPECT_DOUBLE_EQ(font.GetSize(), 14);
+    EXPECT_EQ(font.GetColorIndex(), 3);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetHorizontalAlignment(), Excel::xlCenter);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetVerticalAlignment(), Excel::xlTop);
+    EXPECT_EQ(sheet.GetRange(u"B1").GetHorizontalAlignment(), Excel::xlGeneral);
+    EXPECT_EQ(sheet.GetRange(u"B1").GetVerticalAlignment(), Excel::xlBottom);
+    EXPECT_EQ(sheet.GetPageSetup().GetPrintTitleRows(), u"$1:$1");
+    Excel::Range used = sheet.GetUsedRange();
+    EXPECT_EQ(used.GetRows().GetCount(), 3);
+    EXPECT_EQ(used.GetColumns().GetCount(), 5);
+}
+
+TEST(OfficeWorkbook, UsedRangeStartsAtItsFirstCell) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "used.xlsx";
+    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"3\"><c r=\"C3\"><v>1</v></c></row><row r=\"4\"><c r=\"D4\"><v>2</v></c></row></sheetData>");
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(file), TRUE).GetWorksheets().GetItem(1);
+    Excel::Range used = sheet.GetUsedRange();
+    EXPECT_EQ(used.GetRow(), 3);
+    EXPECT_EQ(used.GetColumn(), 3);
+    EXPECT_EQ(used.GetRows().GetCount(), 2);
+    EXPECT_EQ(used.GetColumns().GetCount(), 2);
+}
+
+TEST(OfficeWorkbook, WholeRowsInsertAndDeleteMoveCellsAndMerges) {
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Add().GetWorksheets().GetItem(1);
+    sheet.GetRange(u"A1").SetValue(CString(u"一"));
+    sheet.GetRange(u"A2").SetValue(CString(u"二"));
+    sheet.GetRange(u"A3", u"B3").Merge();
+    sheet.GetRange(u"A2").GetEntireRow().Insert(Excel::xlShiftDown);
+    EXPECT_EQ(sheet.GetRange(u"A2").GetText(), u"");
+    EXPECT_EQ(sheet.GetRange(u"A3").GetText(), u"二");
+    EXPECT_TRUE(sheet.GetRange(u"B4").GetMergeCells());
+    sheet.GetRange(u"A1").GetEntireRow().Delete(Excel::xlShiftUp);
+    EXPECT_EQ(sheet.GetRange(u"A2").GetText(), u"二");
+    EXPECT_TRUE(sheet.GetRange(u"B3").GetMergeCells());
+    EXPECT_NE(Failure([&] { sheet.GetRange(u"A1").Insert(Excel::xlShiftDown); }), "");
+}
+
+TEST(OfficeWorkbook, AutoFitWidensColumnsToTheirTexts) {
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Add().GetWorksheets().GetItem(1);
+    sheet.GetRange(u"A1").SetValue(CString(u"一个相当长的中文标题文字"));
+    sheet.GetRange(u"B1").SetValue(CString(u"x"));
+    sheet.GetUsedRange().GetColumns().AutoFit();
+    EXPECT_GT(sheet.GetRange(u"A1").GetColumnWidth(), 20);
+    EXPECT_LT(sheet.GetRange(u"B1").GetColumnWidth(), 3);
+}
+
+// A zip whose one part unpacks far beyond the part limit while the zip itself stays small.
+void WriteZipBomb(const fs::path& file) {
+    zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info;
+    std::memset(&info, 0, sizeof info);
+    ASSERT_EQ(zipOpenNewFileInZip64(zip, "xl/worksheets/sheet1.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1), ZIP_OK);
+    const std::string chunk(1 << 20, ' ');
+    for (std::size_t i = 0; i <= (qv::office::kMaxPartBytes >> 20); ++i)
+        ASSERT_EQ(zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(chunk.size())), ZIP_OK);
+    zipCloseFileInZip(zip);
+    zipClose(zip, nullptr);
+}
+
+TEST(OfficeWorkbook, BadFilesFailWithAClearError) {
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "text.xlsx", "订货号,数量\nQVB1,1\n");
+    officetest::WriteRawWorkbook(dir / "good.xlsx", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>", {"好"});
+    const std::string good = qvtest::ReadFile(dir / "good.xlsx");
+    qvtest::WriteFile(dir / "damaged.xlsx", good.substr(0, good.size() / 2));
+    std::string flipped = good;
+    flipped[flipped.size() / 3] ^= 0x55;  // inside a compressed part
+    qvtest::WriteFile(dir / "corrupt.xlsx", flipped);
+    WriteZipBomb(dir / "bomb.xlsx");
+    // An external entity that would read a file of this machine into a cell.
+    qvtest::WriteFile(dir / "secret.txt", "SECRET");
+    officetest::WriteRawWorkbook(dir / "entity.xlsx",
+                                 "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY x SYSTEM \"file://" + (dir / "secret.txt").string() +
+                                     "\">]><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+                                     "<c r=\"A1\" t=\"inlineStr\"><is><t>&x;</t></is></c></row></sheetData></worksheet>");
+    officetest::WriteRawWorkbook(dir / "index.xlsx", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData>");
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"missing.xlsx", "no such file"},       {"text.xlsx", "is not a workbook"},     {"damaged.xlsx", "cannot open"},
+        {"corrupt.xlsx", "cannot open"},        {"bomb.xlsx", "size limit"},            {"entity.xlsx", "document type declaration"},
+        {"index.xlsx", "shared string index"},
+    };
+    Excel::_Application app = StartExcel();
+    for (const Case& c : cases) {
+        const std::string failure = Failure([&] { app.GetWorkbooks().Open(Native(dir / c.file), TRUE); });
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << c.file << ": " << failure;
+        EXPECT_EQ(failure.find("SECRET"), std::string::npos);
+    }
+    EXPECT_EQ(app.GetWorkbooks().GetCount(), 0);
+}
+
+TEST(OfficeWorkbook, AFormulaWithoutItsResultCannotBeShown) {
+    qvtest::TempDir dir;
+    officetest::WriteRawWorkbook(dir / "formula.xlsx",
+                                 "<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c><c r=\"B1\"><f>A1*2</f><v>4</v></c><c r=\"C1\"><f>A1*3</f></c></row></sheetData>");
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(dir / "formula.xlsx"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetRange(u"B1").GetText(), u"4");
+    const std::string failure = Failure([&] { sheet.GetRange(u"C1").GetText(); });
+    EXPECT_NE(failure.find("C1"), std::string::npos) << failure;
+}
+
+TEST(OfficeWorkbook, VisibleWritesANewFileAndNeverTheTemplate) {
+    qvtest::TempDir dir;
+    const fs::path templ = dir / "QVB1-63订货单.xltx";
+    officetest::WriteRawWorkbook(templ, "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>", {"%极数%"});
+    const std::string before = qvtest::ReadFile(templ);
+    qvtest::ScopedVariable docs("QV_DOCUMENTS_DIR", (dir / "文档").string());
+    qvtest::ScopedVariable opener("QV_OPENER", "");
+    qvtest::ScopedVariable display("DISPLAY", "");
+    qvtest::ScopedVariable wayland("WAYLAND_DISPLAY", "");
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(templ)).GetWorksheets().GetItem(1);
+    sheet.GetRange(u"A1").SetValue(CString(u"3P"));
+    const std::size_t handed = qv::office::HandedOverFiles().size();
+    app.SetVisible(TRUE);
+    const auto files = qv::office::HandedOverFiles();
+    ASSERT_EQ(files.size(), handed + 1);
+    const fs::path result = files.back();
+    EXPECT_EQ(result.parent_path(), dir / "文档");
+    EXPECT_EQ(result.extension(), ".xlsx");
+    EXPECT_EQ(result.filename().string().rfind("QVB1-63订货单 ", 0), 0u) << result;
+    EXPECT_EQ(qvtest::ReadFile(templ), before);
+    Excel::_Worksheet back = app.GetWorkbooks().Open(Native(result), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(back.GetRange(u"A1").GetText(), u"3P");
+    // Nothing but the result is left in the documents folder.
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(dir / "文档")) count += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(count, 1);
+}
+
+TEST(OfficeWorkbook, CreateDispatchFailsWithoutTheConverter) {
+    qvtest::ScopedVariable converter("QV_SOFFICE", "/nonexistent/soffice");
+    Excel::_Application excel;
+    EXPECT_FALSE(excel.CreateDispatch(u"Excel.Application"));
+    EXPECT_EQ(excel.m_lpDispatch, nullptr);
+    COleDispatchDriver word;
+    EXPECT_FALSE(word.CreateDispatch(u"Word.Application"));
+    EXPECT_NE(Failure([&] { excel.GetWorkbooks(); }), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's selection table: a title over the columns, merged pole cells, widths, borders and
+// number formats.
+TEST(OfficeWorkbook, TheDemoSelectionTableIsFormatted) {
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet =
+        app.GetWorkbooks().Open(Native(qvtest::ProgramDir() / "Doc" / "选型参数表.xlsx"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetName(), u"QVB1-63");
+    EXPECT_EQ(sheet.GetRange(u"A1").GetMergeArea().GetColumns().GetCount(), 6);
+    EXPECT_EQ(sheet.GetRange(u"A2").GetText(), u"订货号");
+    EXPECT_EQ(sheet.GetRange(u"A3").GetText(), u"QVB1-63 1P C6");
+    EXPECT_EQ(sheet.GetRange(u"E3").GetText(), u"6.0");
+    EXPECT_EQ(sheet.GetRange(u"D3").GetText(), u"6");
+    Excel::Range poles = sheet.GetRange(u"B4").GetMergeArea();
+    EXPECT_EQ(poles.GetRow(), 3);
+    EXPECT_EQ(poles.GetRows().GetCount(), 4);
+    EXPECT_EQ(poles.GetItem(1, 1).GetText(), u"1P");
+    EXPECT_DOUBLE_EQ(sheet.GetRange(u"A1").GetColumnWidth(), 22);
+    EXPECT_EQ(sheet.GetRange(u"C5").GetBorders().GetItem(Excel::xlEdgeBottom).GetLineStyle(), Excel::xlContinuous);
+    EXPECT_EQ(sheet.GetPageSetup().GetPrintTitleRows(), u"$1:$2");
+}
+
+}  // namespace

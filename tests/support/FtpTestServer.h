@@ -1,0 +1,42 @@
+// A real FTP server for tests: Debian's pyftpdlib run by tests/support/ftp_test_server.py on
+// 127.0.0.1, serving one user in a folder of the test's own. The server process is the test's
+// own child; it is ended when the object goes (and ends by itself after its lifetime).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+struct FtpServerOptions {
+    std::filesystem::path root;  // the user's folder
+    std::string user = "drawings";
+    std::string password = "up-2024";
+    bool refuseActive = false;     // PORT and EPRT refused, as behind NAT
+    long long dieAfterBytes = -1;  // the server goes away once an upload brought this many bytes
+    bool tls = false;              // offers AUTH TLS with a self-signed certificate
+};
+
+class FtpTestServer {
+public:
+    explicit FtpTestServer(FtpServerOptions options);
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    // 0 when the server did not start.
+    int Port() const { return m_port; }
+    // The command words the server received, in order ("AUTH", "USER", "PASS", "STOR"...).
+    std::vector<std::string> Commands() const;
+    // Waits (bounded) until the server process has ended; true when it has.
+    bool WaitForExit(int seconds);
+
+private:
+    FtpServerOptions m_options;
+    std::filesystem::path m_log;
+    int m_pid = -1;
+    int m_port = 0;
+};
+
+}  // namespace qvtest

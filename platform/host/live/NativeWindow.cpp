@@ -247,6 +247,9 @@ void NativeWindow::Sync() {
     }
     ApplyIcon();
     if (!m_shown) {
+        // Painted before the desktop shows it: a window shown before its first WM_PAINT (a popup
+        // list, a tip) would otherwise appear black for a moment.
+        WM().UpdateTree(m_hwnd);
         m_shown = true;
         gtk_widget_show_all(m_window);
     }
@@ -313,9 +316,6 @@ void NativeWindow::ApplyIcon() {
 }
 
 void NativeWindow::Draw(cairo_t* cr) {
-    // What is still to paint is painted before it reaches the screen, so a window shown before
-    // its first WM_PAINT never shows as black.
-    WM().UpdateTree(m_hwnd);
     cairo_surface_t* picture = WM().Compose(m_hwnd);
     Window* w = WM().FindLive(m_hwnd);
     if (!picture || !w) {

@@ -1,5 +1,6 @@
 #include "browser/CCatalogWindow.h"
 
+#include "browser/pages/ContentPages.h"
 #include "browser/NodePages.h"
 #include "browser/pages/CFolderRecord.h"
 #include "browser/pages/FolderPaths.h"
@@ -46,9 +47,7 @@ bool CCatalogWindow::IsSwallowedKey(const MSG* pMsg) {
 
 void CCatalogWindow::InitCatalogWindow() {
     ApplyUiTexts(this);
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
 }
 
 BOOL CCatalogWindow::ReadFolderRecord(int id, CFolderRecord& record) {

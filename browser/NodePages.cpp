@@ -7,6 +7,7 @@
 #include "browser/pages/CDlgSubPic.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CDlgETIM.h"
+#include "browser/pages/CDlgTable.h"
 #include "browser/pages/CDlgUpDwg.h"
 #include "browser/pages/CDlgWebTree.h"
 #include "common/Globals.h"
@@ -127,6 +128,13 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         page->m_nFolderId = request.ID;
         page->m_pMainWindow = &CMainWindowLink::Instance();
         page->Create(CDlgDynamicParam::IDD, parent);
+        return page;
+    }
+    case NodeType::Table: {
+        auto* page = new CDlgTable(nullptr);
+        page->m_nFolderId = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_TABLE, parent);
         return page;
     }
     case NodeType::Etim: {

@@ -4,8 +4,6 @@
 #include "common/Globals.h"
 #include "common/Placeholders.h"
 #include "configurator/engine/EngineHelpers.h"
-#include "configurator/PageViewers.h"
-#include "configurator/SettingFont.h"
 #include "data/CUIIValueTable.h"
 #include "platform/controls/CComboBox.h"
 #include "platform/controls/CEdit.h"
@@ -17,9 +15,9 @@
 
 using configurator::ToInt;
 
-IMPLEMENT_DYNAMIC(CDlgDynamicParam, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgDynamicParam, CConfiguratorPage)
 
-BEGIN_MESSAGE_MAP(CDlgDynamicParam, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgDynamicParam, CConfiguratorPage)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
@@ -57,7 +55,20 @@ bool FileExists(const CString& path) {
     return finder.FindFile(path) != FALSE;
 }
 
-CString ReadValueCode(DWORD_PTR itemData) { return reinterpret_cast<const CParamValueItem*>(itemData)->m_strValueCode; }
+const CPageControlIds kDynamicPageControls = [] {
+    CPageControlIds ids;
+    ids.standard2 = IDC_DYN_STANDARD2;
+    ids.standard1 = IDC_DYN_STANDARD1;
+    ids.pdf = IDC_DYN_PDF;
+    ids.curve = IDC_DYN_CURVE;
+    ids.picture = IDC_DYN_PICTURE;
+    ids.back = IDC_DYN_BACK;
+    ids.dimText = IDC_DYN_DIM_TEXT;
+    ids.showDescription = IDC_DYN_SHOW_DESCRIPTION;
+    ids.name = IDC_DYN_NAME;
+    ids.description = IDC_DYN_DESCRIPTION;
+    return ids;
+}();
 
 // Marks the page as changing its own controls for as long as it lives.
 class SettingRows {
@@ -72,35 +83,21 @@ private:
 
 }  // namespace
 
-CDlgDynamicParam::CDlgDynamicParam(CWnd* pParent) : CSizingDialog(IDD_DYNAMIC_PARAM, pParent) {
-    CToolTipListCtrl::SetValueCodeReader(&ReadValueCode);
-}
+CDlgDynamicParam::CDlgDynamicParam(CWnd* pParent) : CConfiguratorPage(IDD_DYNAMIC_PARAM, pParent) {}
 
 CDlgDynamicParam::~CDlgDynamicParam() {
     for (HBITMAP b : m_pictures) ::DeleteObject(b);
-    delete m_pListFont;
 }
 
 int CDlgDynamicParam::Query(const CString& sql, CUIIValueTable& table) { return m_data.Query(sql, table); }
 
 void CDlgDynamicParam::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_DYN_STANDARD2, m_btnStandard2);
-    DDX_Control(pDX, IDC_DYN_STANDARD1, m_btnStandard1);
-    DDX_Control(pDX, IDC_DYN_PDF, m_btnPdf);
-    DDX_Control(pDX, IDC_DYN_CURVE, m_btnCurve);
-    DDX_Control(pDX, IDC_DYN_PICTURE, m_staticPicture);
-    DDX_Control(pDX, IDC_DYN_BACK, m_btnBack);
-    CConfiguratorEngine& e = *m_pEngine;
-    DDX_Text(pDX, IDC_DYN_DIM_TEXT, e.m_strDimText);
-    DDX_Check(pDX, IDC_DYN_SHOW_DESCRIPTION, e.m_bShowDescription);
-    DDX_Text(pDX, IDC_DYN_NAME, e.m_strName);
-    DDX_Text(pDX, IDC_DYN_DESCRIPTION, e.m_strDescription);
+    CConfiguratorPage::DoDataExchange(pDX);
+    ExchangePageControls(pDX, kDynamicPageControls);
 }
 
 BOOL CDlgDynamicParam::OnInitDialog() {
-    m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, m_nOfferItemId);
-    m_pEngine->SetPolicies(CEnginePolicies::DynamicPage());
+    MakeEngine(m_nOfferItemId, CEnginePolicies::DynamicPage());
     CSizingDialog::OnInitDialog();
     SettingRows setting(m_bSettingRows);
     EnableToolTips(TRUE);
@@ -226,8 +223,7 @@ CWnd* CDlgDynamicParam::CreateParamList(CParamItem* item, const CRect& rc, int i
         return nullptr;
     }
     list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | (item->m_bMultiValued ? LVS_EX_CHECKBOXES : 0));
-    if (!m_pListFont) m_pListFont = CreateSettingFont(u"Param", u"宋体,12,0");
-    if (m_pListFont) list->SetFont(m_pListFont, TRUE);
+    if (CFont* font = ListFont()) list->SetFont(font, TRUE);
     list->SetToolTipCtrl(&m_toolTip);
     if (m_toolTip.GetSafeHwnd()) m_toolTip.AddTool(list.get(), u"");
     CRect client;
@@ -308,12 +304,6 @@ void CDlgDynamicParam::SetProductPicture(const CString& path, int size) {
     HBITMAP bitmap = MakeSquarePicture(path, size);
     HBITMAP old = m_staticPicture.SetBitmap(bitmap);
     if (old) ::DeleteObject(old);
-}
-
-void CDlgDynamicParam::SetPictureToolTip(const CString& text) {
-    if (!m_toolTip.GetSafeHwnd()) return;
-    if (!m_bPictureTool) m_bPictureTool = m_toolTip.AddTool(&m_staticPicture, text);
-    else m_toolTip.UpdateTipText(text, &m_staticPicture);
 }
 
 CWnd* CDlgDynamicParam::CreateParamPicture(const CRect& rc, int resId) {
@@ -399,9 +389,9 @@ void CDlgDynamicParam::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
 
 void CDlgDynamicParam::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
-    if (m_bSettingRows || !pNMHDR) return;
-    const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    if (!(change->uChanged & LVIF_STATE) || !(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
+    if (m_bSettingRows) return;
+    const NMLISTVIEW* change = NewlySelectedRow(pNMHDR);
+    if (!change) return;
     CDynamicValueList* values = FindValueList(id);
     if (!values) return;
     values->GetControl()->SetFocus();
@@ -449,23 +439,6 @@ void CDlgDynamicParam::OnParamComboSelChange(UINT id) {
     m_pEngine->OnItemChoiceChanged(values);
 }
 
-void CDlgDynamicParam::OnDimSetting() { m_pEngine->OnDimSetting(); }
-
-void CDlgDynamicParam::OnOrderForm() {
-    AfxMessageBox(u"订货单功能尚未提供：本版本还不能填写订货单模板。", MB_OK | MB_ICONINFORMATION);
-}
-
-BOOL CDlgDynamicParam::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-void CDlgDynamicParam::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
 void CDlgDynamicParam::OnDestroy() {
     // Nothing is saved: this page's choices live only while it is open.
     m_pEngine.reset();
@@ -475,40 +448,9 @@ void CDlgDynamicParam::OnDestroy() {
     m_valueLists.clear();
     m_ownedControls.clear();
     m_arrControls.clear();
-    delete m_pListFont;
-    m_pListFont = nullptr;
-    m_linkRecord.reset();
-    CSizingDialog::OnDestroy();
+    CConfiguratorPage::OnDestroy();
 }
 
 void CDlgDynamicParam::OnSize(UINT nType, int cx, int cy) {
     if (cx > 0 && cy > 0) CSizingDialog::OnSize(nType, cx, cy);
 }
-
-CString CDlgDynamicParam::GetControlText(int id) {
-    CString text;
-    GetDlgItemText(id, text);
-    return text;
-}
-
-void CDlgDynamicParam::ShowControl(int id, BOOL show) {
-    CWnd* control = GetDlgItem(id);
-    if (!control) return;
-    control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    control->EnableWindow(show);
-}
-
-void CDlgDynamicParam::OpenHtmlViewer(const CString& path, const CString& caption) {
-    configurator::OpenHtmlViewer(this, path, caption);
-}
-
-void CDlgDynamicParam::OpenPictureViewer(const CString& path, const CString& caption) {
-    configurator::OpenPictureViewer(this, path, caption);
-}
-
-void CDlgDynamicParam::OpenLink(const CLinkTarget& target) {
-    m_linkRecord.reset();
-    if (m_pMainWindow) m_linkRecord = m_pMainWindow->OpenLink(this, target);
-}
-
-BOOL CDlgDynamicParam::RunDimSetting(CDimSettingRequest& request) { return configurator::RunDimSettingEditor(request); }

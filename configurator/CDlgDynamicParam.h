@@ -5,24 +5,16 @@
 // choices.
 #pragma once
 
-#include "configurator/engine/CConfiguratorEngine.h"
+#include "configurator/CConfiguratorPage.h"
 #include "configurator/CDynamicValueList.h"
-#include "configurator/CProductDbData.h"
-#include "configurator/IMainWindowLink.h"
-#include "platform/Afx.h"
-#include "platform/controls/CButton.h"
-#include "platform/controls/CStatic.h"
-#include "platform/controls/CToolTipCtrl.h"
-#include "res/resource.h"
-#include "ui/CSizingDialog.h"
-#include "ui/CToolTipListCtrl.h"
+#include "configurator/OrderForm.h"
 
 #include <memory>
 #include <vector>
 
 class CUIIValueTable;
 
-class CDlgDynamicParam : public CSizingDialog, public IConfiguratorView {
+class CDlgDynamicParam : public CConfiguratorPage {
     DECLARE_DYNAMIC(CDlgDynamicParam)
 
 public:
@@ -31,64 +23,40 @@ public:
     explicit CDlgDynamicParam(CWnd* pParent = nullptr);
     ~CDlgDynamicParam() override;
 
-    CConfiguratorEngine& Engine() { return *m_pEngine; }
     // The characteristic controls in creation order, and every control made from a row.
     const std::vector<std::unique_ptr<CDynamicValueList>>& ValueLists() const { return m_valueLists; }
     const std::vector<CWnd*>& RowControls() const { return m_arrControls; }
     CDynamicValueList* FindValueList(UINT id);
 
-    // "订货单": fills the product's order-form template with the chosen values. Order forms are
-    // not part of this build yet: the user is told so, and nothing is started.
+    // "订货单": fills the product's order-form template (".xlt" a workbook, ".dot" a document,
+    // the extension in any case) with the chosen values and hands the filled form to the user as
+    // a new file; the template is only read.
     void OnOrderForm();
+    void FillExcelOrderForm();
+    void FillWordOrderForm();
+    // Each characteristic with a chosen value: its name and its first chosen value's name.
+    std::vector<OrderFormChoice> OrderFormChoices() const;
 
-    CWnd* m_pOwnerWnd = nullptr;
     int m_nOfferItemId = -1;
-    int m_nFolderId = -1;
-    IMainWindowLink* m_pMainWindow = nullptr;
     // offerItem.OrderTemplet, relative to the program directory.
     CString m_strOrderTemplate;
-    CFont* m_pListFont = nullptr;
-    CToolTipCtrl m_toolTip;
 
-    // IConfiguratorView.
-    HWND GetViewWindow() override { return m_hWnd; }
-    BOOL ExchangeData(BOOL saveAndValidate) override { return UpdateData(saveAndValidate); }
-    void SetControlText(int id, const CString& text) override { SetDlgItemText(id, text); }
-    CString GetControlText(int id) override;
-    void ShowControl(int id, BOOL show) override;
+    // IConfiguratorView: the picture is scaled into its square, and a picture that cannot be read
+    // leaves it empty.
     void SetProductPicture(const CString& path, int size) override;
-    void SetPictureToolTip(const CString& text) override;
-    void OpenHtmlViewer(const CString& path, const CString& caption) override;
-    void OpenPictureViewer(const CString& path, const CString& caption) override;
-    BOOL HasMainWindow() override { return m_pMainWindow && m_pMainWindow->HasMainWindow(); }
-    void OpenLink(const CLinkTarget& target) override;
-    void NavigateBack() override {
-        if (m_pMainWindow) m_pMainWindow->NavigateBack(m_nFolderId);
-    }
-    BOOL RunDimSetting(CDimSettingRequest& request) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnParamListClick(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnParamButtonClicked(UINT id);
     afx_msg void OnParamComboSelChange(UINT id);
-    afx_msg void OnCopyToCurrent() { m_pEngine->OnCopyToCurrent(); }
-    afx_msg void OnPdfButton() { m_pEngine->OnPdfButton(); }
-    afx_msg void OnCurveButton() { m_pEngine->OnCurveButton(); }
-    afx_msg void OnStandard1Button() { m_pEngine->OnStandard1Button(); }
-    afx_msg void OnStandard2Button() { m_pEngine->OnStandard2Button(); }
-    afx_msg void OnDimSetting();
-    afx_msg void OnBack() { m_pEngine->OnBack(); }
     afx_msg void OnReselect() { UpdateData(FALSE); }
     afx_msg void OnOrderFormClicked() { OnOrderForm(); }
-    afx_msg void OnNothing() {}
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -111,17 +79,11 @@ private:
     UINT NextId(int& counter, int end);
     int Query(const CString& sql, CUIIValueTable& table);
 
-    // The product database the page and its engine read.
-    CProductDbData m_data;
-    std::unique_ptr<CConfiguratorEngine> m_pEngine;
     std::vector<std::unique_ptr<CWnd>> m_ownedControls;
     std::vector<CWnd*> m_arrControls;
+    // The characteristic controls; the page makes no list-control value lists of the base.
     std::vector<std::unique_ptr<CDynamicValueList>> m_valueLists;
     std::vector<HBITMAP> m_pictures;
-    BOOL m_bPictureTool = FALSE;
-    std::shared_ptr<void> m_linkRecord;
-    CButton m_btnStandard2, m_btnStandard1, m_btnPdf, m_btnCurve, m_btnBack;
-    CStatic m_staticPicture;
     // Next ids: single- and multiple-choice lists, buttons and statics, edit boxes, combo boxes.
     int m_nNextSingleList = IDC_PARAM_LIST_FIRST;
     int m_nNextMultiList = IDC_PARAM_MULTI_LIST_FIRST;

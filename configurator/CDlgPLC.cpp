@@ -5,7 +5,6 @@
 #include "common/Globals.h"
 #include "configurator/engine/EngineHelpers.h"
 #include "configurator/PageViewers.h"
-#include "configurator/SettingFont.h"
 #include "data/CUIIValueTable.h"
 #include "platform/controls/CMenu.h"
 #include "res/resource.h"
@@ -14,9 +13,9 @@
 
 using configurator::ToInt;
 
-IMPLEMENT_DYNAMIC(CDlgPLC, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgPLC, CConfiguratorPage)
 
-BEGIN_MESSAGE_MAP(CDlgPLC, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgPLC, CConfiguratorPage)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_VSCROLL()
@@ -42,8 +41,6 @@ const char16_t kEmptySlotText[] = u"Empty Slot";
 constexpr int kMaxSlots = 32;
 constexpr int kListsLeft = 130, kListsTop = 180, kLineHeight = 160;
 
-CString ReadValueCode(DWORD_PTR itemData) { return reinterpret_cast<const CParamValueItem*>(itemData)->m_strValueCode; }
-
 // The module kinds of the menu: each command's text is the kind it chooses.
 const struct {
     UINT command;
@@ -56,12 +53,12 @@ const struct {
 
 }  // namespace
 
-CDlgPLC::CDlgPLC(CWnd* pParent) : CSizingDialog(IDD_PLC, pParent) { CToolTipListCtrl::SetValueCodeReader(&ReadValueCode); }
+CDlgPLC::CDlgPLC(CWnd* pParent) : CConfiguratorPage(IDD_PLC, pParent) { m_bThumbStopsAtEnd = true; }
 
-CDlgPLC::~CDlgPLC() { delete m_pListFont; }
+CDlgPLC::~CDlgPLC() = default;
 
 void CDlgPLC::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CConfiguratorPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PLC_STANDARD2, m_btnStandard2);
     DDX_Control(pDX, IDC_PLC_STANDARD1, m_btnStandard1);
     DDX_Control(pDX, IDC_PLC_PDF, m_btnPdf);
@@ -73,8 +70,7 @@ void CDlgPLC::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgPLC::OnInitDialog() {
-    m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, m_nOfferItemId);
-    m_pEngine->SetPolicies(CEnginePolicies::PlcRackPage());
+    MakeEngine(m_nOfferItemId, CEnginePolicies::PlcRackPage());
     CSizingDialog::OnInitDialog();
     ApplyUiTexts(this);
     SetControlSize(IDC_PLC_GROUP, 100, 100);
@@ -148,45 +144,26 @@ UINT CDlgPLC::FreeListId(bool multiValued) const {
 }
 
 int CDlgPLC::CreateParamList(CParamItem* item, int x, int y) {
-    const UINT id = FreeListId(item->m_bMultiValued != FALSE);
-    auto list = std::make_unique<CToolTipListCtrl>();
-    if (!id || !list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                                 LVS_OWNERDRAWFIXED,
-                             CRect(x, y, x + 90, y + 150), this, id)) {
+    CValueListPlace place;
+    place.x = x;
+    place.y = y;
+    place.id = FreeListId(item->m_bMultiValued != FALSE);
+    if (!place.id) {
         delete item;
         return 0;
     }
-    list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | (item->m_bMultiValued ? LVS_EX_CHECKBOXES : 0));
-    if (!m_pListFont) m_pListFont = CreateSettingFont(u"Param", u"宋体,12,0");
-    if (m_pListFont) list->SetFont(m_pListFont, TRUE);
-    list->SetToolTipCtrl(&m_toolTip);
-    if (m_toolTip.GetSafeHwnd()) m_toolTip.AddTool(list.get(), u"");
-    list->InsertColumn(0, item->m_strCharacteristicName, LVCFMT_LEFT, 80);
-    CClientDC dc(this);
-    CFont* oldFont = m_pListFont ? dc.SelectObject(m_pListFont) : nullptr;
-    int width = dc.GetTextExtent(item->m_strCharacteristicName).cx + 8;
-    for (int i = 0; i < item->m_arrValues.GetSize(); ++i)
-        width = std::max(width, static_cast<int>(dc.GetTextExtent(item->m_arrValues[i]->m_strValueName).cx));
-    if (oldFont) dc.SelectObject(oldFont);
-    if (item->m_arrValues.GetSize() > 10) width += GetSystemMetrics(SM_CXVSCROLL);
-    if (item->m_bMultiValued) width += 10 + GetSystemMetrics(SM_CXSMICON);
-    if (width > 90) list->MoveWindow(x, y, width, 150);
-    m_valueLists.push_back(std::make_unique<CListCtrlValueList>(list.get()));
-    m_pEngine->CreateParamList(item, m_valueLists.back().get());
-    CRect client;
-    list->GetClientRect(&client);
-    list->SetColumnWidth(0, client.Width());
+    CToolTipListCtrl* list = CreateValueList(item, place);
+    if (!list) return 0;
     CRect r;
     list->GetWindowRect(&r);
-    m_lists.push_back(std::move(list));
     return r.Width();
 }
 
 std::vector<CListCtrlValueList*> CDlgPLC::ListsOf(HTREEITEM node) {
     std::vector<CListCtrlValueList*> out;
     for (auto& v : m_valueLists) {
-        CParamItem* item = nullptr;
-        if (m_pEngine->m_mapControls.Lookup(v.get(), item) && item->m_nOwner == reinterpret_cast<INT_PTR>(node)) out.push_back(v.get());
+        const CParamItem* item = ItemOfList(v.get());
+        if (item && item->m_nOwner == reinterpret_cast<INT_PTR>(node)) out.push_back(v.get());
     }
     return out;
 }
@@ -248,8 +225,8 @@ void CDlgPLC::SelectSlot() {
     HTREEITEM node = m_tree.GetSelectedItem();
     if (!node) return;
     for (auto& v : m_valueLists) {
-        CParamItem* item = nullptr;
-        if (!m_pEngine->m_mapControls.Lookup(v.get(), item)) continue;
+        const CParamItem* item = ItemOfList(v.get());
+        if (!item) continue;
         v->GetListCtrl()->ShowWindow(item->m_nOwner == reinterpret_cast<INT_PTR>(node) ? SW_SHOW : SW_HIDE);
     }
     m_pEngine->SetActiveOwner(reinterpret_cast<INT_PTR>(node));
@@ -310,19 +287,13 @@ void CDlgPLC::OnModuleKindCommand(UINT id) {
         if (k.command == id) ChooseModuleKind(k.kind);
 }
 
-CListCtrlValueList* CDlgPLC::FindValueList(UINT id) {
-    for (auto& v : m_valueLists)
-        if (v->GetListCtrl()->GetSafeHwnd() && v->GetListCtrl()->GetDlgCtrlID() == static_cast<int>(id)) return v.get();
-    return nullptr;
-}
-
 void CDlgPLC::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     CListCtrlValueList* list = FindValueList(id);
     if (!list) return;
     list->GetListCtrl()->SetFocus();
-    CParamItem* item = nullptr;
-    if (!m_pEngine->m_mapControls.Lookup(list, item) || item->m_bMultiValued) return;
+    const CParamItem* item = ItemOfList(list);
+    if (!item || item->m_bMultiValued) return;
     const bool slotCount = item->m_strCharacteristicName == kSlotCountName;
     m_pEngine->OnRowPicked(list);
     if (slotCount) BuildRack(list);
@@ -330,39 +301,26 @@ void CDlgPLC::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
 
 void CDlgPLC::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
-    if (m_bFlippingCheck || !pNMHDR) return;
-    const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    if (!(change->uChanged & LVIF_STATE) || !(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
+    if (m_bFlippingCheck) return;
+    const NMLISTVIEW* change = NewlySelectedRow(pNMHDR);
+    if (!change) return;
     CListCtrlValueList* list = FindValueList(id);
     if (!list) return;
     list->GetListCtrl()->SetFocus();
-    CParamItem* item = nullptr;
-    if (!m_pEngine->m_mapControls.Lookup(list, item) || !item->m_bMultiValued) return;
+    const CParamItem* item = ItemOfList(list);
+    if (!item || !item->m_bMultiValued) return;
     m_bFlippingCheck = true;
     list->SetCheck(change->iItem, !list->GetCheck(change->iItem));
     m_pEngine->OnRowPicked(list);
     m_bFlippingCheck = false;
 }
 
-BOOL CDlgPLC::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
 void CDlgPLC::OnDestroy() {
     // The page keeps no rows: its lists, items and font go with it.
     m_pEngine.reset();
-    for (auto& list : m_lists)
-        if (list->GetSafeHwnd()) list->DestroyWindow();
-    m_valueLists.clear();
-    m_lists.clear();
     m_slotButtons.clear();
     m_slotMap.clear();
-    delete m_pListFont;
-    m_pListFont = nullptr;
-    m_linkRecord.reset();
-    CSizingDialog::OnDestroy();
+    CConfiguratorPage::OnDestroy();
 }
 
 void CDlgPLC::PlaceLists() {
@@ -389,51 +347,7 @@ void CDlgPLC::OnSize(UINT nType, int cx, int cy) {
     if (cx <= 0 || cy <= 0) return;
     CSizingDialog::OnSize(nType, cx, cy);
     PlaceLists();
-    GetWindowRect(&m_rcPage);
-    m_nPageHeight = cy;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = m_rcPage.Height() + 100;
-    info.nPage = static_cast<UINT>(cy);
-    SetScrollInfo(SB_VERT, &info, TRUE);
-    SetScrollPos(SB_VERT, m_nScrollPos);
-}
-
-void CDlgPLC::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    const int range = std::max(0, m_rcPage.Height() - m_nPageHeight);
-    const int lineStep = range / 20 < 6 ? 5 : range / 20;
-    const int pageStep = range / 10 < 6 ? 5 : range / 10;
-    int next = m_nScrollPos;
-    switch (nSBCode) {
-    case SB_LINEUP: next -= lineStep; break;
-    case SB_LINEDOWN: next += lineStep; break;
-    case SB_PAGEUP: next -= pageStep; break;
-    case SB_PAGEDOWN: next += pageStep; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = static_cast<int>(nPos); break;
-    default: return;
-    }
-    next = std::clamp(next, 0, range);
-    const int delta = next - m_nScrollPos;
-    if (delta == 0) return;
-    m_nScrollPos = next;
-    SetScrollPos(SB_VERT, m_nScrollPos);
-    ScrollWindow(0, -delta);
-    CSizingDialog::OnVScroll(nSBCode, nPos, pScrollBar);
-}
-
-CString CDlgPLC::GetControlText(int id) {
-    CString text;
-    GetDlgItemText(id, text);
-    return text;
-}
-
-void CDlgPLC::ShowControl(int id, BOOL show) {
-    CWnd* control = GetDlgItem(id);
-    if (!control) return;
-    control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    control->EnableWindow(show);
+    SetPageScrollBar(cy);
 }
 
 void CDlgPLC::SetProductPicture(const CString& path, int) {
@@ -447,8 +361,3 @@ void CDlgPLC::SetProductPicture(const CString& path, int) {
 void CDlgPLC::OpenHtmlViewer(const CString& path, const CString&) { configurator::OpenHtmlViewer(this, path, CString()); }
 
 void CDlgPLC::OpenPictureViewer(const CString& path, const CString&) { configurator::OpenPictureViewer(this, path, CString()); }
-
-void CDlgPLC::OpenLink(const CLinkTarget& target) {
-    m_linkRecord.reset();
-    if (m_pMainWindow) m_linkRecord = m_pMainWindow->OpenLink(this, target);
-}

@@ -362,6 +362,20 @@ const DialogItemTemplate kEtimItems[] = {
 const DialogTemplate kEtim = {
     IDD_ETIM, u"", DS_SETFONT | WS_CHILD | WS_VSCROLL, 0, u"宋体", 9, 0, 0, 312, 266, kEtimItems};
 
+// The table page: title, details and export buttons along the top, the picture in the upper half
+// and the area the worksheet's grid covers in the lower half.
+const DialogItemTemplate kTableItems[] = {
+    {u"Button", IDC_PAGE_BACK, u"返回上一级", 0, 0, 15, 15, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Static", IDC_TABLE_TITLE, u"描述", 20, 4, 110, 10, SS_LEFT | SS_NOPREFIX | WS_VISIBLE},
+    {u"Button", IDC_TABLE_DETAILS, u"详细资料", 134, 1, 36, 13, BS_PUSHBUTTON | WS_TABSTOP},
+    {u"Button", IDC_TABLE_DETAILS2, u"详细资料", 172, 1, 36, 13, BS_PUSHBUTTON | WS_TABSTOP},
+    {u"Button", IDC_TABLE_EXPORT, u"表格输出", 210, 1, 38, 13, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {u"Static", IDC_TABLE_PICTURE, u"", 0, 17, 248, 110, SS_NOTIFY | SS_BLACKFRAME | WS_VISIBLE},
+    {u"Static", IDC_TABLE_AREA, u"", 0, 130, 248, 140, SS_LEFT | WS_VISIBLE},
+};
+
+const DialogTemplate kTable = {
+    IDD_TABLE, u"", DS_SETFONT | WS_CHILD, 0, u"宋体", 9, 0, 0, 248, 270, kTableItems};
 
 // The web drawing tree: one tree filling the page.
 const DialogItemTemplate kWebTreeItems[] = {
@@ -383,7 +397,7 @@ const DialogTemplate kUpDwg = {
 const DialogTemplate* const kDialogs[] = {&kSample, &kGallery, &kSampleSizing, &kPdf,  &kPic,        &kParam,
                                           &kDimSetting, &kMain, &kMainOne, &kDeviceView, &kQrEncode,
                                           &kDynamicParam, &kPlc, &kEtim, &kParamTab, &kMatchTable,
-                                          &kWebTree, &kUpDwg};
+                                          &kWebTree, &kUpDwg, &kTable};
 
 }  // namespace
 

@@ -214,3 +214,15 @@
 #define IDD_ETIM 306
 #define IDC_ETIM_TABS 338
 #define IDC_ETIM_PARTS 386
+
+// The table page (dialog 228): a picture above, the first worksheet of a workbook in a grid below,
+// the back button (IDC_PAGE_BACK), the title, two details buttons and the export button.
+#define IDD_TABLE 228
+#define IDC_TABLE_PICTURE 229
+#define IDC_TABLE_TITLE 240
+#define IDC_TABLE_DETAILS 241
+#define IDC_TABLE_DETAILS2 242
+#define IDC_TABLE_AREA 318
+#define IDC_TABLE_EXPORT 319
+#define IDC_TABLE_GRID 2005
+#define IDI_TABLE 229

@@ -1,8 +1,5 @@
 #include "ui/CDlgPic.h"
 
-#include "common/Globals.h"
-#include "platform/controls/CFileDialog.h"
-#include "platform/controls/CMenu.h"
 #include "res/resource.h"
 #include "ui/JpegCopy.h"
 
@@ -52,26 +49,16 @@ void CDlgPic::OnPaint() {
     graphics.DrawImage(m_pImage, Gdiplus::Rect(rc.left, rc.top, rc.Width(), rc.Height()));
 }
 
-void CDlgPic::OnClickPicture() {
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
-    CMenu* popupMenu = menu.GetSubMenu(0);
-    if (!popupMenu) return;
-    CPoint pt;
-    ::GetCursorPos(&pt);
-    popupMenu->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
-}
+void CDlgPic::OnClickPicture() { ShowPictureMenu(this); }
 
 void CDlgPic::OnSaveAs() {
-    CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING, u"jpeg Files (*.jpg)|*.jpg||",
-                    nullptr, 0, TRUE);
-    dlg.m_ofn.lpstrInitialDir = g_strAppDir.GetString();
+    CString path;
     m_bSaveDialogOpen = TRUE;
-    INT_PTR answer = dlg.DoModal();
+    const BOOL chosen = AskJpegSavePath(path);
     m_bSaveDialogOpen = FALSE;
-    if (answer != IDOK) return;
+    if (!chosen) return;
     // A failed save is not reported.
-    SaveJpeg(dlg.GetPathName());
+    SaveJpeg(path);
 }
 
 CString CDlgPic::SaveJpeg(CString path) { return SaveImageAsJpeg(m_pImage, path); }

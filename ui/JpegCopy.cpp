@@ -1,8 +1,12 @@
 #include "ui/JpegCopy.h"
 
 #include "common/EncoderClsid.h"
+#include "common/Globals.h"
 #include "common/StringHelpers.h"
+#include "platform/controls/CFileDialog.h"
+#include "platform/controls/CMenu.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "res/resource.h"
 
 CString SaveImageAsJpeg(Gdiplus::Image* image, CString path, BOOL* saved) {
     StripTrailing(path, u".jpg", FALSE);
@@ -20,4 +24,23 @@ CString SaveImageAsJpeg(Gdiplus::Image* image, CString path, BOOL* saved) {
     const Gdiplus::Status status = image->Save(path.GetString(), &clsid, &params);
     if (saved) *saved = status == Gdiplus::Ok;
     return path;
+}
+
+void ShowPictureMenu(CWnd* owner) {
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
+    CMenu* popupMenu = menu.GetSubMenu(0);
+    if (!popupMenu) return;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    popupMenu->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, owner);
+}
+
+BOOL AskJpegSavePath(CString& path) {
+    CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING, u"jpeg Files (*.jpg)|*.jpg||", nullptr, 0,
+                    TRUE);
+    dlg.m_ofn.lpstrInitialDir = g_strAppDir.GetString();
+    if (dlg.DoModal() != IDOK) return FALSE;
+    path = dlg.GetPathName();
+    return TRUE;
 }

@@ -70,16 +70,11 @@ void CDlgCustomLib::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgCustomLib::OnInitDialog() {
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
     SetControlSize(IDC_LIB_LIST, 100, 100);
     SetControlMoveX(IDC_LIB_CHOOSE, 100);
     SetControlSizeX(IDC_LIB_FOLDER, 100);
-    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
-        m_btnBack.EnableWindow(FALSE);
-        m_btnBack.ShowWindow(SW_HIDE);
-    }
+    HideBackWithoutOwner(m_btnBack, m_pOwner);
     m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
     if (g_bLeftTree) m_btnBack.ShowWindow(SW_HIDE);
     if (!m_bChooser) {

@@ -1,5 +1,6 @@
 #include "browser/pages/CDlgDeviceView.h"
 
+#include "browser/pages/ContentPages.h"
 #include "browser/pages/FolderPaths.h"
 #include "browser/pages/MakeQrBitmap.h"
 #include "browser/pages/Navigate.h"
@@ -63,15 +64,10 @@ void CDlgDeviceView::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgDeviceView::OnInitDialog() {
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
     SetControlSize(IDC_DEVICE_LIST, 100, 100);
 
-    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
-        m_btnBack.EnableWindow(FALSE);
-        m_btnBack.ShowWindow(SW_HIDE);
-    }
+    HideBackWithoutOwner(m_btnBack, m_pOwner);
     m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
     if (g_bLeftTree) m_btnBack.ShowWindow(SW_HIDE);
 

@@ -1,5 +1,6 @@
 #include "browser/pages/CDlgETIM.h"
 
+#include "browser/pages/ContentPages.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CFolderRecord.h"
 #include "browser/pages/Navigate.h"
@@ -8,7 +9,6 @@
 #include "common/Globals.h"
 #include "common/Placeholders.h"
 #include "common/UiTexts.h"
-#include "configurator/SettingFont.h"
 #include "configurator/engine/CUserRuleStore.h"
 #include "data/CUIIValueTable.h"
 #include "data/NodeTypes.h"
@@ -19,11 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-// The feature lists all have check boxes: their ids come from the multiple-choice range.
-constexpr int kFirstListId = IDC_PARAM_LIST_FIRST;
-constexpr int kMultiListOffset = IDC_PARAM_MULTI_LIST_FIRST - IDC_PARAM_LIST_FIRST;
-constexpr int kLastListId = IDC_PARAM_CONTROL_FIRST;
 
 // Rows between the tab's labels and the first row of lists, and from row to row.
 constexpr int kListTop = 25;
@@ -56,14 +51,11 @@ struct EtimClassification {
     }
 };
 
-// The value lists show the code of the row under the pointer; their rows hold value records.
-CString ReadValueCode(DWORD_PTR itemData) { return reinterpret_cast<const CParamValueItem*>(itemData)->m_strValueCode; }
-
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgETIM, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgETIM, CConfiguratorPage)
 
-BEGIN_MESSAGE_MAP(CDlgETIM, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgETIM, CConfiguratorPage)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
@@ -71,18 +63,17 @@ BEGIN_MESSAGE_MAP(CDlgETIM, CSizingDialog)
     ON_BN_CLICKED(IDC_PARAM_BACK, OnBack)
     ON_BN_CLICKED(IDC_PARAM_RESELECT, OnReselect)
     ON_NOTIFY(TCN_SELCHANGE, IDC_ETIM_TABS, OnTabSelChange)
-    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, kFirstListId + kMultiListOffset, kLastListId, OnParamListItemChanged)
+    // The feature lists all have check boxes: their ids come from the multiple-choice range.
+    ON_NOTIFY_RANGE(LVN_ITEMCHANGED, IDC_PARAM_MULTI_LIST_FIRST, IDC_PARAM_CONTROL_FIRST, OnParamListItemChanged)
     ON_LBN_SELCHANGE(IDC_ETIM_PARTS, OnPartSelected)
 END_MESSAGE_MAP()
 
-CDlgETIM::CDlgETIM(CWnd* pParent) : CSizingDialog(IDD_ETIM, pParent), m_nNextListId(kFirstListId) {
-    CToolTipListCtrl::SetValueCodeReader(&ReadValueCode);
-}
+CDlgETIM::CDlgETIM(CWnd* pParent) : CConfiguratorPage(IDD_ETIM, pParent) { m_bThumbStopsAtEnd = true; }
 
-CDlgETIM::~CDlgETIM() { delete m_pListFont; }
+CDlgETIM::~CDlgETIM() = default;
 
 void CDlgETIM::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CConfiguratorPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PARAM_PICTURE, m_staticPicture);
     DDX_Control(pDX, IDC_PARAM_BACK, m_btnBack);
     DDX_Text(pDX, IDC_PARAM_NAME, m_strPartNumber);
@@ -95,17 +86,12 @@ BOOL CDlgETIM::OnInitDialog() {
     // The lists' rows are remembered by feature name in the one section of offer item -1.
     m_pEngine = std::make_unique<CConfiguratorEngine>(this, &m_data, -1);
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
     ApplyUiTexts(this);
     SetControlSize(IDC_ETIM_TABS, 100, 100);
     EnableToolTips(TRUE);
     if (m_toolTip.Create(this, TTS_ALWAYSTIP)) m_toolTip.Activate(TRUE);
-    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
-        m_btnBack.EnableWindow(FALSE);
-        m_btnBack.ShowWindow(SW_HIDE);
-    }
+    HideBackWithoutOwner(m_btnBack, m_pOwner);
     BuildClassification();
     return TRUE;
 }
@@ -128,9 +114,10 @@ void CDlgETIM::BuildClassification() {
                     table.GetValue(u"Partnumber", row));
 
     m_bBuilding = TRUE;
-    DestroyLists();
+    DestroyValueLists(true);
     m_tab.DeleteAllItems();
-    m_nNextListId = kFirstListId;
+    m_nNextListId = kFirstValueListId;
+    m_nSkippedLists = 0;
     CRect tabClient;
     m_tab.GetClientRect(&tabClient);
     for (int t = 0; t < static_cast<int>(classes.types.size()); ++t) {
@@ -149,7 +136,9 @@ void CDlgETIM::BuildClassification() {
                 value->m_strValueName = text;
                 item->m_arrValues.Add(value);
             }
-            x += CreateParamList(item, x, row * kRowPitch + 135) + 2;
+            const int w = CreateParamList(item, x, row * kRowPitch + 135);
+            if (w < 0) continue;
+            x += w + 2;
             if (x > tabClient.Width()) {
                 ++row;
                 x = 3;
@@ -166,59 +155,22 @@ void CDlgETIM::BuildClassification() {
 }
 
 int CDlgETIM::CreateParamList(CParamItem* item, int x, int y) {
-    if (!m_pListFont) m_pListFont = CreateSettingFont(u"Param", u"宋体,12,0");
-    auto list = std::make_unique<CToolTipListCtrl>();
-    const int id = m_nNextListId + kMultiListOffset;
-    ++m_nNextListId;
-    list->Create(WS_CHILD | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED,
-                 CRect(x, y, x + 90, y + kListHeight), &m_tab, id);
-    list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_CHECKBOXES);
-    if (m_pListFont) list->SetFont(m_pListFont, TRUE);
-    list->SetToolTipCtrl(&m_toolTip);
-    if (m_toolTip.GetSafeHwnd()) m_toolTip.AddTool(list.get(), u"");
-    list->InsertColumn(0, item->m_strCharacteristicName, LVCFMT_LEFT, 80);
-
-    // Wide enough for the feature's name and every value in the list's font, with the check box.
-    CClientDC dc(this);
-    CFont* oldFont = m_pListFont ? dc.SelectObject(m_pListFont) : nullptr;
-    int width = dc.GetTextExtent(item->m_strCharacteristicName).cx + 8;
-    for (int i = 0; i < item->m_arrValues.GetSize(); ++i)
-        width = std::max(width, static_cast<int>(dc.GetTextExtent(item->m_arrValues[i]->m_strValueName).cx));
-    if (oldFont) dc.SelectObject(oldFont);
-    if (item->m_arrValues.GetSize() > 10) width += GetSystemMetrics(SM_CXVSCROLL);
-    width += 10 + GetSystemMetrics(SM_CXSMICON);
-    if (width > 90) list->MoveWindow(x, y, width, kListHeight);
-
-    m_valueLists.push_back(std::make_unique<CListCtrlValueList>(list.get()));
-    m_pEngine->CreateParamList(item, m_valueLists.back().get());
-    CRect client;
-    list->GetClientRect(&client);
-    list->SetColumnWidth(0, client.Width());
+    CValueListPlace place;
+    place.parent = &m_tab;
+    place.x = x;
+    place.y = y;
+    place.visible = false;
+    CToolTipListCtrl* list = CreateValueList(item, place);
+    if (!list) return -1;
     CRect r;
     list->GetWindowRect(&r);
-    m_lists.push_back(std::move(list));
     return r.Width();
-}
-
-void CDlgETIM::DestroyLists() {
-    for (auto& v : m_valueLists) m_pEngine->RemoveParamList(v.get());
-    for (auto& list : m_lists)
-        if (list->GetSafeHwnd()) list->DestroyWindow();
-    m_valueLists.clear();
-    m_lists.clear();
-}
-
-CListCtrlValueList* CDlgETIM::FindValueList(UINT id) {
-    for (auto& v : m_valueLists)
-        if (v->GetListCtrl()->GetSafeHwnd() && v->GetListCtrl()->GetDlgCtrlID() == static_cast<int>(id)) return v.get();
-    return nullptr;
 }
 
 int CDlgETIM::TabOfList(CWnd* list) {
     for (auto& v : m_valueLists) {
         if (v->GetListCtrl() != list) continue;
-        CParamItem* item = nullptr;
-        if (m_pEngine->m_mapControls.Lookup(v.get(), item)) return static_cast<int>(item->m_nOwner);
+        if (const CParamItem* item = ItemOfList(v.get())) return static_cast<int>(item->m_nOwner);
     }
     return -1;
 }
@@ -267,12 +219,8 @@ void CDlgETIM::OnTabSelChange(NMHDR*, LRESULT* pResult) {
 void CDlgETIM::OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     if (m_bBuilding) return;
-    const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    // Only a row that becomes selected is a pick: the notice of a check mark turning over (on the
-    // selected row too) is not, or every pick would turn its own mark back.
-    if (!change || !(change->uChanged & LVIF_STATE) || !(change->uNewState & LVIS_SELECTED) ||
-        (change->uOldState & LVIS_SELECTED))
-        return;
+    const NMLISTVIEW* change = NewlySelectedRow(pNMHDR);
+    if (!change) return;
     CListCtrlValueList* list = FindValueList(id);
     if (!list) return;
     list->GetListCtrl()->SetFocus();
@@ -309,8 +257,8 @@ void CDlgETIM::OnPartSelected() {
         const CString value = table.GetValue(u"Value", row);
         // Every list of the feature, on every tab: a feature shared by two types is checked on both.
         for (auto& v : m_valueLists) {
-            CParamItem* item = nullptr;
-            if (!m_pEngine->m_mapControls.Lookup(v.get(), item) || item->m_strCharacteristicName != feature) continue;
+            const CParamItem* item = ItemOfList(v.get());
+            if (!item || item->m_strCharacteristicName != feature) continue;
             for (int r = 0; r < v->GetRowCount(); ++r) {
                 if (v->GetRowText(r) != value) continue;
                 v->SetCheck(r, TRUE);
@@ -341,28 +289,11 @@ void CDlgETIM::OnReselect() {
     SetProductPicture(CString(), 90);
 }
 
-BOOL CDlgETIM::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-void CDlgETIM::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
 void CDlgETIM::OnDestroy() {
     if (m_pEngine) m_pEngine->SaveSelectedRows();
     m_bBuilding = TRUE;
-    for (auto& list : m_lists)
-        if (list->GetSafeHwnd()) list->DestroyWindow();
-    m_valueLists.clear();
-    m_lists.clear();
     SetProductPicture(CString(), 90);
-    delete m_pListFont;
-    m_pListFont = nullptr;
-    CSizingDialog::OnDestroy();
+    CConfiguratorPage::OnDestroy();
 }
 
 void CDlgETIM::OnSize(UINT nType, int cx, int cy) {
@@ -370,52 +301,7 @@ void CDlgETIM::OnSize(UINT nType, int cx, int cy) {
     CSizingDialog::OnSize(nType, cx, cy);
     if (!m_tab.GetSafeHwnd() || m_tab.GetCurSel() < 0) return;
     LayoutTabLists();
-    GetWindowRect(&m_rcPage);
-    m_nPageHeight = cy;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE;
-    info.nMin = 0;
-    info.nMax = m_rcPage.Height() + 100;
-    info.nPage = static_cast<UINT>(cy);
-    SetScrollInfo(SB_VERT, &info, TRUE);
-    SetScrollPos(SB_VERT, m_nScrollPos);
-}
-
-void CDlgETIM::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    const int range = m_rcPage.Height() - m_nPageHeight;
-    const int lineStep = std::max(5, range / 20);
-    const int pageStep = std::max(5, range / 10);
-    int target = m_nScrollPos;
-    switch (nSBCode) {
-    case SB_LINEUP: target -= lineStep; break;
-    case SB_LINEDOWN: target += lineStep; break;
-    case SB_PAGEUP: target -= pageStep; break;
-    case SB_PAGEDOWN: target += pageStep; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: target = static_cast<int>(nPos); break;
-    default: return;
-    }
-    target = std::clamp(target, 0, std::max(0, range));
-    const int delta = target - m_nScrollPos;
-    if (delta == 0) return;
-    m_nScrollPos = target;
-    SetScrollPos(SB_VERT, m_nScrollPos);
-    ScrollWindow(0, -delta);
-    CSizingDialog::OnVScroll(nSBCode, nPos, pScrollBar);
-}
-
-CString CDlgETIM::GetControlText(int id) {
-    CString text;
-    GetDlgItemText(id, text);
-    return text;
-}
-
-void CDlgETIM::ShowControl(int id, BOOL show) {
-    CWnd* control = GetDlgItem(id);
-    if (!control) return;
-    control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    control->EnableWindow(show);
+    SetPageScrollBar(cy);
 }
 
 void CDlgETIM::SetProductPicture(const CString& path, int size) {

@@ -4,23 +4,14 @@
 // feature lists are value lists of the configurator engine; the page runs its check-mark flow.
 #pragma once
 
-#include "configurator/CListCtrlValueList.h"
-#include "configurator/CProductDbData.h"
-#include "configurator/IMainWindowLink.h"
-#include "configurator/engine/CConfiguratorEngine.h"
-#include "platform/Afx.h"
-#include "platform/controls/CButton.h"
+#include "configurator/CConfiguratorPage.h"
 #include "platform/controls/CListBox.h"
-#include "platform/controls/CStatic.h"
 #include "platform/controls/CTabCtrl.h"
-#include "platform/controls/CToolTipCtrl.h"
-#include "ui/CSizingDialog.h"
-#include "ui/CToolTipListCtrl.h"
 
 #include <memory>
 #include <vector>
 
-class CDlgETIM : public CSizingDialog, public IConfiguratorView {
+class CDlgETIM : public CConfiguratorPage {
     DECLARE_DYNAMIC(CDlgETIM)
 
 public:
@@ -29,7 +20,6 @@ public:
     explicit CDlgETIM(CWnd* pParent = nullptr);
     ~CDlgETIM() override;
 
-    CConfiguratorEngine& Engine() { return *m_pEngine; }
     // The feature lists in creation order (all tabs).
     const std::vector<std::unique_ptr<CToolTipListCtrl>>& Lists() const { return m_lists; }
     // The tab a feature list belongs to (its item's owner field); -1 for a window that is none.
@@ -42,37 +32,21 @@ public:
     // Places the selected tab's lists in rows across the tab control and sizes it to them.
     void LayoutTabLists();
 
-    CStatic m_staticPicture;
-    CButton m_btnBack;
     CString m_strPartNumber;  // edit 240: the chosen part number
     CString m_strGroupName;   // static 305: its ETIM group
     CTabCtrl m_tab;
     CListBox m_listParts;
-    CFont* m_pListFont = nullptr;
     // The window that handed the node over; null from the navigation pane.
     CWnd* m_pOwner = nullptr;
-    // The main window the page goes back through; null where there is none.
-    IMainWindowLink* m_pMainWindow = nullptr;
-    int m_nFolderId = -1;
     // The catalogue node whose part numbers are shown (Node_Id); -1: every node of the group.
     int m_nNodeId = -1;
     CString m_strCatalogName;
-    CToolTipCtrl m_toolTip;
-    CRect m_rcPage;
-    int m_nScrollPos = 0;
-    int m_nPageHeight = 0;
 
     // IConfiguratorView: the page shows no attachments, annotation or links.
-    HWND GetViewWindow() override { return m_hWnd; }
-    BOOL ExchangeData(BOOL saveAndValidate) override { return UpdateData(saveAndValidate); }
-    void SetControlText(int id, const CString& text) override { SetDlgItemText(id, text); }
-    CString GetControlText(int id) override;
-    void ShowControl(int id, BOOL show) override;
     void SetProductPicture(const CString& path, int size) override;
     void SetPictureToolTip(const CString&) override {}
     void OpenHtmlViewer(const CString&, const CString&) override {}
     void OpenPictureViewer(const CString&, const CString&) override {}
-    BOOL HasMainWindow() override { return m_pMainWindow && m_pMainWindow->HasMainWindow(); }
     void OpenLink(const CLinkTarget&) override {}
     // Back from the node, or, for a page opened for an ETIM group, to the groups that opened it.
     void NavigateBack() override;
@@ -81,13 +55,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    afx_msg void OnBack() { m_pEngine->OnBack(); }
     afx_msg void OnReselect();
     afx_msg void OnTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnParamListItemChanged(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
@@ -95,19 +65,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Creates the hidden list of a feature inside the tab control at (x, y); returns its width.
+    // Creates the hidden list of a feature inside the tab control at (x, y); returns its width,
+    // -1 when the page had no list id left for it (the item is then deleted).
     int CreateParamList(CParamItem* item, int x, int y);
-    void DestroyLists();
-    CListCtrlValueList* FindValueList(UINT id);
     // Where the selected tab's lists go; returns the row count - 1 (0 with no list).
     int ArrangeLists(BOOL move);
     void ShowPartDetails(const CString& partNumber);
 
-    CProductDbData m_data;  // the program's product database
-    std::unique_ptr<CConfiguratorEngine> m_pEngine;
-    std::vector<std::unique_ptr<CToolTipListCtrl>> m_lists;
-    std::vector<std::unique_ptr<CListCtrlValueList>> m_valueLists;
-    int m_nNextListId = 0;
     // Set while the lists are made: the rows they show then are no user's picks.
     BOOL m_bBuilding = FALSE;
 };

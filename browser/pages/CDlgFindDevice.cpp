@@ -135,18 +135,13 @@ void CDlgFindDevice::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgFindDevice::OnInitDialog() {
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
     ApplyUiTexts(this);
     SetControlSize(IDC_FIND_LIST, 100, 100);
     SetControlSize(IDC_FIND_BROWSER, 100, 100);
     SetControlSizeX(IDC_FIND_TEXT, 100);
     SetControlMoveX(IDC_FIND_SEARCH, 100);
-    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
-        m_btnBack.EnableWindow(FALSE);
-        m_btnBack.ShowWindow(SW_HIDE);
-    }
+    HideBackWithoutOwner(m_btnBack, m_pOwner);
     m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
     if (g_bLeftTree) {
         m_btnBack.SetFixedLook(0);

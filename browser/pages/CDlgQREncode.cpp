@@ -1,5 +1,6 @@
 #include "browser/pages/CDlgQREncode.h"
 
+#include "browser/pages/ContentPages.h"
 #include "browser/pages/MakeQrBitmap.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
@@ -29,15 +30,10 @@ void CDlgQREncode::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgQREncode::OnInitDialog() {
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
     ApplyUiTexts(this);
 
-    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
-        m_btnBack.EnableWindow(FALSE);
-        m_btnBack.ShowWindow(SW_HIDE);
-    }
+    HideBackWithoutOwner(m_btnBack, m_pOwner);
     m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
     if (g_bLeftTree) m_btnBack.ShowWindow(SW_HIDE);
 

@@ -87,9 +87,7 @@ void CDlgSubPdf::LayOut(BOOL pageBar) {
 
 BOOL CDlgSubPdf::OnInitDialog() {
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
     ApplyUiTexts(this);
 
     m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
@@ -127,18 +125,10 @@ BOOL CDlgSubPdf::OnInitDialog() {
         MessageBox(image + u" No Find!", u"Err", MB_ICONERROR);
 
     m_strTitle = m_pRecord->FolderName;
-    CWnd* details = GetDlgItem(IDC_SUB_DETAILS);
-    if (m_pRecord->Type == -1) details->ShowWindow(SW_HIDE);
-    else details->SetWindowText(m_pRecord->Url);
+    ShowDetailsButton(GetDlgItem(IDC_SUB_DETAILS), m_pRecord);
 
-    CWnd* details2 = GetDlgItem(IDC_SUB_DETAILS2);
-    details2->ShowWindow(SW_HIDE);
-    if (table.GetRowCount() >= 2) {
-        details2->ShowWindow(SW_SHOW);
-        m_pRecord2 = NewFolderRecord(table, 1, this);
-        if (m_pRecord2->Type == -1) details2->ShowWindow(SW_HIDE);
-        else details2->SetWindowText(m_pRecord2->Url);
-    }
+    if (table.GetRowCount() >= 2) m_pRecord2 = NewFolderRecord(table, 1, this);
+    ShowDetailsButton(GetDlgItem(IDC_SUB_DETAILS2), m_pRecord2);
 
     ShowDocument();
     LayOut(IsPdfShown());
@@ -227,13 +217,9 @@ void CDlgSubPdf::OnBrowserBack() {
     UpdatePageBar();
 }
 
-void CDlgSubPdf::OnDetails() {
-    if (m_pRecord) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord));
-}
+void CDlgSubPdf::OnDetails() { OpenFolderRecord(m_pRecord); }
 
-void CDlgSubPdf::OnDetails2() {
-    if (m_pRecord2) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord2));
-}
+void CDlgSubPdf::OnDetails2() { OpenFolderRecord(m_pRecord2); }
 
 LRESULT CDlgSubPdf::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
 

@@ -8,8 +8,6 @@
 #include "common/Globals.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
-#include "platform/controls/CFileDialog.h"
-#include "platform/controls/CMenu.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNAMIC(CDlgSubPic, CSizingDialog)
@@ -49,19 +47,14 @@ void CDlgSubPic::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSubPic::OnInitDialog() {
     CSizingDialog::OnInitDialog();
-    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
-    SetIcon(icon, TRUE);
-    SetIcon(icon, FALSE);
+    SetProgramIcon(this);
     ApplyUiTexts(this);
     SetControlSize(IDC_SUB_PICTURE, 100, 100);
     SetControlSizeX(IDC_SUB_TITLE, 100);
     SetControlMoveX(IDC_SUB_DETAILS, 100);
     SetControlMoveX(IDC_SUB_DETAILS2, 100);
 
-    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
-        m_btnBack.EnableWindow(FALSE);
-        m_btnBack.ShowWindow(SW_HIDE);
-    }
+    HideBackWithoutOwner(m_btnBack, m_pOwner);
     m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
     if (g_bLeftTree) {
         m_btnBack.SetFixedLook(0);
@@ -79,23 +72,14 @@ BOOL CDlgSubPic::OnInitDialog() {
         AfxMessageBox(sql);
         return FALSE;
     }
-    CWnd* details = GetDlgItem(IDC_SUB_DETAILS);
-    details->ShowWindow(SW_SHOW);
     m_pRecord = NewFolderRecord(table, 0, this);
     m_strTitle = m_pRecord->FolderName;
-    if (m_pRecord->Type == -1) details->ShowWindow(SW_HIDE);
-    else details->SetWindowText(m_pRecord->Url);
+    ShowDetailsButton(GetDlgItem(IDC_SUB_DETAILS), m_pRecord);
     // A file that cannot be decoded leaves an empty picture: nothing is drawn.
     m_pImage = new Gdiplus::Image(m_pRecord->Image.GetString(), FALSE);
 
-    CWnd* details2 = GetDlgItem(IDC_SUB_DETAILS2);
-    details2->ShowWindow(SW_HIDE);
-    if (table.GetRowCount() >= 2) {
-        details2->ShowWindow(SW_SHOW);
-        m_pRecord2 = NewFolderRecord(table, 1, this);
-        if (m_pRecord2->Type == -1) details2->ShowWindow(SW_HIDE);
-        else details2->SetWindowText(m_pRecord2->Url);
-    }
+    if (table.GetRowCount() >= 2) m_pRecord2 = NewFolderRecord(table, 1, this);
+    ShowDetailsButton(GetDlgItem(IDC_SUB_DETAILS2), m_pRecord2);
     UpdateData(FALSE);
     return TRUE;
 }
@@ -121,34 +105,20 @@ void CDlgSubPic::OnPaint() {
     graphics.DrawImage(m_pImage, Gdiplus::Rect(rc.left, rc.top, rc.Width(), rc.Height()));
 }
 
-void CDlgSubPic::OnClickPicture() {
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
-    CMenu* popupMenu = menu.GetSubMenu(0);
-    if (!popupMenu) return;
-    CPoint pt;
-    ::GetCursorPos(&pt);
-    popupMenu->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
-}
+void CDlgSubPic::OnClickPicture() { ShowPictureMenu(this); }
 
 void CDlgSubPic::OnSaveAs() {
-    CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING, u"jpeg Files (*.jpg)|*.jpg||", nullptr, 0,
-                    TRUE);
-    dlg.m_ofn.lpstrInitialDir = g_strAppDir.GetString();
-    if (dlg.DoModal() != IDOK) return;
+    CString path;
+    if (!AskJpegSavePath(path)) return;
     // A failing save is not reported.
-    SaveImageAsJpeg(m_pImage, dlg.GetPathName());
+    SaveImageAsJpeg(m_pImage, path);
 }
 
 void CDlgSubPic::OnBack() { NavigateMainDlg(NAV_BACK, m_nFolderID); }
 
-void CDlgSubPic::OnDetails() {
-    if (m_pRecord) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord));
-}
+void CDlgSubPic::OnDetails() { OpenFolderRecord(m_pRecord); }
 
-void CDlgSubPic::OnDetails2() {
-    if (m_pRecord2) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord2));
-}
+void CDlgSubPic::OnDetails2() { OpenFolderRecord(m_pRecord2); }
 
 LRESULT CDlgSubPic::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
 

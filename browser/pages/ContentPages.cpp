@@ -2,9 +2,12 @@
 
 #include "browser/pages/CFolderRecord.h"
 #include "browser/pages/FolderPaths.h"
+#include "browser/pages/Navigate.h"
+#include "browser/pages/PageNavigation.h"
 #include "common/Placeholders.h"
 #include "data/CUIIValueTable.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "res/resource.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,4 +82,29 @@ Gdiplus::Bitmap* MakeFolderPicture(int width, int height, bool up) {
             bitmap->SetPixel(x, y, c);
         }
     return bitmap;
+}
+
+void SetProgramIcon(CWnd* page) {
+    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_MAIN) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_MAIN));
+    page->SetIcon(icon, TRUE);
+    page->SetIcon(icon, FALSE);
+}
+
+void HideBackWithoutOwner(CWnd& back, CWnd* owner) {
+    if (owner && ::IsWindow(owner->GetSafeHwnd())) return;
+    back.EnableWindow(FALSE);
+    back.ShowWindow(SW_HIDE);
+}
+
+void ShowDetailsButton(CWnd* button, const CFolderRecord* record) {
+    if (!record || record->Type == -1) {
+        button->ShowWindow(SW_HIDE);
+        return;
+    }
+    button->ShowWindow(SW_SHOW);
+    button->SetWindowText(record->Url);
+}
+
+void OpenFolderRecord(CFolderRecord* record) {
+    if (record) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(record));
 }

@@ -1,6 +1,6 @@
 // Pieces shared by the content pages of documents, pictures, the search and the drawing library:
-// a catalogue record made from one row of a Folder query, and the pictures of items that are no
-// catalogue nodes.
+// a catalogue record made from one row of a Folder query, the pictures of items that are no
+// catalogue nodes, and the window pieces every page sets up alike (icon, back and details buttons).
 #pragma once
 
 #include "platform/Afx.h"
@@ -25,3 +25,13 @@ CRect FitPictureRect(const CRect& box, UINT pictureWidth, UINT pictureHeight);
 // drawing sheet for a drawing file, a folder, and a folder with an arrow up for "..".
 Gdiplus::Bitmap* MakeDrawingPicture(int width, int height);
 Gdiplus::Bitmap* MakeFolderPicture(int width, int height, bool up);
+
+// The program's icon on a page's window, large and small.
+void SetProgramIcon(CWnd* page);
+// A page handed over by no window has nothing to go back to: its back button is hidden and off.
+void HideBackWithoutOwner(CWnd& back, CWnd* owner);
+// A details button for a child row of the node: it shows the row's Url as its text, and is hidden
+// without a row or for a row that opens nothing (type -1).
+void ShowDetailsButton(CWnd* button, const CFolderRecord* record);
+// Opens a child row as the main window opens nodes; nothing for null.
+void OpenFolderRecord(CFolderRecord* record);

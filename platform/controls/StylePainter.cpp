@@ -192,6 +192,44 @@ void StylePainter::PaintListRow(CDC& dc, const CRect& rect, const CString& text,
     if (focused) dc.DrawFocusRect(&rect);
 }
 
+void StylePainter::PaintGridCell(CDC& dc, const CRect& rect, const CString& text, UINT format, bool selected) {
+    dc.FillSolidRect(&rect, Sys(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    // Grid lines in the face colour: light enough to read past, dark enough to see the cells.
+    const COLORREF line = Sys(COLOR_BTNFACE);
+    Line(dc, rect.right - 1, rect.top, rect.right - 1, rect.bottom, line);
+    Line(dc, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1, line);
+    if (text.IsEmpty()) return;
+    CRect t = rect;
+    t.DeflateRect(kGridTextMargin, 1, kGridTextMargin + 1, 2);
+    int mode = dc.SetBkMode(TRANSPARENT);
+    COLORREF old = dc.SetTextColor(Sys(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    dc.DrawText(text, &t, format);
+    dc.SetTextColor(old);
+    dc.SetBkMode(mode);
+}
+
+void StylePainter::PaintGridFixedCell(CDC& dc, const CRect& rect, const CString& text, UINT format, int sortArrow) {
+    CRect r = rect;
+    dc.FillSolidRect(&r, Sys(COLOR_BTNFACE));
+    dc.Draw3dRect(&r, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNSHADOW));
+    CRect t = rect;
+    t.DeflateRect(kGridTextMargin, 1, kGridTextMargin + 1, 2);
+    if (sortArrow) {
+        // The arrow sits at the right end; the text keeps clear of it.
+        CRect a(t.right - 9, rect.top + (rect.Height() - 5) / 2, t.right, rect.top + (rect.Height() - 5) / 2 + 5);
+        PaintArrow(dc, a, sortArrow == 1 ? 0 : 1, Sys(COLOR_BTNSHADOW));
+        t.right -= 11;
+    }
+    if (text.IsEmpty()) return;
+    int mode = dc.SetBkMode(TRANSPARENT);
+    COLORREF old = dc.SetTextColor(Sys(COLOR_BTNTEXT));
+    dc.DrawText(text, &t, format);
+    dc.SetTextColor(old);
+    dc.SetBkMode(mode);
+}
+
+void StylePainter::PaintGridBackground(CDC& dc, const CRect& rect) { dc.FillSolidRect(&rect, Sys(COLOR_APPWORKSPACE)); }
+
 void StylePainter::PaintToolTip(CDC& dc, const CRect& rect, const CString& text, COLORREF back, COLORREF fore, bool wrap) {
     dc.FillSolidRect(&rect, back);
     dc.Draw3dRect(&rect, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));

@@ -42,7 +42,15 @@ public:
     // after a tab, and the arrow of a cascade; the hot row in the highlight colours.
     static void PaintMenuItem(CDC& dc, const CRect& rect, const CString& text, bool separator, bool hot, bool enabled,
                               bool checked, bool cascade);
+    // A grid cell: its background (the highlight when selected), the text inset by kGridTextMargin
+    // in the format given, and the grid lines on its right and bottom edges.
+    static void PaintGridCell(CDC& dc, const CRect& rect, const CString& text, UINT format, bool selected);
+    // A fixed (header) cell of a grid: a raised face; `sortArrow` 0 none, 1 ascending, 2 descending.
+    static void PaintGridFixedCell(CDC& dc, const CRect& rect, const CString& text, UINT format, int sortArrow);
+    // Where the grid has no cells: the application workspace colour.
+    static void PaintGridBackground(CDC& dc, const CRect& rect);
     // Fixed sizes of the look.
+    static constexpr int kGridTextMargin = 3;
     static constexpr int kCheckSize = 13;
     static constexpr int kTextGap = 4;
 };

@@ -7,6 +7,7 @@
 #include "EngineTestSupport.h"
 #include "PageFixtures.h"
 
+#include "common/Globals.h"
 #include "configurator/CDlgDynamicParam.h"
 #include "platform/controls/CComboBox.h"
 #include "res/Resources.h"
@@ -261,11 +262,10 @@ TEST_F(DynamicPageTest, AMultipleChoiceListChecksTheSelectedRow) {
     EXPECT_EQ(Chosen(IDC_PARAM_MULTI_LIST_FIRST), "m1");
 }
 
-TEST_F(DynamicPageTest, TheOrderFormButtonSaysPlainlyThatOrderFormsAreNotThereYet) {
+TEST_F(DynamicPageTest, TheOrderFormButtonNamesATemplateThatIsNotThere) {
     Click(IDC_DYN_ORDER_FORM);
     ASSERT_EQ(qv::Headless().MessageBoxes().size(), 1u);
-    EXPECT_NE(qv::Headless().MessageBoxes()[0].text.Find(u"订货单"), -1);
-    EXPECT_NE(qv::Headless().MessageBoxes()[0].text.Find(u"尚未提供"), -1);
+    EXPECT_EQ(qv::Headless().MessageBoxes()[0].text, u"找不到文件 " + g_strAppDir + u"Templet\\X.xlt");
     EXPECT_EQ(Dim(), "");  // nothing else happened
 }
 

@@ -5,7 +5,9 @@
 
 #include "EngineTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include "common/CIniFile.h"
 #include "configurator/CDlgParam.h"
 #include "res/Resources.h"
@@ -85,6 +87,27 @@ TEST_F(ParamPageTest, ClicksNarrowTheListsAndTheTextGoesToTheClipboard) {
     dlg.DestroyWindow();
     EXPECT_EQ(CIniFile::GetInt(u"设备默认初始化参数1", u"B", 99, g_strUserIni), 2);
     EXPECT_EQ(CIniFile::GetInt(u"设备默认初始化参数1", u"A", 99, g_strUserIni), -1);
+}
+
+// More lists than the page can hear: the lists past the 50th are not made; those made have ids
+// the page's handlers cover, none shared.
+TEST_F(ParamPageTest, APageMakesNoListItCannotHear) {
+    for (int i = 0; i < 52; ++i) Cstic(1, 100 + i, F(u"C%d", i), {{u"v", u"V"}, {u"w", u"W"}}, i % 2 == 0 ? 0 : 1);
+    Flush();
+    dlg.m_nOfferItemId = 1;
+    ASSERT_TRUE(dlg.Create(IDD_PARAM, &parent));
+    dlg.ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+    EXPECT_EQ(dlg.GetSkippedListCount(), 4);  // A, B and C0 to C47 are made
+    std::vector<int> ids;
+    for (int c : {11, 12}) ids.push_back(ListOf(c)->GetDlgCtrlID());
+    for (int i = 0; i < 48; ++i) ids.push_back(ListOf(100 + i)->GetDlgCtrlID());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(ids.front(), IDC_PARAM_LIST_FIRST);
+    EXPECT_EQ(ids.back(), IDC_PARAM_CONTROL_FIRST - 1);  // C47, the 50th list, multiple choice
+    EXPECT_EQ(ListOf(100 + 47)->GetDlgCtrlID(), IDC_PARAM_CONTROL_FIRST - 1);
+    for (int c : {100 + 48, 100 + 51}) EXPECT_EQ(dlg.Engine().FindListByCharacteristic(c), nullptr);
 }
 
 }  // namespace

@@ -7,9 +7,13 @@ DIR=$1
 fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$DIR/QuarvelinExe" ] || fail "no program file in $DIR"
 [ -f "$DIR/qvlive.so" ] || fail "no live host module beside the program"
-if ldd "$DIR/QuarvelinExe" | grep -Ei 'libgtk|libgdk-3|libwebkit|libjavascriptcore'; then
+# ldd's output is read whole first: grep -q stops reading early, and under pipefail the writer's
+# broken pipe would fail the check now and then.
+program=$(ldd "$DIR/QuarvelinExe")
+module=$(ldd "$DIR/qvlive.so")
+if grep -Ei 'libgtk|libgdk-3|libwebkit|libjavascriptcore' <<<"$program"; then
   fail "the program file needs GTK or WebKit"
 fi
-ldd "$DIR/qvlive.so" | grep -q 'libgtk-3' || fail "the module does not bring GTK"
-ldd "$DIR/qvlive.so" | grep -q 'libwebkit2gtk' || fail "the module does not bring WebKit"
+grep -q 'libgtk-3' <<<"$module" || fail "the module does not bring GTK"
+grep -q 'libwebkit2gtk' <<<"$module" || fail "the module does not bring WebKit"
 echo "ok"

@@ -1,0 +1,308 @@
+#include "browser/pages/CDlgTable.h"
+
+#include "browser/excel/CExcelCom.h"
+#include "browser/pages/CFolderRecord.h"
+#include "browser/pages/FolderPaths.h"
+#include "browser/pages/Navigate.h"
+#include "browser/pages/PageNavigation.h"
+#include "common/Globals.h"
+#include "common/Placeholders.h"
+#include "common/UiTexts.h"
+#include "data/CADOServer.h"
+#include "data/CUIIValueTable.h"
+#include "data/NodeTypes.h"
+#include "platform/controls/CFileDialog.h"
+#include "platform/controls/CGridCtrl.h"
+#include "platform/controls/CMenu.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/office/Excel.h"
+#include "platform/sys/FileSystem.h"
+#include "res/resource.h"
+#include "ui/GridTextSort.h"
+#include "ui/JpegCopy.h"
+
+IMPLEMENT_DYNAMIC(CDlgTable, CSizingDialog)
+
+BEGIN_MESSAGE_MAP(CDlgTable, CSizingDialog)
+    ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
+    ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_BN_CLICKED(IDC_TABLE_DETAILS, OnDetails)
+    ON_BN_CLICKED(IDC_TABLE_DETAILS2, OnDetails2)
+    ON_COMMAND(ID_PICTURE_SAVEAS, OnSaveAs)
+    ON_STN_CLICKED(IDC_TABLE_PICTURE, OnClickPicture)
+    ON_BN_CLICKED(IDC_TABLE_EXPORT, OnExportTable)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The spreadsheet's column width is in characters and its row height in points; the grid takes
+// pixels.
+constexpr double kColumnWidthScale = 10.0;
+constexpr double kRowHeightDivisor = 6.313131313131313;
+
+}  // namespace
+
+CDlgTable::CDlgTable(CWnd* pParent) : CSizingDialog(IDD_TABLE, pParent) {}
+
+CDlgTable::~CDlgTable() { ReleaseAll(); }
+
+void CDlgTable::DoDataExchange(CDataExchange* pDX) {
+    CSizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TABLE_AREA, m_tableArea);
+    DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
+    DDX_Text(pDX, IDC_TABLE_TITLE, m_strTitle);
+}
+
+BOOL CDlgTable::OnInitDialog() {
+    CSizingDialog::OnInitDialog();
+    HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_TABLE) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_TABLE));
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+    ApplyUiTexts(this);
+
+    SetControlSize(IDC_TABLE_PICTURE, 100, 50);
+    SetControlSizeX(IDC_TABLE_TITLE, 100);
+    SetControlMoveX(IDC_TABLE_DETAILS, 100);
+    SetControlMoveX(IDC_TABLE_DETAILS2, 100);
+    SetControlMoveX(IDC_TABLE_EXPORT, 100);
+    SetControlMoveY(IDC_TABLE_AREA, 50);
+    SetControlSize(IDC_TABLE_AREA, 100, 50);
+
+    if (!m_pOwner || !::IsWindow(m_pOwner->GetSafeHwnd())) {
+        m_btnBack.EnableWindow(FALSE);
+        m_btnBack.ShowWindow(SW_HIDE);
+    }
+    m_btnBack.LoadImageFile(g_strAppDir + u"UP.bmp");
+    if (g_bLeftTree) {
+        m_btnBack.SetFixedLook(0);
+        m_btnBack.ShowWindow(SW_HIDE);
+    }
+
+    CString sql;
+    sql.Format(u"SELECT ID,ParentId,Type,Image,Link,Url,FolderName,IsNew FROM folder WHERE ParentId=%d ORDER BY NameOrder", m_nFolderId);
+    CUIIValueTable rows;
+    g_adoServer.Query(sql, rows);
+    if (rows.GetRowCount() < 1) {
+        AfxMessageBox(sql);
+        return FALSE;
+    }
+    for (int row = 0; row < rows.GetRowCount(); ++row) {
+        if (FolderInt(rows.GetValue(u"Type", row)) == NodeType::Table) {
+            ShowWorksheet(rows.GetValue(u"Url", row));
+        } else if (!m_pRecord1) {
+            m_pRecord1 = MakeRecord(rows, row);
+            CWnd* button = GetDlgItem(IDC_TABLE_DETAILS);
+            button->SetWindowText(m_pRecord1->Url);
+            button->ShowWindow(m_pRecord1->Type == -1 ? SW_HIDE : SW_SHOW);
+            m_strTitle = m_pRecord1->FolderName;
+            if (!::PathFileExists(m_pRecord1->Image)) AfxMessageBox(m_pRecord1->Image + u" No found!");
+            m_pImage = new Gdiplus::Image(m_pRecord1->Image.GetString());
+        } else if (!m_pRecord2) {
+            m_pRecord2 = MakeRecord(rows, row);
+            CWnd* button = GetDlgItem(IDC_TABLE_DETAILS2);
+            button->SetWindowText(m_pRecord2->Url);
+            button->ShowWindow(m_pRecord2->Type == -1 ? SW_HIDE : SW_SHOW);
+        }
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+CFolderRecord* CDlgTable::MakeRecord(const CUIIValueTable& rows, int row) {
+    auto* record = new CFolderRecord;
+    record->ID = FolderInt(rows.GetValue(u"ID", row));
+    record->ParentId = FolderInt(rows.GetValue(u"ParentId", row));
+    record->Type = FolderInt(rows.GetValue(u"Type", row));
+    record->Link = FolderInt(rows.GetValue(u"Link", row));
+    record->IsNew = FolderInt(rows.GetValue(u"IsNew", row));
+    record->FolderName = rows.GetValue(u"FolderName", row);
+    record->Image = ReplaceFolderPlaceholders(rows.GetValue(u"Image", row));
+    record->Url = ExpandFolderUrl(rows.GetValue(u"Url", row));
+    record->Owner = this;
+    return record;
+}
+
+void CDlgTable::ShowWorksheet(const CString& workbookUrl) {
+    CString path = workbookUrl;
+    path.Replace(u"<安装目录>", g_strAppDir);
+    path.Replace(u"<%InstallPath%>", g_strAppDir);
+    path.TrimRight(u'\\');
+    CExcelCom excel;
+    if (!excel.Open(path, TRUE, TRUE)) {
+        MessageBox(path + u" Open Fail!", u"Err", MB_ICONERROR);
+        return;
+    }
+    excel.SelectSheet(1);
+    const int rowCount = excel.GetUsedRowCount(), columnCount = excel.GetUsedColumnCount();
+
+    // Each worksheet gets a grid of its own over the table area; the last one stays.
+    if (m_pGrid) {
+        m_pGrid->DestroyWindow();
+        delete m_pGrid;
+    }
+    m_pGrid = new CGridCtrl(rowCount + 1, columnCount + 1, 1, 1);
+    m_pGrid->SetCompareFunction(CompareCellTextNatural);
+    CRect area;
+    m_tableArea.GetClientRect(&area);
+    m_pGrid->Create(area, &m_tableArea, IDC_TABLE_GRID, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
+    m_pGrid->SetFont(GetFont());
+    m_pGrid->SetColumnWidth(0, 15);
+    for (int j = 1; j <= columnCount; ++j) {
+        m_pGrid->SetItemText(0, j, ExcelColumnName(j));
+        m_pGrid->SetColumnWidth(j, static_cast<int>(excel.GetColumnWidth(j) * kColumnWidthScale));
+    }
+    m_pGrid->SetRowHeight(0, 20);
+    for (int i = 1; i <= rowCount; ++i) {
+        CString number;
+        number.Format(u"%d", i);
+        m_pGrid->SetItemText(i, 0, number);
+        m_pGrid->SetRowHeight(i, static_cast<int>(excel.GetRowHeight(i) * 10 / kRowHeightDivisor));
+    }
+    m_table.m_strName = excel.GetSheetName(1);
+    excel.ReadSheet(m_table, FALSE, TRUE);
+    FillGrid();
+    excel.Close();
+}
+
+void CDlgTable::FillGrid() {
+    if (!m_pGrid) return;
+    for (int i = 0; i < m_table.GetRowCount(); ++i) {
+        for (int j = 0; j < m_table.GetColumnCount(); ++j) {
+            CCell* cell = m_table.GetCell(i, j);
+            if (!cell || cell->m_bCovered) continue;
+            const int row = cell->GetRow(), column = cell->GetColumn();
+            if (cell->GetMergeCellCount() > 1)
+                m_pGrid->MergeCells(row, column, row + cell->GetRowSpan() - 1, column + cell->GetColumnSpan() - 1);
+            if (!cell->m_strText.IsEmpty()) m_pGrid->SetItemText(row, column, cell->m_strText);
+        }
+    }
+    m_pGrid->Refresh();
+}
+
+void CDlgTable::ExportTableToExcel() {
+    // There is no component registry to initialise here: the object model is our own.
+    Excel::_Application app;
+    if (!app.CreateDispatch(u"Excel.Application")) {
+        MessageBox(u"Microsoft Excel 安装错误", u"错误", MB_ICONERROR);
+        return;
+    }
+    Excel::Workbooks books;
+    try {
+        books = app.GetWorkbooks();
+        Excel::_Worksheet sheet = books.Add().GetWorksheets().GetItem(1);
+        for (int i = 0; i < m_table.GetRowCount(); ++i) {
+            for (int j = 0; j < m_table.GetColumnCount(); ++j) {
+                CString name;
+                name.Format(u"%s%d", ExcelColumnName(j + 1).GetString(), i + 1);
+                sheet.GetRange(name).SetValue(m_table.GetText(i, j));
+            }
+        }
+        app.SetVisible(TRUE);
+    } catch (COleDispatchException* e) {
+        e->Delete();
+        AfxMessageBox(u"Excel 执行错误!");
+        try {
+            books.Close();
+            app.Quit();
+        } catch (COleDispatchException* again) {
+            again->Delete();
+        }
+    }
+}
+
+void CDlgTable::OnExportTable() {
+    if (m_pGrid && m_pGrid->GetSafeHwnd()) ExportTableToExcel();
+}
+
+LRESULT CDlgTable::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
+
+void CDlgTable::OnBack() { NavigateMainDlg(NAV_BACK, m_nFolderId); }
+
+void CDlgTable::OnDetails() {
+    if (m_pRecord1) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord1));
+}
+
+void CDlgTable::OnDetails2() {
+    if (m_pRecord2) NavigateMainDlg(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(m_pRecord2));
+}
+
+BOOL CDlgTable::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    return CSizingDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgTable::OnClose() {
+    Default();
+    DestroyWindow();
+}
+
+void CDlgTable::OnDestroy() {
+    ReleaseAll();
+    CSizingDialog::OnDestroy();
+}
+
+void CDlgTable::ReleaseAll() {
+    delete m_pImage;
+    m_pImage = nullptr;
+    delete m_pRecord1;
+    m_pRecord1 = nullptr;
+    delete m_pRecord2;
+    m_pRecord2 = nullptr;
+    if (m_pGrid) {
+        m_pGrid->DestroyWindow();
+        delete m_pGrid;
+        m_pGrid = nullptr;
+    }
+}
+
+void CDlgTable::OnSize(UINT nType, int cx, int cy) {
+    // Type 6 (the window hidden as another is maximised) changes nothing here.
+    if (nType == 6 || cx <= 0 || cy <= 0) return;
+    CSizingDialog::OnSize(nType, cx, cy);
+    if (m_pGrid && m_pGrid->GetSafeHwnd()) {
+        CRect area;
+        m_tableArea.GetClientRect(&area);
+        m_pGrid->MoveWindow(&area, FALSE);
+    }
+}
+
+void CDlgTable::OnPaint() {
+    CPaintDC dc(this);
+    CWnd* picture = GetDlgItem(IDC_TABLE_PICTURE);
+    if (!picture || !m_pImage || m_pImage->GetWidth() == 0) return;
+    // The static paints its own frame first, so that the picture lies over it.
+    picture->UpdateWindow();
+    CRect rect;
+    picture->GetClientRect(&rect);
+    CDC* pictureDC = picture->GetDC();
+    if (!pictureDC) return;
+    {
+        Gdiplus::Graphics graphics(pictureDC->GetSafeHdc());
+        graphics.DrawImage(m_pImage, rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    picture->ReleaseDC(pictureDC);
+}
+
+void CDlgTable::OnClickPicture() {
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_POPUP_MENUS)) return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup) return;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
+}
+
+void CDlgTable::OnSaveAs() {
+    CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ENABLESIZING, u"jpeg Files (*.jpg)|*.jpg||", nullptr, 0, TRUE);
+    dlg.m_ofn.lpstrInitialDir = g_strAppDir.GetString();
+    if (dlg.DoModal() != IDOK) return;
+    // A failed save is not reported.
+    SaveJpeg(dlg.GetPathName());
+}
+
+CString CDlgTable::SaveJpeg(CString path) { return SaveImageAsJpeg(m_pImage, path); }

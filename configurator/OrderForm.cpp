@@ -1,0 +1,184 @@
+// The dynamic page's order forms (button 384): the template filled through the spreadsheet's or
+// the word processor's object model and handed to the user as a new file; the template itself
+// is only read.
+#include "configurator/OrderForm.h"
+
+#include "browser/excel/CExcelCom.h"
+#include "common/Globals.h"
+#include "common/StringHelpers.h"
+#include "configurator/CDlgDynamicParam.h"
+#include "platform/office/Excel.h"
+#include "platform/office/Word.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/SplitPath.h"
+
+namespace {
+
+// The wait cursor while a form is filled; the old one comes back however the fill ends.
+class WaitCursor {
+public:
+    WaitCursor() : m_old(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { ::SetCursor(m_old); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR m_old;
+};
+
+// A template that cannot be read as a workbook or a document: the user is told which.
+void ReportUnreadableTemplate(const CString& path) { AfxMessageBox(u"订货单模板无法打开: " + path, MB_OK); }
+
+}  // namespace
+
+CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice>& choices) {
+    CString result = text;
+    // First pass: names and the ticks of the chosen values.
+    for (const auto& c : choices) {
+        result = ReplaceNoCase(result, u"%" + c.name + u"%", c.value);
+        result = ReplaceNoCase(result, u"%" + c.name + u"=" + c.value + u"%", u"√");
+    }
+    // Second pass: the check placeholders left are those of values not chosen.
+    for (const auto& c : choices) {
+        const CString prefix = u"%" + c.name + u"=";
+        // Each removal shortens the text, so the loop ends.
+        for (int p = result.Find(prefix); p >= 0; p = result.Find(prefix)) {
+            const int q = result.Find(u'%', p + 1);
+            if (q < 0) break;
+            const CString placeholder = result.Mid(p, q - p + 1);
+            const CString removed = ReplaceNoCase(result, placeholder, u"");
+            if (removed == result) break;
+            result = removed;
+        }
+    }
+    return result;
+}
+
+CString EscapeWordWildcards(const CString& text) {
+    CString out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t ch = text[i];
+        if (CString(u"[]{}()<>?@*!\\").Find(ch) >= 0) out += u'\\';
+        out += ch;
+    }
+    return out;
+}
+
+BOOL WordReplaceAll(Word::_Application& word, const CString& findText, const CString& replaceWith, BOOL useWildcards) {
+    try {
+        Word::Find find = word.GetSelection().GetFind();
+        find.Execute(findText, 0, 0, useWildcards ? 1 : 0, 0, 0, 1, Word::wdFindContinue, 0, replaceWith, Word::wdReplaceAll, 0, 0, 0, 0);
+        return TRUE;
+    } catch (COleDispatchException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+std::vector<OrderFormChoice> CDlgDynamicParam::OrderFormChoices() const {
+    std::vector<OrderFormChoice> choices;
+    for (const auto& list : m_valueLists) {
+        const CParamItem* item = list->GetItem();
+        if (!item || item->m_arrChosenValues.GetSize() < 1 || !item->m_arrChosenValues[0]) continue;
+        const OrderFormChoice choice{item->m_strCharacteristicName, item->m_arrChosenValues[0]->m_strValueName};
+        // Radio buttons of one characteristic share it: it is filled once.
+        bool seen = false;
+        for (const auto& c : choices) seen = seen || (c.name == choice.name && c.value == choice.value);
+        if (!seen) choices.push_back(choice);
+    }
+    return choices;
+}
+
+void CDlgDynamicParam::OnOrderForm() {
+    WaitCursor wait;
+    const CString path = g_strAppDir + m_strOrderTemplate;
+    // An empty template name leaves the program folder: a folder is no template either.
+    if (!::PathFileExists(path) || (::GetFileAttributes(path) & FILE_ATTRIBUTE_DIRECTORY)) {
+        AfxMessageBox(u"找不到文件 " + path, MB_OK);
+        return;
+    }
+    char16_t ext[_MAX_EXT] = {};
+    _wsplitpath_s(path.GetString(), nullptr, 0, nullptr, 0, nullptr, 0, ext, _MAX_EXT);
+    CString extension(ext);
+    extension.MakeLower();
+    if (extension == u".dot") FillWordOrderForm();
+    else if (extension == u".xlt") FillExcelOrderForm();
+    else AfxMessageBox(u"未识别模板文件  " + path, MB_OK);
+}
+
+void CDlgDynamicParam::FillExcelOrderForm() {
+    const CString path = g_strAppDir + m_strOrderTemplate;
+    Excel::_Application app;
+    if (!app.CreateDispatch(u"Excel.Application")) {
+        AfxMessageBox(u"Cannot start Excel", MB_OK);
+        return;
+    }
+    const std::vector<OrderFormChoice> choices = OrderFormChoices();
+    try {
+        app.SetUserControl(FALSE);
+        app.SetDisplayAlerts(FALSE);
+        app.SetVisible(FALSE);
+        // A new workbook made from the template: what the user saves never lands on the
+        // catalogue's template.
+        Excel::_Workbook book;
+        try {
+            book = app.GetWorkbooks().Add(path);
+        } catch (COleDispatchException* e) {
+            e->Delete();
+            ReportUnreadableTemplate(path);
+            return;
+        }
+        Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+        Excel::Range used = sheet.GetUsedRange();
+        // The used range may start anywhere: its own first row and column are where the scan begins.
+        const long firstRow = used.GetRow(), firstColumn = used.GetColumn();
+        const long rows = used.GetRows().GetCount(), columns = used.GetColumns().GetCount();
+        Excel::Range cells = sheet.GetCells();
+        for (long r = firstRow; r < firstRow + rows; ++r) {
+            for (long c = firstColumn; c < firstColumn + columns; ++c) {
+                Excel::Range cell = cells.GetItem(r, c);
+                const CString text = cell.GetText();
+                if (text.Find(u'%') < 0) continue;
+                const CString filled = FillOrderFormText(text, choices);
+                if (filled != text) cell.SetValue(filled);
+            }
+        }
+    } catch (COleDispatchException* e) {
+        // What was filled so far stays; the form is handed over all the same.
+        e->Delete();
+    }
+    try {
+        app.SetVisible(TRUE);
+    } catch (COleDispatchException* e) {
+        e->Delete();
+    }
+}
+
+void CDlgDynamicParam::FillWordOrderForm() {
+    const CString path = g_strAppDir + m_strOrderTemplate;
+    Word::_Application word;
+    if (!word.CreateDispatch(u"Word.Application")) {
+        AfxMessageBox(u"创建Word服务失败!", MB_OK);
+        return;
+    }
+    try {
+        word.GetDocuments().Add(path);
+    } catch (COleDispatchException* e) {
+        e->Delete();
+        ReportUnreadableTemplate(path);
+        return;
+    }
+    const std::vector<OrderFormChoice> choices = OrderFormChoices();
+    for (const auto& c : choices) {
+        WordReplaceAll(word, u"%" + c.name + u"%", c.value, FALSE);
+        WordReplaceAll(word, u"%" + c.name + u"=" + c.value + u"%", u"√", FALSE);
+    }
+    // The check placeholders left are those of the values not chosen. The name is matched as
+    // written, whatever wildcard characters it holds.
+    for (const auto& c : choices) WordReplaceAll(word, u"%" + EscapeWordWildcards(c.name) + u"=*%", u"", TRUE);
+    try {
+        word.SetVisible(TRUE);
+    } catch (COleDispatchException* e) {
+        e->Delete();
+    }
+}

@@ -47,7 +47,19 @@ void StartProgramCopy() {
     qv::StartProcess(qv::ResolvePath(copy), {g_strAppDir.ToUtf8()});
 }
 
+bool IsHttps(const CString& address) {
+    CString text = address;
+    text.TrimLeft();
+    return text.Left(8).CompareNoCase(u"https://") == 0;
+}
+
 }  // namespace
+
+// An update folder reached over https is never replaced by one that is not: the update server
+// (or whoever stands between) cannot talk the program down to plain http for good.
+BOOL IsUpdateAddressDowngrade(const CString& installed, const CString& offered) {
+    return IsHttps(installed) && !IsHttps(offered);
+}
 
 double VersionNumber(const CString& version) {
     int i = 0;
@@ -93,7 +105,8 @@ BOOL RunDailyUpdateCheck() {
         StartProgramCopy();
         return FALSE;
     }
-    if (offeredAddress != updateFolder) SetIniString(u"Update", u"UpdateUrl", offeredAddress, StartIni());
+    if (offeredAddress != updateFolder && !IsUpdateAddressDowngrade(updateFolder, offeredAddress))
+        SetIniString(u"Update", u"UpdateUrl", offeredAddress, StartIni());
     return TRUE;
 }
 
@@ -104,6 +117,9 @@ BOOL RunUpdateApplyMode(CString commandLine) {
     target += u"\\";
 
     CString address = GetIniStringShort(u"Update", u"UpdateUrl", u"", StartIni());
+    // The address comes from the update folder's own copy; the installation's https stays.
+    const CString installed = GetIniStringShort(u"Update", u"UpdateUrl", u"", target + u"Start.ini");
+    if (IsUpdateAddressDowngrade(installed, address)) address = installed;
     address.Replace(u"<%Country%>", g_strCountry);
     address.TrimRight(u'\\');
     address.TrimRight(u'/');

@@ -10,6 +10,9 @@ BOOL RunDailyUpdateCheck();
 // The update-apply mode (the command line is the installation's program directory). FALSE when
 // start-up must end: the update package could not be downloaded.
 BOOL RunUpdateApplyMode(CString commandLine);
+// TRUE when the offered update folder address would take an https address down to anything
+// else: such an offer is never written, nor used by the update-apply mode.
+BOOL IsUpdateAddressDowngrade(const CString& installed, const CString& offered);
 // The leading decimal number of a version text ("1.10" reads 1.1); 0 when it has none.
 double VersionNumber(const CString& version);
 // Extracts every entry with content of the zip file into the folder.

@@ -21,7 +21,11 @@ int SymbolValue(char16_t c) {
 
 CString Base64Decode(const char16_t* text) {
     if (!text) return CString();
-    const std::u16string s = text;
+    // Only characters that can belong to a Base64 text count: line breaks (the encoder puts one
+    // after every 76 characters) and blanks are skipped before anything is measured.
+    std::u16string s;
+    for (const char16_t* p = text; *p; ++p)
+        if (SymbolValue(*p) >= 0 || *p == u'=') s += *p;
     const size_t n = s.size();
     size_t byteCount = (n / 4) * 3;
     if (n >= 1 && s[n - 1] == u'=' && byteCount > 0) --byteCount;

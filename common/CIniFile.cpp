@@ -1,6 +1,8 @@
 #include "common/CIniFile.h"
 
-#include "platform/sys/CStdioFile.h"
+#include "platform/sys/FileStore.h"
+#include "platform/sys/PathResolve.h"
+#include "platform/sys/TextLines.h"
 #include "platform/sys/Profile.h"
 #include "platform/win/CWnd.h"
 
@@ -55,11 +57,10 @@ std::string LeadingNumber(const CString& value, bool allowFraction) {
 
 std::vector<CString> ReadTrimmedLines(const CString& file, bool& opened) {
     std::vector<CString> lines;
-    CStdioFile f;
-    opened = f.Open(file, CFile::modeRead | CFile::typeText) != FALSE;
-    if (!opened) return lines;
-    CString line;
-    while (f.ReadString(line)) {
+    qv::TextLines text;
+    opened = qv::ReadTextLines(qv::ResolvePath(file), text);
+    for (size_t i = 0; i < text.size(); ++i) {
+        CString line(text[i]);
         line.Trim();
         lines.push_back(line);
     }
@@ -121,29 +122,27 @@ BOOL CIniFile::WriteDouble(CString section, CString key, double value, CString f
     return WriteString(section, key, text, file);
 }
 
+// The kept lines keep their bytes; the file is replaced as a whole, never cut (FileStore.h).
 BOOL CIniFile::DeleteSection(CString section, CString file) {
-    bool opened = false;
-    const std::vector<CString> lines = ReadTrimmedLines(file, opened);
-    if (!opened) return FALSE;
+    const std::string path = qv::ResolvePath(file);
+    qv::TextLines text;
+    if (!qv::ReadTextLines(path, text)) return FALSE;
     const CString header = u"[" + section + u"]";
-    std::vector<CString> kept;
     bool removing = false;
-    for (const CString& line : lines) {
+    bool removed = false;
+    for (size_t i = 0; i < text.size();) {
+        CString line(text[i]);
+        line.Trim();
         if (BeginsWith(line, header)) {
-            removing = true;
-            continue;
+            removing = removed = true;
+        } else if (removing && !line.IsEmpty() && line[0] == u'[') {
+            removing = false;
         }
-        if (removing && !line.IsEmpty() && line[0] == u'[') removing = false;
-        if (!removing) kept.push_back(line);
+        if (removing) text.Erase(i);
+        else ++i;
     }
-    CStdioFile out;
-    if (!out.Open(file, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
-    try {
-        for (const CString& line : kept) out.WriteString(line + u"\n");
-    } catch (const CFileException&) {
-        return FALSE;
-    }
-    return TRUE;
+    if (!removed) return TRUE;
+    return qv::WriteSettingsFile(path, text.Serialize()) ? TRUE : FALSE;
 }
 
 BOOL CIniFile::GetSectionEntries(CStringArray& keys, CStringArray& values, CString section, CString file) {

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr UINT kBlockSize = 10240;
+constexpr DWORD kProbeDeadlineMs = 3000;
 constexpr DWORD kRequestFlags = INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_TRANSFER_BINARY;
 
 // A file written under a temporary name beside its target and put in its place only once it is
@@ -139,12 +140,17 @@ BOOL SplitHostPort(const CString& text, CString& host, int& port) {
 CString GetInternetProbeUrl() {
     const char* configured = std::getenv("QV_PROBE_URL");
     if (configured && *configured) return CString::FromUtf8(configured);
-    return u"http://www.baidu.com/";
+    return u"https://www.baidu.com/";
 }
 
 BOOL IsInternetReachable() {
     HINTERNET internet = InternetOpen(u"VuvoZI/1.0", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!internet) return FALSE;
+    // Start-up waits for this answer: whatever the network does, the program comes up within
+    // a few seconds, offline when the probe page has not answered by then.
+    DWORD limit = kProbeDeadlineMs;
+    InternetSetOption(internet, INTERNET_OPTION_CONNECT_TIMEOUT, &limit, sizeof limit);
+    InternetSetOption(internet, QV_INTERNET_OPTION_DEADLINE, &limit, sizeof limit);
     HINTERNET page = InternetOpenUrl(internet, GetInternetProbeUrl(), nullptr, 0, INTERNET_FLAG_NO_CACHE_WRITE, 0);
     if (!page) {
         InternetCloseHandle(internet);

@@ -7,9 +7,10 @@
 #include "platform/base/Collections.h"
 #include "platform/base/CString.h"
 
-// The page the internet probe opens: $QV_PROBE_URL when set, else a public home page.
+// The page the internet probe opens: $QV_PROBE_URL when set, else a public home page (https).
 CString GetInternetProbeUrl();
-// TRUE when the probe page answers at all (any status).
+// TRUE when the probe page answers at all (any status) within 3 seconds, connect included.
+// Every other transfer ends after 30 minutes at most (qv::NetTimeouts).
 BOOL IsInternetReachable();
 
 // GET into a file with a progress display; a proxy's 407 is answered once with UserName and

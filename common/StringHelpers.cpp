@@ -255,20 +255,22 @@ int ParseDigits(const char16_t* text) {
     return static_cast<int>(value);
 }
 
+// Works on the full length of each text: a text may hold NUL characters.
 CString ReplaceNoCase(CString text, CString find, CString replacement) {
     if (find.IsEmpty()) return text;
-    CString lower = text;
-    lower.MakeLower();
-    find.MakeLower();
-    int pos = 0;
-    while ((pos = lower.Find(find, pos)) >= 0) {
-        lower.Delete(pos, find.GetLength());
-        lower.Insert(pos, replacement);
-        text.Delete(pos, find.GetLength());
-        text.Insert(pos, replacement);
-        pos += replacement.GetLength();
+    std::u16string result = text.str();
+    std::u16string lower = result;
+    std::u16string needle = find.str();
+    for (auto& c : lower) c = qv::ToLowerChar(c);
+    for (auto& c : needle) c = qv::ToLowerChar(c);
+    const std::u16string& with = replacement.str();
+    size_t pos = 0;
+    while ((pos = lower.find(needle, pos)) != std::u16string::npos) {
+        lower.replace(pos, needle.size(), with);
+        result.replace(pos, needle.size(), with);
+        pos += with.size();
     }
-    return text;
+    return CString(std::move(result));
 }
 
 void StripLeading(CString& text, CString part, BOOL ignoreCase) {

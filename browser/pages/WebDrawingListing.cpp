@@ -53,6 +53,8 @@ BOOL IsSafeDownloadPath(const CString& path) {
     SplitString(&names, parts, u"\\");
     for (int i = 0; i < names.GetSize(); ++i)
         if (names[i] == u"..") return FALSE;
+    // A file named "." would be the folder it stands in.
+    if (names.GetSize() == 0 || names[names.GetSize() - 1] == u"." || names[names.GetSize() - 1].IsEmpty()) return FALSE;
     return TRUE;
 }
 

@@ -22,7 +22,7 @@ int WebDrawingIcon(const CString& path);
 
 // FALSE for a path that could leave the download folder it is appended to: an absolute path (a
 // leading "\" or "/", a UNC name), one with a drive letter or any other ":", or one with a ".."
-// folder; also FALSE for an empty path.
+// folder; also FALSE for an empty path and for a file name "." (the folder itself).
 BOOL IsSafeDownloadPath(const CString& path);
 
 // TRUE when the file, resolved as the file system will see it, lies inside the folder.

@@ -274,7 +274,9 @@ void CConfiguratorEngine::OnDimSetting() {
 
     CIniFile::WriteInt(u"DeviceAlign", DeviceKey(m_nOfferItemId), request.alignment, g_strUserIni);
     if (!valueRule) {
-        CIniFile::WriteString(u"DeviceDim", DeviceKey(m_nOfferItemId), ReplaceNoCase(request.rule, u"\r\n", u"$"), g_strUserIni);
+        // Every line break, not only CR LF, is stored as "$": a settings value is one line.
+        const CString stored = ReplaceNoCase(ReplaceNoCase(ReplaceNoCase(request.rule, u"\r\n", u"$"), u"\r", u"$"), u"\n", u"$");
+        CIniFile::WriteString(u"DeviceDim", DeviceKey(m_nOfferItemId), stored, g_strUserIni);
     } else {
         CUserRuleStore store(UserDbPath());
         if (!store.Open())

@@ -1,12 +1,21 @@
-// The printf engine behind CString::Format. It follows MSVC's wide printf, which the program's
-// format strings were written for: %s takes wide text and %S narrow text, %c a UTF-16 unit,
-// %C a narrow character, "l" means 32 bits, "I64"/"ll" 64 bits. Numbers never depend on the
-// process locale: the decimal point is always ".".
+// The printf engine behind CString::Format. It follows the legacy MSVC wide printf, which the
+// program's format strings and stored texts were written for: %s takes wide text and %S narrow
+// text, %c a UTF-16 unit, %C a narrow character, "l" means 32 bits, "I64"/"ll" 64 bits, "hh" is
+// "h" twice (short). Floating point as that runtime prints it: 17 significant digits, then
+// zeros; rounding of those digits half away from zero; exponents of at least three digits
+// ("1.230000E+000"); infinities and NaNs as "1.#INF00", "-1.#IND00", "1.#QNAN0", "1.#SNAN0",
+// rounded as if they were digits ("%.2f" of infinity is "1.#J"). The zero flag pads %s and %c
+// too. An unknown conversion letter prints as itself. Every input gives a defined result:
+// precisions above 512 count as 512 (the runtime's limit), widths above 100000 as 100000, a
+// double for an integer conversion is converted (saturated, NaN as 0). Numbers never depend
+// on the process locale: the decimal point is always ".".
 #include "platform/base/CString.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace qv {
@@ -33,12 +42,22 @@ private:
     size_t m_index = 0;
 };
 
+constexpr int kMaxPrecision = 512;
+constexpr int kMaxWidth = 100000;
+
+std::int64_t SaturatedInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
 std::int64_t AsInt(const FormatArg* a) {
     if (!a) return 0;
     switch (a->kind) {
     case FormatArg::Kind::Int: return a->i;
     case FormatArg::Kind::UInt: return static_cast<std::int64_t>(a->u);
-    case FormatArg::Kind::Double: return static_cast<std::int64_t>(a->d);
+    case FormatArg::Kind::Double: return SaturatedInt(a->d);
     case FormatArg::Kind::Ptr: return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(a->p));
     default: return 0;
     }
@@ -76,9 +95,21 @@ void Pad(std::u16string& out, const std::u16string& body, const Spec& spec, size
 
 std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
-void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg* arg) {
+void FormatInteger(std::u16string& out, const Spec& given, const FormatArg* arg) {
+    Spec spec = given;
+    spec.precision = std::min(spec.precision, kMaxPrecision);
     std::int64_t raw = AsInt(arg);
     bool isSigned = spec.type == u'd' || spec.type == u'i';
+    if (arg && arg->kind == FormatArg::Kind::Double) {
+        // A double is converted to the conversion's own width, saturated at its ends.
+        const bool wide = spec.length == Length::LongLong || spec.length == Length::Size;
+        const bool narrow = spec.length == Length::Short || spec.length == Length::Char;
+        const double lo = !isSigned ? 0.0 : wide ? -9223372036854775808.0 : narrow ? -32768.0 : -2147483648.0;
+        const double hi = wide ? 9223372036854775807.0 : narrow ? (isSigned ? 32767.0 : 65535.0)
+                                                              : (isSigned ? 2147483647.0 : 4294967295.0);
+        const double d = std::isnan(arg->d) ? 0.0 : std::clamp(arg->d, lo, hi);
+        raw = SaturatedInt(d);
+    }
     std::uint64_t mag;
     bool negative = false;
     // Windows widths: int and long are 32 bits, "I64"/"ll" and pointer-sized are 64.
@@ -128,50 +159,179 @@ void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg* arg) 
     Pad(out, Widen(prefix + d), s, prefix.size());
 }
 
+// The significant digits of a finite magnitude as the legacy runtime has them: 17 digits
+// (correctly rounded) and the power of ten of the first.
+struct Digits {
+    std::string d;  // 17 digits, the first non-zero unless the value is zero
+    int exp = 0;
+};
+
+Digits SignificantDigits(double mag) {
+    Digits r;
+    if (mag == 0) {
+        r.d.assign(17, '0');
+        return r;
+    }
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, 16);
+    const std::string text(buf, res.ptr);  // d.dddddddddddddddde[+-]xx
+    const size_t e = text.find('e');
+    r.d = text.substr(0, 1) + text.substr(2, e - 2);
+    r.exp = std::stoi(text.substr(e + 1));
+    return r;
+}
+
+// Rounds a digit string to count digits, half away from zero, the characters compared as the
+// legacy runtime compares them ('5' and above round up, whatever the character). Returns true
+// when the carry ran past the first digit ("999" -> "1000", one digit more).
+bool RoundDigits(std::string& d, int count) {
+    if (count < 0) {
+        d.clear();
+        return false;
+    }
+    if (static_cast<size_t>(count) >= d.size()) {
+        d.append(count - d.size(), '0');
+        return false;
+    }
+    const bool up = d[count] >= '5';
+    d.resize(count);
+    if (!up) return false;
+    for (int i = count - 1; i >= 0; --i) {
+        if (d[i] == '9') {
+            d[i] = '0';
+        } else {
+            ++d[i];
+            return false;
+        }
+    }
+    d.insert(0, "1");
+    return true;
+}
+
+std::string Exponent(int exp, bool upper) {
+    std::string digits = std::to_string(exp < 0 ? -exp : exp);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return std::string(upper ? "E" : "e") + (exp < 0 ? "-" : "+") + digits;
+}
+
+std::string FixedText(double mag, int precision, bool alt) {
+    Digits g = SignificantDigits(mag);
+    // Digits up to the place of 10^-precision.
+    int count = g.exp + 1 + precision;
+    std::string d = g.d;
+    int exp = g.exp;
+    if (count < 0) {
+        d.clear();
+    } else {
+        if (RoundDigits(d, count)) ++exp;
+    }
+    // d now holds the digits from 10^exp down to 10^-precision (possibly none when all rounded away).
+    std::string intPart, frac;
+    if (d.empty()) {
+        intPart = "0";
+        frac.assign(precision, '0');
+    } else if (exp >= 0) {
+        intPart = d.substr(0, exp + 1);
+        frac = d.substr(exp + 1);
+    } else {
+        intPart = "0";
+        frac = std::string(-exp - 1, '0') + d;
+        frac.resize(precision, '0');
+    }
+    if (mag == 0) intPart = "0";
+    return intPart + (precision > 0 || alt ? "." : "") + frac;
+}
+
+std::string ScientificText(double mag, int precision, bool alt, bool upper) {
+    Digits g = SignificantDigits(mag);
+    std::string d = g.d;
+    int exp = g.exp;
+    if (RoundDigits(d, precision + 1)) {
+        ++exp;
+        d.pop_back();
+    }
+    return d.substr(0, 1) + (precision > 0 || alt ? "." : "") + d.substr(1) + Exponent(exp, upper);
+}
+
+std::string GeneralText(double mag, int precision, bool alt, bool upper) {
+    if (precision == 0) precision = 1;
+    Digits g = SignificantDigits(mag);
+    std::string d = g.d;
+    int exp = g.exp;
+    if (mag != 0 && RoundDigits(d, precision)) ++exp;
+    std::string body = (exp < -4 || exp >= precision) ? ScientificText(mag, precision - 1, alt, upper)
+                                                      : FixedText(mag, precision - 1 - exp, alt);
+    if (!alt) {
+        const size_t e = body.find_first_of("eE");
+        std::string mant = body.substr(0, e == std::string::npos ? body.size() : e);
+        const std::string tail = e == std::string::npos ? std::string() : body.substr(e);
+        if (mant.find('.') != std::string::npos) {
+            while (!mant.empty() && mant.back() == '0') mant.pop_back();
+            if (!mant.empty() && mant.back() == '.') mant.pop_back();
+        }
+        body = mant + tail;
+    }
+    return body;
+}
+
+// Infinity and NaN: "1." and the marker, rounded to the precision as if it were digits.
+std::string SpecialText(const char* marker, char16_t type, int precision, bool alt) {
+    std::string frac = std::string("#") + marker;
+    if (type == u'g' || type == u'G') {
+        if (precision == 0) precision = 1;
+        precision -= 1;
+    }
+    std::string d = "1" + frac;
+    RoundDigits(d, precision + 1);
+    std::string body = d.substr(0, 1) + (precision > 0 || alt ? "." : "") + d.substr(1);
+    if (type == u'g' || type == u'G') {
+        while (body.size() > 2 && body.back() == '0') body.pop_back();
+        if (!alt && body.back() == '.') body.pop_back();
+    }
+    if (type == u'e' || type == u'E') body += Exponent(0, type == u'E');
+    return body;
+}
+
 void FormatFloat(std::u16string& out, const Spec& spec, const FormatArg* arg) {
     double v = AsDouble(arg);
     char16_t t = spec.type;
-    bool upper = t == u'E' || t == u'G' || t == u'F' || t == u'A';
+    bool upper = t == u'E' || t == u'G' || t == u'A';
     std::string body;
     bool negative = std::signbit(v);
     double mag = std::fabs(v);
-    if (std::isnan(v)) {
-        body = "nan";
-    } else if (std::isinf(v)) {
-        body = "inf";
+    const int precision = spec.precision < 0 ? 6 : std::min(spec.precision, kMaxPrecision);
+    if (std::isnan(v) || std::isinf(v)) {
+        const char* marker = "INF";
+        if (std::isnan(v)) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            const bool quiet = (bits >> 51) & 1;
+            const std::uint64_t payload = bits & ((std::uint64_t(1) << 51) - 1);
+            // The processor's own NaN (sign set, quiet, no payload) is "indefinite".
+            if (negative && quiet && payload == 0) marker = "IND";
+            else marker = quiet ? "QNAN" : "SNAN";
+        }
+        if (t == u'a' || t == u'A') t = u'e';
+        body = SpecialText(marker, t, precision, spec.alt);
     } else {
-        int precision = spec.precision < 0 ? 6 : spec.precision;
-        char buf[400];
-        std::to_chars_result res;
         switch (t) {
-        case u'e': case u'E':
-            res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, precision);
-            break;
-        case u'g': case u'G':
-            if (precision == 0) precision = 1;
-            res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::general, precision);
-            break;
-        case u'a': case u'A':
-            res = spec.precision < 0 ? std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::hex)
-                                     : std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::hex, precision);
-            break;
-        default:
-            res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::fixed, precision);
+        case u'e': case u'E': body = ScientificText(mag, precision, spec.alt, upper); break;
+        case u'g': case u'G': body = GeneralText(mag, precision, spec.alt, upper); break;
+        case u'a': case u'A': {
+            char buf[128];
+            const auto res = spec.precision < 0
+                ? std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::hex)
+                : std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::hex, std::min(precision, 60));
+            body = "0x" + std::string(buf, res.ptr);
+            if (upper)
+                for (auto& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             break;
         }
-        body.assign(buf, res.ptr);
-        if (t == u'a' || t == u'A') body.insert(0, "0x");
-        if (spec.alt && body.find('.') == std::string::npos && (t == u'f' || t == u'F' || t == u'e' || t == u'E')) {
-            size_t e = body.find_first_of("eE");
-            body.insert(e == std::string::npos ? body.size() : e, ".");
+        default: body = FixedText(mag, precision, spec.alt); break;
         }
     }
-    if (upper)
-        for (auto& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::string prefix = negative ? "-" : (spec.plus ? "+" : (spec.space ? " " : ""));
-    Spec s = spec;
-    if (std::isnan(v) || std::isinf(v)) s.zero = false;
-    Pad(out, Widen(prefix + body), s, prefix.size());
+    Pad(out, Widen(prefix + body), spec, prefix.size());
 }
 
 // Arguments are typed, so the width of the text is known from the argument itself; %s and %S
@@ -186,9 +346,7 @@ void FormatText(std::u16string& out, const Spec& spec, const FormatArg* arg) {
         text = u"(null)";
     }
     if (spec.precision >= 0 && static_cast<int>(text.size()) > spec.precision) text.resize(spec.precision);
-    Spec s = spec;
-    s.zero = false;
-    Pad(out, text, s);
+    Pad(out, text, spec);
 }
 
 void FormatChar(std::u16string& out, const Spec& spec, const FormatArg* arg, bool wide) {
@@ -196,9 +354,7 @@ void FormatChar(std::u16string& out, const Spec& spec, const FormatArg* arg, boo
     std::u16string text;
     if (wide) text.assign(1, static_cast<char16_t>(v));
     else text = CString(std::string(1, static_cast<char>(v)).c_str()).str();
-    Spec s = spec;
-    s.zero = false;
-    Pad(out, text, s);
+    Pad(out, text, spec);
 }
 
 }  // namespace
@@ -228,27 +384,39 @@ CString FormatArgs(const char16_t* format, const FormatArg* args, std::size_t co
             else if (*p == u'0') spec.zero = true;
             else break;
         }
+        // Widths and precisions saturate while read, then are held to their limits.
+        const auto readNumber = [&p]() {
+            std::int64_t n = 0;
+            while (*p >= u'0' && *p <= u'9') {
+                n = std::min<std::int64_t>(n * 10 + (*p - u'0'), 1'000'000'000);
+                ++p;
+            }
+            return n;
+        };
         if (*p == u'*') {
-            int w = static_cast<int>(AsInt(reader.next()));
-            if (w < 0) { spec.left = true; w = -w; }
-            spec.width = w;
+            std::int64_t w = AsInt(reader.next());
+            if (w < 0) {
+                spec.left = true;
+                w = w < -kMaxWidth ? kMaxWidth : -w;  // never negated beyond what it can hold
+            }
+            spec.width = static_cast<int>(std::min<std::int64_t>(w, kMaxWidth));
             ++p;
-        } else {
-            while (*p >= u'0' && *p <= u'9') spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p++ - u'0');
+        } else if (*p >= u'0' && *p <= u'9') {
+            spec.width = static_cast<int>(std::min<std::int64_t>(readNumber(), kMaxWidth));
         }
         if (*p == u'.') {
             ++p;
             spec.precision = 0;
             if (*p == u'*') {
-                spec.precision = static_cast<int>(AsInt(reader.next()));
-                if (spec.precision < 0) spec.precision = -1;
+                const std::int64_t n = AsInt(reader.next());
+                spec.precision = n < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(n, 1'000'000'000));
                 ++p;
             } else {
-                while (*p >= u'0' && *p <= u'9') spec.precision = spec.precision * 10 + (*p++ - u'0');
+                spec.precision = static_cast<int>(readNumber());
             }
         }
         // Length modifiers, MSVC's included.
-        if (p[0] == u'h' && p[1] == u'h') { spec.length = Length::Char; p += 2; }
+        if (p[0] == u'h' && p[1] == u'h') { spec.length = Length::Short; p += 2; }  // "h" twice: still short
         else if (p[0] == u'h') { spec.length = Length::Short; ++p; }
         else if (p[0] == u'l' && p[1] == u'l') { spec.length = Length::LongLong; p += 2; }
         else if (p[0] == u'l') { spec.length = Length::Long; ++p; }
@@ -295,8 +463,8 @@ CString FormatArgs(const char16_t* format, const FormatArg* args, std::size_t co
             reader.next();  // writing through an argument is never honoured
             break;
         default:
-            // An unknown conversion is copied as written.
-            out.append(start, p);
+            // An unknown conversion letter prints as itself, without the "%" and its flags.
+            out += spec.type;
             break;
         }
     }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,21 @@ std::string Quote(const char* name) {
     return out + "\"";
 }
 
+// The "Large Number" type of current Access versions: a 64-bit integer the reader cannot
+// convert; its 8 bytes are read from the row here.
+constexpr int kLargeNumber = 0x13;
+
+bool IsReadableType(int type) {
+    switch (type) {
+    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_MONEY: case MDB_FLOAT: case MDB_DOUBLE:
+    case MDB_DATETIME: case MDB_BINARY: case MDB_TEXT: case MDB_OLE: case MDB_MEMO: case MDB_REPID: case MDB_NUMERIC:
+    case MDB_COMPLEX: case kLargeNumber:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The declared type that makes the copy's values come back as Access's types do.
 std::string DeclaredType(const MdbHandle* mdb, const MdbColumn* col) {
     switch (col->col_type) {
@@ -57,7 +73,13 @@ std::string DeclaredType(const MdbHandle* mdb, const MdbColumn* col) {
     case MDB_OLE: return "LONGBINARY";
     case MDB_MEMO: return "LONGTEXT COLLATE NOCASE";
     case MDB_REPID: return "GUID COLLATE NOCASE";
-    case MDB_NUMERIC: return "DECIMAL(" + std::to_string(col->col_prec) + "," + std::to_string(col->col_scale) + ")";
+    case MDB_NUMERIC: {
+        // The reader hands the two numbers over in the other order: the precision is the larger.
+        const int precision = std::max(col->col_prec, col->col_scale);
+        const int scale = std::min(col->col_prec, col->col_scale);
+        return "DECIMAL(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
+    }
+    case kLargeNumber: return "BIGINT";
     case MDB_COMPLEX: return "COMPLEX";
     default: return "TEXT COLLATE NOCASE";
     }
@@ -86,7 +108,8 @@ size_t BindBufferSize(const MdbHandle* mdb, const MdbColumn* col) {
     return std::min(need, static_cast<size_t>(mdb->bind_size)) + 1;
 }
 
-bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
+// problem receives why a table could not be copied whole, when the reason is worth telling.
+bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::string& problem) {
     MdbTableDef* table = mdb_read_table(entry);
     if (!table) return false;
     bool ok = mdb_read_columns(table) != nullptr;
@@ -96,11 +119,13 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
     std::vector<std::unique_ptr<char[]>> buffers(ncols);
     std::vector<int> lengths(ncols, 0);
     std::vector<int> types(ncols, 0);
+    std::vector<MdbColumn*> columns(ncols, nullptr);
     for (unsigned i = 0; ok && i < ncols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         create += (i ? ", " : "") + Quote(col->name) + " " + DeclaredType(mdb, col);
         insert += i ? ", ?" : "?";
         types[i] = col->col_type;
+        columns[i] = col;
         buffers[i].reset(new char[BindBufferSize(mdb, col)]);  // left unfilled on purpose
         buffers[i][0] = '\0';
         mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].get(), &lengths[i]);
@@ -113,8 +138,30 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
     if (ok) {
         mdb_rewind_table(table);
         while (ok && mdb_fetch_row(table)) {
-            for (unsigned i = 0; i < ncols; ++i) {
+            for (unsigned i = 0; ok && i < ncols; ++i) {
                 const int col = static_cast<int>(i + 1);
+                const MdbColumn* column = columns[i];
+                if (types[i] == kLargeNumber || !IsReadableType(types[i])) {
+                    // Values the reader cannot convert come from the row's bytes, or the import
+                    // stops and says so: a value is never turned into NULL.
+                    const int start = column->cur_value_start;
+                    const int length = column->cur_value_len;
+                    if (length <= 0) {
+                        sqlite3_bind_null(stmt, col);
+                    } else if (types[i] == kLargeNumber && length == 8 && start >= 0 &&
+                               static_cast<std::size_t>(start) + 8 <= static_cast<std::size_t>(mdb->fmt->pg_size)) {
+                        std::uint64_t raw = 0;
+                        for (int b = 7; b >= 0; --b) raw = (raw << 8) | mdb->pg_buf[start + b];
+                        sqlite3_bind_int64(stmt, col, static_cast<sqlite3_int64>(raw));
+                    } else {
+                        char type[8];
+                        std::snprintf(type, sizeof type, "0x%02X", static_cast<unsigned>(types[i]) & 0xFF);
+                        problem = std::string("column \"") + table->name + "." + column->name +
+                                  "\" has a data type that cannot be read (" + type + ")";
+                        ok = false;
+                    }
+                    continue;
+                }
                 // Binary contents are not kept: no statement of the program reads them.
                 if (lengths[i] <= 0 || types[i] == MDB_OLE || types[i] == MDB_BINARY) {
                     sqlite3_bind_null(stmt, col);
@@ -125,7 +172,7 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
                     sqlite3_bind_text(stmt, col, buffers[i].get(), lengths[i], SQLITE_TRANSIENT);
                 }
             }
-            ok = sqlite3_step(stmt) == SQLITE_DONE;
+            ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
             sqlite3_reset(stmt);
         }
     }
@@ -133,6 +180,9 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db) {
     mdb_free_tabledef(table);
     return ok;
 }
+
+// The child's exit code for a column it cannot read; the reason is in target + ".error".
+constexpr int kUnreadableColumn = 6;
 
 // Runs in the child: writes every user table of the Access file into a new SQLite file.
 int ImportInChild(const std::string& accessPath, const std::string& target) {
@@ -158,7 +208,14 @@ int ImportInChild(const std::string& accessPath, const std::string& target) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry)) continue;
         if (std::string(entry->object_name).rfind("MSys", 0) == 0) continue;
-        ok = ImportTable(mdb, entry, db);
+        std::string problem;
+        ok = ImportTable(mdb, entry, db, problem);
+        if (!problem.empty()) {
+            std::ofstream(target + ".error", std::ios::binary | std::ios::trunc) << problem;
+            sqlite3_close(db);
+            mdb_close(mdb);
+            return kUnreadableColumn;
+        }
     }
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = sqlite3_close(db) == SQLITE_OK && ok;
@@ -231,6 +288,11 @@ CString ImportAccessFile(const CString& accessPath, const CString& source) {
     } while (waited < 0 && errno == EINTR);
     if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         fs::remove(temp, ec);
+        const fs::path errorFile = temp.string() + ".error";
+        const std::string problem = ReadSmallFile(errorFile);
+        fs::remove(errorFile, ec);
+        if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == kUnreadableColumn && !problem.empty())
+            fail(u"Cannot read '" + accessPath + u"': " + CString::FromUtf8(problem) + u".");
         fail(u"Unrecognized database format '" + accessPath + u"'.");
     }
     fs::rename(temp, copy, ec);

@@ -1,6 +1,8 @@
 #include "platform/gdi/PixbufCodec.h"
 
+#include "platform/gdi/PictureHeader.h"
 #include "platform/sys/PathResolve.h"
+#include "platform/sys/TextEncoding.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -24,15 +26,6 @@ struct ErrorHolder {
     ~ErrorHolder() { g_clear_error(&error); }
 };
 
-bool IsPictureFormat(const char* name)
-{
-    static const char* const kFormats[] = {"bmp", "jpeg", "png", "gif", "tiff", "ico"};
-    for (const char* f : kFormats)
-        if (name && std::string(name) == f)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 PictureStatus LoadPictureFile(const CString& path, ArgbBuffer* pixels, bool* hasAlpha)
@@ -44,25 +37,27 @@ PictureStatus LoadPictureFile(const CString& path, ArgbBuffer* pixels, bool* has
     if (native.empty() || !std::filesystem::is_regular_file(native, ec))
         return PictureStatus::FileNotFound;
 
-    int width = 0;
-    int height = 0;
-    GdkPixbufFormat* format = gdk_pixbuf_get_file_info(native.c_str(), &width, &height);
-    if (!format)
+    // Our own look at the header first: nothing is handed to a decoder (not even its header
+    // reader) that declares more pixels than we allow.
+    constexpr std::uintmax_t kMaxFileBytes = 256u * 1024 * 1024;
+    if (std::filesystem::file_size(native, ec) > kMaxFileBytes || ec)
+        return ec ? PictureStatus::FileNotFound : PictureStatus::OutOfMemory;
+    std::string bytes;
+    if (!ReadFileBytes(native, bytes))
+        return PictureStatus::FileNotFound;
+    const PictureHeader header = ReadPictureHeader(bytes);
+    if (header.format.empty() || !header.sized || header.width <= 0 || header.height <= 0)
         return PictureStatus::UnknownImageFormat;
-    {
-        gchar* name = gdk_pixbuf_format_get_name(format);
-        const bool known = IsPictureFormat(name);
-        g_free(name);
-        if (!known)
-            return PictureStatus::UnknownImageFormat;
-    }
-    if (width > ArgbBuffer::kMaxSide || height > ArgbBuffer::kMaxSide)
+    if (!IsPictureSizeAllowed(header))
         return PictureStatus::OutOfMemory;
 
+    // The whole-file decoder (not the progressive one, which takes a cut file for a whole one).
     ErrorHolder err;
     PixbufPtr pixbuf(gdk_pixbuf_new_from_file(native.c_str(), &err.error));
     if (!pixbuf || err.error)
         return PictureStatus::UnknownImageFormat;
+    if (!IsPictureSizeAllowed({header.format, gdk_pixbuf_get_width(pixbuf.get()), gdk_pixbuf_get_height(pixbuf.get()), true}))
+        return PictureStatus::OutOfMemory;
     if (gdk_pixbuf_get_colorspace(pixbuf.get()) != GDK_COLORSPACE_RGB ||
         gdk_pixbuf_get_bits_per_sample(pixbuf.get()) != 8)
         return PictureStatus::UnknownImageFormat;

@@ -12,8 +12,9 @@ enum class PictureStatus { Ok, InvalidParameter, OutOfMemory, FileNotFound, Unkn
 
 // Decodes a bmp, jpeg, png, gif (first frame), tiff or ico file named by a Windows-style path.
 // The format is read from the content, as Windows does, not from the extension. A missing file
-// gives FileNotFound, any other format or a damaged file UnknownImageFormat, a picture too large
-// for a drawing surface OutOfMemory; the buffer is then empty. hasAlpha tells whether the file
+// gives FileNotFound, any other format or a damaged file UnknownImageFormat, a picture whose
+// declared size is beyond our limits (PictureHeader.h) OutOfMemory, refused before any decoder
+// allocates; the buffer is then empty. hasAlpha tells whether the file
 // carries transparency.
 PictureStatus LoadPictureFile(const CString& path, ArgbBuffer* pixels, bool* hasAlpha);
 

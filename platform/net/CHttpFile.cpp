@@ -92,6 +92,7 @@ BOOL CHttpFile::SendRequest(LPCTSTR headers, DWORD headersLength, LPVOID optiona
     r.connectTimeoutMs = m_session->ConnectTimeoutMs();
     r.connectRetries = m_session->ConnectRetries();
     r.stallTimeoutMs = m_session->StallTimeoutMs();
+    r.deadlineMs = m_session->DeadlineMs();
 
     m_transfer = std::make_unique<qv::net::CurlTransfer>();
     if (!m_transfer->Start(r)) {

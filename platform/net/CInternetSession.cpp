@@ -13,7 +13,8 @@ CInternetSession::CInternetSession(LPCTSTR agent, DWORD_PTR context, DWORD acces
       m_accessType(accessType),
       m_proxyName(proxyName),
       m_connectTimeoutMs(qv::GetNetTimeouts().connectMs),
-      m_stallTimeoutMs(qv::GetNetTimeouts().stallMs) {
+      m_stallTimeoutMs(qv::GetNetTimeouts().stallMs),
+      m_deadlineMs(qv::GetNetTimeouts().deadlineMs) {
     (void)context;
     (void)proxyBypass;
     (void)flags;
@@ -29,6 +30,7 @@ BOOL CInternetSession::SetOption(DWORD option, DWORD value, DWORD flags) {
     case INTERNET_OPTION_CONNECT_TIMEOUT: m_connectTimeoutMs = value; return TRUE;
     case INTERNET_OPTION_CONNECT_RETRIES: m_connectRetries = value; return TRUE;
     case INTERNET_OPTION_RECEIVE_TIMEOUT: m_stallTimeoutMs = value; return TRUE;
+    case QV_INTERNET_OPTION_DEADLINE: m_deadlineMs = value; return TRUE;
     default: return FALSE;
     }
 }

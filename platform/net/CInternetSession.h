@@ -21,7 +21,8 @@ public:
     CInternetSession(const CInternetSession&) = delete;
     CInternetSession& operator=(const CInternetSession&) = delete;
 
-    // INTERNET_OPTION_CONNECT_TIMEOUT (ms), INTERNET_OPTION_CONNECT_RETRIES, INTERNET_OPTION_RECEIVE_TIMEOUT (ms).
+    // INTERNET_OPTION_CONNECT_TIMEOUT (ms), INTERNET_OPTION_CONNECT_RETRIES, INTERNET_OPTION_RECEIVE_TIMEOUT (ms),
+    // QV_INTERNET_OPTION_DEADLINE (ms).
     BOOL SetOption(DWORD option, DWORD value, DWORD flags = 0);
     // INTERNET_OPTION_PROXY with an INTERNET_PROXY_INFO.
     BOOL SetOption(DWORD option, LPVOID buffer, DWORD bufferLength, DWORD flags = 0);
@@ -48,6 +49,7 @@ public:
     DWORD ConnectTimeoutMs() const { return m_connectTimeoutMs; }
     DWORD ConnectRetries() const { return m_connectRetries; }
     DWORD StallTimeoutMs() const { return m_stallTimeoutMs; }
+    DWORD DeadlineMs() const { return m_deadlineMs; }
 
 private:
     CString m_agent;
@@ -56,4 +58,5 @@ private:
     DWORD m_connectTimeoutMs;
     DWORD m_connectRetries = 0;
     DWORD m_stallTimeoutMs;
+    DWORD m_deadlineMs;
 };

@@ -66,6 +66,8 @@ struct CurlTransfer::Impl {
     CURLcode result = CURLE_OK;
     DWORD stallMs = 30000;
     Clock::time_point lastActivity;
+    DWORD deadlineMs = 0;
+    Clock::time_point deadline;
 
     // The header block being received, and the one of the final reply.
     long blockStatus = 0;
@@ -229,6 +231,13 @@ struct CurlTransfer::Impl {
         }
         if (done) return;
         const auto now = Clock::now();
+        // The whole exchange has its limit, whatever trickles in.
+        if (deadlineMs > 0 && now >= deadline) {
+            done = true;
+            result = CURLE_OPERATION_TIMEDOUT;
+            std::snprintf(errorBuffer, sizeof errorBuffer, "no complete reply within %u ms", static_cast<unsigned>(deadlineMs));
+            return;
+        }
         // The connect phase has its own limit; the stall limit counts from the connection on.
         if (!Connected()) lastActivity = now;
         const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastActivity).count();
@@ -240,6 +249,8 @@ struct CurlTransfer::Impl {
         }
         long long wait = 100;
         if (stallMs > 0) wait = std::min<long long>(wait, static_cast<long long>(stallMs) - idle);
+        if (deadlineMs > 0)
+            wait = std::min<long long>(wait, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1);
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long long>(wait, 1)), nullptr);
     }
 
@@ -250,6 +261,8 @@ CurlTransfer::CurlTransfer() : m_impl(std::make_unique<Impl>()) { EnsureCurlInit
 CurlTransfer::~CurlTransfer() = default;
 
 bool CurlTransfer::Start(const TransferRequest& request) {
+    m_impl->deadlineMs = request.deadlineMs;
+    m_impl->deadline = Clock::now() + std::chrono::milliseconds(request.deadlineMs);
     for (DWORD attempt = 0;; ++attempt) {
         if (!m_impl->Setup(request)) {
             m_impl->done = true;
@@ -261,6 +274,7 @@ bool CurlTransfer::Start(const TransferRequest& request) {
         const bool connectFailed = m_impl->result == CURLE_COULDNT_CONNECT ||
                                    (m_impl->result == CURLE_OPERATION_TIMEDOUT && !m_impl->Connected());
         if (!connectFailed || attempt >= request.connectRetries) return false;
+        if (request.deadlineMs > 0 && Clock::now() >= m_impl->deadline) return false;
     }
 }
 

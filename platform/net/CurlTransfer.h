@@ -33,6 +33,7 @@ struct TransferRequest {
     DWORD connectTimeoutMs = 60000;
     DWORD connectRetries = 0;    // extra attempts when the connection cannot be made
     DWORD stallTimeoutMs = 30000;
+    DWORD deadlineMs = 0;        // the whole exchange (connect, reply, body) ends by then; 0: none
 };
 
 class CurlTransfer {

@@ -132,6 +132,12 @@ BOOL InternetCloseHandle(HINTERNET handle) {
     return TRUE;
 }
 
+BOOL InternetSetOptionW(HINTERNET handle, DWORD option, LPVOID buffer, DWORD length) {
+    auto* s = dynamic_cast<FlatSession*>(static_cast<FlatHandle*>(handle));
+    if (!s || !buffer || length != sizeof(DWORD)) return FALSE;
+    return s->session->SetOption(option, *static_cast<const DWORD*>(buffer));
+}
+
 BOOL InternetQueryOptionW(HINTERNET handle, DWORD option, LPVOID buffer, DWORD* length) {
     if (handle || option != INTERNET_OPTION_PROXY || !length) return FALSE;
     const std::u16string proxy = CString::FromUtf8(EnvironmentProxyList()).str();

@@ -45,6 +45,8 @@ constexpr DWORD INTERNET_OPTION_RECEIVE_TIMEOUT = 6;
 constexpr DWORD INTERNET_OPTION_PROXY = 38;
 constexpr DWORD INTERNET_OPTION_PROXY_USERNAME = 43;
 constexpr DWORD INTERNET_OPTION_PROXY_PASSWORD = 44;
+// Ours: the overall deadline (ms) of each transfer of a session, connect to last body byte.
+constexpr DWORD QV_INTERNET_OPTION_DEADLINE = 0x7F000001;
 
 // Query levels of CHttpFile::QueryInfo.
 constexpr DWORD HTTP_QUERY_CONTENT_LENGTH = 5;
@@ -93,6 +95,9 @@ HINTERNET InternetOpenW(LPCTSTR agent, DWORD accessType, LPCTSTR proxy, LPCTSTR 
 HINTERNET InternetOpenUrlW(HINTERNET session, LPCTSTR url, LPCTSTR headers, DWORD headersLength,
                            DWORD flags, DWORD_PTR context);
 BOOL InternetCloseHandle(HINTERNET handle);
+// On a handle of InternetOpen: INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT
+// and QV_INTERNET_OPTION_DEADLINE, each a DWORD of milliseconds.
+BOOL InternetSetOptionW(HINTERNET handle, DWORD option, LPVOID buffer, DWORD length);
 // Only INTERNET_OPTION_PROXY without a handle is supported: the proxy setting of the environment
 // (http_proxy, https_proxy, ftp_proxy, all_proxy, no_proxy) as an INTERNET_PROXY_INFO followed by
 // its texts. A buffer too small fails with *length set to the size needed.
@@ -100,6 +105,7 @@ BOOL InternetQueryOptionW(HINTERNET handle, DWORD option, LPVOID buffer, DWORD* 
 #define InternetOpen InternetOpenW
 #define InternetOpenUrl InternetOpenUrlW
 #define InternetQueryOption InternetQueryOptionW
+#define InternetSetOption InternetSetOptionW
 
 // Splits an http, https or ftp URL into service type, server, object ("/" when empty) and port
 // (the scheme's default when none is given). FALSE for any other text.
@@ -112,9 +118,12 @@ namespace qv {
 // Time limits of every transfer. Connect: the default of a session that sets none (a session
 // can set its own with INTERNET_OPTION_CONNECT_TIMEOUT). Stall: a transfer that receives no
 // byte for this long fails as timed out; it keeps a silent server from holding the program.
+// Deadline: no transfer lasts longer than this from its start, however the server trickles
+// (a session can set a shorter one with QV_INTERNET_OPTION_DEADLINE, as the start-up probe does).
 struct NetTimeouts {
     DWORD connectMs = 60000;
     DWORD stallMs = 30000;
+    DWORD deadlineMs = 30 * 60 * 1000;
 };
 NetTimeouts GetNetTimeouts();
 void SetNetTimeouts(const NetTimeouts& timeouts);

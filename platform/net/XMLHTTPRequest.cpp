@@ -55,6 +55,7 @@ HRESULT XMLHTTPRequest::send(const CString& body) {
     const qv::NetTimeouts limits = qv::GetNetTimeouts();
     r.connectTimeoutMs = limits.connectMs;
     r.stallTimeoutMs = limits.stallMs;
+    r.deadlineMs = limits.deadlineMs;
 
     qv::net::CurlTransfer transfer;
     if (!transfer.Start(r)) return E_FAIL;

@@ -9,6 +9,7 @@
 #include <utime.h>
 
 #include <cerrno>
+#include <string>
 
 void CFileException::SetFromErrno(int error, const CString& fileName) {
     m_lOsError = error;
@@ -41,12 +42,35 @@ CFile::CFile(LPCTSTR fileName, UINT openFlags) {
     if (!Open(fileName, openFlags, &error)) throw error;
 }
 
-CFile::~CFile() {
-    if (m_fd >= 0) ::close(m_fd);
+CFile::~CFile() { Finish(true, false); }
+
+void CFile::Finish(bool commit, bool mayThrow) {
+    if (m_fd < 0) return;
+    if (m_tempPath.empty()) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    bool ok = commit && !m_writeFailed && ::fsync(m_fd) == 0;
+    int error = ok ? 0 : (m_writeFailed || !commit ? 0 : errno);
+    if (::close(m_fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    m_fd = -1;
+    if (ok && ::rename(m_tempPath.c_str(), m_replaceTarget.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+    m_replaceTarget.clear();
+    if (!ok && commit && error != 0 && mayThrow) Throw(error, m_path);
 }
 
 BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
-    if (m_fd >= 0) Close();
+    if (m_fd >= 0) Finish(true, false);
+    m_writeFailed = false;
     m_path = fileName ? fileName : u"";
     m_flags = openFlags;
     int flags = O_CLOEXEC;
@@ -65,6 +89,39 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
         if (error) error->SetFromErrno(EISDIR, m_path);
         return FALSE;
     }
+    const bool replaces = (openFlags & modeCreate) && !(openFlags & modeNoTruncate) && (openFlags & 3) != modeRead;
+    struct stat link;
+    if (replaces && !native.empty() && !(::lstat(native.c_str(), &link) == 0 && S_ISLNK(link.st_mode))) {
+        static unsigned counter = 0;
+        const size_t slash = native.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+        const bool existed = ::stat(native.c_str(), &st) == 0;
+        if (existed && ::access(native.c_str(), W_OK) != 0) {
+            // A file its user may not write is not replaced, though its folder would allow it.
+            if (error) error->SetFromErrno(EACCES, m_path);
+            return FALSE;
+        }
+        int fd = -1;
+        std::string temp;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp = folder + "." + name + ".new" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+            fd = ::open(temp.c_str(), (flags & ~O_TRUNC) | O_EXCL, 0644);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd >= 0) {
+            if (existed) (void)::fchmod(fd, st.st_mode & 07777);
+            m_fd = fd;
+            m_tempPath = temp;
+            m_replaceTarget = native;
+            return TRUE;
+        }
+        // A folder that takes no new file (its file may still be writable): written in place.
+        if (errno != EACCES && errno != EPERM && errno != EROFS) {
+            if (error) error->SetFromErrno(errno, m_path);
+            return FALSE;
+        }
+    }
     m_fd = native.empty() ? -1 : ::open(native.c_str(), flags, 0644);
     if (m_fd < 0) {
         if (error) error->SetFromErrno(native.empty() ? ENOENT : errno, m_path);
@@ -73,12 +130,9 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
     return TRUE;
 }
 
-void CFile::Close() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-}
+void CFile::Close() { Finish(true, true); }
 
-void CFile::Abort() { Close(); }
+void CFile::Abort() { Finish(false, false); }
 
 UINT CFile::Read(void* buffer, UINT count) {
     if (m_fd < 0 || !buffer) return 0;
@@ -98,7 +152,10 @@ void CFile::Write(const void* buffer, UINT count) {
     while (total < count) {
         const ssize_t n = ::write(m_fd, static_cast<const char*>(buffer) + total, count - total);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Throw(n < 0 ? errno : ENOSPC, m_path);
+        if (n <= 0) {
+            m_writeFailed = true;
+            Throw(n < 0 ? errno : ENOSPC, m_path);
+        }
         total += static_cast<UINT>(n);
     }
 }
@@ -128,7 +185,10 @@ ULONGLONG CFile::GetLength() const {
 }
 
 void CFile::SetLength(ULONGLONG length) {
-    if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(length)) != 0) Throw(m_fd < 0 ? EBADF : errno, m_path);
+    if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(length)) != 0) {
+        m_writeFailed = m_fd >= 0;
+        Throw(m_fd < 0 ? EBADF : errno, m_path);
+    }
 }
 
 CString CFile::GetFileName() const {

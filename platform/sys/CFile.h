@@ -3,6 +3,8 @@
 // CFileException; it is thrown by value, so callers catch (const CFileException&).
 #pragma once
 
+#include <string>
+
 #include "platform/base/CString.h"
 #include "platform/base/CTime.h"
 
@@ -45,7 +47,10 @@ public:
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
     CFile() = default;
-    // Opens at once; raises CFileException when that fails.
+    // Opens at once; raises CFileException when that fails. A create without modeNoTruncate
+    // writes a new file beside the target that replaces it at Close (or destruction); Abort, or a
+    // write that failed, keeps the old file. Close raises CFileException when the new file
+    // cannot be put in place.
     CFile(LPCTSTR fileName, UINT openFlags);
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
@@ -81,4 +86,12 @@ protected:
     int m_fd = -1;
     CString m_path;
     UINT m_flags = 0;
+
+private:
+    // A file created anew is written beside its target and put in its place when closed, so a
+    // failed write (a full disk) or an Abort leaves the old file whole.
+    void Finish(bool commit, bool mayThrow);
+    std::string m_replaceTarget;
+    std::string m_tempPath;
+    bool m_writeFailed = false;
 };

@@ -1,14 +1,20 @@
 #include "platform/sys/Profile.h"
 
 #include "platform/base/CString.h"
+#include "platform/sys/FileStore.h"
+#include "platform/sys/LastError.h"
 #include "platform/sys/PathResolve.h"
-#include "platform/sys/TextEncoding.h"
+#include "platform/sys/TextLines.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -24,92 +30,163 @@ std::u16string Trim(std::u16string_view s) {
     return std::u16string(s.substr(b, e - b));
 }
 
-bool SameName(const std::u16string& a, const char16_t* b) { return CString(a).CompareNoCase(b) == 0; }
+// The form names are compared in: sections and keys match without regard to case.
+std::u16string Fold(std::u16string_view s) {
+    std::u16string f(s);
+    for (auto& c : f) c = qv::ToLowerChar(c);
+    return f;
+}
 
-// An ini file as lines, with what is needed to write it back as it was.
-struct IniFile {
-    std::string path;
-    bool exists = false;
-    qv::TextEncoding encoding = qv::TextEncoding::Utf8;
-    bool crlf = true;
-    std::vector<std::u16string> lines;
+// One line of an ini file as the profile functions see it.
+struct LineInfo {
+    enum Kind { Other, Header, Key } kind = Other;
+    std::u16string name;   // section name, or key name (empty for "=value" lines)
+    std::u16string value;  // trimmed, one pair of quotes removed
+    bool hasValue = false; // false for a plain list line (no "=")
+};
 
-    explicit IniFile(const char16_t* fileName) {
-        path = qv::ResolvePath(CString(fileName));
-        struct stat st;
-        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-        std::string bytes;
-        if (!qv::ReadFileBytes(path, bytes)) return;
-        exists = true;
-        const std::u16string text = qv::DecodeText(bytes, &encoding);
-        crlf = text.find(u"\r\n") != std::u16string::npos || text.find(u'\n') == std::u16string::npos;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find(u'\n', start);
-            if (end == std::u16string::npos) end = text.size();
-            std::u16string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == u'\r') line.pop_back();
-            lines.push_back(std::move(line));
-            start = end + 1;
-        }
-    }
-
-    bool Save() const {
-        std::u16string text;
-        for (const auto& line : lines) {
-            text += line;
-            text += crlf ? u"\r\n" : u"\n";
-        }
-        return qv::WriteFileBytes(path, qv::EncodeText(text, encoding));
-    }
-
-    // The name of a section header line, or nothing.
-    static std::optional<std::u16string> HeaderName(const std::u16string& line) {
-        const std::u16string t = Trim(line);
-        if (t.empty() || t[0] != u'[') return std::nullopt;
+LineInfo Classify(const std::u16string& line) {
+    LineInfo info;
+    const std::u16string t = Trim(line);
+    if (t.empty() || t[0] == u';') return info;
+    if (t[0] == u'[') {
         const size_t close = t.find(u']');
-        return Trim(std::u16string_view(t).substr(1, close == std::u16string::npos ? std::u16string::npos : close - 1));
+        info.kind = LineInfo::Header;
+        info.name = Trim(std::u16string_view(t).substr(1, close == std::u16string::npos ? std::u16string::npos : close - 1));
+        return info;
     }
-
-    // Key and value of a key line; nothing for blank lines, comments, headers and lines
-    // without "=" or without a key.
-    static bool KeyValue(const std::u16string& line, std::u16string& key, std::u16string& value) {
-        const std::u16string t = Trim(line);
-        if (t.empty() || t[0] == u';' || t[0] == u'[') return false;
-        const size_t eq = t.find(u'=');
-        if (eq == std::u16string::npos) return false;
-        key = Trim(std::u16string_view(t).substr(0, eq));
-        if (key.empty()) return false;
-        value = Trim(std::u16string_view(t).substr(eq + 1));
-        if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.back() == value[0])
-            value = value.substr(1, value.size() - 2);
-        return true;
+    info.kind = LineInfo::Key;
+    const size_t eq = t.find(u'=');
+    if (eq == std::u16string::npos) {
+        // A plain list line counts as a key without a value.
+        info.name = t;
+        return info;
     }
+    info.hasValue = true;
+    info.name = Trim(std::u16string_view(t).substr(0, eq));
+    info.value = Trim(std::u16string_view(t).substr(eq + 1));
+    if (info.value.size() >= 2 && (info.value[0] == u'"' || info.value[0] == u'\'') && info.value.back() == info.value[0])
+        info.value = info.value.substr(1, info.value.size() - 2);
+    return info;
+}
 
-    // [header, end) of the first section of that name; header = -1 when there is none.
-    std::pair<int, int> FindSection(const char16_t* section) const {
+// An ini file parsed once: its lines, and where each section and key is.
+struct IniFile {
+    qv::TextLines lines;
+    struct Section {
+        std::u16string name;
+        int header = 0;
+        int end = 0;  // one past its last line
+    };
+    std::vector<Section> sections;
+    std::unordered_map<std::u16string, int> firstSection;  // folded name -> index in sections
+    std::vector<std::unordered_map<std::u16string, int>> keys;  // per section: folded key -> first line
+
+    void Index() {
+        sections.clear();
+        firstSection.clear();
+        keys.clear();
         const int n = static_cast<int>(lines.size());
         for (int i = 0; i < n; ++i) {
-            const auto name = HeaderName(lines[i]);
-            if (!name || !SameName(*name, section)) continue;
-            int end = i + 1;
-            while (end < n && !HeaderName(lines[end])) ++end;
-            return {i, end};
-        }
-        return {-1, -1};
-    }
-
-    int FindKey(std::pair<int, int> range, const char16_t* key, std::u16string* value) const {
-        std::u16string k, v;
-        for (int i = range.first + 1; i < range.second; ++i) {
-            if (KeyValue(lines[i], k, v) && SameName(k, key)) {
-                if (value) *value = v;
-                return i;
+            LineInfo info = Classify(lines[i]);
+            if (info.kind == LineInfo::Header) {
+                if (!sections.empty()) sections.back().end = i;
+                sections.push_back({info.name, i, n});
+                firstSection.emplace(Fold(info.name), static_cast<int>(sections.size()) - 1);
+                keys.emplace_back();
+            } else if (info.kind == LineInfo::Key && !sections.empty()) {
+                keys.back().emplace(Fold(info.name), i);
             }
         }
-        return -1;
+    }
+
+    const Section* FindSection(const char16_t* name) const {
+        const auto it = firstSection.find(Fold(Trim(name)));
+        return it == firstSection.end() ? nullptr : &sections[it->second];
+    }
+
+    int FindKey(const Section* section, const char16_t* key) const {
+        if (!section) return -1;
+        const auto& map = keys[section - sections.data()];
+        const auto it = map.find(Fold(Trim(key)));
+        return it == map.end() ? -1 : it->second;
     }
 };
+
+// What makes a file on disk the same file with the same content as when it was parsed.
+struct FileIdentity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {};
+    struct timespec ctime {};
+    bool operator==(const FileIdentity& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> Identify(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// Parsed files while they are unchanged on disk: a large settings file is read once, not at
+// every call. Guarded by g_profileLock.
+struct CacheEntry {
+    FileIdentity identity;
+    std::shared_ptr<const IniFile> file;
+};
+std::map<std::string, CacheEntry> g_cache;
+constexpr size_t kCacheFiles = 32;
+
+void Remember(const std::string& readPath, std::shared_ptr<const IniFile> file) {
+    const auto identity = Identify(readPath);
+    if (!identity) {
+        g_cache.erase(readPath);
+        return;
+    }
+    if (g_cache.size() >= kCacheFiles && !g_cache.count(readPath)) g_cache.clear();
+    g_cache[readPath] = {*identity, std::move(file)};
+}
+
+// The parsed file (its per-user copy when there is one); an empty file when there is none,
+// null when it is there but cannot be read.
+std::shared_ptr<const IniFile> Load(const std::string& path) {
+    auto empty = std::make_shared<IniFile>();
+    if (path.empty()) return empty;
+    const std::string readPath = qv::PreferredReadPath(path);
+    const auto identity = Identify(readPath);
+    if (!identity) {
+        g_cache.erase(readPath);
+        return empty;
+    }
+    if (const auto it = g_cache.find(readPath); it != g_cache.end() && it->second.identity == *identity) {
+        return it->second.file;
+    }
+    std::string bytes;
+    if (!qv::ReadFileBytes(readPath, bytes)) return nullptr;  // there, but unreadable: never rewritten from nothing
+    auto file = std::make_shared<IniFile>();
+    file->lines = qv::TextLines::Parse(bytes);
+    file->Index();
+    // The identity taken before reading: a change while reading shows as a mismatch next time.
+    if (g_cache.size() >= kCacheFiles && !g_cache.count(readPath)) g_cache.clear();
+    g_cache[readPath] = {*identity, file};
+    return file;
+}
+
+bool Save(const std::string& path, const std::shared_ptr<IniFile>& file) {
+    if (!qv::WriteSettingsFile(path, file->lines.Serialize())) {
+        qv::SetLastErrorFromErrno(errno);
+        return false;
+    }
+    file->Index();
+    Remember(qv::PreferredReadPath(path), file);
+    return true;
+}
+
+bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
 DWORD CopyList(const std::vector<std::u16string>& items, LPWSTR buffer, DWORD size) {
     if (!buffer || size == 0) return 0;
@@ -142,29 +219,38 @@ DWORD CopyText(const std::u16string& text, LPWSTR buffer, DWORD size) {
     return static_cast<DWORD>(n);
 }
 
+std::string NativePath(LPCWSTR fileName) { return fileName && *fileName ? qv::ResolvePath(CString(fileName)) : std::string(); }
+
 }  // namespace
 
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
                                LPCWSTR fileName) {
     if (!buffer || size == 0) return 0;
     std::lock_guard<std::mutex> lock(g_profileLock);
-    const IniFile file(fileName ? fileName : u"");
+    auto file = Load(NativePath(fileName));
+    if (!file) file = std::make_shared<IniFile>();
     if (!section) {
         std::vector<std::u16string> names;
-        for (const auto& line : file.lines)
-            if (auto name = IniFile::HeaderName(line); name && !name->empty()) names.push_back(*name);
+        for (const auto& s : file->sections)
+            if (!s.name.empty()) names.push_back(s.name);
         return CopyList(names, buffer, size);
     }
-    const auto range = file.FindSection(section);
+    const IniFile::Section* found = file->FindSection(section);
     if (!key) {
         std::vector<std::u16string> keys;
-        std::u16string k, v;
-        for (int i = range.first + 1; range.first >= 0 && i < range.second; ++i)
-            if (IniFile::KeyValue(file.lines[i], k, v)) keys.push_back(k);
+        for (int i = found ? found->header + 1 : 0; found && i < found->end; ++i) {
+            LineInfo info = Classify(file->lines[i]);
+            if (info.kind == LineInfo::Key && !info.name.empty()) keys.push_back(std::move(info.name));
+        }
         return CopyList(keys, buffer, size);
     }
+    const int line = file->FindKey(found, key);
     std::u16string value;
-    if (range.first < 0 || file.FindKey(range, key, &value) < 0) {
+    LineInfo info;
+    if (line >= 0) info = Classify(file->lines[line]);
+    if (line >= 0 && info.hasValue) {
+        value = std::move(info.value);
+    } else {
         value = defaultValue ? defaultValue : u"";
         while (!value.empty() && value.back() == u' ') value.pop_back();
     }
@@ -195,33 +281,54 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
     if (!fileName || !*fileName) return FALSE;
-    if (!section) return key == nullptr && value == nullptr;  // the cache flush request: nothing is cached
+    if (!section) return key == nullptr && value == nullptr;  // the cache flush request: the cache is always current
+    // Nothing written may become another line: no line break anywhere, no "]" in a section
+    // name, no "=" in a key nor a key that would read as a header or a comment.
+    const std::u16string sectionName = Trim(section);
+    const std::u16string keyName = key ? Trim(key) : std::u16string();
+    if (HasLineBreak(section) || sectionName.find(u']') != std::u16string::npos ||
+        (key && (HasLineBreak(key) || keyName.find(u'=') != std::u16string::npos ||
+                 (!keyName.empty() && (keyName[0] == u'[' || keyName[0] == u';')))) ||
+        (value && HasLineBreak(value))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     std::lock_guard<std::mutex> lock(g_profileLock);
-    IniFile file(fileName);
-    const auto range = file.FindSection(section);
+    const std::string path = NativePath(fileName);
+    if (path.empty()) return FALSE;
+    const auto current = Load(path);
+    if (!current) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const IniFile::Section* found = current->FindSection(section);
+    const int line = current->FindKey(found, key ? key : u"");
+    if (!key && !found) return TRUE;
+    if (key && !value && line < 0) return TRUE;
+
+    auto file = std::make_shared<IniFile>(*current);
     if (!key) {
-        if (range.first < 0) return TRUE;
-        file.lines.erase(file.lines.begin() + range.first, file.lines.begin() + range.second);
-        return file.Save() ? TRUE : FALSE;
+        file->lines.Erase(found->header, found->end - found->header);
+        return Save(path, file) ? TRUE : FALSE;
     }
-    const int line = range.first < 0 ? -1 : file.FindKey(range, key, nullptr);
     if (!value) {
-        if (line < 0) return TRUE;
-        file.lines.erase(file.lines.begin() + line);
-        return file.Save() ? TRUE : FALSE;
+        file->lines.Erase(line);
+        return Save(path, file) ? TRUE : FALSE;
     }
-    const std::u16string entry = std::u16string(key) + u"=" + value;
+    std::u16string entry = std::u16string(key) + u"=" + value;
     if (line >= 0) {
-        file.lines[line] = entry;
-    } else if (range.first >= 0) {
-        int at = range.second;
-        while (at > range.first + 1 && Trim(file.lines[at - 1]).empty()) --at;
-        file.lines.insert(file.lines.begin() + at, entry);
+        // The key keeps the name it has in the file.
+        file->lines.Set(line, Classify(file->lines[line]).name + u"=" + value);
+    } else if (found) {
+        int at = found->end;
+        while (at > found->header + 1 && Trim(file->lines[at - 1]).empty()) --at;
+        file->lines.Insert(at, std::move(entry));
     } else {
-        file.lines.push_back(u"[" + std::u16string(section) + u"]");
-        file.lines.push_back(entry);
+        const size_t n = file->lines.size();
+        file->lines.Insert(n, u"[" + std::u16string(section) + u"]");
+        file->lines.Insert(n + 1, std::move(entry));
     }
-    return file.Save() ? TRUE : FALSE;
+    return Save(path, file) ? TRUE : FALSE;
 }
 
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName) {
@@ -231,11 +338,14 @@ DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName) {
     if (!buffer || size == 0 || !section) return 0;
     std::lock_guard<std::mutex> lock(g_profileLock);
-    const IniFile file(fileName ? fileName : u"");
-    const auto range = file.FindSection(section);
+    auto file = Load(NativePath(fileName));
+    if (!file) file = std::make_shared<IniFile>();
+    const IniFile::Section* found = file->FindSection(section);
     std::vector<std::u16string> entries;
-    std::u16string k, v;
-    for (int i = range.first + 1; range.first >= 0 && i < range.second; ++i)
-        if (IniFile::KeyValue(file.lines[i], k, v)) entries.push_back(k + u"=" + v);
+    for (int i = found ? found->header + 1 : 0; found && i < found->end; ++i) {
+        const LineInfo info = Classify(file->lines[i]);
+        if (info.kind != LineInfo::Key) continue;
+        entries.push_back(info.hasValue ? info.name + u"=" + info.value : info.name);
+    }
     return CopyList(entries, buffer, size);
 }

@@ -1,8 +1,12 @@
 // The ini profile functions with the Windows rules the program relies on: sections and keys
 // match without regard to case, values are trimmed and lose one pair of surrounding quotes,
-// a missing file reads as empty and a write creates the file. Files are read in whatever
-// encoding they have (UTF-16LE with BOM, UTF-8 with or without BOM, else GBK) and rewritten
-// in it; a new file is UTF-8. Paths are resolved as Windows paths (qv::ResolvePath).
+// lines end at CR LF, LF or a lone CR, a line without "=" is a key without a value (listed,
+// but its look-up gives the default), a missing file reads as empty and a write creates the
+// file. Encodings and line-by-line rewriting as in TextLines.h: lines a write does not change
+// keep their bytes. A write replaces the file atomically, and under a program folder its users
+// cannot write it goes to their per-user copy, which reads then prefer (FileStore.h). A parsed
+// file is kept while it is unchanged on disk (same file, size and times).
+// Paths are resolved as Windows paths (qv::ResolvePath).
 // Safe to call from any thread: one lock serialises every file access of these functions.
 #pragma once
 
@@ -18,7 +22,9 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
 // when the key is missing or empty, 0 when the value starts with no number.
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName);
 // A null key deletes the section, a null value deletes the key; FALSE when the file cannot
-// be written or no section is given.
+// be written or no section is given, and (ERROR_INVALID_PARAMETER) for anything that would
+// become a line of its own: a line break in the section, key or value, "]" in the section,
+// "=" in the key or a key starting with "[" or ";".
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName);
 // The "key=value" lines of a section, in the list form above.

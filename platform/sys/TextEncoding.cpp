@@ -1,6 +1,7 @@
 #include "platform/sys/TextEncoding.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/sys/FileStore.h"
 
 #include <fstream>
 #include <sstream>
@@ -61,11 +62,7 @@ bool ReadFileBytes(const std::string& nativePath, std::string& bytes) {
 }
 
 bool WriteFileBytes(const std::string& nativePath, std::string_view bytes) {
-    std::ofstream f(nativePath, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    return static_cast<bool>(f);
+    return WriteFileAtomically(nativePath, bytes);
 }
 
 }  // namespace qv

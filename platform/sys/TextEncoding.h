@@ -16,7 +16,8 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding* encoding = nullp
 // The bytes of the text in the encoding; withBom puts the BOM of a BOM encoding first.
 std::string EncodeText(std::u16string_view text, TextEncoding encoding, bool withBom = true);
 
-// Whole-file helpers; a file that cannot be read reads as empty (false).
+// Whole-file helpers; a file that cannot be read reads as empty (false). A write replaces the
+// file atomically (FileStore.h): on failure the old content stays.
 bool ReadFileBytes(const std::string& nativePath, std::string& bytes);
 bool WriteFileBytes(const std::string& nativePath, std::string_view bytes);
 

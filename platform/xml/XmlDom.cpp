@@ -433,21 +433,44 @@ bool IXMLDOMDocument::loadXML(const CString& text) {
     return ok;
 }
 
-void IXMLDOMDocument::save(const CString& path) {
-    xmlDocPtr doc = m_store->doc;
-    const char* encoding = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
+namespace {
+
+// The document's text in the encoding; false when it cannot be written in it.
+bool Serialize(xmlDocPtr doc, const char* encoding, std::string& bytes) {
     xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer) XmlRaise(E_OUTOFMEMORY);
     xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buffer, encoding, 0);
     if (!ctxt) {
         xmlBufferFree(buffer);
-        XmlRaise(E_FAIL, u"The document's encoding cannot be written.");
+        return false;
     }
     const long written = xmlSaveDoc(ctxt, doc);
     xmlSaveClose(ctxt);
-    std::string bytes(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<std::size_t>(xmlBufferLength(buffer)));
+    bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<std::size_t>(xmlBufferLength(buffer)));
     xmlBufferFree(buffer);
-    if (written < 0) XmlRaise(E_FAIL, u"The document cannot be written.");
+    return written >= 0;
+}
+
+// True when the bytes read back as a document (nothing is loaded from outside for the test).
+bool ReadsBack(const std::string& bytes) {
+    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return false;
+    xmlFreeDoc(doc);
+    return true;
+}
+
+}  // namespace
+
+void IXMLDOMDocument::save(const CString& path) {
+    xmlDocPtr doc = m_store->doc;
+    const char* encoding = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
+    std::string bytes;
+    // An encoding whose output no reader takes back (UTF-7, say) would lose the document: such a
+    // document is written in UTF-8, which holds all of it, with a declaration that says so.
+    if (!Serialize(doc, encoding, bytes) || !ReadsBack(bytes)) {
+        if (!Serialize(doc, "UTF-8", bytes)) XmlRaise(E_FAIL, u"The document cannot be written.");
+    }
     // A new file beside the old one, renamed over it only when complete: a failed save keeps the old file.
     const std::string target = qv::ResolvePath(path);
     const std::string temp = target + ".saving";

@@ -53,7 +53,8 @@ TEST(WebDrawingListingTest, OnlyPathsThatStayInsideTheDownloadFolderAreSafe) {
         {u"A\\B\\x.dwg", TRUE},    {u"A/B/x.dwg", TRUE},       {u"..x\\y..\\z.dwg", TRUE}, {u"A\\.\\x.dwg", TRUE},
         {u"..\\..\\x", FALSE},     {u"A\\..\\..\\x", FALSE},   {u"A/../../x", FALSE},      {u"..", FALSE},
         {u"\\x.dwg", FALSE},       {u"\\\\server\\s\\x", FALSE}, {u"/etc/passwd", FALSE},  {u"C:\\x.dwg", FALSE},
-        {u"c:x.dwg", FALSE},       {u"A\\x.dwg:stream", FALSE}, {u"", FALSE},
+        {u"c:x.dwg", FALSE},       {u"A\\x.dwg:stream", FALSE}, {u"", FALSE},           {u".", FALSE},
+        {u"A\\.", FALSE},
     };
     for (const auto& [path, safe] : cases) EXPECT_EQ(safe, IsSafeDownloadPath(path)) << CString(path).ToUtf8();
 }

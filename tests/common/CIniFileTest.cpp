@@ -53,7 +53,8 @@ TEST(CIniFile, DeleteSectionKeepsOtherLines) {
     struct Case { const char* before; const char16_t* section; const char* after; };
     const Case cases[] = {
         {"[A]\nk=1\n\n[B]\nb=2\n", u"A", "[B]\nb=2\n"},
-        {"top\n\n[B]\n  b = 2  \n[A]\nk=1\n\nk2=2\n[C]\n", u"A", "top\n\n[B]\nb = 2\n[C]\n"},
+        // Kept lines keep their bytes (blanks and line ends included).
+        {"top\r\n\n[B]\n  b = 2  \r[A]\nk=1\n\nk2=2\n[C]\n", u"A", "top\r\n\n[B]\n  b = 2  \r[C]\n"},
         {"[a]\nk=1\n", u"A", "[a]\nk=1\n"},
         {"[A]x\nk=1\n[B]\n", u"A", "[B]\n"},
     };
@@ -69,7 +70,7 @@ TEST(CIniFile, DeleteSectionKeepsOtherLines) {
     qvtest::WriteFile(dir / "u.ini", qv::EncodeText(u"[A]\r\nk=1\r\n[B]\r\n键=值\r\n", qv::TextEncoding::Utf16Le));
     EXPECT_TRUE(CIniFile::DeleteSection(u"A", Path(dir / "u.ini")));
     qv::TextEncoding encoding;
-    EXPECT_EQ(qv::DecodeText(qvtest::ReadFile(dir / "u.ini"), &encoding), u"[B]\n键=值\n");
+    EXPECT_EQ(qv::DecodeText(qvtest::ReadFile(dir / "u.ini"), &encoding), u"[B]\r\n键=值\r\n");
     EXPECT_EQ(encoding, qv::TextEncoding::Utf16Le);
 }
 

@@ -106,6 +106,8 @@ TEST(Base64, DecodeAsStoredPasswordsAre) {
         {u"QUJD", u"ABC"}, {u"QQ==", u"A"},   {u"QU JD", u"ABC"}, {u"QQ", u""},
         {u"QUI=", u"AB"},  {u"", u""},        {u"1tA=", u"中"},   {u"QUJD\r\nREVG", u"ABCDEF"},
         {u"QQBC", u"A"},   {u"====", u""},    {u"Q===", u"\x01"},     {u"中文字符", u""},
+        // Line breaks anywhere count for nothing, also before the last group.
+        {u"QUJD\r\nRA==", u"ABCD"}, {u"QUJD\nREU=\r\n", u"ABCDE"}, {u"\r\nQ\rQ\n=\t=", u"A"},
     };
     for (const Case& c : cases) EXPECT_EQ(Base64Decode(c.text), c.expected) << CString(c.text).ToUtf8();
     EXPECT_EQ(Base64Decode(nullptr), u"");
@@ -119,4 +121,11 @@ TEST(Base64, EncodeRoundTripsAndBreaksLines) {
     const CString encoded = Base64Encode(longText);
     EXPECT_EQ(encoded.Find(u"\r\n"), 76);
     EXPECT_EQ(Base64Decode(encoded), longText);
+    // Every length survives the round trip, line breaks and all.
+    for (int n = 1; n <= 200; ++n) {
+        const CString ascii(u'a', n);
+        EXPECT_EQ(Base64Decode(Base64Encode(ascii)), ascii) << n;
+        const CString chinese(u'中', n);
+        EXPECT_EQ(Base64Decode(Base64Encode(chinese)), chinese) << n;
+    }
 }

@@ -152,6 +152,11 @@ TEST(Replace, NoCaseKeepsTheRestAndNeverLoops) {
     EXPECT_EQ(ReplaceNoCase(u"Line1\r\nLine2", u"\r\n", u"$"), u"Line1$Line2");
     EXPECT_EQ(ReplaceNoCase(u"abc", u"", u"x"), u"abc");
     EXPECT_EQ(ReplaceNoCase(u"XyXY", u"xy", u"Q"), u"QQ");
+    // Texts holding NUL characters are matched over their whole length.
+    const CString withNul(std::u16string(u"x\0yX\0Y", 6));
+    EXPECT_EQ(ReplaceNoCase(withNul, CString(std::u16string(u"\0y", 2)), u"-"), u"x-X-");
+    EXPECT_EQ(ReplaceNoCase(u"abc", CString(std::u16string(u"\0", 1)), u"zz"), u"abc");
+    EXPECT_EQ(ReplaceNoCase(withNul, CString(std::u16string(u"\0", 1)), CString(std::u16string(u"\0\0", 2))).GetLength(), 8);
 }
 
 TEST(Strip, LeadingAndTrailingRepetitions) {

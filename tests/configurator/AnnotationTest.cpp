@@ -150,6 +150,15 @@ TEST_F(AnnotationTest, EditorStoresProductRuleInSettingsWithLineBreaks) {
     EXPECT_EQ(view.editorSaw.rule, CString(u"N<%A%>\r\n<%B%>"));
     EXPECT_EQ(CIniFile::GetString(u"DeviceDim", u"2", u"", g_strUserIni), CString(u"N<%A%>$<%B%>"));
     EXPECT_EQ(CIniFile::GetInt(u"DeviceAlign", u"2", -1, g_strUserIni), 2);
+
+    // Lone line feeds and carriage returns are line breaks too: the rule stays one settings line.
+    view.editor = [](CDimSettingRequest& r) {
+        r.rule = u"a\n[common]\rDbConnect=x";
+        return TRUE;
+    };
+    page->OnDimSetting();
+    EXPECT_EQ(CIniFile::GetString(u"DeviceDim", u"2", u"", g_strUserIni), CString(u"a$[common]$DbConnect=x"));
+    EXPECT_EQ(CIniFile::GetString(u"common", u"DbConnect", u"none", g_strUserIni), CString(u"none"));
 }
 
 TEST_F(AnnotationTest, EditorStoresValueRuleInUserDbWithQuotesAndMakesTheFile) {

@@ -227,6 +227,16 @@ TEST(XmlWrapperTest, ReadsFilesFromElsewhere) {
     const std::string saved = qvtest::ReadFile(dir.path() / "gbk2.xml");
     EXPECT_NE(saved.find("encoding=\"GBK\""), std::string::npos);
     EXPECT_NE(saved.find(qv::Utf16ToBytes(u"小型断路器", 936)), std::string::npos);
+
+    // A document declared in an encoding whose output reads back as nothing (found by the XML
+    // fuzz target) is saved in UTF-8: it loads again with all its text.
+    qvtest::WriteFile(dir.path() / "utf7.xml", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<r a=\"1\">text &amp; more</r>\n");
+    CXmlDocumentWrapper utf7;
+    ASSERT_TRUE(utf7.LoadFile(U(dir.path() / "utf7.xml")));
+    ASSERT_TRUE(utf7.SaveFile(U(dir.path() / "utf7-saved.xml")));
+    CXmlDocumentWrapper reread;
+    ASSERT_TRUE(reread.LoadFile(U(dir.path() / "utf7-saved.xml")));
+    EXPECT_EQ(CXmlNodeWrapper(reread.GetRoot()).GetText(), u"text & more");
 }
 
 TEST(XmlWrapperTest, RefusesWhatCouldReachOutOrExplode) {

@@ -34,6 +34,7 @@ CString Text(const _variant_t& v) {
     case VT_BSTR: return v.bstrVal;
     case VT_I2: { CString s; s.Format(u"%d", v.iVal); return s; }
     case VT_I4: { CString s; s.Format(u"%d", v.lVal); return s; }
+    case VT_I8: { CString s; s.Format(u"i64:%I64d", v.llVal); return s; }
     case VT_UI1: { CString s; s.Format(u"u%d", v.bVal); return s; }
     case VT_R8: { CString s; s.Format(u"%f", v.dblVal); return s; }
     case VT_BOOL: return v.boolVal ? u"true" : u"false";
@@ -141,6 +142,30 @@ TEST_F(AccessImportTest, DamagedAccessFilesFailCleanly) {
         }
         EXPECT_EQ(qvtest::ReadFile(dir / name).size(), std::string(name) == "noise.mdb" ? noise.size()
                                                         : std::string(name) == "cut.mdb" ? 8192u : 64u);
+    }
+}
+
+TEST_F(AccessImportTest, LargeNumbersAreReadAndUnreadableTypesAreReported) {
+    // Access's 64-bit "Large Number" comes through with its value.
+    _ConnectionPtr c = Open(Access("ace-bigint.accdb"));
+    EXPECT_EQ(Rows(c, u"SELECT Numeric FROM [Table]"), CString(u"i64:42\n"));
+    EXPECT_EQ(Rows(c, u"SELECT count(*) FROM [Table] WHERE Numeric = 42"), CString(u"1\n"));
+
+    // The same file with that column's type changed to one no reader knows: the import stops
+    // and names the column, rather than giving NULL for its value.
+    std::string bytes = qvtest::ReadFile(Access("ace-bigint.accdb"));
+    constexpr std::size_t kColumnType = 335984;  // the type byte of column "Numeric" in the table definition
+    ASSERT_EQ(static_cast<unsigned char>(bytes.at(kColumnType)), 0x13u);
+    bytes[kColumnType] = 0x17;
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "unknown.accdb", bytes);
+    try {
+        Open(dir / "unknown.accdb");
+        ADD_FAILURE() << "a value that cannot be read must not import as NULL";
+    } catch (const _com_error& e) {
+        const CString why = e.Description();
+        EXPECT_GE(why.Find(u"Table.Numeric"), 0) << why.ToUtf8();
+        EXPECT_GE(why.Find(u"0x17"), 0) << why.ToUtf8();
     }
 }
 

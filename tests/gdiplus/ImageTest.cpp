@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -296,4 +297,61 @@ TEST(ImageCopyTest, CloneToAnOpaqueFormatDropsAlphaAndKeepsColour)
     EXPECT_TRUE(PixelIs(opaque, 1, 1, 0xFF010203u));
     Bitmap none(0, 5);
     EXPECT_EQ(none.GetLastStatus(), InvalidParameter);
+}
+
+namespace {
+
+std::string Le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string Le32(unsigned v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
+std::string Be32(unsigned v) { return Be16(v >> 16) + Be16(v & 0xFFFF); }
+
+std::string PngHead(unsigned w, unsigned h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) + std::string("\x08\x06\0\0\0", 5) + Be32(0);
+}
+
+}  // namespace
+
+TEST(ImageLoadTest, HugeDeclaredSizesAreRefusedBeforeAnyDecoderAllocates)
+{
+    // A few bytes each, declaring gigabytes of pixels; each is refused at once as too large.
+    // A bitmap header without pixels: gdk-pixbuf's own header reader asked for 4 GB for it.
+    std::string bmp = "BM" + Le32(54) + Le32(0) + Le32(54) + Le32(40) + Le32(32767) + Le32(32767) + Le16(1) + Le16(32);
+    bmp.resize(54, '\0');
+    const std::string gifScreen = "GIF89a" + Le16(65535) + Le16(65535) + std::string("\0\0\0", 3) + ";";
+    const std::string gifFrame = "GIF89a" + Le16(10) + Le16(10) + std::string("\0\0\0", 3) + "," + Le16(0) + Le16(0) +
+                                 Le16(20000) + Le16(20000) + std::string("\0\x02\0", 3) + ";";
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + Be16(16) + std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14) +
+                             std::string("\xFF\xC0", 2) + Be16(17) + "\x08" + Be16(30000) + Be16(30000) + "\x03";
+    const std::string icoPng = Le16(0) + Le16(1) + Le16(1) + std::string("\x10\x10\0\0", 4) + Le16(1) + Le16(32) +
+                               Le32(33) + Le32(22) + PngHead(30000, 30000);
+    const std::string tiff = std::string("II*\0", 4) + Le32(8) + Le16(2) + Le16(256) + Le16(4) + Le32(1) + Le32(40000) +
+                             Le16(257) + Le16(4) + Le32(1) + Le32(40000) + Le32(0);
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"huge.bmp", bmp}, {"huge.png", PngHead(20000, 20000)}, {"screen.gif", gifScreen}, {"frame.gif", gifFrame},
+        {"huge.jpg", jpeg}, {"huge.ico", icoPng}, {"huge.tif", tiff},
+    };
+    qvtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::WriteFile(dir / c.name, c.bytes);
+        const auto start = std::chrono::steady_clock::now();
+        Bitmap picture(PathText(dir / c.name));
+        EXPECT_EQ(picture.GetLastStatus(), OutOfMemory);
+        EXPECT_EQ(picture.GetWidth(), 0u);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    }
+    // A bitmap header size no bitmap is written with: a decoder reads the header into a buffer
+    // of that size (4 GB here, found by the picture fuzz target). Refused as no picture.
+    std::string headerSize = "BM" + Le32(30) + Le32(0) + Le32(54) + Le32(0xFF21FF00u) + Le32(71) + Le32(4);
+    qvtest::WriteFile(dir / "header.bmp", headerSize);
+    Bitmap odd(PathText(dir / "header.bmp"));
+    EXPECT_EQ(odd.GetLastStatus(), UnknownImageFormat);
+    // Pixels said to start 3 GB into a file of 90 bytes: the decoder would buffer up to there.
+    std::string offset = "BM" + Le32(90) + Le32(0) + Le32(0xCB000037u) + Le32(40) + Le32(4) + Le32(3) + Le16(1) + Le16(24);
+    offset.resize(90, '\x66');
+    qvtest::WriteFile(dir / "offset.bmp", offset);
+    Bitmap far(PathText(dir / "offset.bmp"));
+    EXPECT_EQ(far.GetLastStatus(), UnknownImageFormat);
 }

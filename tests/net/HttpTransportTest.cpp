@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 
 namespace {
@@ -283,7 +285,58 @@ TEST(IsInternetReachable, AnyReplyOfTheProbePageCountsAsOnline) {
     env.Set("QV_PROBE_URL", "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/");
     EXPECT_FALSE(IsInternetReachable());
     env.Unset("QV_PROBE_URL");
-    EXPECT_EQ(GetInternetProbeUrl(), CString(u"http://www.baidu.com/"));
+    EXPECT_EQ(GetInternetProbeUrl(), CString(u"https://www.baidu.com/"));
+}
+
+double SecondsOf(const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(IsInternetReachable, ASlowOrSilentProbeServerMeansOfflineWithinSeconds) {
+    // One header line a second keeps a stall timer happy for ever; the probe's own deadline
+    // (3 s) ends it. A server that accepts and says nothing is given no more.
+    ScopedEnvironment env;
+    HttpResponse trickle;
+    trickle.trickleMs = 1000;
+    HttpResponse silent;
+    silent.stallBeforeReply = true;
+    HttpTestServer server(Files({{"/trickle", trickle}, {"/silent", silent}}));
+    for (const char* path : {"/trickle", "/silent"}) {
+        env.Set("QV_PROBE_URL", server.Url(path));
+        BOOL online = TRUE;
+        const double seconds = SecondsOf([&] { online = IsInternetReachable(); });
+        EXPECT_FALSE(online) << path;
+        EXPECT_GE(seconds, 2.5) << path;
+        EXPECT_LT(seconds, 6.0) << path;
+    }
+}
+
+TEST(HttpTransport, EveryTransferEndsByItsDeadline) {
+    ProgramFixture program;
+    PromptRecorder prompts;
+    ScopedProgressLog progress;
+    ScopedTimeouts limits(2000, 1000, 1500);  // the stall limit is never reached: a line comes every 300 ms
+    HttpResponse trickle;
+    trickle.trickleMs = 300;
+    HttpTestServer server(Files({{"/trickle", trickle}}));
+    const CString url = U(server.Url("/trickle"));
+    const CString local = U(program.ProgramDir() / "file.bin");
+    struct Case { const char* name; std::function<bool()> run; };
+    const Case cases[] = {
+        {"DownloadFile", [&] { return DownloadFile(url, local) == FALSE; }},
+        {"DownloadHttpFile", [&] { return DownloadHttpFile(url, local, FALSE) == FALSE; }},
+        {"CheckHttpUrl", [&] { return CheckHttpUrl(url) == FALSE; }},
+        {"PostHttpForm", [&] { return PostHttpForm(url, u"a=1").IsEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        bool failed = false;
+        const double seconds = SecondsOf([&] { failed = c.run(); });
+        EXPECT_TRUE(failed) << c.name;
+        EXPECT_LT(seconds, 5.0) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(program.ProgramDir() / "file.bin"));
 }
 
 }  // namespace

@@ -124,7 +124,10 @@ public:
 // Short time limits for tests that wait for a silent server.
 class ScopedTimeouts {
 public:
-    ScopedTimeouts(DWORD connectMs, DWORD stallMs) : m_saved(qv::GetNetTimeouts()) { qv::SetNetTimeouts({connectMs, stallMs}); }
+    ScopedTimeouts(DWORD connectMs, DWORD stallMs, DWORD deadlineMs = qv::NetTimeouts().deadlineMs)
+        : m_saved(qv::GetNetTimeouts()) {
+        qv::SetNetTimeouts({connectMs, stallMs, deadlineMs});
+    }
     ~ScopedTimeouts() { qv::SetNetTimeouts(m_saved); }
 
 private:

@@ -18,6 +18,12 @@
 
 namespace {
 
+// A port nothing listens on any more: connections to it are refused.
+int RefusedHttpsPort() {
+    qvtest::HttpTestServer gone([](const qvtest::HttpRequest&) { return qvtest::HttpResponse(); });
+    return gone.Port();
+}
+
 namespace fs = std::filesystem;
 using nettest::ProgramFixture;
 using nettest::PromptRecorder;
@@ -277,6 +283,33 @@ TEST_F(ApplyModeTest, AnArchiveThatIsNotAZipIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(prompts.Prompts()[0].text, u"<" + CommandLine("\\") + u"Update.zip>文件没有找到!");
     EXPECT_EQ(prompts.Prompts()[1].text, CString(u"Finish!CurVer is:1.9"));
     EXPECT_FALSE(fs::exists(install / "Update.zip"));
+}
+
+TEST(UpdateAddress, HttpsIsNeverTakenDownToHttp) {
+    struct Case { const char16_t* installed; const char16_t* offered; bool downgrade; };
+    const Case cases[] = {
+        {u"https://u.example/cn/", u"http://u.example/cn/", true},
+        {u"HTTPS://u.example/", u"ftp://u.example/", true},
+        {u"https://u.example/", u"", true},
+        {u"https://u.example/", u"https://mirror.example/", false},
+        {u"http://u.example/", u"https://u.example/", false},
+        {u"http://u.example/", u"http://mirror.example/", false},
+        {u"", u"http://u.example/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUpdateAddressDowngrade(c.installed, c.offered) != FALSE, c.downgrade) << CString(c.offered).ToUtf8();
+}
+
+TEST_F(ApplyModeTest, AnInstallationOnHttpsIsNotFetchedOverHttp) {
+    // The update folder's copy names plain http; the installation names https: the copy
+    // fetches from the https address (none answers here) and never from the http one.
+    PromptRecorder prompts;
+    const std::string installed = "[REGPROV]\nversion=1.10\n[Update]\nUpdateUrl=https://127.0.0.1:" +
+                                  std::to_string(RefusedHttpsPort()) + "/<%Country%>/upd/\n";
+    qvtest::WriteFile(install / "Start.ini", installed);
+    EXPECT_FALSE(RunUpdateApplyMode(CommandLine("\\")));
+    EXPECT_TRUE(folder.Targets().empty());
+    EXPECT_EQ(qvtest::ReadFile(install / "Start.ini"), installed);
 }
 
 }  // namespace

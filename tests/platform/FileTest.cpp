@@ -200,3 +200,58 @@ TEST(CFileFind, MasksCaseDotsAndFolders) {
     EXPECT_EQ(dots, 2);
     EXPECT_EQ(folders, 1);
 }
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+TEST(FileReplace, ACreatedFileReplacesTheOldOneOnlyWhenComplete) {
+    qvtest::TempDir dir;
+    const auto path = dir / "list.txt";
+    const CString file = CString::FromUtf8(path.string());
+    qvtest::WriteFile(path, "old content\n");
+    ::chmod(path.c_str(), 0640);
+    {
+        // Abort: the old file stays, nothing is left beside it.
+        CStdioFile f(file, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        f.WriteString(u"half");
+        EXPECT_EQ(qvtest::ReadFile(path), "old content\n");  // readers see the old file meanwhile
+        f.Abort();
+    }
+    EXPECT_EQ(qvtest::ReadFile(path), "old content\n");
+    {
+        CStdioFile f(file, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        f.WriteString(u"new\n");
+        f.Close();
+    }
+    EXPECT_EQ(qvtest::ReadFile(path), "new\n");
+    struct stat st;
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // A write that fails in the kernel (the file may not grow: as on a full disk) keeps the old file.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        bool threw = false;
+        try {
+            CStdioFile f(file, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+            f.WriteString(CString(u'x', 1000));
+            f.Close();
+        } catch (const CFileException&) {
+            threw = true;
+        }
+        ::_exit(threw ? 0 : 1);
+    }
+    int status = 1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(qvtest::ReadFile(path), "new\n");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1u);
+}

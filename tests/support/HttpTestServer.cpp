@@ -173,6 +173,16 @@ void HttpTestServer::Serve(int client) {
         Stall(client, m_stop);
         return;
     }
+    if (r.trickleMs > 0) {
+        // Always busy, never done: a reply that keeps a client waiting as long as it lets it.
+        if (!SendAll(client, "HTTP/1.1 200 OK\r\n")) return;
+        for (int n = 0; !m_stop; ++n) {
+            for (int waited = 0; waited < r.trickleMs && !m_stop; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!SendAll(client, "X-Wait-" + std::to_string(n) + ": 1\r\n")) return;
+        }
+        return;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + Reason(r.status) + "\r\n";
     for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
     if (r.contentLength) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";

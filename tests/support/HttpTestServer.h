@@ -34,6 +34,7 @@ struct HttpResponse {
     bool stallBeforeReply = false;     // read the request, then send nothing until the client gives up
     long long stallAfterBytes = -1;    // send headers and this many body bytes, then send nothing
     std::string raw;                   // when set, sent as it is instead of the above
+    int trickleMs = 0;                 // send the status line, then one more header line every trickleMs, without end
 
     static HttpResponse Text(int status, std::string body) {
         HttpResponse r;

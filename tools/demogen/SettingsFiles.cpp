@@ -37,7 +37,7 @@ bool WriteSettingsFiles(const fs::path& dir, std::string& error) {
          "Record=\n"
          "InfMng=http://www.quarvelin.example/service?app=QuarvelinPelloric\n"
          "\n[Update]\n"
-         "UpdateUrl=http://update.quarvelin.example/<%Country%>/\n"
+         "UpdateUrl=https://update.quarvelin.example/<%Country%>/\n"
          "UrlMsg=1\n"
          "\n[common]\n"
          "StartPage=0\n"},

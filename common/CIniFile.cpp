@@ -211,12 +211,22 @@ BOOL CIniFile::SaveWindowPlacement(CWnd* pWnd, CString file, BOOL bWithSize, CSt
     pWnd->GetClientRect(&client);
     // A minimised window has no client area; its place is not the one to come back to.
     if (client.Width() < 1 || client.Height() < 1) return FALSE;
+    // A maximised window is stored as its normal rectangle and the state beside it: the
+    // maximised rectangle reaches past the screen (frame included) and would be refused on the
+    // next start, which would then lose both the size the user chose and the maximised state.
+    // (Read from the style: the main windows save while being destroyed.)
+    const BOOL maximized = (pWnd->GetStyle() & WS_MAXIMIZE) != 0;
+    if (maximized) {
+        WINDOWPLACEMENT placement;
+        if (::GetWindowPlacement(pWnd->GetSafeHwnd(), &placement)) window = placement.rcNormalPosition;
+    }
     WriteInt(section, u"X", window.left, file);
     WriteInt(section, u"Y", window.top, file);
     if (bWithSize) {
         WriteInt(section, u"CX", window.Width(), file);
         WriteInt(section, u"CY", window.Height(), file);
     }
+    WriteInt(section, u"Maximized", maximized ? 1 : 0, file);
     return TRUE;
 }
 
@@ -241,5 +251,7 @@ BOOL CIniFile::RestoreWindowPlacement(CWnd* pWnd, CString file, BOOL bWithSize, 
         if (window.Width() > cx && window.Height() > cy) return FALSE;
         pWnd->MoveWindow(x, y, cx, cy);
     }
+    // Maximised again over the normal place just given, which it goes back to when restored.
+    if (GetInt(section, u"Maximized", 0, file) != 0) pWnd->ShowWindow(SW_SHOWMAXIMIZED);
     return TRUE;
 }

@@ -19,6 +19,8 @@ namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
+constexpr UINT_PTR kOwnerTimer = 3;   // while shown: the tip goes when its tool's window does
+constexpr UINT kOwnerCheck = 100;
 constexpr int kPadding = 3;
 
 struct Tool {
@@ -41,6 +43,8 @@ private:
     void Relay(HWND h, const MSG* msg);
     void Show(HWND h);
     void Hide(HWND h);
+    // The tool's window went away under the tip (a page hidden for the next one).
+    void HideWithoutOwner(HWND h);
     CString TextOf(HWND h, const Tool& tool);
     void Paint(HWND h);
 
@@ -104,6 +108,7 @@ void ToolTip::Show(HWND h) {
     const Tool tool = m_tools[static_cast<size_t>(m_current)];
     HWND toolWindow = (tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
     if (!(StyleOf(h) & TTS_ALWAYSTIP) && GetAncestor(toolWindow, GA_ROOT) != GetActiveWindow()) return;
+    if (!IsWindowVisible(toolWindow)) return;
     m_text = TextOf(h, tool);
     if (m_text.IsEmpty()) {
         m_waiting = true;
@@ -127,18 +132,33 @@ void ToolTip::Show(HWND h) {
     int x = std::clamp<int>(cursor.x, work.left, std::max<int>(work.left, work.right - cx));
     int y = cursor.y + 20;
     if (y + cy > work.bottom) y = cursor.y - cy - 2;
-    SetWindowPos(h, HWND_TOPMOST, x, y, cx, cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Painted before it is shown: a desktop shows a new window at once, and an unpainted one black.
+    SetWindowPos(h, HWND_TOPMOST, x, y, cx, cy, SWP_NOACTIVATE);
     InvalidateRect(h, nullptr, TRUE);
     m_shown = true;
+    SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(h);
     SetTimer(h, kPopTimer, static_cast<UINT>(m_autoPop), nullptr);
+    SetTimer(h, kOwnerTimer, kOwnerCheck, nullptr);
 }
 
 void ToolTip::Hide(HWND h) {
     m_waiting = false;
     KillTimer(h, kShowTimer);
     KillTimer(h, kPopTimer);
+    KillTimer(h, kOwnerTimer);
     if (m_shown) ShowWindow(h, SW_HIDE);
     m_shown = false;
+}
+
+void ToolTip::HideWithoutOwner(HWND h) {
+    if (!m_shown || m_current < 0 || m_current >= static_cast<int>(m_tools.size())) return;
+    const Tool& tool = m_tools[static_cast<size_t>(m_current)];
+    HWND toolWindow = (tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
+    if (!IsWindowVisible(toolWindow)) {
+        Hide(h);
+        m_current = -1;
+    }
 }
 
 void ToolTip::Relay(HWND h, const MSG* msg) {
@@ -181,6 +201,7 @@ LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_TIMER:
         if (wParam == kShowTimer && !m_clicked) Show(h);
         else if (wParam == kPopTimer) Hide(h);
+        else if (wParam == kOwnerTimer) HideWithoutOwner(h);
         else KillTimer(h, wParam);
         return 0;
     case TTM_ACTIVATE:

@@ -59,6 +59,7 @@ private:
         return CSize();
     }
     void Rebuild();   // the rows shown, the row height, the scroll bars
+    void UpdateHorizontal();
     int RowOf(const Node* n) const {
         for (size_t i = 0; i < m_rows.size(); ++i)
             if (m_rows[i] == n) return static_cast<int>(i);
@@ -133,6 +134,9 @@ void TreeView::Rebuild() {
     GetTextMetrics(dc, &tm);
     ReleaseDC(m_hwnd, dc);
     m_rowHeight = m_fixedRowHeight > 0 ? m_fixedRowHeight : std::max({static_cast<int>(tm.tmHeight) + 3, ImageSize().cy + 1, 16});
+    // Wider items than the client scroll sideways (the bar's height counts before the rows'
+    // page is known), unless the style says no.
+    UpdateHorizontal();
     CRect client;
     GetClientRect(m_hwnd, &client);
     int page = std::max(1, client.Height() / m_rowHeight);
@@ -152,7 +156,37 @@ void TreeView::Rebuild() {
             m_top = 0;
         }
     }
+    UpdateHorizontal();   // the vertical bar may have taken some of the width
     InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+void TreeView::UpdateHorizontal() {
+    if (Style() & (TVS_NOSCROLL | TVS_NOHSCROLL)) {
+        m_scrollX = 0;
+        return;
+    }
+    int widest = 0;
+    const int icon = m_images ? ImageSize().cx + 3 : 0;
+    for (Node* n : m_rows) widest = std::max(widest, IndentOf(n) + icon + TextWidth(n->text) + 6);
+    CRect client;
+    GetClientRect(m_hwnd, &client);
+    const bool need = widest > client.Width();
+    if (need != ((GetWindowLongPtr(m_hwnd, GWL_STYLE) & WS_HSCROLL) != 0)) {
+        ShowScrollBar(m_hwnd, SB_HORZ, need);
+        GetClientRect(m_hwnd, &client);
+    }
+    if (!need) {
+        m_scrollX = 0;
+        return;
+    }
+    m_scrollX = std::clamp(m_scrollX, 0, std::max(0, widest - static_cast<int>(client.Width())));
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = widest - 1;
+    si.nPage = static_cast<UINT>(client.Width());
+    si.nPos = m_scrollX;
+    SetScrollInfo(m_hwnd, SB_HORZ, &si, TRUE);
 }
 
 CRect TreeView::IconRect(const Node* n, int row) const {
@@ -534,6 +568,24 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         case SB_THUMBPOSITION: m_top = si.nTrackPos; break;
         case SB_TOP: m_top = 0; break;
         case SB_BOTTOM: m_top = static_cast<int>(m_rows.size()); break;
+        default: return 0;
+        }
+        Rebuild();
+        return 0;
+    }
+    case WM_HSCROLL: {
+        SCROLLINFO si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(h, SB_HORZ, &si);
+        switch (LOWORD(wParam)) {
+        case SB_LINELEFT: m_scrollX -= 8; break;
+        case SB_LINERIGHT: m_scrollX += 8; break;
+        case SB_PAGELEFT: m_scrollX -= std::max(1, static_cast<int>(si.nPage)); break;
+        case SB_PAGERIGHT: m_scrollX += std::max(1, static_cast<int>(si.nPage)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: m_scrollX = si.nTrackPos; break;
+        case SB_LEFT: m_scrollX = 0; break;
+        case SB_RIGHT: m_scrollX = si.nMax; break;
         default: return 0;
         }
         Rebuild();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,12 @@
 namespace {
 
 HINSTANCE Result(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
+
+qv::ShellFailureNotifier g_notifier = nullptr;
+
+// How long the opener is given to say it has no application for the document; the desktop's
+// opener decides that in a fraction of this.
+constexpr auto kOpenerVerdict = std::chrono::milliseconds(1000);
 
 bool IsLink(const CString& file) {
     const int colon = file.Find(u':');
@@ -76,6 +83,24 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR,
         SetLastError(ERROR_ACCESS_DENIED);
         return Result(SE_ERR_ACCESSDENIED);
     }
+    const auto until = std::chrono::steady_clock::now() + kOpenerVerdict;
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+        if (done == static_cast<pid_t>(pid)) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Result(42);
+            // The desktop could not open it: a failure the user would otherwise never learn of.
+            SetLastError(ERROR_NO_ASSOCIATION);
+            if (g_notifier) {
+                CString text;
+                text.Format(u"<%s>文件无法打开!", target.GetString());
+                g_notifier(text);
+            }
+            return Result(SE_ERR_NOASSOC);
+        }
+        if (done < 0 || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // The opener is not waited for, but it is reaped when it ends so that none lingers.
     std::thread([pid] {
         int status = 0;
@@ -83,3 +108,9 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR,
     }).detach();
     return Result(42);
 }
+
+namespace qv {
+
+void SetShellFailureNotifier(ShellFailureNotifier notifier) { g_notifier = notifier; }
+
+}  // namespace qv

@@ -3,6 +3,7 @@
 // in the environment variable QV_OPENER; it is started the same way.
 #pragma once
 
+#include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 #include "platform/sys/Handles.h"
 #include "platform/sys/WindowHandle.h"
@@ -16,9 +17,20 @@ constexpr int SE_ERR_NOASSOC = 31;
 // is, or a Windows-style path, resolved first; a path that does not exist gives SE_ERR_FNF.
 // The opener gets exactly one argument, the link or the absolute native path. parameters,
 // directory and the show command do not apply to an opened document and are ignored.
-// Returns a value above 32 once the opener has been started (it is not waited for),
-// SE_ERR_ACCESSDENIED when it cannot be started.
+// Returns a value above 32 once the opener has been started, SE_ERR_ACCESSDENIED when it cannot
+// be started. The opener is given a moment to fail (the desktop knowing no application for the
+// document): then the user is told, naming the file, and the result is SE_ERR_NOASSOC. An opener
+// still running after that moment (it may run the application itself) is not waited for.
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                         INT showCommand);
 
 #define ShellExecute ShellExecuteW
+
+namespace qv {
+
+// Who tells the user that the desktop could not open a document or link (the window layer's
+// message box); the text names the file. Without one the failure is only returned.
+using ShellFailureNotifier = void (*)(const CString& text);
+void SetShellFailureNotifier(ShellFailureNotifier notifier);
+
+}  // namespace qv

@@ -22,6 +22,15 @@ CWinApp::CWinApp(LPCTSTR appName) {
     g_app = this;
 }
 
+void CWinApp::SetExecutableName(const CString& name) {
+    m_exeName = name;
+    m_pszExeName = m_exeName.GetString();
+    if (m_appName.IsEmpty()) {
+        m_appName = name;
+        m_pszAppName = m_appName.GetString();
+    }
+}
+
 CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
 }
@@ -114,6 +123,14 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
     qv::ChooseHost();
+    // Without a title of its own the program is called by its executable's name, as Windows
+    // names it (message boxes carry it as their title).
+    if (argc > 0 && argv[0]) {
+        CString exe = CString::FromUtf8(argv[0]);
+        exe = exe.Mid(exe.ReverseFind(u'/') + 1);
+        if (exe.Right(4).CompareNoCase(u".exe") == 0) exe = exe.Left(exe.GetLength() - 4);
+        app->SetExecutableName(exe);
+    }
     CString line;
     for (int i = 1; i < argc; ++i) {
         CString arg = CString::FromUtf8(argv[i]);

@@ -41,9 +41,13 @@ public:
 
     // Set by AfxWinMain: the command line after the program name, as Windows passes it.
     void SetCommandLine(const CString& line);
+    // Set by AfxWinMain: the executable's name without folder and extension; it is also the
+    // application's name when the program gave none.
+    void SetExecutableName(const CString& name);
 
 private:
     CString m_appName;
+    CString m_exeName;
     CString m_cmdLine;
 };
 

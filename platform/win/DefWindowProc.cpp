@@ -45,10 +45,11 @@ struct NcLayout {
 
 NcLayout Layout(const Window* w, int cx, int cy) {
     NcLayout l;
-    int f = FrameWidth(w->style, w->exStyle);
+    const bool desktopFrame = !w->parent && HasCaption(w->style) && GetHost().DesktopFramesWindows();
+    int f = desktopFrame ? 0 : FrameWidth(w->style, w->exStyle);
     l.frameInner = CRect(f, f, cx - f, cy - f);
     CRect r = l.frameInner;
-    if (HasCaption(w->style)) {
+    if (HasCaption(w->style) && !desktopFrame) {
         l.caption = CRect(r.left, r.top, r.right, r.top + kCaptionHeight);
         r.top += kCaptionHeight + 1;
     }

@@ -81,6 +81,11 @@ public:
 
     // A top-level window changed (shown, hidden, painted, moved); a live host shows it again.
     virtual void TopLevelChanged(HWND hwnd) {}
+
+    // True when a desktop draws the frame and caption of top-level windows with a caption: such
+    // a window is then all client area, and its rectangle is what the desktop frames, so that a
+    // place read from it and given back lands where it was.
+    virtual bool DesktopFramesWindows() const { return false; }
 };
 
 // The host of this process: the default host (the headless host, which registers itself at start-up)

@@ -258,6 +258,23 @@ BOOL GetWindowRect(HWND h, RECT* rect) {
     return TRUE;
 }
 
+BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* placement) {
+    Window* w = WM().Find(h);
+    if (!w || !placement) return FALSE;
+    placement->flags = 0;
+    placement->showCmd = (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    CRect normal = w->rect;
+    if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && !w->restoreRect.IsRectEmpty()) normal = w->restoreRect;
+    if (w->parent) {
+        CPoint o = WM().ClientOriginOnScreen(w->parent);
+        normal.OffsetRect(o);
+    }
+    placement->rcNormalPosition = normal;
+    placement->ptMinPosition = POINT{-1, -1};
+    placement->ptMaxPosition = POINT{-1, -1};
+    return TRUE;
+}
+
 BOOL GetClientRect(HWND h, RECT* rect) {
     Window* w = WM().Find(h);
     if (!w || !rect) return FALSE;

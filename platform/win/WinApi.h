@@ -24,6 +24,17 @@ BOOL IsWindowVisible(HWND hWnd);
 BOOL IsWindowEnabled(HWND hWnd);
 BOOL IsIconic(HWND hWnd);
 BOOL IsZoomed(HWND hWnd);
+// Where a window is and where it goes back to: a maximised or minimised top-level window keeps
+// its normal rectangle (screen coordinates) beside its state.
+struct WINDOWPLACEMENT {
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = 0;
+    POINT ptMinPosition{};
+    POINT ptMaxPosition{};
+    RECT rcNormalPosition{};
+};
+BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* placement);
 BOOL ShowWindow(HWND hWnd, int cmd);
 BOOL EnableWindow(HWND hWnd, BOOL enable);
 BOOL MoveWindow(HWND hWnd, int x, int y, int cx, int cy, BOOL repaint);

@@ -2,6 +2,8 @@
 // program that links the window layer links this file: the library's link options name the anchor
 // below, so the linker never leaves it out of a static link.
 #include "platform/gdi/GdiInternal.h"
+#include "platform/sys/Shell.h"
+#include "platform/win/CWinApp.h"
 #include "platform/win/WinApi.h"
 
 extern "C" {
@@ -12,8 +14,16 @@ namespace qv {
 
 namespace {
 
+// The desktop could not open a document: the user hears it from the program, as from a shell.
+void TellShellFailure(const CString& text) {
+    ::MessageBox(::GetActiveWindow(), text, AfxGetAppName(), MB_OK | MB_ICONWARNING);
+}
+
 struct WinStart {
-    WinStart() { SetSystemMetricsSource(&::GetSystemMetrics); }
+    WinStart() {
+        SetSystemMetricsSource(&::GetSystemMetrics);
+        SetShellFailureNotifier(&TellShellFailure);
+    }
 };
 
 const WinStart start;

@@ -57,6 +57,32 @@ TEST_F(WindowPlacementTest, WithoutSizeOnlyThePlaceIsWrittenAndRestored) {
     EXPECT_EQ(CRect(100, 80, 350, 230), Rect());
 }
 
+TEST_F(WindowPlacementTest, AMaximisedWindowKeepsItsNormalPlaceAndComesBackMaximised) {
+    m_wnd.ShowWindow(SW_MAXIMIZE);
+    ASSERT_TRUE(m_wnd.IsZoomed());
+    ASSERT_TRUE(CIniFile::SaveWindowPlacement(&m_wnd, File(), TRUE, u""));
+    EXPECT_EQ(100, CIniFile::GetInt(u"主窗口", u"X", -1, File()));
+    EXPECT_EQ(80, CIniFile::GetInt(u"主窗口", u"Y", -1, File()));
+    EXPECT_EQ(400, CIniFile::GetInt(u"主窗口", u"CX", -1, File()));
+    EXPECT_EQ(300, CIniFile::GetInt(u"主窗口", u"CY", -1, File()));
+    EXPECT_EQ(1, CIniFile::GetInt(u"主窗口", u"Maximized", -1, File()));
+
+    m_wnd.ShowWindow(SW_RESTORE);
+    m_wnd.MoveWindow(10, 10, 300, 200);
+    ASSERT_TRUE(CIniFile::RestoreWindowPlacement(&m_wnd, File(), TRUE, u""));
+    EXPECT_TRUE(m_wnd.IsZoomed());
+    m_wnd.ShowWindow(SW_RESTORE);
+    EXPECT_EQ(CRect(100, 80, 500, 380), Rect());
+
+    // Saved again while normal: the state goes with it.
+    ASSERT_TRUE(CIniFile::SaveWindowPlacement(&m_wnd, File(), TRUE, u""));
+    EXPECT_EQ(0, CIniFile::GetInt(u"主窗口", u"Maximized", -1, File()));
+    m_wnd.MoveWindow(10, 10, 300, 200);
+    ASSERT_TRUE(CIniFile::RestoreWindowPlacement(&m_wnd, File(), TRUE, u""));
+    EXPECT_FALSE(m_wnd.IsZoomed());
+    EXPECT_EQ(CRect(100, 80, 500, 380), Rect());
+}
+
 TEST_F(WindowPlacementTest, NothingStored) {
     // All values read 0: with size nothing moves; without size the window goes to (0, 0).
     EXPECT_TRUE(CIniFile::RestoreWindowPlacement(&m_wnd, File(), TRUE, u""));

@@ -53,6 +53,19 @@ TEST_F(ToolTipTest, WindowToolShowsAfterTheInitialDelayAndPops) {
     EXPECT_FALSE(Shown());
 }
 
+TEST_F(ToolTipTest, ATipIsPaintedWhenShownAndGoesWithItsToolsWindow) {
+    CWnd* button = CWnd::FromHandle(parent.Add(u"Button", u"外形图", BS_PUSHBUTTON, CRect(10, 10, 90, 34), 81));
+    ASSERT_TRUE(tip.AddTool(button, u"QVB1-63 外形图"));
+    user.Hover(button->m_hWnd, CPoint(20, 10), 600);
+    ASSERT_TRUE(Shown());
+    // Its picture is there the moment it shows, with nothing left to paint.
+    EXPECT_FALSE(::GetUpdateRect(tip.m_hWnd, nullptr, FALSE));
+    // The page under it is hidden for another: the tip goes too, long before it would pop.
+    button->ShowWindow(SW_HIDE);
+    Host().AdvanceClock(150);
+    EXPECT_FALSE(Shown());
+}
+
 TEST_F(ToolTipTest, RectangleToolAsksItsWindowForTheText) {
     std::vector<UINT_PTR> asked;
     parent.onNotify = [&](NMHDR* hdr) {

@@ -104,6 +104,34 @@ TEST_F(TreeViewTest, ScrollsToShowTheSelection) {
     EXPECT_NE(tree.GetFirstVisibleItem(), root);
 }
 
+TEST_F(TreeViewTest, ItemsWiderThanThePaneScrollSidewaysUnlessTheStyleSaysNo) {
+    EXPECT_FALSE(tree.GetStyle() & WS_HSCROLL);
+    HTREEITEM wide = tree.InsertItem(u"夸维林低压电器选型手册 2024 年版 完整目录与技术参数", 0, 0);
+    qv::PumpMessages();
+    ASSERT_TRUE(tree.GetStyle() & WS_HSCROLL);
+    CRect before, after;
+    ASSERT_TRUE(tree.GetItemRect(wide, &before, TRUE));
+    tree.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+    ASSERT_TRUE(tree.GetItemRect(wide, &after, TRUE));
+    EXPECT_EQ(before.left - 8, after.left);
+    tree.SendMessage(WM_HSCROLL, SB_RIGHT);
+    ASSERT_TRUE(tree.GetItemRect(wide, &after, TRUE));
+    CRect client;
+    tree.GetClientRect(&client);
+    EXPECT_LE(after.right, client.right + 1);   // the end of the text comes into view
+    EXPECT_GT(after.right, client.right - 10);
+
+    CTreeCtrl narrow;
+    ASSERT_TRUE(narrow.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_NOHSCROLL, CRect(210, 5, 310, 205), &parent, 3002));
+    narrow.InsertItem(u"夸维林低压电器选型手册 2024 年版 完整目录与技术参数", 0, 0);
+    qv::PumpMessages();
+    EXPECT_FALSE(narrow.GetStyle() & WS_HSCROLL);
+    narrow.DestroyWindow();
+    tree.DeleteItem(wide);
+    qv::PumpMessages();
+    EXPECT_FALSE(tree.GetStyle() & WS_HSCROLL);
+}
+
 TEST_F(TreeViewTest, SelectedStateBitDoesNotMoveTheSelection) {
     // Setting the bit highlights; selecting the item afterwards is still a change the parent hears.
     tree.SetItemState(root, TVIS_SELECTED, TVIS_SELECTED);

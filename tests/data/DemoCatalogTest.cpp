@@ -57,6 +57,21 @@ TEST_F(DemoCatalogTest, EveryNodeTypeAndControlKind) {
     EXPECT_EQ(Values(u"select Style from Control where ClassName = 'RadioButton' and Style = 'WS_GROUP'").GetSize(), 1);
 }
 
+TEST_F(DemoCatalogTest, EveryRootOfTheNavigationTreeHasATypeTheDispatcherKnows) {
+    // The tree shows every node without a parent (ParentId 0 or -1) as a root; a type without an
+    // entry (negative, 21, above 23) would answer the user's first click with an error.
+    const CStringArray rows = Values(u"select Type from Folder where ParentId <= 0");
+    ASSERT_GE(rows.GetSize(), 4);
+    for (const CString& t : rows) {
+        const int type = std::stoi(t.ToUtf8());
+        EXPECT_TRUE(type >= 0 && type <= 23 && type != 21) << t.ToUtf8();
+    }
+    const CStringArray first = Values(u"select Type,Link from Folder where ID = 901");
+    ASSERT_EQ(2, first.GetSize());
+    EXPECT_EQ(CString(u"3"), first[0]);   // its own document page
+    EXPECT_EQ(CString(u"901"), first[1]);
+}
+
 TEST_F(DemoCatalogTest, NamesDecodeAndValuesComeInOrder) {
     CUIIValueTable cstics;
     ASSERT_GT(db.Query(u"SELECT characteristicId, characteristicName,multiValued,ReadOnly FROM characteristic WHERE offerItemId = 1001 and Visable <> 0 ORDER BY characteristicOrder", cstics), 0);

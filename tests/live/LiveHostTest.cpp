@@ -266,6 +266,57 @@ TEST_F(LiveHostTest, TheWebBrowserControlShowsItsPageInAWebKitViewAndReadsItsBod
     browser.DestroyWindow();
 }
 
+struct BoxSeen {
+    std::string title;
+    GdkWindowTypeHint hint = GDK_WINDOW_TYPE_HINT_NORMAL;
+    bool transientForOwner = false;
+    bool minOrMax = true;
+    CPoint centre;
+};
+
+TEST_F(LiveHostTest, AMessageBoxIsADialogOfItsOwnerWithTheTitleCentredOnIt) {
+    std::string id = ShowProbe(u"QvLiveBoxOwner");
+    ASSERT_FALSE(id.empty());
+    static BoxSeen seen;
+    static HWND owner;
+    static qv::LiveHost* host;
+    seen = BoxSeen();
+    owner = m_wnd.m_hWnd;
+    host = m_host;
+    // While the box runs its own loop, a timer of the desktop's loop looks at it and answers.
+    g_timeout_add(100, [](gpointer) -> gboolean {
+        for (qv::Window* t : qv::WindowManager::Get().TopLevelWindowsRef()) {
+            if (t->owner == nullptr || !(t->style & WS_VISIBLE)) continue;
+            qv::NativeWindow* n = host->NativeOf(t->handle);
+            GdkWindow* gw = n ? gtk_widget_get_window(n->Widget()) : nullptr;
+            if (!gw || !gdk_window_is_viewable(gw)) return G_SOURCE_CONTINUE;
+            GtkWindow* win = GTK_WINDOW(n->Widget());
+            seen.title = gtk_window_get_title(win) ? gtk_window_get_title(win) : "";
+            seen.hint = gtk_window_get_type_hint(win);
+            qv::NativeWindow* o = host->NativeOf(owner);
+            seen.transientForOwner = o && gtk_window_get_transient_for(win) == GTK_WINDOW(o->Widget());
+            GdkWMDecoration decorations{};
+            seen.minOrMax = !gdk_window_get_decorations(gw, &decorations) ||
+                            (decorations & (GDK_DECOR_MINIMIZE | GDK_DECOR_MAXIMIZE | GDK_DECOR_ALL)) != 0;
+            CRect r;
+            ::GetWindowRect(t->handle, &r);
+            seen.centre = r.CenterPoint();
+            ::PostMessage(t->handle, WM_COMMAND, IDOK, 0);
+            return G_SOURCE_REMOVE;
+        }
+        return G_SOURCE_CONTINUE;
+    }, nullptr);
+    EXPECT_EQ(IDOK, ::MessageBox(m_wnd.m_hWnd, u"无法打开文件", u"QuarvelinExe", MB_OK | MB_ICONWARNING));
+    EXPECT_EQ("QuarvelinExe", seen.title);
+    EXPECT_EQ(GDK_WINDOW_TYPE_HINT_DIALOG, seen.hint);
+    EXPECT_TRUE(seen.transientForOwner);
+    EXPECT_FALSE(seen.minOrMax);
+    CRect ownerRect;
+    m_wnd.GetWindowRect(&ownerRect);
+    EXPECT_NEAR(ownerRect.CenterPoint().x, seen.centre.x, 2);
+    EXPECT_NEAR(ownerRect.CenterPoint().y, seen.centre.y, 2);
+}
+
 TEST(HostChoiceTest, TheOverrideKeepsTheProcessHeadless) {
     const char* was = std::getenv("DISPLAY");
     std::string display = was ? was : "";

@@ -3,15 +3,24 @@
 //                                    (WM_DELETE_WINDOW), which xdotool cannot do without a desktop
 //   qv-xtool shot <out.png> [x y w h] the screen (or a part of it) as PNG
 //   qv-xtool pixel <x> <y>           the colour at a screen point, as RRGGBB
+//   qv-xtool maximize <window-id> 1|0  asks the desktop to maximise the window or give back its
+//                                    normal size, as its frame's button does (_NET_WM_STATE)
+//   qv-xtool maximized <window-id>   prints 1 when the desktop has the window maximised, else 0
+//   qv-xtool geometry <window-id>    the window's content on the screen: "X,Y WxH" (xdotool's
+//                                    getwindowgeometry counts a desktop's frame into the place)
+//   qv-xtool wm                      waits (bounded) until a window manager runs; fails without one
 //   qv-xtool changed <a.png> <b.png> <x> <y> <w> <h>
 //                                    how many pixels of the rectangle differ between two shots
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 #include <gdk/gdk.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,6 +35,65 @@ int Close(Display* d, Window w) {
     XSendEvent(d, w, False, NoEventMask, &e);
     XSync(d, False);
     return 0;
+}
+
+int Maximize(Display* d, Window w, bool on) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 1;  // a normal application's request
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+    return 0;
+}
+
+// Atoms of a window's (or the root's) property of type ATOM or WINDOW.
+std::vector<unsigned long> Property(Display* d, Window w, const char* name, Atom wanted) {
+    std::vector<unsigned long> out;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 64, False, wanted, &type, &format, &count, &after,
+                           &data) == Success && data && format == 32) {
+        const unsigned long* v = reinterpret_cast<const unsigned long*>(data);
+        out.assign(v, v + count);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+int Maximized(Display* d, Window w) {
+    const auto state = Property(d, w, "_NET_WM_STATE", XA_ATOM);
+    const Atom v = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom h = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    const bool max = std::find(state.begin(), state.end(), v) != state.end() &&
+                     std::find(state.begin(), state.end(), h) != state.end();
+    std::printf("%d\n", max ? 1 : 0);
+    return 0;
+}
+
+int Geometry(Display* d, Window w) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a)) return 1;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    std::printf("%d,%d %dx%d\n", x, y, a.width, a.height);
+    return 0;
+}
+
+int WaitForWindowManager(Display* d) {
+    for (int i = 0; i < 200; ++i) {
+        if (!Property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) return 0;
+        usleep(50000);
+    }
+    return 1;
 }
 
 GdkPixbuf* WholeScreen() {
@@ -57,9 +125,21 @@ int Changed(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
+    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "wm") != 0)) {
         std::fprintf(stderr, "usage: qv-xtool close <id> | shot <out.png> | pixel <x> <y>\n");
         return 2;
+    }
+    if (std::strcmp(argv[1], "maximize") == 0 || std::strcmp(argv[1], "maximized") == 0 ||
+        std::strcmp(argv[1], "wm") == 0 || std::strcmp(argv[1], "geometry") == 0) {
+        Display* d = XOpenDisplay(nullptr);
+        if (!d) return 1;
+        int rc = 2;
+        if (argv[1][0] == 'w') rc = WaitForWindowManager(d);
+        else if (argv[1][0] == 'g') rc = Geometry(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+        else if (std::strcmp(argv[1], "maximized") == 0) rc = Maximized(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+        else if (argc >= 4) rc = Maximize(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]) != 0);
+        XCloseDisplay(d);
+        return rc;
     }
     if (std::strcmp(argv[1], "close") == 0) {
         Display* d = XOpenDisplay(nullptr);

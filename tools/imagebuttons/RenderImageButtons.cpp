@@ -14,6 +14,7 @@
 #include "ui/CGdipButton.h"
 #include "ui/CGdipButtonEx.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -101,6 +102,19 @@ int main(int argc, char** argv) {
     pic->m_strPath = product;
     pic->Create(IDD_DLG_PIC, &panel);
     pic->SetWindowText(u"产品图片");
+    {
+        // The viewer stretches the picture over its window; a user sizes the window to the
+        // picture, and so does the picture here, so that it is not shown distorted.
+        Gdiplus::Image picture(product.GetString());
+        CRect window, client;
+        pic->GetWindowRect(&window);
+        pic->GetClientRect(&client);
+        if (picture.GetWidth() > 0 && picture.GetHeight() > 0 && client.Height() > 0) {
+            const int cy = std::max(static_cast<int>(client.Height()), 300);
+            const int cx = static_cast<int>(cy * static_cast<double>(picture.GetWidth()) / picture.GetHeight() + 0.5);
+            pic->MoveWindow(window.left, window.top, cx + window.Width() - client.Width(), cy + window.Height() - client.Height());
+        }
+    }
     pic->ShowWindow(SW_SHOW);
     pic->UpdateWindow();
     ok = Save(pic, out / "popup-picture.png") && ok;
@@ -110,6 +124,12 @@ int main(int argc, char** argv) {
     pdf->m_strPath = g_strAppDir + u"Doc\\\\安装说明.pdf";
     pdf->Create(IDD_DLG_PDF, &panel);
     pdf->SetWindowText(u"安装说明");
+    {
+        // Large enough for the page's text to be read, as a user opening a document makes it.
+        CRect window;
+        pdf->GetWindowRect(&window);
+        pdf->MoveWindow(window.left, 0, 620, 760);
+    }
     pdf->ShowWindow(SW_SHOW);
     pdf->UpdateWindow();
     ok = Save(pdf, out / "popup-pdf.png") && ok;

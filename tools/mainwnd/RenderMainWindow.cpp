@@ -23,10 +23,14 @@ bool Render(bool tree, const std::string& path) {
     if (!dlg.Create(CDlgMain::IDD, nullptr)) return false;
     dlg.SetWindowPos(nullptr, 20, 20, 900, 620, SWP_NOZORDER);
     if (tree) {
-        // Open the first root node's children, as a user would.
+        // Open the first root node that has children, and its first child, as a user would.
         CTreeCtrl& t = dlg.GetTree();
-        t.Expand(t.GetRootItem(), TVE_EXPAND);
-        t.SelectItem(t.GetChildItem(t.GetRootItem()));
+        HTREEITEM root = t.GetRootItem();
+        while (root && !t.ItemHasChildren(root)) root = t.GetNextSiblingItem(root);
+        if (root) {
+            t.Expand(root, TVE_EXPAND);
+            t.SelectItem(t.GetChildItem(root));
+        }
     }
     qv::Headless().AdvanceClock(3000);
     qv::PumpMessages();

@@ -36,6 +36,7 @@ public:
     CRect ScreenRect() override;
     CRect WorkArea() override;
     void TopLevelChanged(HWND hwnd) override;
+    bool DesktopFramesWindows() const override { return true; }
 
     // The native window showing a top-level window, if it is shown.
     NativeWindow* NativeOf(HWND topLevel);

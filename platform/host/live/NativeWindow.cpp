@@ -1,6 +1,7 @@
 #include "platform/host/live/NativeWindow.h"
 
 #include "platform/gdi/ImageLoad.h"
+#include "platform/host/live/DesktopState.h"
 #include "platform/host/live/KeyMap.h"
 #include "platform/host/live/LiveHost.h"
 #include "platform/win/WinApi.h"
@@ -32,6 +33,22 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
     int x = event->x, y = event->y;
     if (GdkWindow* gw = gtk_widget_get_window(widget)) gdk_window_get_origin(gw, &x, &y);
     Self(data)->Moved(x, y, event->width, event->height);
+    return FALSE;
+}
+
+gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    if (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) Self(data)->StateChanged();
+    return FALSE;
+}
+
+gboolean OnProperty(GtkWidget*, GdkEventProperty* event, gpointer data) {
+    static GdkAtom extents = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
+    if (event->atom == extents) Self(data)->FrameChanged();
+    return FALSE;
+}
+
+gboolean OnMap(GtkWidget*, GdkEvent*, gpointer data) {
+    Self(data)->FrameChanged();
     return FALSE;
 }
 
@@ -113,6 +130,29 @@ NativeWindow::NativeWindow(LiveHost& host, HWND hwnd) : m_host(host), m_hwnd(hwn
     if (w && w->owner)
         if (NativeWindow* owner = host.NativeOf(w->owner->handle))
             gtk_window_set_transient_for(win, GTK_WINDOW(owner->Widget()));
+    if (m_decorated) {
+        // The desktop's frame offers what the window's styles offer: a message box or a dialog
+        // without minimise and maximise boxes gets none, a window without a sizing frame no sizing.
+        gtk_widget_realize(m_window);
+        if (GdkWindow* gw = gtk_widget_get_window(m_window)) {
+            int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+            int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+            if (style & WS_THICKFRAME) {
+                functions |= GDK_FUNC_RESIZE;
+                decorations |= GDK_DECOR_RESIZEH;
+            }
+            if (style & WS_MINIMIZEBOX) {
+                functions |= GDK_FUNC_MINIMIZE;
+                decorations |= GDK_DECOR_MINIMIZE;
+            }
+            if (style & WS_MAXIMIZEBOX) {
+                functions |= GDK_FUNC_MAXIMIZE;
+                decorations |= GDK_DECOR_MAXIMIZE;
+            }
+            gdk_window_set_functions(gw, static_cast<GdkWMFunction>(functions));
+            gdk_window_set_decorations(gw, static_cast<GdkWMDecoration>(decorations));
+        }
+    }
     if (exStyle & WS_EX_TOPMOST) gtk_window_set_keep_above(win, TRUE);
     if (exStyle & WS_EX_NOACTIVATE) gtk_window_set_accept_focus(win, FALSE);
 
@@ -134,6 +174,10 @@ NativeWindow::NativeWindow(LiveHost& host, HWND hwnd) : m_host(host), m_hwnd(hwn
     g_signal_connect(m_canvas, "leave-notify-event", G_CALLBACK(OnLeave), this);
     g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
     g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
+    g_signal_connect(m_window, "window-state-event", G_CALLBACK(OnWindowState), this);
+    gtk_widget_add_events(m_window, GDK_PROPERTY_CHANGE_MASK | GDK_STRUCTURE_MASK);
+    g_signal_connect(m_window, "property-notify-event", G_CALLBACK(OnProperty), this);
+    g_signal_connect(m_window, "map-event", G_CALLBACK(OnMap), this);
     g_signal_connect(m_window, "focus-in-event", G_CALLBACK(OnFocusIn), this);
     g_signal_connect(m_window, "focus-out-event", G_CALLBACK(OnFocusOut), this);
     g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
@@ -163,15 +207,49 @@ void NativeWindow::Sync() {
         m_title = w->text;
         gtk_window_set_title(win, m_title.ToUtf8().c_str());
     }
-    if (w->rect != m_applied) {
-        const CSize content = m_decorated ? CSize(w->client.Width(), w->client.Height()) : w->rect.Size();
-        ApplyLimits();
-        gtk_window_resize(win, std::max(1, content.cx), std::max(1, content.cy));
-        if (w->rect.TopLeft() != m_applied.TopLeft() || !m_shown) gtk_window_move(win, w->rect.left, w->rect.top);
+    const bool maximized = m_decorated && (w->style & WS_MAXIMIZE) != 0;
+    if (maximized) {
+        // The desktop sizes a maximised window; its normal place is what it gives back later.
+        if (!m_shown) {
+            CRect normal = w->restoreRect.IsRectEmpty() ? w->rect : w->restoreRect;
+            ApplyLimits();
+            gtk_window_resize(win, std::max(1, normal.Width() - (w->rect.Width() - w->client.Width())),
+                              std::max(1, normal.Height() - (w->rect.Height() - w->client.Height())));
+            gtk_window_move(win, normal.left + w->client.left, normal.top + w->client.top);
+            m_normal = normal;
+        }
+        if (!m_maximized) gtk_window_maximize(win);
+        m_maximized = true;
         m_applied = w->rect;
+    } else {
+        if (m_maximized) {
+            gtk_window_unmaximize(win);
+            m_maximized = false;
+        }
+        if (w->rect != m_applied) {
+            const CSize content = m_decorated ? CSize(w->client.Width(), w->client.Height()) : w->rect.Size();
+            ApplyLimits();
+            gtk_window_resize(win, std::max(1, content.cx), std::max(1, content.cy));
+            if (w->rect.TopLeft() != m_applied.TopLeft() || !m_shown) {
+                const CPoint at = m_decorated ? w->rect.TopLeft() + w->client.TopLeft() : w->rect.TopLeft();
+                if (m_decorated) {
+                    // The program places the content; the desktop places its frame around it.
+                    m_wantOrigin = at;
+                    m_placing = true;
+                    PlaceFrame();
+                } else {
+                    gtk_window_move(win, at.x, at.y);
+                }
+            }
+            m_applied = w->rect;
+            m_normal = w->rect;
+        }
     }
     ApplyIcon();
     if (!m_shown) {
+        // Painted before the desktop shows it: a window shown before its first WM_PAINT (a popup
+        // list, a tip) would otherwise appear black for a moment.
+        WM().UpdateTree(m_hwnd);
         m_shown = true;
         gtk_widget_show_all(m_window);
     }
@@ -258,13 +336,71 @@ void NativeWindow::Moved(int x, int y, int width, int height) {
     CSize frame = m_decorated ? CSize(w->rect.Width() - w->client.Width(), w->rect.Height() - w->client.Height())
                               : CSize(0, 0);
     CRect now(CPoint(x - offset.x, y - offset.y), CSize(width + frame.cx, height + frame.cy));
+    if (m_decorated) TakeMaximized(DesktopMaximized());
+    if (m_placing && !m_maximized) {
+        // Until the desktop has framed the window where the program put it, the places it
+        // reports on the way are not the user's doing.
+        if (CPoint(x, y) != m_wantOrigin) now.MoveToXY(w->rect.left, w->rect.top);
+        else if (m_framed) m_placing = false;
+    }
+    if (!(w = WM().FindLive(m_hwnd))) return;
     if (now == w->rect) return;
     m_applied = now;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (now.Size() == w->rect.Size()) flags |= SWP_NOSIZE;
     if (now.TopLeft() == w->rect.TopLeft()) flags |= SWP_NOMOVE;
     WM().SetWindowPos(m_hwnd, nullptr, now.left, now.top, now.Width(), now.Height(), flags);
-    m_applied = WM().FindLive(m_hwnd) ? WM().FindLive(m_hwnd)->rect : now;
+    w = WM().FindLive(m_hwnd);
+    m_applied = w ? w->rect : now;
+    if (w && !(w->style & WS_MAXIMIZE)) m_normal = m_applied;
+}
+
+void NativeWindow::PlaceFrame() {
+    // A position given to the desktop names the top-left corner of its frame; the frame's size is
+    // known once the desktop has taken the window, and the window is placed again then.
+    int left = 0, right = 0, top = 0, bottom = 0;
+    m_framed = DesktopFrameExtents(gtk_widget_get_window(m_window), &left, &right, &top, &bottom);
+    gtk_window_move(GTK_WINDOW(m_window), m_wantOrigin.x - left, m_wantOrigin.y - top);
+    // Once mapped, GTK may hold a move back that it believes done; the desktop is asked directly.
+    if (GdkWindow* gw = gtk_widget_get_window(m_window))
+        if (gdk_window_is_visible(gw)) gdk_window_move(gw, m_wantOrigin.x - left, m_wantOrigin.y - top);
+}
+
+void NativeWindow::FrameChanged() {
+    if (!m_decorated) return;
+    const bool known = m_framed;
+    if (m_placing && !m_maximized) PlaceFrame();
+    else if (!known) {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        m_framed = DesktopFrameExtents(gtk_widget_get_window(m_window), &left, &right, &top, &bottom);
+    }
+}
+
+void NativeWindow::StateChanged() {
+    if (!m_decorated || !m_shown) return;
+    TakeMaximized(DesktopMaximized());
+}
+
+bool NativeWindow::DesktopMaximized() const { return IsMaximizedOnDesktop(gtk_widget_get_window(m_window)); }
+
+void NativeWindow::TakeMaximized(bool maximized) {
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w || maximized == m_maximized) return;
+    m_maximized = maximized;
+    if (maximized) {
+        // As on Windows, the window remembers where it was before, for placement and restoring.
+        if (!(w->style & WS_MAXIMIZE)) w->restoreRect = m_normal.IsRectEmpty() ? w->rect : m_normal;
+        w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+    } else {
+        w->style &= ~WS_MAXIMIZE;
+        // Back to the normal place the window keeps, which the desktop may not know (a window
+        // shown maximised at start-up never had it on screen).
+        if (!w->restoreRect.IsRectEmpty()) {
+            m_wantOrigin = w->restoreRect.TopLeft() + w->client.TopLeft();
+            m_placing = true;
+            PlaceFrame();
+        }
+    }
 }
 
 void NativeWindow::Close() {

@@ -41,6 +41,10 @@ public:
     // Event handlers (GTK signals land here).
     void Draw(_cairo* cr);
     void Moved(int x, int y, int width, int height);
+    // The desktop maximised the window or gave it its normal size back.
+    void StateChanged();
+    // The desktop mapped the window or told the size of its frame.
+    void FrameChanged();
     void Close();
     void FocusIn();
     void FocusOut();
@@ -51,6 +55,14 @@ public:
 private:
     void ApplyLimits();
     void ApplyIcon();
+    // Whether the desktop has the window maximised, as the X server knows it now (the state event
+    // may come after the new size does).
+    bool DesktopMaximized() const;
+    // Takes the desktop's maximised state into the window: the style, and the normal rectangle to
+    // go back to.
+    void TakeMaximized(bool maximized);
+    // Asks the desktop to put the frame so that the content lands on m_wantOrigin.
+    void PlaceFrame();
 
     LiveHost& m_host;
     HWND m_hwnd;
@@ -63,6 +75,12 @@ private:
     CString m_title;
     HICON m_icon = nullptr;
     bool m_shown = false;
+    bool m_maximized = false;          // as last asked of or heard from the desktop
+    CRect m_normal;
+    // A place the program gave, until the desktop shows the content there.
+    bool m_placing = false;
+    bool m_framed = false;             // the desktop told the frame's extents
+    CPoint m_wantOrigin;                    // the last rectangle the window had while not maximised
     bool m_resizable = false;
     CSize m_minClient;
     CSize m_maxClient;

@@ -1,6 +1,11 @@
 // Windows: handles, the tree, classes, geometry, creation and destruction order, focus and showing.
 #include "WinTestSupport.h"
 
+#include "platform/sys/Shell.h"
+#include "tests/support/TestSupport.h"
+
+#include <filesystem>
+
 namespace qvtest {
 namespace {
 
@@ -214,6 +219,42 @@ TEST_F(WindowTest, TheApplicationRunsUntilItsMainWindowCloses) {
     // The message box caption is the application's name.
     AfxMessageBox(u"提交成功!");
     EXPECT_EQ(CString(u"测试程序"), qv::Headless().MessageBoxes().back().caption);
+}
+
+TEST_F(WindowTest, ADocumentTheDesktopCannotOpenIsToldToTheUserByName) {
+    TempDir dir;
+    // The desktop's opener when no application is registered for the type: a message, status 3.
+    const auto script = dir / "opener";
+    WriteFile(script, "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ScopedVariable opener("QV_OPENER", script.string());
+    WriteFile(dir / "外形图.dwg", "AC1018");
+    const CString file = CString::FromUtf8((dir / "外形图.dwg").string());
+    const size_t before = qv::Headless().MessageBoxes().size();
+    EXPECT_EQ(SE_ERR_NOASSOC, reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, u"open", file, nullptr, nullptr, SW_SHOW)));
+    ASSERT_EQ(before + 1, qv::Headless().MessageBoxes().size());
+    EXPECT_EQ(u"<" + file + u">文件无法打开!", qv::Headless().MessageBoxes().back().text);
+
+    // An opener that takes the document says nothing more.
+    WriteFile(script, "#!/bin/sh\nexit 0\n");
+    EXPECT_GT(reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, u"open", file, nullptr, nullptr, SW_SHOW)), 32);
+    EXPECT_EQ(before + 1, qv::Headless().MessageBoxes().size());
+}
+
+class CUntitledApp : public CWinApp {
+public:
+    BOOL InitInstance() override { return FALSE; }
+};
+
+TEST_F(WindowTest, AnApplicationWithoutANameIsCalledByItsExecutable) {
+    CUntitledApp app;
+    char name[] = "/opt/quarvelin/QuarvelinExe";
+    char* argv[] = {name};
+    AfxWinMain(1, argv);
+    EXPECT_EQ(CString(u"QuarvelinExe"), CString(AfxGetAppName()));
+    EXPECT_EQ(CString(u"QuarvelinExe"), CString(app.m_pszExeName));
+    AfxMessageBox(u"无法打开文件");
+    EXPECT_EQ(CString(u"QuarvelinExe"), qv::Headless().MessageBoxes().back().caption);
 }
 
 }  // namespace

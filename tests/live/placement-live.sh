@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The main window's place across restarts under a real window manager (openbox): on a private X
+# server, the executable runs on a copy of the staged demo program directory again and again; each
+# time its window must come back where and as it was left (moved, at the top-left corner,
+# maximised), and the place written on close must stay the same from run to run.
+#   placement-live.sh <program-dir> <qv-xtool>
+set -euo pipefail
+PROGRAM_DIR=$1
+XTOOL=$2
+
+for tool in Xvfb xdotool openbox; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb=""
+wm=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$work/app.log"; exit 1; }
+
+mkdir -p "$work/program" "$work/runtime" "$work/config"
+cp -a "$PROGRAM_DIR"/. "$work/program/"
+chmod 700 "$work/runtime"
+ini="$work/program/Quarvelin.Ini"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+export QV_HOST=live XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+"$XTOOL" wm || fail "openbox did not start"
+
+id=""
+start() {
+  "$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
+  app=$!
+  id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
+  [ -n "$id" ] || fail "no window titled QuarvelinPelloric appeared"
+  sleep 1
+}
+# The client area's place and size as the X server has it, and whether the desktop maximised it.
+geometry() {
+  echo "$("$XTOOL" geometry "$id") max=$("$XTOOL" maximized "$id")"
+}
+stop() {
+  "$XTOOL" close "$id"
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end after its window was closed"
+  wait "$app" || fail "the program ended with status $?"
+  app=""
+}
+stored() {
+  sed -n '/^\[QuarvelinPelloric\]/,/^\[/p' "$ini" | grep -E '^(X|Y|CX|CY|Maximized)=' | tr -d '\r' | sort | tr '\n' ' '
+}
+# Three runs in a row that must find the window as the run before left it.
+three_runs() {
+  local what=$1 place=$2 saved=$3
+  for run in 1 2 3; do
+    start
+    [ "$(geometry)" = "$place" ] || fail "$what, run $run: the window came back at $(geometry), not $place"
+    stop
+    [ "$(stored)" = "$saved" ] || fail "$what, run $run: stored $(stored), before $saved"
+  done
+}
+
+# Moved by the user to a place of its own.
+start
+xdotool windowmove "$id" 101 120
+sleep 1
+moved=$(geometry)
+stop
+saved=$(stored)
+case "$saved" in *"Maximized=0"*) ;; *) fail "moved: stored $saved";; esac
+three_runs "moved" "$moved" "$saved"
+
+# Maximised by the desktop's button: the normal place is kept beside the state.
+start
+"$XTOOL" maximize "$id" 1
+for _ in $(seq 50); do [ "$("$XTOOL" maximized "$id")" = 1 ] && break; sleep 0.1; done
+sleep 1
+maximized=$(geometry)
+case "$maximized" in *"max=1") ;; *) fail "the desktop did not maximise the window: $maximized";; esac
+stop
+saved_max=$(stored)
+[ "$saved_max" = "${saved/Maximized=0/Maximized=1}" ] || fail "maximised: stored $saved_max, normal place was $saved"
+three_runs "maximised" "$maximized" "$saved_max"
+# Restored by the user: back to the normal place of the first runs.
+start
+"$XTOOL" maximize "$id" 0
+for _ in $(seq 50); do [ "$("$XTOOL" maximized "$id")" = 0 ] && break; sleep 0.1; done
+sleep 1
+[ "$(geometry)" = "$moved" ] || fail "restored from maximised to $(geometry), not $moved"
+stop
+[ "$(stored)" = "$saved" ] || fail "restored: stored $(stored), not $saved"
+
+# At the top-left corner of the screen, frame included.
+start
+xdotool windowmove "$id" 0 0
+sleep 1
+corner=$(geometry)
+stop
+saved_corner=$(stored)
+x=$(echo "$saved_corner" | sed -n 's/.*\bX=\(-\?[0-9]*\).*/\1/p')
+y=$(echo "$saved_corner" | sed -n 's/.*\bY=\(-\?[0-9]*\).*/\1/p')
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] || fail "top-left: stored a place off the screen: $saved_corner"
+three_runs "top-left" "$corner" "$saved_corner"
+echo "ok: moved $moved, maximised $maximized, top-left $corner; each three times the same"

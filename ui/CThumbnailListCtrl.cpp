@@ -15,6 +15,7 @@ constexpr COLORREF kCellColour = RGB(255, 255, 255);
 
 BEGIN_MESSAGE_MAP(CThumbnailListCtrl, CListCtrl)
     ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
     ON_WM_PAINT()
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
     ON_WM_ERASEBKGND()
@@ -91,10 +92,23 @@ BOOL CThumbnailListCtrl::OnToolTipText(UINT, NMHDR* nm, LRESULT* result) {
 // ---- hover ----
 
 void CThumbnailListCtrl::OnMouseMove(UINT flags, CPoint point) {
+    // Told when the pointer leaves the list, so the hover frame goes with it.
+    TRACKMOUSEEVENT tme{};
+    tme.cbSize = sizeof(tme);
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = m_hWnd;
+    ::TrackMouseEvent(&tme);
     int item = HitTest(point);
+    if (item < 0) PointerLeft();
     if (item >= 0) {
         SetFocus();
+        if (m_bPointerAway) {
+            m_bPointerAway = FALSE;
+            Invalidate();
+        }
+        m_bPointerSelecting = TRUE;
         SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_bPointerSelecting = FALSE;
         if (!m_bHoverArmed) {
             KillTimer(kHoverTimer);
             SetTimer(kHoverTimer, static_cast<UINT>(std::max(0, m_nHoverDelay)));
@@ -105,7 +119,20 @@ void CThumbnailListCtrl::OnMouseMove(UINT flags, CPoint point) {
     CListCtrl::OnMouseMove(flags, point);
 }
 
+void CThumbnailListCtrl::OnMouseLeave() {
+    PointerLeft();
+    CListCtrl::OnMouseLeave();
+}
+
+void CThumbnailListCtrl::PointerLeft() {
+    if (m_bPointerAway) return;
+    m_bPointerAway = TRUE;
+    Invalidate();
+}
+
 void CThumbnailListCtrl::OnItemChanged(NMHDR*, LRESULT* result) {
+    // A selection made by the keyboard or the program is shown framed wherever the pointer is.
+    if (!m_bPointerSelecting) m_bPointerAway = FALSE;
     // A new selection starts the delay afresh for the item it brings.
     KillTimer(kHoverTimer);
     m_bHoverArmed = FALSE;
@@ -156,7 +183,7 @@ void CThumbnailListCtrl::OnPaint() {
             CRect image(info.rcImage);
             int x = cell.left + (cell.Width() - image.Width()) / 2;
             int y = cell.top + (cell.Height() - image.Height()) / 2;
-            if (item.state & LVIS_SELECTED) {
+            if ((item.state & LVIS_SELECTED) && !m_bPointerAway) {
                 images->Draw(&dc, item.iImage, CPoint(x + 2, y + 2), ILD_TRANSPARENT);
                 if (m_bDrawFrames) {
                     CRect frame = cell;

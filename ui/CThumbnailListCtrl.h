@@ -27,6 +27,7 @@ protected:
     void PreSubclassWindow() override;
 
     afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnMouseLeave();
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnTimer(UINT_PTR id);
@@ -42,9 +43,13 @@ private:
     // The tooltip text for a point in client coordinates: the first selected item's text while
     // the point lies on that item's picture, else empty.
     CString ToolTipTextAt(CPoint point) const;
+    // The pointer has left the items or the list: the selection it brought loses its hover frame.
+    void PointerLeft();
 
     BOOL m_bDrawFrames = TRUE;
     BOOL m_bHoverArmed = FALSE;
+    BOOL m_bPointerAway = FALSE;       // the pointer left the item it selected
+    BOOL m_bPointerSelecting = FALSE;  // the selection changing is the pointer's doing
     CString m_strBackgroundPicture;
     int m_nHoverItem = -1;
     int m_nHoverDelay = 1500;

@@ -18,7 +18,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kMargin = 2;            // pixels between the border and the text, left and right
 constexpr int kDefaultLimit = 30000;  // characters the user may type, as the classic control allows
 
 bool IsWordChar(char16_t c) { return c > u' ' && c != u'\r' && c != u'\n'; }
@@ -82,6 +81,13 @@ private:
     int m_scrollX = 0;       // pixels hidden at the left
     int m_topLine = 0;       // first line shown
     int m_lineHeight = 16;
+    // Pixels between the border and the text. A field given a font takes the margins the font
+    // asks for (EC_USEFONTINFO), so the caret never sits on the first letter.
+    int m_leftMargin = 0;
+    int m_rightMargin = 0;
+    bool m_fontLeft = true;   // the left margin follows the font
+    bool m_fontRight = true;  // the right margin follows the font
+    void FontMargins(HDC dc);
     bool m_modified = false;
     bool m_focused = false;
     bool m_selecting = false;
@@ -102,8 +108,21 @@ CString Edit::Shown(int start, int end) const {
 CRect Edit::FormatRect(HWND h) const {
     CRect rc;
     GetClientRect(h, &rc);
-    rc.DeflateRect(kMargin, Multi() ? 1 : 0);
+    rc.left += m_leftMargin;
+    rc.right -= m_rightMargin;
+    if (Multi()) rc.DeflateRect(0, 1);
+    if (rc.right < rc.left) rc.right = rc.left;
     return rc;
+}
+
+void Edit::FontMargins(HDC dc) {
+    // Half the font's average character width each side, at least two pixels: about what the
+    // classic control gives a field whose font asks it to pick its margins.
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    const int margin = std::max(2, static_cast<int>(tm.tmAveCharWidth) / 2);
+    if (m_fontLeft) m_leftMargin = margin;
+    if (m_fontRight) m_rightMargin = margin;
 }
 
 int Edit::TextWidth(HDC dc, int start, int end) const {
@@ -121,6 +140,7 @@ void Edit::Layout(HWND h) {
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     m_lineHeight = tm.tmHeight > 0 ? tm.tmHeight : 16;
+    FontMargins(dc);
     int width = FormatRect(h).Width();
     bool wrap = Multi() && !(m_style & (ES_AUTOHSCROLL | WS_HSCROLL));
     int n = m_text.GetLength();
@@ -701,7 +721,30 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETRECT:
         if (lParam) *reinterpret_cast<RECT*>(lParam) = FormatRect(h);
         return 0;
-    case EM_SETMARGINS: return 0;
+    case EM_SETMARGINS: {
+        const WORD left = LOWORD(lParam), right = HIWORD(lParam);
+        if (wParam & EC_LEFTMARGIN) {
+            m_fontLeft = left == EC_USEFONTINFO;
+            if (!m_fontLeft) m_leftMargin = left;
+        }
+        if (wParam & EC_RIGHTMARGIN) {
+            m_fontRight = right == EC_USEFONTINFO;
+            if (!m_fontRight) m_rightMargin = right;
+        }
+        Layout(h);
+        ScrollToCaret(h);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
+    case EM_GETMARGINS: return MAKELONG(m_leftMargin, m_rightMargin);
+    case EM_POSFROMCHAR: {
+        // Where the character at the index starts; the caret stands in the column before it.
+        const int saved = m_caret;
+        m_caret = std::clamp(static_cast<int>(wParam), 0, m_text.GetLength());
+        const CPoint p = CaretPoint(h);
+        m_caret = saved;
+        return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    }
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(h); return 0;
     default: break;
@@ -719,6 +762,7 @@ void Edit::Paint(HWND h) {
     paint.FillBackground(paint.client());
     if (!enabled) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
     CRect fr = FormatRect(h);
+    const int saved = dc.SaveDC();
     dc.IntersectClipRect(&fr);
     dc.SetBkMode(TRANSPARENT);
     bool showSel = (m_focused || (m_style & ES_NOHIDESEL)) && SelMin() != SelMax();
@@ -753,9 +797,11 @@ void Edit::Paint(HWND h) {
         }
         if (b < line.end) dc.TextOut(xb, y, Shown(b, line.end));
     }
+    dc.RestoreDC(saved);
     if (m_focused && SelMin() == SelMax()) {
         CPoint p = CaretPoint(h);
-        dc.FillSolidRect(p.x, p.y, 1, m_lineHeight, GetSysColor(COLOR_WINDOWTEXT));
+        // In the gap before the character, not over its first column.
+        dc.FillSolidRect(p.x - 1, p.y, 1, m_lineHeight, GetSysColor(COLOR_WINDOWTEXT));
     }
 }
 

@@ -195,3 +195,66 @@ TEST_F(EditTest, MultiLineTextWrapsAtTheWidthAndKeepsItsLineEnds) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The first and last client columns holding the text colour, -1 when none.
+std::pair<int, int> InkColumns(HWND h) {
+    qv::WindowImage image(h);
+    CRect client;
+    ::GetClientRect(h, &client);
+    int first = -1, last = -1;
+    for (int x = 0; x < client.Width(); ++x)
+        for (int y = 0; y < client.Height(); ++y)
+            if (image.ClientPixel(x, y) == GetSysColor(COLOR_WINDOWTEXT)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(EditTest, TextKeepsTheFontsMarginsAndTheCaretStandsBeforeItsCharacter) {
+    CFont font;
+    font.CreatePointFont(90, u"宋体");
+    for (DWORD style : {DWORD(ES_AUTOHSCROLL), DWORD(ES_MULTILINE | ES_AUTOVSCROLL)}) {
+        SCOPED_TRACE(style);
+        HWND e = parent.Add(u"Edit", u"", style | WS_TABSTOP, CRect(10, 10, 210, 40), 63);
+        ::SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
+        // A 9-point SimSun field: three pixels each side, as the font's half average width.
+        const LRESULT margins = ::SendMessage(e, EM_GETMARGINS, 0, 0);
+        EXPECT_EQ(3, LOWORD(margins));
+        EXPECT_EQ(3, HIWORD(margins));
+        CRect format;
+        ::SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(3, format.left);
+
+        user.Click(e);
+        ASSERT_EQ(e, ::GetFocus());
+        // Empty and focused: the caret is all there is, inside the margin, off the border.
+        auto [caret, caretEnd] = InkColumns(e);
+        EXPECT_EQ(2, caret);
+        EXPECT_EQ(caret, caretEnd);
+
+        user.Type(u"HMI 面板");
+        ::SendMessage(e, EM_SETSEL, 0, 0);
+        // The caret stands in the column before the character's position, for the first
+        // character and the end alike, and the first letter starts after it.
+        const int start = GET_X_LPARAM(::SendMessage(e, EM_POSFROMCHAR, 0, 0));
+        EXPECT_EQ(format.left, start);
+        ::SendMessage(e, EM_SETSEL, 0, 0);
+        EXPECT_EQ(start - 1, InkColumns(e).first);
+        ::SetFocus(nullptr);
+        auto [text, textEnd] = InkColumns(e);
+        EXPECT_GE(text, start);
+        ::SendMessage(e, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(6, 1));
+        EXPECT_EQ(MAKELONG(6, 1), ::SendMessage(e, EM_GETMARGINS, 0, 0));
+        EXPECT_EQ(text + 3, InkColumns(e).first);
+        EXPECT_LT(textEnd, 200 - 1);
+        ::DestroyWindow(e);
+    }
+}
+
+}  // namespace
+}  // namespace qvtest

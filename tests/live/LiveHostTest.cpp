@@ -317,6 +317,65 @@ TEST_F(LiveHostTest, AMessageBoxIsADialogOfItsOwnerWithTheTitleCentredOnIt) {
     EXPECT_NEAR(ownerRect.CenterPoint().y, seen.centre.y, 2);
 }
 
+TEST_F(LiveHostTest, AShownTooltipIsPaintedOnTheScreenNotLeftBlack) {
+    ASSERT_FALSE(ShowProbe(u"QvLiveTipOwner").empty());
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(CPoint(50, 40)) == kIdle; }, 10000));
+    // Navy text: an unpainted (black) window is then the only way black gets inside the border.
+    constexpr COLORREF kText = RGB(0, 0, 128);
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&m_wnd, TTS_ALWAYSTIP));
+    CRect client;
+    m_wnd.GetClientRect(&client);
+    ASSERT_TRUE(tip.AddTool(&m_wnd, u"产品图片 QVB1-63 小型断路器", &client, 1));
+    tip.SetTipTextColor(kText);
+    tip.SetDelayTime(TTDT_INITIAL, 10);
+    // The real pointer rests on the window; the move reaches the tip as a page relays it.
+    CPoint at(60, 50);
+    CPoint screen = at;
+    m_wnd.ClientToScreen(&screen);
+    RunX({"/usr/bin/xdotool", "mousemove", std::to_string(screen.x), std::to_string(screen.y)});
+    MSG move{};
+    move.hwnd = m_wnd.m_hWnd;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(at.x, at.y);
+    tip.RelayEvent(&move);
+    ASSERT_TRUE(PumpUntil([&] {
+        qv::NativeWindow* n = m_host->NativeOf(tip.m_hWnd);
+        GdkWindow* gw = n ? gtk_widget_get_window(n->Widget()) : nullptr;
+        return gw && gdk_window_is_viewable(gw);
+    }));
+    CRect r;
+    tip.GetWindowRect(&r);
+    ASSERT_GT(r.Width(), 20);
+    qvtest::TempDir dir;
+    const std::string shot = (dir / "tip.png").string();
+    // Screenshots of the first moments: any of them black inside the border is the fault.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ("", RunX({Tool(), "shot", shot, std::to_string(r.left), std::to_string(r.top),
+                            std::to_string(r.Width()), std::to_string(r.Height())}));
+        GdkPixbuf* picture = gdk_pixbuf_new_from_file(shot.c_str(), nullptr);
+        ASSERT_NE(nullptr, picture);
+        const int w = gdk_pixbuf_get_width(picture), h = gdk_pixbuf_get_height(picture);
+        const int n = gdk_pixbuf_get_n_channels(picture), stride = gdk_pixbuf_get_rowstride(picture);
+        const guchar* px = gdk_pixbuf_get_pixels(picture);
+        int black = 0, background = 0, text = 0;
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = 1; x < w - 1; ++x) {
+                const guchar* p = px + y * stride + x * n;
+                const COLORREF c = RGB(p[0], p[1], p[2]);
+                black += c == RGB(0, 0, 0);
+                background += c == GetSysColor(COLOR_INFOBK);
+                text += c == kText;
+            }
+        g_object_unref(picture);
+        EXPECT_EQ(0, black) << "shot " << i;
+        EXPECT_GT(background, (w - 2) * (h - 2) / 2) << "shot " << i;
+        EXPECT_GT(text, 0) << "shot " << i;
+        PumpOnce();
+    }
+    tip.DestroyWindow();
+}
+
 TEST(HostChoiceTest, TheOverrideKeepsTheProcessHeadless) {
     const char* was = std::getenv("DISPLAY");
     std::string display = was ? was : "";

@@ -203,6 +203,41 @@ TEST_F(ListCtrlTest, ThumbnailCellsArePaintedWithTheirFrames) {
         EXPECT_EQ(RGB(10, 36, 106), image.ClientPixel(selected.left - k, selected.CenterPoint().y)) << k;
 }
 
+TEST_F(ListCtrlTest, TheHoverFrameGoesWhenThePointerLeavesTheItemOrTheList) {
+    CThumbnailListCtrl list;
+    MakeThumbnails(list, 3);
+    std::vector<std::uint32_t> pixels(48 * 48, 0xFF2E8B57u);
+    HICON icon = qv::CreateIconFromPixels(48, 48, pixels.data());
+    images.Add(icon);
+    ::DestroyIcon(icon);
+    auto framed = [&](int item) {
+        list.UpdateWindow();
+        qv::WindowImage image(list.m_hWnd);
+        CRect cell;
+        list.GetItemRect(item, &cell, LVIR_ICON);
+        cell.DeflateRect(3, 3);
+        // The hover frame is the three rings just outside the cell; a plain cell has none.
+        return image.ClientPixel(cell.left - 2, cell.CenterPoint().y) == RGB(10, 36, 106);
+    };
+    user.MoveTo(&list, IconCentre(list, 0));
+    EXPECT_TRUE(framed(0));
+    user.MoveTo(&list, CPoint(390, 290));  // empty space in the list
+    EXPECT_FALSE(framed(0));
+    user.MoveTo(&list, IconCentre(list, 1));
+    EXPECT_TRUE(framed(1));
+    EXPECT_FALSE(framed(0));
+    user.MoveTo(&page, CPoint(410, 310));  // off the list, on its page
+    EXPECT_FALSE(framed(1));
+    // The item stays the selection: the frame is the pointer's, not the choice's.
+    EXPECT_EQ(LVIS_SELECTED, list.GetItemState(1, LVIS_SELECTED));
+    user.MoveTo(&list, IconCentre(list, 1));
+    EXPECT_TRUE(framed(1));
+    // A selection the program makes is framed wherever the pointer is.
+    user.MoveTo(&page, CPoint(410, 310));
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(framed(2));
+}
+
 // ---- the value list ----
 
 struct ValueRecord {

@@ -174,6 +174,21 @@ TEST(GdiTest, TheScreenDcMeasuresText) {
     screen.SelectObject(old);
 }
 
+TEST(GdiTest, SimSunCaptionsMeasureAsOnWindows) {
+    // A 9-point SimSun caption: ideographs 12 pixels, ASCII half-width 6 pixels, so that captions
+    // measured and sized by the program take the widths its dialogs were laid out for.
+    CClientDC screen(nullptr);
+    CFont font;
+    font.CreatePointFont(90, u"宋体");
+    CFont* old = screen.SelectObject(&font);
+    const struct {
+        const char16_t* text;
+        int width;
+    } cases[] = {{u"外形图 DWG", 60}, {u"TerminalPad", 66}, {u"PDF", 18}, {u"标注设定", 48}, {u"ETIM", 24}};
+    for (const auto& c : cases) EXPECT_EQ(c.width, screen.GetTextExtent(c.text).cx) << CString(c.text).ToUtf8();
+    screen.SelectObject(old);
+}
+
 TEST(GdiTest, PointFontsAndStockObjects) {
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(90, u"宋体"));

@@ -246,7 +246,7 @@ void WriteProducts(Demo& d) {
                      "脱扣曲线", "脱扣曲线");
     d.ItemAttachment(1001, d.Resource("html", "<%InstallPath%>Html\\QVB1-63.html", "http://www.quarvelin.example/QVB1-63.html"), "备用1",
                      "在线资料");
-    d.ItemAttachment(1001, d.Resource("dwg", "<%InstallPath%>Dwg\\小型断路器\\QVB1-63 外形图.dwg", ""), "备用2", "外形图 DWG");
+    d.ItemAttachment(1001, d.Resource("dwg", "<%InstallPath%>Dwg\\小型断路器\\QVB1-63 外形图.dwg", ""), "备用2", "外形图");
     d.ItemAttachment(1001, d.Resource("宽×高×深", "18×81×73", ""), dim, "");
     d.ItemAttachment(1001, d.Resource("txt", "", ""), "描述", "");
     d.ItemAttachment(1001, d.Resource("jpg", d.Picture("Image\\Size\\QVB1-63.jpg", {Drawing::Dimensions, 320, 240, 2, "QVB1-63 外形尺寸", 1}), ""),
@@ -304,7 +304,7 @@ void WriteProducts(Demo& d) {
     const ProductIds r = d.Product(rcbo);
     d.Condition(r, 0, "极数", "1P+N", {{"剩余动作电流", {"30mA"}}});
     d.ItemAttachment(1007, d.Resource("png", d.Picture("Image\\Product\\QVL1.png", {Drawing::Device, 240, 240, 13, "QVL1", 2}), ""), "产品图片", "QVL1");
-    d.ItemAttachment(1007, d.Resource("pdf", "<%InstallPath%>Doc\\TerminalPad.pdf", ""), "Standard2", "TerminalPad  ");
+    d.ItemAttachment(1007, d.Resource("pdf", "<%InstallPath%>Doc\\TerminalPad.pdf", ""), "Standard2", "端子图");
 
     ProductSpec spd{1008, "QVS 浪涌保护器", "QVS 系列电涌保护器，用于低压配电系统的雷击与操作过电压保护。", "", "1111", "QVS-<%最大放电电流%>/<%极数%>", "", "", {}};
     spd.cstics = {{"极数", Values({{"1P", "1P"}, {"2P", "2P"}, {"3P", "3P"}, {"4P", "4P"}, {"3P+N", "3PN"}})},

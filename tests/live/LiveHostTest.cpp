@@ -72,23 +72,8 @@ BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-void PumpOnce() {
-    auto& wm = qv::WindowManager::Get();
-    wm.PumpUntilIdle();
-    qv::Host& host = qv::GetHost();
-    host.WaitForInput(std::min(wm.NextTimerDue(), host.Now() + 20));
-    wm.PumpUntilIdle();
-}
-
-// Runs the program's side (messages and the GTK loop) until the condition holds; real time, bounded.
-bool PumpUntil(const std::function<bool()>& done, int ms = 15000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        PumpOnce();
-    }
-    return true;
-}
+using qvtest::PumpOnce;
+using qvtest::PumpUntil;
 
 std::string Tool() { return QV_XTOOL; }
 

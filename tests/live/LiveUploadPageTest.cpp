@@ -26,22 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void PumpOnce() {
-    auto& wm = qv::WindowManager::Get();
-    wm.PumpUntilIdle();
-    qv::Host& host = qv::GetHost();
-    host.WaitForInput(std::min(wm.NextTimerDue(), host.Now() + 20));
-    wm.PumpUntilIdle();
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 15000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        PumpOnce();
-    }
-    return true;
-}
+using qvtest::PumpOnce;
+using qvtest::PumpUntil;
 
 class LiveUploadPageTest : public ::testing::Test {
 protected:

@@ -1,5 +1,10 @@
 #include "tests/live/XvfbDisplay.h"
 
+#include "platform/win/Host.h"
+#include "platform/win/WindowManager.h"
+
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -120,6 +125,23 @@ int RunTool(const std::vector<std::string>& argv, std::string* out, void (*pump)
     close(fds[0]);
     if (status == -1) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void PumpOnce() {
+    auto& wm = qv::WindowManager::Get();
+    wm.PumpUntilIdle();
+    qv::Host& host = qv::GetHost();
+    host.WaitForInput(std::min(wm.NextTimerDue(), host.Now() + 20));
+    wm.PumpUntilIdle();
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        PumpOnce();
+    }
+    return true;
 }
 
 }  // namespace qvtest

@@ -2,6 +2,7 @@
 // it while the object lives. Start-up is bounded in real time.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -28,5 +29,11 @@ private:
 // Runs a program to its end (bounded), giving the caller's pump a turn while it waits, so that an
 // X client of this process keeps answering meanwhile. Returns the exit status and its output.
 int RunTool(const std::vector<std::string>& argv, std::string* out, void (*pump)() = nullptr, int timeoutMs = 20000);
+
+// One turn of the program's side under the live host: its messages, then the desktop's events for at
+// most 20 ms or until the next timer is due, then the messages those brought.
+void PumpOnce();
+// Turns until the condition holds; real time, bounded. False when the time ran out.
+bool PumpUntil(const std::function<bool()>& done, int ms = 15000);
 
 }  // namespace qvtest

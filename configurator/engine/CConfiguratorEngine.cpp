@@ -86,19 +86,25 @@ void CConfiguratorEngine::ApplyDisplayFlags() {
 }
 
 CArray<CParamItem*> CConfiguratorEngine::ReadCharacteristics() {
-    CArray<CParamItem*> items;
     CString sql;
     sql.Format(u"SELECT characteristicId, characteristicName,multiValued,ReadOnly FROM characteristic WHERE offerItemId = %d and Visable <> 0 ORDER BY characteristicOrder",
                m_nOfferItemId);
+    return ItemsOfCharacteristicRows(sql, m_nOfferItemId);
+}
+
+CArray<CParamItem*> CConfiguratorEngine::ItemsOfCharacteristicRows(const CString& sql, int offerItemId) {
+    CArray<CParamItem*> items;
     CUIIValueTable table;
     if (Query(sql, table) <= 0) return items;
+    // Columns: id, name (Base64), multiple choice, and read-only where the statement asks for it.
+    const bool readOnlyColumn = table.GetFieldRecord().GetSize() > 3;
     for (int r = 0; r < table.GetRowCount(); ++r) {
         CParamItem* item = new CParamItem;
         item->m_nCharacteristicId = ToInt(table.GetValueAt(r, 0));
         item->m_strCharacteristicName = Base64Decode(table.GetValueAt(r, 1).GetString());
         item->m_bMultiValued = ToInt(table.GetValueAt(r, 2));
-        item->m_bReadOnly = ToInt(table.GetValueAt(r, 3));
-        ReadItemValues(item);
+        if (readOnlyColumn) item->m_bReadOnly = ToInt(table.GetValueAt(r, 3));
+        ReadItemValues(item, offerItemId);
         items.Add(item);
     }
     return items;

@@ -161,6 +161,8 @@ public:
     // The visible characteristics of another offer item (a sub-product, a matched product), each
     // with its values of that offer item; owner and read-only flag 0. The caller owns them.
     CArray<CParamItem*> ReadCharacteristicsOf(int offerItemId);
+    // The records of a characteristic statement's rows, each with its values for the offer item.
+    CArray<CParamItem*> ItemsOfCharacteristicRows(const CString& sql, int offerItemId);
     // The offer item whose characteristicGroupCode is code; -1 when there is none.
     int FindSubProduct(const CString& code);
     // The decoded names of an offer item's visible characteristics, in order (the tabs of a

@@ -110,21 +110,10 @@ CString CConfiguratorEngine::ReadMatchPicture(int offerItemId) {
 }
 
 CArray<CParamItem*> CConfiguratorEngine::ReadCharacteristicsOf(int offerItemId) {
-    CArray<CParamItem*> items;
     CString sql;
     sql.Format(u"SELECT [characteristicId], [characteristicName],[multiValued] FROM [characteristic] WHERE [offerItemId] = %d and Visable <> 0 ORDER BY characteristicOrder",
                offerItemId);
-    CUIIValueTable table;
-    if (Query(sql, table) <= 0) return items;
-    for (int r = 0; r < table.GetRowCount(); ++r) {
-        CParamItem* item = new CParamItem;
-        item->m_nCharacteristicId = ToInt(table.GetValueAt(r, 0));
-        item->m_strCharacteristicName = Base64Decode(table.GetValueAt(r, 1).GetString());
-        item->m_bMultiValued = ToInt(table.GetValueAt(r, 2));
-        ReadItemValues(item, offerItemId);
-        items.Add(item);
-    }
-    return items;
+    return ItemsOfCharacteristicRows(sql, offerItemId);
 }
 
 void CConfiguratorEngine::OnRowListClick(IValueList* list) {

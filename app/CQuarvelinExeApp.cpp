@@ -35,7 +35,8 @@ BOOL CQuarvelinExeApp::InitInstance() {
     InstallResources();
 
     // The mutex handle stays open for the life of the process: it is what tells a second start.
-    ::CreateMutexW(nullptr, FALSE, u"QuarvelinExe");
+    // Only the update hands it over, to the program instance it starts as this one ends.
+    HANDLE instanceMutex = ::CreateMutexW(nullptr, FALSE, u"QuarvelinExe");
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
         AfxMessageBox(u"应用程序已经在运行 ", MB_OK, 0);
         return FALSE;
@@ -57,8 +58,8 @@ BOOL CQuarvelinExeApp::InitInstance() {
     InstallDownloadProgressWindow();
     const CString commandLine = m_lpCmdLine ? CString(m_lpCmdLine) : CString();
     if (commandLine.IsEmpty()) {
-        if (g_bOnline && !RunDailyUpdateCheck()) return FALSE;
-    } else if (!RunUpdateApplyMode(commandLine)) {
+        if (g_bOnline && !RunDailyUpdateCheck(instanceMutex)) return FALSE;
+    } else if (!RunUpdateApplyMode(commandLine, instanceMutex)) {
         return FALSE;
     }
 

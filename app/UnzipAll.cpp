@@ -2,7 +2,9 @@
 
 #include "common/UserPrompt.h"
 #include "platform/base/CTime.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/PathResolve.h"
+#include "platform/sys/SplitPath.h"
 
 #include <minizip/unzip.h>
 
@@ -56,10 +58,41 @@ bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& 
     return pi != p.end();
 }
 
+// The file mode an entry is written with. Packages made on Unix carry the mode of each file; it is
+// kept, but never more than rwxr-xr-x and never a set-id bit, whatever the package says. Entries
+// from elsewhere (or with no mode) are plain rw-r--r-- files. The program file itself is always
+// executable: an installation whose program cannot start cannot be updated again either.
+std::filesystem::perms EntryMode(const unz_file_info64& info, bool programFile) {
+    using std::filesystem::perms;
+    if (programFile) return static_cast<perms>(0755);
+    constexpr unsigned kMadeByUnix = 3;
+    constexpr unsigned kFileTypeMask = 0170000;
+    constexpr unsigned kRegularFile = 0100000;
+    const auto madeBy = static_cast<unsigned>(info.version >> 8);
+    const auto unixMode = static_cast<unsigned>(info.external_fa >> 16);
+    const unsigned type = unixMode & kFileTypeMask;
+    if (madeBy != kMadeByUnix || (type != 0 && type != kRegularFile)) return static_cast<perms>(0644);
+    const unsigned permissions = unixMode & 0755;
+    return static_cast<perms>(permissions != 0 ? permissions : 0644);
+}
+
+// The installation's program file as a package names it: the running program's name at the top
+// of the package, with or without ".exe" (the update runs from a copy named with ".exe"), in any
+// case, as paths are matched.
+bool IsProgramFileEntry(const CString& name) {
+    char16_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    char16_t stem[_MAX_FNAME] = {};
+    if (_wsplitpath_s(module, nullptr, 0, nullptr, 0, stem, _MAX_FNAME, nullptr, 0) != 0 || !stem[0]) return false;
+    const CString program(stem);
+    return name.CompareNoCase(program) == 0 || name.CompareNoCase(program + u".exe") == 0;
+}
+
 // Writes the archive's current entry to the path: into a temporary file beside it, put in place
 // only after the whole entry has been read and its checksum matched. Missing folders are
-// created and the file gets the entry's time.
-bool ExtractCurrentEntry(unzFile zip, const unz_file_info64& info, const std::filesystem::path& target) {
+// created and the file gets the entry's time and mode.
+bool ExtractCurrentEntry(unzFile zip, const unz_file_info64& info, const std::filesystem::path& target,
+                         std::filesystem::perms mode) {
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) return false;
@@ -76,6 +109,11 @@ bool ExtractCurrentEntry(unzFile zip, const unz_file_info64& info, const std::fi
     }
     if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;  // a checksum mismatch shows here
     if (out && std::fclose(out) != 0) ok = false;
+    // The mode is set before the file takes its place: it never shows with another one.
+    if (ok) {
+        std::filesystem::permissions(temp, mode, std::filesystem::perm_options::replace, ec);
+        ok = !ec;
+    }
     if (ok) {
         std::filesystem::rename(temp, target, ec);
         ok = !ec;
@@ -129,6 +167,27 @@ void UnzipAll(CString zipFile, CString targetFolder) {
             ReportEntryFailure();
             continue;
         }
-        if (!ExtractCurrentEntry(zip.Get(), info, resolved)) ReportEntryFailure();
+        if (!ExtractCurrentEntry(zip.Get(), info, resolved, EntryMode(info, IsProgramFileEntry(name))))
+            ReportEntryFailure();
     }
+}
+
+BOOL IsWholeZip(CString zipFile) {
+    CZipReader zip(qv::ResolvePath(zipFile));
+    if (!zip.Get()) return FALSE;
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip.Get(), &global) != UNZ_OK) return FALSE;
+    std::vector<char> block(65536);
+    int status = unzGoToFirstFile(zip.Get());
+    ZPOS64_T index = 0;
+    for (; index < global.number_entry && status == UNZ_OK; ++index, status = unzGoToNextFile(zip.Get())) {
+        if (unzOpenCurrentFile(zip.Get()) != UNZ_OK) return FALSE;
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip.Get(), block.data(), static_cast<unsigned>(block.size()))) > 0) {
+        }
+        // The checksum of the entry is compared as it is closed.
+        if (unzCloseCurrentFile(zip.Get()) != UNZ_OK || n < 0) return FALSE;
+    }
+    // Every entry the directory counts was found.
+    return index == global.number_entry && (status == UNZ_OK || status == UNZ_END_OF_LIST_OF_FILE) ? TRUE : FALSE;
 }

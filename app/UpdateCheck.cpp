@@ -10,7 +10,11 @@
 #include "platform/sys/PathResolve.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SplitPath.h"
+#include "platform/win/HostChoice.h"
 #include "platform/win/WinApi.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -31,20 +35,54 @@ BOOL WrittenToday(const CString& path) {
     return when.GetYear() == now.GetYear() && when.GetMonth() == now.GetMonth() && when.GetDay() == now.GetDay();
 }
 
-// Copies the running program into the temporary folder and starts the copy with the program
-// directory as its one argument. The copy is started only when this run wrote it: a file of
-// that name left by someone else in a shared temporary folder is never run.
-void StartProgramCopy() {
+// The running program's file name without its extension.
+CString ProgramName() {
     char16_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
     char16_t name[_MAX_FNAME] = {};
     _wsplitpath_s(module, nullptr, 0, nullptr, 0, name, _MAX_FNAME, nullptr, 0);
+    return name;
+}
+
+// The other instance checks the mutex as it starts; it must find it free.
+void ReleaseInstanceMutex(HANDLE& instanceMutex) {
+    if (instanceMutex) ::CloseHandle(instanceMutex);
+    instanceMutex = nullptr;
+}
+
+// Copies the running program into the temporary folder and starts the copy with the program
+// directory as its one argument. The copy is started only when this run wrote it: a file of
+// that name left by someone else in a shared temporary folder is never run.
+void StartProgramCopy(HANDLE instanceMutex) {
+    char16_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
     CString copy;
-    copy.Format(u"%s%s.exe", TempFolder().GetString(), name);
+    copy.Format(u"%s%s.exe", TempFolder().GetString(), ProgramName().GetString());
     if (PathFileExistsW(copy)) DeleteFileW(copy);
     if (!CopyFileW(module, copy, TRUE)) return;
     ::Sleep(500);
-    qv::StartProcess(qv::ResolvePath(copy), {g_strAppDir.ToUtf8()});
+    ReleaseInstanceMutex(instanceMutex);
+    // The copy shows its windows as this program does: on a desktop it finds the live host that
+    // this program brought.
+    std::vector<std::string> environment;
+    if (const std::string host = qv::LiveHostHandover(); !host.empty()) environment.push_back(host);
+    qv::StartProcess(qv::ResolvePath(copy), {g_strAppDir.ToUtf8()}, environment);
+}
+
+// Starts the installation's program (the copy's name without ".exe", or with it); FALSE when
+// the installation has no program file that can run.
+BOOL StartInstalledProgram(const CString& target, HANDLE instanceMutex) {
+    for (const CString& candidate : {target + ProgramName(), target + ProgramName() + u".exe"}) {
+        const std::string path = qv::ResolvePath(candidate);
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(path, ec);
+        if (ec || !std::filesystem::is_regular_file(status) ||
+            (status.permissions() & std::filesystem::perms::owner_exec) == std::filesystem::perms::none)
+            continue;
+        ReleaseInstanceMutex(instanceMutex);
+        if (qv::StartProcess(path, {}) > 0) return TRUE;
+    }
+    return FALSE;
 }
 
 bool IsHttps(const CString& address) {
@@ -75,7 +113,7 @@ double VersionNumber(const CString& version) {
     return sign * value;
 }
 
-BOOL RunDailyUpdateCheck() {
+BOOL RunDailyUpdateCheck(HANDLE instanceMutex) {
     const CString installedVersion = GetIniStringShort(u"REGPROV", u"version", u"", StartIni());
     CString tempIni;
     tempIni.Format(u"%sStart.ini", TempFolder().GetString());
@@ -102,7 +140,7 @@ BOOL RunDailyUpdateCheck() {
     if (VersionNumber(offeredVersion) > VersionNumber(installedVersion)) {
         if (!ShowPrompt(u"Found New Version:" + offeredVersion + u".Update Now?", CString(), PromptStyle::YesNo))
             return TRUE;
-        StartProgramCopy();
+        StartProgramCopy(instanceMutex);
         return FALSE;
     }
     if (offeredAddress != updateFolder && !IsUpdateAddressDowngrade(updateFolder, offeredAddress))
@@ -110,8 +148,14 @@ BOOL RunDailyUpdateCheck() {
     return TRUE;
 }
 
-BOOL RunUpdateApplyMode(CString commandLine) {
-    CString target = commandLine;
+CString InstallationFolder(CString commandLine) {
+    if (commandLine.IsEmpty() || commandLine[0] != u'"') return commandLine;
+    const int end = commandLine.Find(u'"', 1);
+    return end < 0 ? commandLine.Mid(1) : commandLine.Mid(1, end - 1);
+}
+
+BOOL RunUpdateApplyMode(CString commandLine, HANDLE instanceMutex) {
+    CString target = InstallationFolder(commandLine);
     target.TrimRight(u'\\');
     target.TrimRight(u'/');
     target += u"\\";
@@ -125,7 +169,18 @@ BOOL RunUpdateApplyMode(CString commandLine) {
     address.TrimRight(u'/');
     address += u"/";
 
-    if (!DownloadFile(address + u"Update.zip", target + u"Update.zip")) return FALSE;
+    // A package that did not arrive whole changes nothing: it is checked through before the
+    // first file of the installation is replaced.
+    const CString package = address + u"Update.zip";
+    if (!DownloadFile(package, target + u"Update.zip")) {
+        ShowPrompt(u"下载文件失败!\n" + package, CString(), PromptStyle::Warning);
+        return FALSE;
+    }
+    if (!IsWholeZip(target + u"Update.zip")) {
+        DeleteFileW(target + u"Update.zip");
+        ShowPrompt(u"更新包已损坏!\n" + package, CString(), PromptStyle::Warning);
+        return FALSE;
+    }
     UnzipAll(target + u"Update.zip", target);
     DeleteFileW(target + u"Update.zip");
     ShowPrompt(u"Finish!CurVer is:" + GetIniStringShort(u"REGPROV", u"version", u"", StartIni()), CString(),
@@ -135,5 +190,7 @@ BOOL RunUpdateApplyMode(CString commandLine) {
     g_strVersion = CIniFile::GetString(u"REGPROV", u"version", u"", StartIni());
     g_strCountry = CIniFile::GetString(u"REGPROV", u"country", u"", StartIni());
     g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", StartIni());
-    return TRUE;
+    // The copy runs from the temporary folder, where no settings or database of the installation
+    // are: the user goes on in the installation's own, updated program.
+    return StartInstalledProgram(target, instanceMutex) ? FALSE : TRUE;
 }

@@ -3,13 +3,22 @@
 #pragma once
 
 #include "platform/base/CString.h"
+#include "platform/sys/Handles.h"
 
+// Both take the single-instance mutex of start-up (or null): it is given up just before another
+// instance of the program is started, which takes it over.
+//
 // The daily update check (start-up without a command line). FALSE when start-up must end: the
 // user accepted a newer version and the program copy has been started.
-BOOL RunDailyUpdateCheck();
+BOOL RunDailyUpdateCheck(HANDLE instanceMutex = nullptr);
 // The update-apply mode (the command line is the installation's program directory). FALSE when
-// start-up must end: the update package could not be downloaded.
-BOOL RunUpdateApplyMode(CString commandLine);
+// start-up must end: the update package could not be downloaded or was damaged (the user is
+// told, the installation is left as it was), or the update is in place and the installation's
+// own program has been started.
+BOOL RunUpdateApplyMode(CString commandLine, HANDLE instanceMutex = nullptr);
+// The installation's folder from the update-apply mode's command line: the platform's command
+// line quotes an argument with blanks, and the quotes are not part of the folder.
+CString InstallationFolder(CString commandLine);
 // TRUE when the offered update folder address would take an https address down to anything
 // else: such an offer is never written, nor used by the update-apply mode.
 BOOL IsUpdateAddressDowngrade(const CString& installed, const CString& offered);
@@ -17,3 +26,5 @@ BOOL IsUpdateAddressDowngrade(const CString& installed, const CString& offered);
 double VersionNumber(const CString& version);
 // Extracts every entry with content of the zip file into the folder.
 void UnzipAll(CString zipFile, CString targetFolder);
+// TRUE when the zip file opens and every entry reads whole with a matching checksum.
+BOOL IsWholeZip(CString zipFile);

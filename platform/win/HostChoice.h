@@ -8,6 +8,7 @@
 #include "platform/win/Host.h"
 
 #include <memory>
+#include <string>
 
 namespace qv {
 
@@ -20,5 +21,9 @@ enum class HostKind { Headless, Live };
 
 // Decides from the override and the environment, installs the host and says which runs.
 HostKind ChooseHost();
+
+// The environment entry ("NAME=value") with which a program of ours, started by this one from
+// another folder, runs with the live host module this one loaded; empty when none was loaded.
+std::string LiveHostHandover();
 
 }  // namespace qv

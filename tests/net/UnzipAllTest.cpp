@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -122,6 +123,50 @@ TEST(UnzipAll, ADamagedEntryIsReportedAndLeavesNoPartialFile) {
     EXPECT_EQ(qvtest::ReadFile(target / "b.txt"), "previous b");
     EXPECT_EQ(CountPrompts(prompts, u"软件"), 1);
     EXPECT_FALSE(fs::exists(target / "b.txt.unzip"));
+}
+
+TEST(UnzipAll, KeepsTheModesOfUnixEntriesWithinLimits) {
+    qvtest::TempDir dir;
+    const fs::path target = dir / "install";
+    fs::create_directories(target);
+    // The running program's name: the installation's program file as a package names it.
+    const std::string program = fs::read_symlink("/proc/self/exe").filename().string();
+    std::string upper = program;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        std::string name;
+        unsigned zipMode;   // 0: no Unix mode in the package
+        unsigned written;
+    } cases[] = {
+        {"tool", 0755, 0755},
+        {"open", 0777, 0755},            // never writable by others
+        {"setid", 06755, 0755},          // never set-id
+        {"private", 0600, 0600},
+        {"windows.txt", 0, 0644},        // an entry from a Windows packer
+        {"nomode.txt", 0100000, 0644},   // made on Unix, but with no permission bits
+        {"link", 0120777, 0644},         // a link entry is written as a plain file
+        {"sub/" + program, 0644, 0644},  // not the program file: not at the top
+        {program, 0644, 0755},           // the program file stays executable
+        {upper + ".exe", 0, 0755},
+    };
+    std::vector<ZipEntry> entries;
+    for (const Case& c : cases) {
+        ZipEntry e{c.name, "content of " + c.name};
+        e.unixMode = c.zipMode;
+        entries.push_back(e);
+    }
+    WriteZip(dir / "m.zip", entries);
+    // A file there before with another mode gets the package's.
+    qvtest::WriteFile(target / "private", "old");
+    fs::permissions(target / "private", fs::perms::all);
+    PromptRecorder prompts;
+    UnzipAll(U(dir / "m.zip"), U(target));
+    EXPECT_TRUE(prompts.Prompts().empty());
+    for (const Case& c : cases) {
+        const fs::path written = target / c.name;
+        ASSERT_EQ(qvtest::ReadFile(written), "content of " + c.name) << c.name;
+        EXPECT_EQ(static_cast<unsigned>(fs::status(written).permissions()), c.written) << c.name;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "app/UpdateCheck.h"
 #include "common/CIniFile.h"
 #include "platform/base/CTime.h"
+#include "platform/sys/Mutex.h"
+#include "platform/sys/PathResolve.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/UpdateTestMain.h"
 #include "tests/net/ZipFixture.h"
@@ -69,6 +71,7 @@ public:
     }
     void Put(const std::string& path, const std::string& body) { Put(path, HttpResponse::Text(200, body)); }
     std::string Base() const { return m_server.Url("/<%Country%>/upd/"); }
+    std::string Url(const std::string& path) const { return m_server.Url(path); }
     std::vector<std::string> Targets() const {
         std::vector<std::string> out;
         for (const HttpRequest& r : m_server.Requests()) out.push_back(r.target);
@@ -190,14 +193,20 @@ TEST_F(DailyCheckTest, AnAddressWithoutTheFinalSlashGluesTheFileName) {
 TEST_F(DailyCheckTest, YesStartsTheProgramCopyWithTheProgramDirectory) {
     const fs::path record = program.Root() / "started.txt";
     program.Env().Set(kProgramCopyRecordVariable, record.string());
+    program.Env().Set("XDG_RUNTIME_DIR", program.Root().string());
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, u"QuarvelinExeUpdateTest");
     PromptRecorder prompts(TRUE);
-    EXPECT_FALSE(RunDailyUpdateCheck());
+    EXPECT_FALSE(RunDailyUpdateCheck(mutex));
     int status = 0;
     ASSERT_GT(::waitpid(-1, &status, 0), 0);
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path copy = program.TempFolder() / (self.stem().string() + ".exe");
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(qvtest::ReadFile(record), copy.string() + "\n" + g_strAppDir.ToUtf8() + "\n");
+    // The copy found the single-instance mutex free.
+    HANDLE again = ::CreateMutexW(nullptr, FALSE, u"QuarvelinExeUpdateTest");
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    ::CloseHandle(again);
 }
 
 TEST_F(DailyCheckTest, AForeignFileInPlaceOfTheCopyIsNeverStarted) {
@@ -262,7 +271,7 @@ TEST_F(ApplyModeTest, TrailingSeparatorsMakeNoDifference) {
     }
 }
 
-TEST_F(ApplyModeTest, AFailedDownloadEndsStartUp) {
+TEST_F(ApplyModeTest, AFailedDownloadIsToldAndChangesNothing) {
     PromptRecorder prompts;
     folder.Put("/cn/upd/Update.zip", HttpResponse::Text(404, ""));
     EXPECT_FALSE(RunUpdateApplyMode(CommandLine("\\")));
@@ -270,19 +279,82 @@ TEST_F(ApplyModeTest, AFailedDownloadEndsStartUp) {
     truncated.closeAfterBytes = 40;
     folder.Put("/cn/upd/Update.zip", truncated);
     EXPECT_FALSE(RunUpdateApplyMode(CommandLine("\\")));
-    EXPECT_TRUE(prompts.Prompts().empty());
+    const CString told = u"下载文件失败!\n" + U(folder.Url("/cn/upd/Update.zip"));
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    for (const PromptRequest& p : prompts.Prompts()) {
+        EXPECT_EQ(p.text, told);
+        EXPECT_EQ(p.style, PromptStyle::Warning);
+    }
     EXPECT_FALSE(fs::exists(install / "Update.zip"));
     EXPECT_EQ(qvtest::ReadFile(install / "Start.ini"), "[REGPROV]\nversion=1.10\n");
+    EXPECT_FALSE(fs::exists(install / "bin"));
 }
 
-TEST_F(ApplyModeTest, AnArchiveThatIsNotAZipIsReportedAndStartUpGoesOn) {
+TEST_F(ApplyModeTest, ADamagedPackageIsToldAndChangesNothing) {
+    // A zip whose last entry does not match its checksum: not even the entries before it are
+    // written, so the installation is never half old, half new.
+    nettest::WriteZip(program.Root() / "damaged.zip",
+                      {{"Start.ini", "[REGPROV]\nversion=1.9\n"}, {"bin/new.dat", "new data, damaged"}});
+    std::string damaged = qvtest::ReadFile(program.Root() / "damaged.zip");
+    damaged[damaged.find("damaged")] = 'D';
+    for (const std::string& body : {std::string("<html>not a zip</html>"), damaged}) {
+        PromptRecorder prompts;
+        folder.Put("/cn/upd/Update.zip", body);
+        EXPECT_FALSE(RunUpdateApplyMode(CommandLine("\\")));
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, u"更新包已损坏!\n" + U(folder.Url("/cn/upd/Update.zip")));
+        EXPECT_EQ(prompts.Prompts()[0].style, PromptStyle::Warning);
+        EXPECT_FALSE(fs::exists(install / "Update.zip"));
+        EXPECT_EQ(qvtest::ReadFile(install / "Start.ini"), "[REGPROV]\nversion=1.10\n");
+        EXPECT_FALSE(fs::exists(install / "bin"));
+    }
+}
+
+TEST(InstallationFolder, TheQuotesOfTheCommandLineAreNotPartOfTheFolder) {
+    struct Case { const char16_t* line; const char16_t* folder; } cases[] = {
+        {u"/OPT/APP/", u"/OPT/APP/"},
+        {u"\"/OPT/MY APP/\"", u"/OPT/MY APP/"},
+        {u"\"/OPT/安装 目录/\"", u"/OPT/安装 目录/"},
+        {u"\"/OPT/MY APP", u"/OPT/MY APP"},  // no closing quote: the rest of the line
+        {u"", u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InstallationFolder(c.line), CString(c.folder)) << CString(c.line).ToUtf8();
+}
+
+TEST_F(ApplyModeTest, AFolderWithBlanksAndChineseAsTheCommandLineQuotesIt) {
     PromptRecorder prompts;
-    folder.Put("/cn/upd/Update.zip", "<html>not a zip</html>");
-    EXPECT_TRUE(RunUpdateApplyMode(CommandLine("\\")));
-    ASSERT_EQ(prompts.Prompts().size(), 2u);
-    EXPECT_EQ(prompts.Prompts()[0].text, u"<" + CommandLine("\\") + u"Update.zip>文件没有找到!");
-    EXPECT_EQ(prompts.Prompts()[1].text, CString(u"Finish!CurVer is:1.9"));
-    EXPECT_FALSE(fs::exists(install / "Update.zip"));
+    install = program.Root() / "安装 目录";
+    fs::create_directories(install);
+    qvtest::WriteFile(install / "Start.ini", "[REGPROV]\nversion=1.10\n");
+    for (const char* trailing : {"/", "", "\\"}) {
+        fs::remove_all(install / "bin");
+        EXPECT_TRUE(RunUpdateApplyMode(u"\"" + CommandLine(trailing) + u"\"")) << trailing;
+        EXPECT_EQ(qvtest::ReadFile(install / "bin/new.dat"), "new data") << trailing;
+        EXPECT_EQ(qvtest::ReadFile(install / "Start.ini"), "[REGPROV]\nversion=1.9\n");
+    }
+}
+
+TEST_F(ApplyModeTest, TheUpdatedInstallationsProgramIsStartedAndTakesTheMutexOver) {
+    // The installation's program is this test program under its own name; started, it records
+    // how and ends.
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    fs::copy_file(self, install / self.filename());
+    const fs::path record = program.Root() / "started.txt";
+    program.Env().Set(kProgramCopyRecordVariable, record.string());
+    program.Env().Set("XDG_RUNTIME_DIR", program.Root().string());
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, u"QuarvelinExeUpdateTest");
+    ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    PromptRecorder prompts;
+    EXPECT_FALSE(RunUpdateApplyMode(CommandLine("\\"), mutex));
+    int status = 0;
+    ASSERT_GT(::waitpid(-1, &status, 0), 0);
+    EXPECT_EQ(qvtest::ReadFile(record), qv::ResolvePath(U(install / self.filename())) + "\n\n");
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, CString(u"Finish!CurVer is:1.9"));
+    // The started program can take the single-instance mutex.
+    HANDLE again = ::CreateMutexW(nullptr, FALSE, u"QuarvelinExeUpdateTest");
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    ::CloseHandle(again);
 }
 
 TEST(UpdateAddress, HttpsIsNeverTakenDownToHttp) {

@@ -1,5 +1,6 @@
 // The update tests' own main: when the update check starts its program copy (a copy of this
-// test program), the copy records how it was started and ends instead of running the tests.
+// test program), or the update-apply mode the installation's program (another copy), the
+// started program records how it was started and ends instead of running the tests.
 #include "tests/net/UpdateTestMain.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 
 int main(int argc, char** argv) {
     const char* record = std::getenv(kProgramCopyRecordVariable);
-    if (record && *record && argc == 2 && argv[1][0] != '-') {
+    if (record && *record && (argc == 1 || (argc == 2 && argv[1][0] != '-'))) {
         if (std::FILE* f = std::fopen(record, "wb")) {
-            std::fprintf(f, "%s\n%s\n", argv[0], argv[1]);
+            std::fprintf(f, "%s\n%s\n", argv[0], argc == 2 ? argv[1] : "");
             std::fclose(f);
         }
         return 0;

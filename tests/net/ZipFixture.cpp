@@ -18,8 +18,14 @@ void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& en
         info.tmz_date.tm_min = static_cast<uInt>(e.minute);
         info.tmz_date.tm_sec = static_cast<uInt>(e.second);
         const uLong flags = e.utf8Name ? (1u << 11) : 0;
+        uLong madeBy = 0;
+        if (e.unixMode != 0) {
+            const unsigned mode = (e.unixMode & 0170000) ? e.unixMode : (e.unixMode | 0100000);
+            info.external_fa = static_cast<uLong>(mode) << 16;
+            madeBy = (3u << 8) | 20u;  // Unix, format 2.0
+        }
         if (zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0, -MAX_WBITS,
-                                    DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, 0) != ZIP_OK)
+                                    DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, flags, 0) != ZIP_OK)
             throw std::runtime_error("cannot add " + e.name);
         if (!e.content.empty())
             zipWriteInFileInZip(zip, e.content.data(), static_cast<unsigned>(e.content.size()));

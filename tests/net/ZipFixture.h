@@ -11,6 +11,9 @@ struct ZipEntry {
     std::string name;     // as stored
     std::string content;  // empty with a name ending in "/" for a folder entry
     bool utf8Name = false;
+    // Unix mode of the entry (version made by Unix); 0: an entry without one, as from Windows.
+    // Without file type bits it is a regular file.
+    unsigned unixMode = 0;
     int year = 2020, month = 5, day = 17, hour = 10, minute = 30, second = 0;
 };
 

@@ -1,0 +1,258 @@
+// The update as a user meets it: the program itself runs as a process on an installation, a local
+// server offers a higher version and its package, the user answers the daily check Yes, and the
+// program copy it starts puts the package in place and hands over to the installation's updated
+// program. Failures are told and leave the installation as it was.
+#include "data/ProductSchema.h"
+#include "platform/base/CString.h"
+#include "platform/sys/Process.h"
+#include "tests/net/ZipFixture.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::HttpRequest;
+using qvtest::HttpResponse;
+using qvtest::HttpTestServer;
+
+constexpr const char* kAppName = "QuarvelinPelloric";
+constexpr const char* kNews = "[Update]\nNewInfText1=2.0\n";
+
+std::string StartIni(const std::string& version, const std::string& updateUrl) {
+    return std::string("[REGPROV]\nappName=") + kAppName + "\nversion=" + version +
+           "\ncountry=cn\nlanguage=chs\n[Update]\nUpdateUrl=" + updateUrl + "\n";
+}
+
+// What the processes of one session recorded (see ScriptedProgram.cpp).
+struct ProcessRecord {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::vector<std::string> boxes;
+    bool ended = false;
+    int code = -1;
+};
+
+std::vector<ProcessRecord> ReadSession(const fs::path& log) {
+    std::vector<ProcessRecord> out;
+    std::map<std::string, size_t> byPid;
+    std::istringstream in(fs::exists(log) ? qvtest::ReadFile(log) : std::string());
+    for (std::string line; std::getline(in, line);) {
+        const size_t blank = line.find(' ');
+        const std::string pid = line.substr(0, blank);
+        const std::string rest = line.substr(blank + 1);
+        if (rest.rfind("start ", 0) == 0) {
+            byPid[pid] = out.size();
+            ProcessRecord r;
+            std::istringstream fields(rest.substr(6));
+            std::getline(fields, r.program, '|');
+            for (std::string argument; std::getline(fields, argument, '|');) r.arguments.push_back(argument);
+            out.push_back(r);
+            continue;
+        }
+        auto it = byPid.find(pid);
+        if (it == byPid.end()) continue;
+        if (rest.rfind("box ", 0) == 0) out[it->second].boxes.push_back(rest.substr(4));
+        if (rest.rfind("end ", 0) == 0) {
+            out[it->second].ended = true;
+            out[it->second].code = std::stoi(rest.substr(4));
+        }
+    }
+    return out;
+}
+
+// Every file under the folder with its content and mode.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        out[fs::relative(e.path(), folder).string()] =
+            std::to_string(static_cast<unsigned>(e.status().permissions())) + ":" + qvtest::ReadFile(e.path());
+    }
+    return out;
+}
+
+class UpdateEndToEndTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        m_server = std::make_unique<HttpTestServer>(
+            [this](const HttpRequest& r) {
+                std::lock_guard lock(m_lock);
+                auto it = m_files.find(r.target);
+                return it == m_files.end() ? HttpResponse::Text(404, "") : it->second;
+            },
+            180);
+        m_program = qvtest::ReadFile(QV_SCRIPTED_PROGRAM);
+        install = m_root / GetParam();
+        fs::create_directories(install / "Data" / "cn");
+        fs::create_directories(m_root / "tmp");
+        fs::create_directories(m_root / "run");
+        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
+
+        // The installation: the program, its identity, its settings and an empty catalogue.
+        qvtest::WriteFile(install / "QuarvelinExe", m_program);
+        fs::permissions(install / "QuarvelinExe", static_cast<fs::perms>(0755));
+        qvtest::WriteFile(install / "Start.ini", StartIni("1.0", UpdateFolder()));
+        // The news of the daily check, as the update folder has them.
+        qvtest::WriteFile(install / "net.ini", kNews);
+        qvtest::WriteFile(install / "Quarvelin.Ini", "[common]\nDbConnect=<%InstallPath%>Data\\<%Country%>\\Catalog.db\n");
+        CString error;
+        ASSERT_TRUE(CreateProductDatabase(CString::FromUtf8((install / "Data" / "cn" / "Catalog.db").string()), &error))
+            << error.ToUtf8();
+
+        // The update folder: a higher version and its package. The package's program file is
+        // the same program with a few bytes of its own, so that the installed one can be told.
+        m_newProgram = m_program + "\n2.0\n";
+        m_newStartIni = StartIni("2.0", UpdateFolder());
+        Put("/probe", HttpResponse::Text(200, "online"));
+        Put("/cn/upd/net.txt", HttpResponse::Text(200, kNews));
+        Put("/cn/upd/Start.txt", HttpResponse::Text(200, m_newStartIni));
+        nettest::ZipEntry program{"QuarvelinExe", m_newProgram};
+        program.unixMode = 0755;
+        nettest::ZipEntry startIni{"Start.ini", m_newStartIni};
+        startIni.unixMode = 0644;
+        nettest::ZipEntry nested{"Help/pages/readme.txt", "nested"};
+        nested.unixMode = 0644;
+        nettest::ZipEntry chinese{"资料/说明.txt", "中文名"};
+        chinese.utf8Name = true;
+        nettest::WriteZip(m_root / "Update.zip", {program, startIni, {"Help/", ""}, nested, chinese});
+        Put("/cn/upd/Update.zip", HttpResponse::Text(200, qvtest::ReadFile(m_root / "Update.zip")));
+    }
+
+    std::string UpdateFolder() const { return m_server->Url("/<%Country%>/upd/"); }
+    std::string PackageUrl() const { return m_server->Url("/cn/upd/Update.zip"); }
+    void Put(const std::string& target, HttpResponse r) {
+        std::lock_guard lock(m_lock);
+        m_files[target] = std::move(r);
+    }
+
+    // Starts the installation's program as a user does (no command line) and waits until the
+    // processes of the session have ended: the program, the copy it started, and the program the
+    // copy started, if any. Bounded in real time.
+    std::vector<ProcessRecord> RunSession() {
+        const std::vector<std::string> environment = {
+            "QV_HOST=headless",
+            "TMPDIR=" + (m_root / "tmp").string(),
+            "XDG_RUNTIME_DIR=" + (m_root / "run").string(),
+            "HOME=" + m_root.path().string(),
+            "XDG_CONFIG_HOME=" + (m_root / "config").string(),
+            "XDG_DATA_HOME=" + (m_root / "data").string(),
+            "XDG_CACHE_HOME=" + (m_root / "cache").string(),
+            "QV_PROBE_URL=" + m_server->Url("/probe"),
+            "QV_TEST_SESSION_LOG=" + Log().string(),
+        };
+        const long pid = qv::StartProcess((install / "QuarvelinExe").string(), {}, environment);
+        EXPECT_GT(pid, 0);
+        if (pid <= 0) return {};
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        int status = 0;
+        while (::waitpid(static_cast<pid_t>(pid), &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The later processes are not our children: their start and end are in the session's
+        // record. A Yes to the offer starts the copy, a finished update the installation's program.
+        for (;;) {
+            std::vector<ProcessRecord> session = ReadSession(Log());
+            size_t expected = 1;
+            bool running = false;
+            for (const ProcessRecord& r : session) {
+                running = running || !r.ended;
+                for (const std::string& box : r.boxes)
+                    if (box.rfind("Found New Version:", 0) == 0 || box.rfind("Finish!CurVer is:", 0) == 0) ++expected;
+            }
+            if ((!running && session.size() >= expected) || std::chrono::steady_clock::now() > until) return session;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    fs::path Log() const { return m_root / "session.log"; }
+    fs::path Copy() const { return m_root / "tmp" / "QuarvelinExe.exe"; }
+
+    qvtest::TempDir m_root;
+    fs::path install;
+    std::string m_program;
+    std::string m_newProgram;
+    std::string m_newStartIni;
+    std::mutex m_lock;
+    std::map<std::string, HttpResponse> m_files;
+    std::unique_ptr<HttpTestServer> m_server;
+};
+
+TEST_P(UpdateEndToEndTest, AnAcceptedUpdateIsAppliedAndTheUpdatedProgramStarts) {
+    const std::vector<ProcessRecord> session = RunSession();
+    ASSERT_EQ(session.size(), 3u) << qvtest::ReadFile(Log());
+
+    // The installation's program asks, the user says Yes, it starts its copy with its folder.
+    EXPECT_EQ(session[0].program, (install / "QuarvelinExe").string());
+    EXPECT_TRUE(session[0].arguments.empty());
+    EXPECT_EQ(session[0].boxes, std::vector<std::string>{"Found New Version:2.0.Update Now?"});
+    EXPECT_EQ(session[0].code, 0);
+
+    // The copy runs from the temporary folder and reports the new version.
+    EXPECT_EQ(session[1].program, Copy().string());
+    ASSERT_EQ(session[1].arguments.size(), 1u);
+    EXPECT_EQ(session[1].boxes, std::vector<std::string>{"Finish!CurVer is:2.0"});
+
+    // The updated program starts from the installation: no message, its main window ran on the
+    // installation's settings (it wrote its place there when it closed).
+    EXPECT_EQ(session[2].program, (install / "QuarvelinExe").string());
+    EXPECT_TRUE(session[2].arguments.empty());
+    EXPECT_TRUE(session[2].boxes.empty()) << session[2].boxes.front();
+    EXPECT_TRUE(session[2].ended);
+    EXPECT_EQ(session[2].code, 0);
+    EXPECT_NE(qvtest::ReadFile(install / "Quarvelin.Ini").find(std::string("[") + kAppName + "]"), std::string::npos);
+
+    // The installation holds the package's files, with their modes.
+    EXPECT_EQ(qvtest::ReadFile(install / "QuarvelinExe"), m_newProgram);
+    EXPECT_EQ(fs::status(install / "QuarvelinExe").permissions(), static_cast<fs::perms>(0755));
+    EXPECT_EQ(qvtest::ReadFile(install / "Start.ini"), m_newStartIni);
+    EXPECT_EQ(qvtest::ReadFile(install / "Help" / "pages" / "readme.txt"), "nested");
+    EXPECT_EQ(qvtest::ReadFile(install / "资料" / "说明.txt"), "中文名");
+    EXPECT_EQ(fs::status(install / "资料" / "说明.txt").permissions(), static_cast<fs::perms>(0644));
+    EXPECT_FALSE(fs::exists(install / "Update.zip"));
+}
+
+TEST_P(UpdateEndToEndTest, AFailedDownloadOrADamagedPackageIsToldAndChangesNothing) {
+    std::string damaged = qvtest::ReadFile(m_root / "Update.zip");
+    damaged[damaged.find("nested")] = 'N';
+    struct Case {
+        const char* what;
+        HttpResponse package;
+        std::string told;
+    } cases[] = {
+        {"missing", HttpResponse::Text(404, ""), "下载文件失败!\\n" + PackageUrl()},
+        {"not a zip", HttpResponse::Text(200, "<html>busy</html>"), "更新包已损坏!\\n" + PackageUrl()},
+        {"damaged entry", HttpResponse::Text(200, damaged), "更新包已损坏!\\n" + PackageUrl()},
+    };
+    const std::map<std::string, std::string> before = Snapshot(install);
+    for (const Case& c : cases) {
+        fs::remove(Log());
+        fs::remove(m_root / "tmp" / "Start.ini");  // the day's check is asked again
+        Put("/cn/upd/Update.zip", c.package);
+        const std::vector<ProcessRecord> session = RunSession();
+        ASSERT_EQ(session.size(), 2u) << c.what << "\n" << qvtest::ReadFile(Log());
+        EXPECT_EQ(session[1].program, Copy().string()) << c.what;
+        EXPECT_EQ(session[1].boxes, std::vector<std::string>{c.told}) << c.what;
+        EXPECT_TRUE(session[1].ended) << c.what;
+        EXPECT_EQ(Snapshot(install), before) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, UpdateEndToEndTest, ::testing::Values("install", "安装 目录"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("PlainFolder") : std::string("BlankAndChinese");
+                         });
+
+}  // namespace

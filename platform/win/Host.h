@@ -58,6 +58,10 @@ public:
     virtual bool WaitForInput(ULONGLONG deadline) = 0;
     // Any thread: a message was posted, stop waiting.
     virtual void Wake() = 0;
+    // A loop that only peeks (a long task keeping its progress window alive): the desktop's
+    // pending events get their turn without waiting, so that the windows are shown, painted
+    // and given input meanwhile, as on Windows.
+    virtual void PollInput() {}
 
     // A host that answers a message box itself (the headless host's responder) returns true with
     // `box.result` set; otherwise the dialog runs modally on screen like any other.

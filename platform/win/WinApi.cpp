@@ -347,7 +347,10 @@ BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
     return r ? TRUE : FALSE;
 }
 
-BOOL PeekMessage(MSG* msg, HWND h, UINT first, UINT last, UINT remove) { return WM().Peek(msg, h, first, last, remove); }
+BOOL PeekMessage(MSG* msg, HWND h, UINT first, UINT last, UINT remove) {
+    qv::GetHost().PollInput();
+    return WM().Peek(msg, h, first, last, remove);
+}
 
 BOOL WaitMessage() {
     if (WM().HasPending()) return TRUE;

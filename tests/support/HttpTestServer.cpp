@@ -190,9 +190,22 @@ void HttpTestServer::Serve(int client) {
     std::size_t bodyBytes = r.body.size();
     if (r.closeAfterBytes >= 0) bodyBytes = std::min(bodyBytes, static_cast<std::size_t>(r.closeAfterBytes));
     if (r.stallAfterBytes >= 0) bodyBytes = std::min(bodyBytes, static_cast<std::size_t>(r.stallAfterBytes));
-    // One send for head and body: no wait for a delayed acknowledgement between them.
-    if (!SendAll(client, head + r.body.substr(0, bodyBytes))) return;
+    if (r.pauseAfterBytes >= 0) bodyBytes = std::min(bodyBytes, static_cast<std::size_t>(r.pauseAfterBytes));
+    if (r.pauseAfterBytes >= 0 && r.paceMs > 0) {
+        if (!SendAll(client, head)) return;
+        for (std::size_t sent = 0; sent < bodyBytes && !m_stop; sent += 8192) {
+            if (!SendAll(client, r.body.substr(sent, std::min<std::size_t>(8192, bodyBytes - sent)))) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(r.paceMs));
+        }
+    } else if (!SendAll(client, head + r.body.substr(0, bodyBytes))) {
+        // One send for head and body: no wait for a delayed acknowledgement between them.
+        return;
+    }
     if (r.stallAfterBytes >= 0) Stall(client, m_stop);
+    if (r.pauseAfterBytes >= 0) {
+        while (!m_stop && r.resume && !r.resume()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SendAll(client, r.body.substr(bodyBytes));
+    }
 }
 
 std::string Base64(const std::string& bytes) {

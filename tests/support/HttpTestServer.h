@@ -35,6 +35,9 @@ struct HttpResponse {
     long long stallAfterBytes = -1;    // send headers and this many body bytes, then send nothing
     std::string raw;                   // when set, sent as it is instead of the above
     int trickleMs = 0;                 // send the status line, then one more header line every trickleMs, without end
+    long long pauseAfterBytes = -1;    // send headers and this many body bytes, then the rest once resume() says so
+    std::function<bool()> resume;
+    int paceMs = 0;                    // with a pause: the bytes before it go out in 8 KB pieces, one every paceMs
 
     static HttpResponse Text(int status, std::string body) {
         HttpResponse r;

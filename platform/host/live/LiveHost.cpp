@@ -121,6 +121,13 @@ bool LiveHost::WaitForInput(ULONGLONG deadline) {
 
 void LiveHost::Wake() { g_main_context_wakeup(nullptr); }
 
+void LiveHost::PollInput() {
+    Sweep();
+    // Bounded: a desktop that keeps sending events never holds the peeking loop.
+    for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+}
+
 NativeWindow* LiveHost::NativeOfOwner(HWND owner) {
     Window* w = WM().FindLive(owner);
     while (w && w->parent) w = w->parent;

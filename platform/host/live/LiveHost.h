@@ -27,6 +27,7 @@ public:
 
     ULONGLONG Now() override;
     bool WaitForInput(ULONGLONG deadline) override;
+    void PollInput() override;
     void Wake() override;
     bool ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) override;
     bool ChooseFolder(const FolderDialogRequest& request, CString& folder) override;

@@ -39,7 +39,11 @@ int OutlookTabCtrlExCustom::OnCreate(LPCREATESTRUCT cs) {
 
 void OutlookTabCtrlExCustom::SetColorStyle(int style) {
     m_colorStyle = style;
-    // The tooltip colours follow the style once the pane has a tooltip control.
+    // The tooltip colours follow the style once the pane has a tooltip control; the owner repaints.
+    if (!m_pToolTip || !m_pToolTip->GetSafeHwnd()) return;
+    const bool palette = style == 1 || style == 2;
+    m_pToolTip->SetTipBkColor(palette ? RGB(228, 225, 220) : ::GetSysColor(COLOR_INFOBK));
+    m_pToolTip->SetTipTextColor(palette ? RGB(50, 50, 50) : ::GetSysColor(COLOR_INFOTEXT));
 }
 
 BOOL OutlookTabCtrlExCustom::SetItemRecord(OutlookTabItem* item, COutLookItem* record) {

@@ -122,7 +122,8 @@ BOOL CIniFile::WriteDouble(CString section, CString key, double value, CString f
     return WriteString(section, key, text, file);
 }
 
-// The kept lines keep their bytes; the file is replaced as a whole, never cut (FileStore.h).
+// Each kept line is written back trimmed, in the file's encoding and with its own line end; the
+// file is replaced as a whole, never cut (FileStore.h).
 BOOL CIniFile::DeleteSection(CString section, CString file) {
     const std::string path = qv::ResolvePath(file);
     qv::TextLines text;
@@ -138,8 +139,12 @@ BOOL CIniFile::DeleteSection(CString section, CString file) {
         } else if (removing && !line.IsEmpty() && line[0] == u'[') {
             removing = false;
         }
-        if (removing) text.Erase(i);
-        else ++i;
+        if (removing) {
+            text.Erase(i);
+            continue;
+        }
+        if (line != CString(text[i])) text.Set(i, line.str());
+        ++i;
     }
     if (!removed) return TRUE;
     return qv::WriteSettingsFile(path, text.Serialize()) ? TRUE : FALSE;

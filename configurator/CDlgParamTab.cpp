@@ -70,11 +70,11 @@ BOOL CDlgParamTab::OnInitDialog() {
     const CStringArray tabs = m_pEngine->ReadVisibleCharacteristicNames(m_nOfferItemId);
     for (int r = 0; r < tabs.GetSize(); ++r) {
         const CString& name = tabs[r];
-        const int subProduct = m_pEngine->FindSubProduct(name);
-        // A name that is no sub-product's group code would give a tab that shows nothing while
-        // the previous tab's product stayed active behind it: it gets no tab.
-        if (subProduct < 0) continue;
         const int tab = static_cast<int>(m_tabCtrl.InsertItem(m_tabCtrl.GetItemCount(), name));
+        const int subProduct = m_pEngine->FindSubProduct(name);
+        // A name that is no sub-product's group code keeps its tab, empty: showing it hides every
+        // list and leaves the previous tab's sub-product (and its attachments) active.
+        if (subProduct < 0) continue;
         CArray<CParamItem*> items = m_pEngine->ReadCharacteristicsOf(subProduct);
         int x = 3, line = 0;
         for (int i = 0; i < items.GetSize(); ++i) {

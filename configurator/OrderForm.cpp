@@ -3,7 +3,7 @@
 // is only read.
 #include "configurator/OrderForm.h"
 
-#include "browser/excel/CExcelCom.h"
+#include "office/CExcelCom.h"
 #include "common/Globals.h"
 #include "common/StringHelpers.h"
 #include "configurator/CDlgDynamicParam.h"

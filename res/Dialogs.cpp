@@ -102,7 +102,7 @@ const DialogItemTemplate kMainItems[] = {
     {u"Static", IDC_MAIN_SPLITMARK, u"", 125, 0, 3, 270, SS_BLACKFRAME},
     {u"Static", IDC_MAIN_CONTENT, u"", 134, 0, 240, 270, SS_BLACKFRAME | WS_VISIBLE},
     {u"Static", IDC_MAIN_TICKER, u"Static", 0, 272, 361, 11, SS_LEFT | SS_NOTIFY | WS_VISIBLE},
-    {u"Static", IDC_MAIN_GRIP, u"", 362, 271, 12, 12, SS_BITMAP | WS_VISIBLE},
+    {u"Static", IDC_MAIN_GRIP, u"#244", 362, 271, 12, 12, SS_BITMAP | WS_VISIBLE},
 };
 
 const DialogTemplate kMain = {

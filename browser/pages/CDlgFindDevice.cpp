@@ -15,6 +15,7 @@
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
 
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -71,32 +72,67 @@ void FindDrawingFiles(const CStringArray& folders, const CString& text, const CS
     out->Append(kept);
 }
 
-UINT FindDrawingFilesThread(LPVOID param) {
-    std::unique_ptr<DrawingSearchJob> job(static_cast<DrawingSearchJob*>(param));
-    if (!job || !job->page) return 0;
-    if (g_bFindThreadBusy.exchange(1) != 0) {
-        // The running worker goes on undisturbed.
-        if (void (*gate)(bool) = g_workerGate.load()) gate(false);
-        return 0;
-    }
-    struct Release {
-        ~Release() { g_bFindThreadBusy.store(0); }
-    } release;
-    if (void (*gate)(bool) = g_workerGate.load()) gate(true);
+namespace {
 
+// The newest search that found a worker running; that worker runs once more for it when it ends,
+// so a user who types quickly still gets the drawings of the last search. Guarded by
+// g_pendingLock, which also covers taking and releasing the busy flag, so a job left here is
+// never missed by a worker that is just ending.
+std::mutex g_pendingLock;
+std::unique_ptr<DrawingSearchJob> g_pendingJob;
+
+void RunDrawingJob(const DrawingSearchJob& job) {
     CStringArray folders;
     {
         // The worker's own connection: the program's belongs to the user-interface thread.
         CADOServer db;
-        if (!job->connectionString.IsEmpty() && db.Open(job->connectionString))
+        if (!job.connectionString.IsEmpty() && db.Open(job.connectionString))
             db.QueryValues(u"select Distinct Url from Folder where Type=1", &folders);
     }
     auto result = std::make_unique<DrawingSearchResult>();
-    result->search = job->search;
-    FindDrawingFiles(folders, job->text, job->appDir, &result->paths);
+    result->search = job.search;
+    FindDrawingFiles(folders, job.text, job.appDir, &result->paths);
     // Posted before the flag is released; a page gone meanwhile drops the message and its list.
-    if (result->paths.GetSize() > 0) qv::PostMessageOwned(job->page, WM_DRAWINGS_FOUND, 0, std::move(result));
-    return 0;
+    if (result->paths.GetSize() > 0) qv::PostMessageOwned(job.page, WM_DRAWINGS_FOUND, 0, std::move(result));
+}
+
+}  // namespace
+
+UINT FindDrawingFilesThread(LPVOID param) {
+    std::unique_ptr<DrawingSearchJob> job(static_cast<DrawingSearchJob*>(param));
+    if (!job || !job->page) return 0;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingLock);
+        if (g_bFindThreadBusy.exchange(1) != 0) {
+            // The running worker goes on undisturbed and takes this search up when it ends; an
+            // older search waiting there is stale and goes.
+            g_pendingJob = std::move(job);
+        }
+    }
+    if (!job) {
+        if (void (*gate)(bool) = g_workerGate.load()) gate(false);
+        return 0;
+    }
+    // Released on every way out; with no search waiting, under the lock that found none.
+    struct Release {
+        bool held = true;
+        ~Release() {
+            if (!held) return;
+            std::lock_guard<std::mutex> lock(g_pendingLock);
+            g_bFindThreadBusy.store(0);
+        }
+    } release;
+    for (;;) {
+        if (void (*gate)(bool) = g_workerGate.load()) gate(true);
+        RunDrawingJob(*job);
+        std::lock_guard<std::mutex> lock(g_pendingLock);
+        job = std::move(g_pendingJob);
+        if (!job) {
+            g_bFindThreadBusy.store(0);
+            release.held = false;
+            return 0;
+        }
+    }
 }
 
 IMPLEMENT_DYNAMIC(CDlgFindDevice, CSizingDialog)

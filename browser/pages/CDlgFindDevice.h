@@ -17,7 +17,8 @@
 #include <memory>
 #include <string>
 
-// 1 while a drawing-file worker runs, 0 otherwise; taken by exchange, so at most one runs.
+// 1 while a drawing-file worker runs, 0 otherwise; taken by exchange, so at most one runs. A
+// search that finds it taken is run by that worker when it is done (the newest such search only).
 extern std::atomic<int> g_bFindThreadBusy;
 
 // What the drawing-file worker needs, copied when the search starts: it touches nothing of the
@@ -44,7 +45,8 @@ UINT FindDrawingFilesThread(LPVOID param);
 // ".dwg" file whose upper-cased title holds an upper-cased word; duplicates (any case) removed.
 void FindDrawingFiles(const CStringArray& folders, const CString& text, const CString& appDir, CStringArray* out);
 // Tests see each worker right after its test of the busy flag (running: it took the flag and
-// goes on) and may hold it there to race a second search against it; null in the program.
+// goes on; a worker running a waiting search again reports running) and may hold it there to
+// race a second search against it; null in the program.
 void SetDrawingWorkerGate(void (*gate)(bool running));
 
 class CDlgFindDevice : public CSizingDialog {

@@ -1,6 +1,6 @@
 #include "browser/pages/CDlgTable.h"
 
-#include "browser/excel/CExcelCom.h"
+#include "office/CExcelCom.h"
 #include "browser/pages/CFolderRecord.h"
 #include "browser/pages/ContentPages.h"
 #include "browser/pages/FolderPaths.h"

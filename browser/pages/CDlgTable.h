@@ -4,7 +4,7 @@
 // is handed to the user; a click on the picture offers "SaveAs" (JPEG).
 #pragma once
 
-#include "browser/excel/CExcelTable.h"
+#include "office/CExcelTable.h"
 #include "platform/Afx.h"
 #include "platform/controls/CStatic.h"
 #include "ui/CGdipButtonEx.h"

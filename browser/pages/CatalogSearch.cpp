@@ -117,7 +117,8 @@ void CatalogSearch::ByOfferItemName(const CString& word) {
 void CatalogSearch::ByFolderName(const CString& word) { AddRows(kFolderColumns + LikeContains(u"FolderName", word)); }
 
 void CatalogSearch::ByCharacteristicName(const CString& word) {
-    // The names are stored as Base64 text: the statement compares what they decode to.
+    // The names are stored as Base64 text: the statement compares what they decode to. The
+    // function is registered once per connection; asking again finds it in place.
     try {
         if (_ConnectionPtr connection = m_db.GetConnection()) connection->CreateTextFunction("Base64Text", &DecodeStoredName);
     } catch (const _com_error&) {

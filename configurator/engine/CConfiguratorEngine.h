@@ -50,6 +50,9 @@ struct CEnginePolicies {
     ChoiceSource choiceSource = ChoiceSource::ChoiceMap;
     // A refill with an empty allowed set shows every value (list page) or none.
     bool emptyAllowedSetKeepsNone = false;
+    // A list or combo box that a refill leaves without a value is disabled (enabled again when a
+    // later refill gives it values), so nobody opens an empty drop-down.
+    bool listWithoutValuesDisabled = false;
     // A refill shows again the choice and check marks the control had.
     bool refillRestoresChoice = true;
     // What a refill that leaves one row does with it. SelectRecordAndConstrain: the row is

@@ -211,6 +211,9 @@ void CConfiguratorEngine::RefillAllowedValues(IValueList* list, const CValueIdAr
         if (ContainsId(checked, id)) list->SetCheck(row, TRUE);
     }
     if (chosenRow >= 0) list->SelectRow(chosenRow);
+    if (m_policies.listWithoutValuesDisabled && list->GetRowCount() == 0 &&
+        (item->m_strClassName == u"CListCtrl" || item->m_strClassName == u"ComboBox"))
+        list->Enable(FALSE);
     if (list->GetRowCount() != 1 || m_policies.loneRow == CEnginePolicies::LoneRow::Nothing) return;
     if (m_policies.loneRow == CEnginePolicies::LoneRow::Select) {
         list->SelectRow(0);

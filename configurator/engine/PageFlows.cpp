@@ -12,6 +12,7 @@ CEnginePolicies CEnginePolicies::DynamicPage() {
     CEnginePolicies p;
     p.choiceSource = ChoiceSource::SelectedRow;
     p.emptyAllowedSetKeepsNone = true;
+    p.listWithoutValuesDisabled = true;
     p.refillRestoresChoice = false;
     p.loneRow = LoneRow::ChooseAndPropagate;
     p.compositeRuleOnAnyCondition = true;

@@ -5,7 +5,9 @@
 // zeros; rounding of those digits half away from zero; exponents of at least three digits
 // ("1.230000E+000"); infinities and NaNs as "1.#INF00", "-1.#IND00", "1.#QNAN0", "1.#SNAN0",
 // rounded as if they were digits ("%.2f" of infinity is "1.#J"). The zero flag pads %s and %c
-// too. An unknown conversion letter prints as itself. Every input gives a defined result:
+// too. An unknown conversion letter prints as itself ("z", "j" and "t" included: this runtime has
+// no such sizes), a conversion cut off by the end of the text prints nothing, and "%#p" puts
+// "0X" before the digits. Every input gives a defined result:
 // precisions above 512 count as 512 (the runtime's limit), widths above 100000 as 100000, a
 // double for an integer conversion is converted (saturated, NaN as 0). Numbers never depend
 // on the process locale: the decimal point is always ".".
@@ -369,7 +371,7 @@ CString FormatArgs(const char16_t* format, const FormatArg* args, std::size_t co
             out += *p++;
             continue;
         }
-        const char16_t* start = p++;
+        ++p;
         if (*p == u'%') {
             out += u'%';
             ++p;
@@ -425,12 +427,9 @@ CString FormatArgs(const char16_t* format, const FormatArg* args, std::size_t co
         else if (p[0] == u'I' && p[1] == u'6' && p[2] == u'4') { spec.length = Length::LongLong; p += 3; }
         else if (p[0] == u'I' && p[1] == u'3' && p[2] == u'2') { spec.length = Length::Long; p += 3; }
         else if (p[0] == u'I') { spec.length = Length::Size; ++p; }
-        else if (p[0] == u'z' || p[0] == u'j' || p[0] == u't') { spec.length = Length::Size; ++p; }
+        // "z", "j" and "t" are no sizes to the legacy runtime: they are letters like any other.
         spec.type = *p;
-        if (!*p) {
-            out.append(start, p);
-            break;
-        }
+        if (!*p) break;  // a conversion the text ends in prints nothing
         ++p;
         switch (spec.type) {
         case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
@@ -456,6 +455,7 @@ CString FormatArgs(const char16_t* format, const FormatArg* args, std::size_t co
             s.precision = 16;
             s.width = spec.width;
             s.left = spec.left;
+            s.alt = spec.alt;  // "0X" before the digits; the zero flag is lost to the precision
             FormatInteger(out, s, reader.next());
             break;
         }

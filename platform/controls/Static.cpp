@@ -15,6 +15,9 @@ constexpr DWORD SS_REALSIZECONTROL = 0x40;
 
 class Static : public WindowProcedure {
 public:
+    ~Static() override {
+        if (m_ownBitmap) DeleteObject(m_ownBitmap);
+    }
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -24,10 +27,30 @@ private:
     void PaintText(HWND h, CDC& dc, const CRect& rc);
     void PaintBitmap(CDC& dc, const CRect& rc, DWORD style) const;
 
+    void LoadNamedPicture(HWND h, const CREATESTRUCT* cs);
+
     HFONT m_font = nullptr;
     HBITMAP m_bitmap = nullptr;
     HICON m_icon = nullptr;
+    HBITMAP m_ownBitmap = nullptr;  // the template's picture, loaded here and deleted with the window
 };
+
+// A picture static of a dialog template names its picture by resource number ("#244"), as the
+// ordinal a resource script gives it.
+void Static::LoadNamedPicture(HWND h, const CREATESTRUCT* cs) {
+    const DWORD type = static_cast<DWORD>(cs->style) & SS_TYPEMASK;
+    if ((type != SS_BITMAP && type != SS_ICON) || !cs->lpszName || cs->lpszName[0] != u'#') return;
+    UINT id = 0;
+    const char16_t* p = cs->lpszName + 1;
+    for (; *p >= u'0' && *p <= u'9' && id < 0x10000; ++p) id = id * 10 + static_cast<UINT>(*p - u'0');
+    if (*p || id == 0 || id >= 0x10000) return;
+    if (type == SS_ICON) {
+        SetImage(h, IMAGE_ICON, LoadIcon(nullptr, MAKEINTRESOURCE(id)));
+        return;
+    }
+    m_ownBitmap = static_cast<HBITMAP>(LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, 0));
+    if (m_ownBitmap) SetImage(h, IMAGE_BITMAP, m_ownBitmap);
+}
 
 HANDLE Static::SetImage(HWND h, UINT kind, HANDLE image) {
     HANDLE old;
@@ -51,6 +74,9 @@ HANDLE Static::SetImage(HWND h, UINT kind, HANDLE image) {
 
 LRESULT Static::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CREATE:
+        LoadNamedPicture(h, reinterpret_cast<const CREATESTRUCT*>(lParam));
+        break;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam) InvalidateRect(h, nullptr, TRUE);

@@ -309,6 +309,8 @@ LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     case TTM_GETMAXTIPWIDTH: return m_maxWidth;
     case TTM_SETTIPBKCOLOR: m_back = static_cast<COLORREF>(wParam); return 0;
     case TTM_SETTIPTEXTCOLOR: m_fore = static_cast<COLORREF>(wParam); return 0;
+    case TTM_GETTIPBKCOLOR: return m_back == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : m_back;
+    case TTM_GETTIPTEXTCOLOR: return m_fore == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : m_fore;
     case TTM_POP: Hide(h); return 0;
     case TTM_RELAYEVENT: Relay(h, reinterpret_cast<const MSG*>(lParam)); return 0;
     case WM_ERASEBKGND: return 1;

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 // Connection string keys and values: "key=value;..."; a value may be quoted with ' or ".
@@ -81,6 +83,12 @@ Connection::~Connection() = default;
 
 void Connection::CreateTextFunction(const char* name, TextFunction fn) {
     auto session = Session();
+    // The engine expires every prepared statement when a function is registered again: the same
+    // function under the same name is left in place.
+    void* const data = reinterpret_cast<void*>(fn);
+    auto known = std::find_if(session->textFunctions.begin(), session->textFunctions.end(),
+                              [&](const auto& f) { return sqlite3_stricmp(f.first.c_str(), name) == 0; });
+    if (known != session->textFunctions.end() && known->second == data) return;
     auto create = [&] {
         return sqlite3_create_function_v2(session->db, name, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, reinterpret_cast<void*>(fn),
                                           TextFunctionCall, nullptr, nullptr, nullptr);
@@ -93,6 +101,8 @@ void Connection::CreateTextFunction(const char* name, TextFunction fn) {
         rc = create();
     }
     if (rc != SQLITE_OK) session->FailFromEngine();
+    if (known != session->textFunctions.end()) known->second = data;
+    else session->textFunctions.emplace_back(name, data);
 }
 
 void Connection::Open(const CString& connectionString, const CString& userId, const CString& password, long options) {

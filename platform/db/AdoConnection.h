@@ -40,8 +40,10 @@ public:
     _RecordsetPtr OpenSchema(SchemaEnum schema);
 
     // A deterministic SQL function name(text) of this connection's statements, answered by fn
-    // (NULL stays NULL); a later call with the same name replaces it. Lets a statement compare
-    // against text the database stores encoded. Raises _com_error when the connection is closed.
+    // (NULL stays NULL); a later call with the same name replaces it, with the same function too
+    // it changes nothing (registering would expire the prepared statements). Lets a statement
+    // compare against text the database stores encoded. Raises _com_error when the connection is
+    // closed.
     using TextFunction = CString (*)(const CString& text);
     void CreateTextFunction(const char* name, TextFunction fn);
 

@@ -6,7 +6,8 @@
 #include "platform/db/ComVariant.h"
 
 #include <memory>
-
+#include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -108,6 +109,10 @@ struct Session {
     void Run(const Statement& stmt) const;
     [[noreturn]] void Fail(HRESULT hr, const CString& description) const;
     [[noreturn]] void FailFromEngine() const;
+
+    // The text functions in place (Connection::CreateTextFunction), by name: registering one
+    // again would expire every prepared statement of the connection.
+    std::vector<std::pair<std::string, void*>> textFunctions;
 
     // Recordsets still reading from the engine. A statement that changes the schema cannot run
     // while one does, so before such a retry they read their remaining rows into memory.

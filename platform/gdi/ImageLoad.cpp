@@ -7,8 +7,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
@@ -21,6 +24,8 @@ struct IconData {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    int hotX = 0, hotY = 0;
+    bool shared = false;  // a resource of the program: never destroyed
 };
 
 // Handles are checked against this set, so a stock icon or a stale handle draws nothing.
@@ -30,6 +35,13 @@ std::unordered_set<IconData*>& Icons() {
 }
 
 ImageResourceLocator g_locator = nullptr;
+ImageResourceMaker g_maker = nullptr;
+
+// The icons and cursors the maker made, by type and id (null: it has none).
+std::map<std::pair<UINT, UINT>, HANDLE>& SharedResources() {
+    static auto* made = new std::map<std::pair<UINT, UINT>, HANDLE>;
+    return *made;
+}
 
 // The first bytes of a file tell its format, as Windows decides it.
 std::string Signature(const CString& path) {
@@ -56,6 +68,25 @@ bool LoadPixels(const CString& path, int* w, int* h, std::vector<std::uint32_t>*
 void SetImageResourceLocator(ImageResourceLocator locator) { g_locator = locator; }
 
 CString LocateImageResource(UINT type, LPCTSTR name) { return g_locator && name ? g_locator(type, name) : CString(); }
+
+void SetImageResourceMaker(ImageResourceMaker maker) {
+    if (maker == g_maker) return;
+    g_maker = maker;
+    SharedResources().clear();  // the earlier maker's stay valid; they are only no longer handed out
+}
+
+HANDLE MakeImageResource(UINT type, UINT id) {
+    if (!g_maker) return nullptr;
+    if (type == IMAGE_BITMAP) return g_maker(type, id);
+    if (type != IMAGE_ICON && type != IMAGE_CURSOR) return nullptr;
+    auto& made = SharedResources();
+    const auto key = std::make_pair(type, id);
+    if (const auto it = made.find(key); it != made.end()) return it->second;
+    HANDLE h = g_maker(type, id);
+    if (h && Icons().count(reinterpret_cast<IconData*>(h))) reinterpret_cast<IconData*>(h)->shared = true;
+    made.emplace(key, h);
+    return h;
+}
 
 std::vector<std::uint32_t> ScaleArgb(const std::uint32_t* pixels, int width, int height, int toWidth, int toHeight) {
     if (width == toWidth && height == toHeight) return std::vector<std::uint32_t>(pixels, pixels + static_cast<size_t>(width) * height);
@@ -103,6 +134,23 @@ HICON CreateIconFromPixels(int width, int height, const std::uint32_t* pixels) {
     return reinterpret_cast<HICON>(icon);
 }
 
+HCURSOR CreateCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* pixels) {
+    HICON h = CreateIconFromPixels(width, height, pixels);
+    if (!h) return nullptr;
+    auto* cursor = reinterpret_cast<IconData*>(h);
+    cursor->hotX = std::clamp(hotX, 0, width - 1);
+    cursor->hotY = std::clamp(hotY, 0, height - 1);
+    return reinterpret_cast<HCURSOR>(h);
+}
+
+bool GetCursorHotSpot(HCURSOR h, int* x, int* y) {
+    auto* cursor = reinterpret_cast<IconData*>(h);
+    if (!h || !Icons().count(cursor)) return false;
+    if (x) *x = cursor->hotX;
+    if (y) *y = cursor->hotY;
+    return true;
+}
+
 bool GetIconPixels(HICON h, int* width, int* height, std::vector<std::uint32_t>* pixels) {
     auto* icon = reinterpret_cast<IconData*>(h);
     if (!h || !Icons().count(icon)) return false;
@@ -147,7 +195,8 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, ic
 
 BOOL DestroyIcon(HICON h) {
     auto* icon = reinterpret_cast<qv::IconData*>(h);
-    if (!h || !qv::Icons().erase(icon)) return FALSE;
+    if (!h || !qv::Icons().count(icon) || icon->shared) return FALSE;
+    qv::Icons().erase(icon);
     delete icon;
     return TRUE;
 }

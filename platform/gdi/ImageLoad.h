@@ -30,14 +30,27 @@ using ImageResourceLocator = CString (*)(UINT type, LPCTSTR name);
 void SetImageResourceLocator(ImageResourceLocator locator);
 CString LocateImageResource(UINT type, LPCTSTR name);
 
+// Or the resource module draws them: the maker gives a new bitmap (IMAGE_BITMAP), icon
+// (IMAGE_ICON) or cursor (IMAGE_CURSOR) for a resource id, null for an id it has not. A bitmap is
+// made at every load and belongs to the caller; an icon or cursor is made once and shared, as
+// Windows shares the icons and cursors of a module (DestroyIcon leaves it). Installed at start-up.
+using ImageResourceMaker = HANDLE (*)(UINT type, UINT id);
+void SetImageResourceMaker(ImageResourceMaker maker);
+// The maker's bitmap (new) or shared icon or cursor for an id; null when it has none.
+HANDLE MakeImageResource(UINT type, UINT id);
+
 // An icon from a file with icon content (whatever its extension, as Windows reads it), scaled to
 // cx x cy when they are given (LR_DEFAULTSIZE with 0: the system icon size); null otherwise.
 HICON LoadIconFile(const CString& path, int cx, int cy, UINT flags);
 
 // Makes an icon from premultiplied ARGB pixels (width x height, rows top-down).
 HICON CreateIconFromPixels(int width, int height, const std::uint32_t* pixels);
+// A cursor: an icon whose hot spot (the point that is the pointer's position) is given.
+HCURSOR CreateCursorFromPixels(int width, int height, int hotX, int hotY, const std::uint32_t* pixels);
 // The pixels of an icon made here; false for any other handle (the stock icons included).
 bool GetIconPixels(HICON icon, int* width, int* height, std::vector<std::uint32_t>* pixels);
+// The hot spot of a cursor made here (0, 0 for an icon); false for any other handle.
+bool GetCursorHotSpot(HCURSOR cursor, int* x, int* y);
 
 }  // namespace qv
 

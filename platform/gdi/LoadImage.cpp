@@ -3,8 +3,27 @@
 #include "platform/gdi/ImageLoad.h"
 #include "platform/gdi/PixbufCodec.h"
 
-HCURSOR LoadCursor(HINSTANCE, LPCTSTR name) { return reinterpret_cast<HCURSOR>(const_cast<char16_t*>(name)); }
-HICON LoadIcon(HINSTANCE, LPCTSTR name) { return reinterpret_cast<HICON>(const_cast<char16_t*>(name)); }
+#include <cstdint>
+
+namespace {
+
+UINT ResourceId(LPCTSTR name) { return static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)); }
+
+}  // namespace
+
+// The program's own cursors and icons are drawn by its resource module; the others stand for the
+// desktop's (tokens: their resource numbers).
+HCURSOR LoadCursor(HINSTANCE, LPCTSTR name) {
+    if (IS_INTRESOURCE(name))
+        if (HANDLE made = qv::MakeImageResource(IMAGE_CURSOR, ResourceId(name))) return static_cast<HCURSOR>(made);
+    return reinterpret_cast<HCURSOR>(const_cast<char16_t*>(name));
+}
+
+HICON LoadIcon(HINSTANCE, LPCTSTR name) {
+    if (IS_INTRESOURCE(name))
+        if (HANDLE made = qv::MakeImageResource(IMAGE_ICON, ResourceId(name))) return static_cast<HICON>(made);
+    return reinterpret_cast<HICON>(const_cast<char16_t*>(name));
+}
 
 HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UINT flags) {
     if (!name) return nullptr;
@@ -13,6 +32,8 @@ HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UI
         CString file = qv::LocateImageResource(type, name);
         if (!file.IsEmpty()) return LoadImage(instance, file.GetString(), type, cx, cy, flags | LR_LOADFROMFILE);
     }
+    if (IS_INTRESOURCE(name) && !(flags & LR_LOADFROMFILE))
+        if (HANDLE made = qv::MakeImageResource(type, ResourceId(name))) return made;
     if (type == IMAGE_ICON && (flags & LR_LOADFROMFILE) && !IS_INTRESOURCE(name)) return qv::LoadIconFile(CString(name), cx, cy, flags);
     if (type == IMAGE_CURSOR) return IS_INTRESOURCE(name) || !(flags & LR_LOADFROMFILE) ? LoadCursor(instance, name) : nullptr;
     if (type == IMAGE_ICON) return IS_INTRESOURCE(name) || !(flags & LR_LOADFROMFILE) ? LoadIcon(instance, name) : nullptr;

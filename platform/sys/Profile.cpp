@@ -188,7 +188,13 @@ bool Save(const std::string& path, const std::shared_ptr<IniFile>& file) {
 
 bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
-DWORD CopyList(const std::vector<std::u16string>& items, LPWSTR buffer, DWORD size) {
+// A list of names, each ended by a zero, then one more zero. What does not fit is cut, ended by
+// two zeros, and counted as size - 2. Key and entry lists need room for the closing zero only;
+// the section-name list of Windows wants one unit more than that, so an exact fit reads as cut.
+// An empty section-name list writes its closing zero alone.
+enum class ListKind { Entries, SectionNames };
+
+DWORD CopyList(const std::vector<std::u16string>& items, LPWSTR buffer, DWORD size, ListKind kind = ListKind::Entries) {
     if (!buffer || size == 0) return 0;
     if (size == 1) {
         buffer[0] = 0;
@@ -199,10 +205,11 @@ DWORD CopyList(const std::vector<std::u16string>& items, LPWSTR buffer, DWORD si
         all += item;
         all += u'\0';
     }
-    if (all.size() + 1 <= size) {
+    const size_t spare = kind == ListKind::SectionNames && !all.empty() ? 1 : 0;
+    if (all.size() + 1 + spare <= size) {
         std::copy(all.begin(), all.end(), buffer);
         buffer[all.size()] = 0;
-        if (all.empty() && size > 1) buffer[1] = 0;
+        if (all.empty() && kind == ListKind::Entries) buffer[1] = 0;
         return static_cast<DWORD>(all.size());
     }
     std::copy(all.begin(), all.begin() + (size - 2), buffer);
@@ -233,14 +240,15 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
         std::vector<std::u16string> names;
         for (const auto& s : file->sections)
             if (!s.name.empty()) names.push_back(s.name);
-        return CopyList(names, buffer, size);
+        return CopyList(names, buffer, size, ListKind::SectionNames);
     }
     const IniFile::Section* found = file->FindSection(section);
     if (!key) {
         std::vector<std::u16string> keys;
         for (int i = found ? found->header + 1 : 0; found && i < found->end; ++i) {
             LineInfo info = Classify(file->lines[i]);
-            if (info.kind == LineInfo::Key && !info.name.empty()) keys.push_back(std::move(info.name));
+            // A line without "=" is no key to list (its look-up gives the default all the same).
+            if (info.kind == LineInfo::Key && info.hasValue && !info.name.empty()) keys.push_back(std::move(info.name));
         }
         return CopyList(keys, buffer, size);
     }
@@ -303,8 +311,11 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     }
     const IniFile::Section* found = current->FindSection(section);
     const int line = current->FindKey(found, key ? key : u"");
-    if (!key && !found) return TRUE;
-    if (key && !value && line < 0) return TRUE;
+    if ((!key && !found) || (key && !value && line < 0)) {
+        // Nothing to delete. A file that is not there yet is made, empty, as Windows makes it.
+        if (Identify(qv::PreferredReadPath(path))) return TRUE;
+        return Save(path, std::make_shared<IniFile>(*current)) ? TRUE : FALSE;
+    }
 
     auto file = std::make_shared<IniFile>(*current);
     if (!key) {

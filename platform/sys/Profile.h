@@ -1,8 +1,8 @@
 // The ini profile functions with the Windows rules the program relies on: sections and keys
 // match without regard to case, values are trimmed and lose one pair of surrounding quotes,
-// lines end at CR LF, LF or a lone CR, a line without "=" is a key without a value (listed,
-// but its look-up gives the default), a missing file reads as empty and a write creates the
-// file. Encodings and line-by-line rewriting as in TextLines.h: lines a write does not change
+// lines end at CR LF, LF or a lone CR, a line without "=" is no key (not listed, and its
+// look-up gives the default), a missing file reads as empty and a write creates the file (a
+// delete too, an empty one). Encodings and line-by-line rewriting as in TextLines.h: lines a write does not change
 // keep their bytes. A write replaces the file atomically, and under a program folder its users
 // cannot write it goes to their per-user copy, which reads then prefer (FileStore.h). A parsed
 // file is kept while it is unchanged on disk (same file, size and times).
@@ -14,6 +14,8 @@
 
 // A null section lists the section names, a null key the keys of the section: each name
 // ends with a NUL and the list with a second one; a list cut by the buffer returns size - 2.
+// The section names need one unit more than they fill (an exact fit is cut), and none write
+// only buffer[0].
 // Otherwise the value (or the default, trailing blanks removed) cut to size - 1 characters;
 // returns the characters copied.
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,

@@ -15,6 +15,7 @@
 #include "data/ProductSchema.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
+#include "platform/gdi/ImageLoad.h"
 #include "platform/host/WindowImage.h"
 #include "platform/sys/Mutex.h"
 #include "tests/support/HttpTestServer.h"
@@ -191,6 +192,22 @@ TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
         EXPECT_EQ(tip, u"拖拽窗体可以调整窗体大小");
         dlg.GetToolTip().GetText(tip, dlg.GetDlgItem(380));
         EXPECT_EQ(tip, u"拖拽窗体可以调整窗体大小");
+        // The grip's picture (bitmap 244) fills its place in the window's corner; the window
+        // carries the program's icon (229), which the desktop shows in its title and task list.
+        auto* grip = static_cast<CStatic*>(dlg.GetDlgItem(380));
+        ASSERT_TRUE(grip->GetBitmap());
+        CRect gripRect, client;
+        grip->GetWindowRect(&gripRect);
+        dlg.ScreenToClient(&gripRect);
+        dlg.GetClientRect(&client);
+        EXPECT_EQ(gripRect.BottomRight(), client.BottomRight());
+        const qv::WindowImage gripImage(grip->GetSafeHwnd());
+        EXPECT_EQ(gripImage.Pixel(gripRect.Width() - 2, gripRect.Height() - 2), RGB(160, 160, 160));
+        EXPECT_EQ(gripImage.Pixel(gripRect.Width() - 1, gripRect.Height() - 1), ::GetSysColor(COLOR_BTNFACE));
+        int cx = 0, cy = 0;
+        EXPECT_TRUE(qv::GetIconPixels(dlg.GetIcon(TRUE), &cx, &cy, nullptr));
+        EXPECT_EQ(cx, 32);
+        EXPECT_EQ(dlg.GetIcon(FALSE), dlg.GetIcon(TRUE));
         // Rendered for people to look at.
         qv::RenderWindowToPng(dlg.GetSafeHwnd(), (dir / "tree.png").string());
     }}));
@@ -597,6 +614,17 @@ TEST_F(MainWindowTest, TheTickerShowsTheNewsOfNetIni) {
         ASSERT_EQ(ticker.GetItemCount(), 2);
         EXPECT_EQ(ticker.GetItem(0)->m_strText, u"新品发布");
         EXPECT_EQ(ticker.GetItem(0)->m_strLink, u"http://news.example/QP");
+        // Over the ticker the pointer is the program's hand (cursor 163), the finger's tip its point.
+        qv::ScriptedUser user;
+        CRect r;
+        ticker.GetClientRect(&r);
+        user.MoveTo(&ticker, r.CenterPoint());
+        qv::PumpMessages();
+        int x = -1, y = -1, cx = 0, cy = 0;
+        ASSERT_TRUE(qv::GetCursorHotSpot(::GetCursor(), &x, &y));
+        EXPECT_EQ(CPoint(x, y), CPoint(6, 0));
+        EXPECT_TRUE(qv::GetIconPixels(::GetCursor(), &cx, &cy, nullptr));
+        EXPECT_EQ(CSize(cx, cy), CSize(32, 32));
     }}));
 }
 

@@ -10,11 +10,15 @@
 #include "common/Globals.h"
 #include "data/CADOServer.h"
 #include "data/NodeTypes.h"
+#include "platform/db/DbSession.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "res/resource.h"
 #include "tests/browser/ThumbnailTestSupport.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -357,26 +361,53 @@ TEST_F(SearchPageTest, DrawingsAloneShowTheListOverTheStartPage) {
     EXPECT_TRUE(page->m_list.IsWindowVisible());
 }
 
-TEST_F(SearchPageTest, ASecondSearchMakesTheFirstWorkersListStale) {
+// A user who types quickly: the searches started while the worker runs wait for it, and when it
+// ends it runs once more, for the newest of them only; the first search's list is stale.
+TEST_F(SearchPageTest, SearchesStartedWhileTheWorkerRunsGetTheirDrawingsWhenItEnds) {
     Open();
     Hold();
     Search(u"QVB1");
     ASSERT_TRUE(WaitForEntered(1));
     EXPECT_EQ(1, g_bFindThreadBusy.load());
-    // The second search's worker finds the first still running and ends at once.
+    // The second and third searches' workers find the first still running and leave their
+    // searches to it.
     Search(u"接触器");
     EXPECT_EQ((std::vector<int>{12}), ResultIds());
     ASSERT_TRUE(WaitForRefused(1));
+    Search(u"QVC1");
+    ASSERT_TRUE(WaitForRefused(2));
+    EXPECT_EQ((std::vector<int>{12}), ResultIds());
     Release();
     ASSERT_TRUE(WaitForWorkers());
-    EXPECT_EQ(1, TheGate().entered);
-    EXPECT_EQ(0, page->m_drawingFiles.GetSize()) << "the first search's drawings are not shown";
-    EXPECT_EQ((std::vector<CString>{u"QVC1 交流接触器"}), ItemTexts());
+    EXPECT_EQ(2, TheGate().entered) << "one more run, for the newest search only";
+    EXPECT_EQ(1, page->m_drawingFiles.GetSize());
+    EXPECT_EQ((std::vector<CString>{u"QVC1 交流接触器", u"QVC1 外形.dwg"}), ItemTexts());
     // The next search runs its own worker again.
     Search(u"QVB1");
-    ASSERT_TRUE(WaitForEntered(2));
+    ASSERT_TRUE(WaitForEntered(3));
     ASSERT_TRUE(WaitForWorkers());
     EXPECT_EQ(2, page->m_drawingFiles.GetSize());
+}
+
+// The characteristic names' decoding function is registered once per connection: the searches
+// after the first find it in place, and the statements the connection keeps stay prepared.
+TEST_F(SearchPageTest, LaterSearchesKeepTheConnectionsPreparedStatements) {
+    Open();
+    const auto reprepared = [] {
+        sqlite3* db = g_adoServer.DbConnection->Session()->db;
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+        return n;
+    };
+    Search(u"额定电流");
+    const std::vector<int> first = ResultIds();
+    EXPECT_NE(std::find(first.begin(), first.end(), 11), first.end());
+    const int before = reprepared();
+    for (const char16_t* text : {u"额定电流", u"线圈电压", u"额定电流"}) Search(text);
+    EXPECT_EQ(ResultIds(), first);
+    EXPECT_LE(reprepared(), before);
+    ASSERT_TRUE(WaitForWorkers());
 }
 
 TEST_F(SearchPageTest, APageGoneBeforeItsWorkerEndsLosesNothingButTheList) {

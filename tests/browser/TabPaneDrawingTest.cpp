@@ -291,3 +291,32 @@ TEST_F(IconPaneTest, TheOwnBorderIsDrawnInTheStylesBorderColour) {
 }
 
 }  // namespace
+
+namespace {
+
+class TipPane : public OutlookTabCtrlExCustom {
+public:
+    CToolTipCtrl* Tip() const { return m_pToolTip; }
+};
+
+TEST_F(IconPaneTest, TheColourStyleColoursTheTooltips) {
+    browsertest::NavigationSink frame;
+    ASSERT_TRUE(frame.CreateFrame(CRect(40, 40, 240, 340)));
+    TipPane pane;
+    pane.SetColorStyle(1);  // no tooltip window yet: only the style is kept
+    ASSERT_TRUE(pane.Create(&frame, WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 300), 3001));
+    ASSERT_TRUE(pane.Tip() && pane.Tip()->GetSafeHwnd());
+    const struct {
+        int style;
+        COLORREF back, text;
+    } cases[] = {{1, RGB(228, 225, 220), RGB(50, 50, 50)},
+                 {0, ::GetSysColor(COLOR_INFOBK), ::GetSysColor(COLOR_INFOTEXT)},
+                 {2, RGB(228, 225, 220), RGB(50, 50, 50)}};
+    for (const auto& t : cases) {
+        pane.SetColorStyle(t.style);
+        EXPECT_EQ(pane.Tip()->GetTipBkColor(), t.back) << t.style;
+        EXPECT_EQ(pane.Tip()->GetTipTextColor(), t.text) << t.style;
+    }
+}
+
+}  // namespace

@@ -53,8 +53,9 @@ TEST(CIniFile, DeleteSectionKeepsOtherLines) {
     struct Case { const char* before; const char16_t* section; const char* after; };
     const Case cases[] = {
         {"[A]\nk=1\n\n[B]\nb=2\n", u"A", "[B]\nb=2\n"},
-        // Kept lines keep their bytes (blanks and line ends included).
-        {"top\r\n\n[B]\n  b = 2  \r[A]\nk=1\n\nk2=2\n[C]\n", u"A", "top\r\n\n[B]\n  b = 2  \r[C]\n"},
+        // Kept lines are written back trimmed, each with its own line end.
+        {"top\r\n\n[B]\n  b = 2  \r[A]\nk=1\n\nk2=2\n[C]\n", u"A", "top\r\n\n[B]\nb = 2\r[C]\n"},
+        {"\t[B] \n b=2\n [A] \nk=1\n  [C]\t\n c = 3 ", u"A", "[B]\nb=2\n[C]\nc = 3\n"},
         {"[a]\nk=1\n", u"A", "[a]\nk=1\n"},
         {"[A]x\nk=1\n[B]\n", u"A", "[B]\n"},
     };

@@ -14,6 +14,7 @@
 #include "res/resource.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace enginetest {
 namespace {
@@ -223,6 +224,34 @@ TEST_F(DynamicPageTest, AChoiceNarrowsOtherKindsOfControls) {
     EXPECT_EQ(Dim(), "L1 K2");
     ChooseInCombo(IDC_PARAM_COMBO_FIRST, 0);
     EXPECT_EQ(Dim(), "L1 C2");  // c2 again: the check box refilled, its choice gone
+}
+
+TEST_F(DynamicPageTest, AListOrComboBoxLeftWithoutValuesIsDisabledUntilValuesComeBack) {
+    // r2 leaves the combo box C and the list N no value (conditions naming no rule row); r1
+    // gives them values again.
+    for (const auto& [id, target] : {std::pair{6, int(C)}, std::pair{7, int(N)}})
+        Exec(F(u"insert into CompositeCharacteristicConstituent (ID, ParentId, OfferItemID, characteristicId, characteristicValueId, compositeCharacteristicId) values (%d, 0, %d, %d, 252, %d)",
+               id, kOffer, int(R), target));
+    Condition(kOffer, 8, 0, R, 251, {231, 232, 281, 282});
+    Flush();
+    Click(IDC_PARAM_CONTROL_FIRST + 4);
+    EXPECT_EQ(Rows(IDC_PARAM_COMBO_FIRST), Texts{});
+    EXPECT_EQ(Rows(IDC_PARAM_LIST_FIRST + 1), Texts{});
+    EXPECT_FALSE(Ctl(IDC_PARAM_COMBO_FIRST)->IsWindowEnabled());
+    EXPECT_FALSE(Ctl(IDC_PARAM_LIST_FIRST + 1)->IsWindowEnabled());
+    user.Click(Ctl(IDC_PARAM_COMBO_FIRST));
+    qv::PumpMessages();
+    EXPECT_EQ(nullptr, OpenComboList()) << "an empty drop-down cannot be opened";
+    // Other kinds only have their values changed: the check box keeps its state.
+    EXPECT_TRUE(Ctl(IDC_PARAM_CONTROL_FIRST + 2)->IsWindowEnabled());
+
+    Click(IDC_PARAM_CONTROL_FIRST + 3);
+    EXPECT_EQ(Rows(IDC_PARAM_COMBO_FIRST), (Texts{"c1", "c2"}));
+    EXPECT_EQ(Rows(IDC_PARAM_LIST_FIRST + 1), (Texts{"n1", "n2"}));
+    EXPECT_TRUE(Ctl(IDC_PARAM_COMBO_FIRST)->IsWindowEnabled());
+    EXPECT_TRUE(Ctl(IDC_PARAM_LIST_FIRST + 1)->IsWindowEnabled());
+    ChooseInCombo(IDC_PARAM_COMBO_FIRST, 1);
+    EXPECT_EQ(Chosen(IDC_PARAM_COMBO_FIRST), "c2");
 }
 
 TEST_F(DynamicPageTest, RulesThatLeadBackToTheirStartEnd) {

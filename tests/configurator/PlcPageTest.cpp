@@ -10,6 +10,7 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace enginetest {
@@ -110,6 +111,16 @@ protected:
 TEST_F(PlcPageTest, TheSlotCountBuildsTheRackAndItsTree) {
     Open();
     EXPECT_EQ(dlg.Tree().GetItemText(Root()), CString(u"P10"));
+    // The tree's images (bitmap 245): four 16 x 16 pictures on the tree's own white; every node
+    // shows the first, the rack.
+    CImageList* images = dlg.Tree().GetImageList(TVSIL_NORMAL);
+    ASSERT_TRUE(images);
+    EXPECT_EQ(images->GetImageCount(), 4);
+    const std::uint32_t* rack = qv::ImageListPixels(images->GetSafeHandle(), 0);
+    ASSERT_TRUE(rack);
+    EXPECT_EQ(rack[0], 0xFFFFFFFFu) << "around the rack";
+    EXPECT_EQ(rack[2 * 16], 0xFF424242u) << "the rack's outline, in the list's 16-bit colour";
+    EXPECT_EQ(rack[3 * 16 + 1], 0xFFF7CE52u) << "the power supply in the rack";
     ASSERT_EQ(dlg.ListsOf(Root()).size(), 2u);
     EXPECT_EQ(ListOf(Root(), 0)->GetDlgCtrlID(), IDC_PARAM_LIST_FIRST);
     EXPECT_EQ(dlg.GetCurrentOfferItem(), kRack);

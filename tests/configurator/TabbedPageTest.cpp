@@ -18,8 +18,8 @@
 namespace enginetest {
 namespace {
 
-// Product 1 "QVM": tabs "本体" and "脱扣" (sub-products 2 and 3) and "幽灵", a name that is no
-// group code. Sub-product 2: F (f1 f2), P (p3 p4). Sub-product 3: K (k1 k2), I (i1..i4), M (multiple
+// Product 1 "QVM": tabs "本体", "幽灵" and "脱扣"; "本体" and "脱扣" are sub-products 2 and 3, "幽灵"
+// is no group code. Sub-product 2: F (f1 f2), P (p3 p4). Sub-product 3: K (k1 k2), I (i1..i4), M (multiple
 // choice m1 m2). Beneath F = f2 (the other tab), K = k2 allows I3 and I4; without it, I1 to I3.
 class TabbedPageTest : public PageFixture<CDlgParamTab> {
 protected:
@@ -91,8 +91,8 @@ protected:
 
 TEST_F(TabbedPageTest, PicksInBothTabsNarrowAcrossTheTabsAndTheTextGoesToTheClipboard) {
     OpenPage();
-    // A tab per sub-product; the name that is no group code gets none.
-    ASSERT_EQ(dlg.m_tabCtrl.GetItemCount(), 2);
+    // A tab per characteristic of the product, the one that is no group code ("幽灵") too.
+    ASSERT_EQ(dlg.m_tabCtrl.GetItemCount(), 3);
     EXPECT_EQ(dlg.m_tabCtrl.GetCurSel(), 0);
     EXPECT_EQ(dlg.m_nShownSubProductId, 2);
     EXPECT_EQ(Text(IDC_PARAM_NAME), CString(u"P1"));
@@ -111,7 +111,7 @@ TEST_F(TabbedPageTest, PicksInBothTabsNarrowAcrossTheTabsAndTheTextGoesToTheClip
     EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3TM I1"));
 
     // In the trip unit's tab, with frame f1 in the body's tab, k2 allows i1 to i3.
-    UserShowsTab(1);
+    UserShowsTab(2);
     EXPECT_EQ(dlg.m_nShownSubProductId, 3);
     EXPECT_FALSE(ListOf(F)->IsWindowVisible());
     EXPECT_TRUE(ListOf(K)->IsWindowVisible());
@@ -127,7 +127,7 @@ TEST_F(TabbedPageTest, PicksInBothTabsNarrowAcrossTheTabsAndTheTextGoesToTheClip
     EXPECT_FALSE(Shown(IDC_PARAM_CURVE));  // the body has no curve
     UserPicks(F, "f2");
     EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF2/3E"));
-    UserShowsTab(1);
+    UserShowsTab(2);
     EXPECT_EQ(Selected(K), "k2");  // the other tab's picks are kept
     UserPicks(K, "k1");
     UserPicks(K, "k2");
@@ -171,6 +171,32 @@ TEST_F(TabbedPageTest, PicksInBothTabsNarrowAcrossTheTabsAndTheTextGoesToTheClip
     EXPECT_EQ(CIniFile::GetInt(u"设备默认初始化参数21", u"F", 99, g_strUserIni), -1);
 }
 
+// The tab of a name that is no group code is shown empty: it hides every list and leaves the
+// previous tab's sub-product active, with its attachments.
+TEST_F(TabbedPageTest, ATabThatNamesNoSubProductIsShownEmpty) {
+    OpenPage();
+    TCITEM tab{};
+    tab.mask = TCIF_TEXT;
+    char16_t text[32] = {};
+    tab.pszText = text;
+    tab.cchTextMax = 32;
+    ASSERT_TRUE(dlg.m_tabCtrl.GetItem(1, &tab));
+    EXPECT_EQ(CString(text), CString(u"幽灵"));
+    UserShowsTab(2);
+    UserPicks(K, "k2");
+    ASSERT_TRUE(Shown(IDC_PARAM_CURVE));
+    UserShowsTab(1);
+    EXPECT_EQ(dlg.m_tabCtrl.GetCurSel(), 1);
+    for (int c : {F, P, K, I, M}) EXPECT_FALSE(ListOf(c)->IsWindowVisible()) << c;
+    EXPECT_EQ(dlg.m_nShownSubProductId, 3);
+    EXPECT_TRUE(Shown(IDC_PARAM_CURVE));
+    EXPECT_EQ(Text(IDC_PARAM_CURVE), CString(u"电子式曲线"));
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3E"));
+    UserShowsTab(0);
+    EXPECT_EQ(dlg.m_nShownSubProductId, 2);
+    EXPECT_TRUE(ListOf(F)->IsWindowVisible());
+}
+
 TEST_F(TabbedPageTest, AnEmptyTextIsReportedUnderErr) {
     Exec(u"update offerItem set DimensionRule = '' where offerItemId = 1");
     Flush();
@@ -184,7 +210,7 @@ TEST_F(TabbedPageTest, AnEmptyTextIsReportedUnderErr) {
 
 TEST_F(TabbedPageTest, TheRuleEditorOffersEverySubProductsNames) {
     OpenPage();
-    UserShowsTab(1);
+    UserShowsTab(2);
     std::vector<std::string> names;
     qv::Headless().WhenIdle([&] {
         CWnd* editor = CWnd::GetActiveWindow();
@@ -240,7 +266,7 @@ TEST_F(TabbedPageTest, AValueLeftAloneInAMultipleChoiceListIsSelectedAndCheckedO
     Condition(3, 4, 0, K, 311, {332});
     Flush();
     OpenPage();
-    UserShowsTab(1);
+    UserShowsTab(2);
     UserPicks(K, "k2");
     UserPicks(K, "k1");
     EXPECT_EQ(Rows(M), Texts{"m2"});

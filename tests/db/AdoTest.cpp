@@ -2,6 +2,7 @@
 #include "platform/db/AdoConnection.h"
 #include "platform/db/AdoRecordset.h"
 #include "platform/db/DbFile.h"
+#include "platform/db/DbSession.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -111,6 +112,33 @@ TEST_F(AdoTest, TextFunctionsOfTheConnectionAnswerInStatements) {
     _ConnectionPtr closed;
     closed.CreateInstance();
     EXPECT_THROW(closed->CreateTextFunction("Decoded", &Reversed), _com_error);
+}
+
+// A search asks for its function each time: the same function again leaves the prepared
+// statements alone (registering would expire every one, to be prepared again at its next run).
+TEST_F(AdoTest, TheSameTextFunctionAgainKeepsThePreparedStatements) {
+    Exec(conn, u"INSERT INTO Item (id, name) VALUES (2, '额定电流')");
+    sqlite3* db = conn->Session()->db;
+    const auto reprepared = [db] {
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+        return n;
+    };
+    const auto found = [this] {
+        _RecordsetPtr rs = conn->Execute(u"select id from Item where Decoded(name) like '%流电%'", nullptr, adCmdText);
+        return rs->GetEndOfFile() ? -1L : rs->GetCollect(_variant_t(0L)).lVal;
+    };
+    conn->CreateTextFunction("Decoded", &Reversed);
+    EXPECT_EQ(found(), 2);
+    for (int search = 0; search < 3; ++search) {
+        conn->CreateTextFunction("Decoded", &Reversed);
+        EXPECT_EQ(found(), 2);
+    }
+    EXPECT_EQ(reprepared(), 0);
+    // Another function under the name (in any case) still replaces it.
+    conn->CreateTextFunction("DECODED", &Bracketed);
+    EXPECT_EQ(found(), -1);
 }
 
 TEST_F(AdoTest, SchemaCommandAndTransactions) {

@@ -3,6 +3,7 @@
 # staged demo program directory; its window is found by its title, a node of the catalogue tree is
 # clicked with xdotool and the screen must show the program's answer; the window is then resized
 # and closed the way a desktop does it, and the settings written on close must record the new size.
+# The window must carry the program's icon.
 #   catalogue-live.sh <program-dir> <qv-xtool> [screenshot.png]
 set -euo pipefail
 PROGRAM_DIR=$1
@@ -42,6 +43,13 @@ app=$!
 id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
 [ -n "$id" ] || { cat "$work/app.log"; fail "no window titled QuarvelinPelloric appeared"; }
 eval "$(xdotool getwindowgeometry --shell "$id")"   # X Y WIDTH HEIGHT of the client area
+
+# The window carries the program's icon, which the desktop shows in its title bar and task list.
+icon=$(xprop -id "$id" _NET_WM_ICON 2>/dev/null | head -2 | tr -d '\n' || true)
+case "$icon" in
+  *"32 x 32"*) ;;
+  *) fail "the window has no icon of the program (_NET_WM_ICON: ${icon:0:80})" ;;
+esac
 
 # Wait for the picture to settle: two shots a moment apart that agree.
 settle() {

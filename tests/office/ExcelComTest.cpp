@@ -1,6 +1,6 @@
 // Workbook access and the cell table on real workbook files.
-#include "browser/excel/CExcelCom.h"
-#include "browser/excel/CExcelTable.h"
+#include "office/CExcelCom.h"
+#include "office/CExcelTable.h"
 
 #include "OfficeTestFiles.h"
 #include "tests/platform/win/WinTestSupport.h"

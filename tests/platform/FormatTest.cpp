@@ -77,6 +77,12 @@ TEST(Format, AsTheLegacyRuntimePrints) {
         {F(u"[%05s][%-05s][%03c]", u"ab", u"ab", u'x'), u"[000ab][ab   ][00x]"},
         {F(u"%hhd|%hhu", 300, 70000), u"300|4464"},
         {F(u"%y|%5k|%-#q", 1), u"y|k|q"},
+        // "z", "j" and "t" are no sizes to this runtime; a conversion the text ends in prints nothing.
+        {F(u"%k%m%q%r%t%v%y%z"), u"kmqrtvyz"},
+        {F(u"%3h"), u""},
+        {F(u"a%"), u"a"},
+        {F(u"%jd|%zu", 5, 6), u"jd|zu"},
+        {F(u"%#020p|%p", reinterpret_cast<void*>(57), reinterpret_cast<void*>(57)), u"  0X0000000000000039|0000000000000039"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
 }

@@ -190,7 +190,7 @@ TEST(ProfileSafety, WindowsLineRules) {
     GetPrivateProfileSectionW(u"list", buffer, 200, file);
     EXPECT_EQ(List(buffer), (std::vector<CString>{u"first item", u"=only value", u"k=v"}));
     GetPrivateProfileStringW(u"List", nullptr, nullptr, buffer, 200, file);
-    EXPECT_EQ(List(buffer), (std::vector<CString>{u"first item", u"k"}));
+    EXPECT_EQ(List(buffer), (std::vector<CString>{u"k"}));  // only lines with "=" are keys to list
     GetPrivateProfileSectionNamesW(buffer, 200, file);
     EXPECT_EQ(List(buffer), (std::vector<CString>{u"List", u"B"}));
     // A write into a CR file adds CR lines.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,8 +127,6 @@ TEST(Profile, MissingFileReadsEmptyAndWriteCreatesUtf8) {
     const CString file = Path(dir / "New.ini");
     EXPECT_EQ(Get(file, u"s", u"k", u"default"), u"default");
     EXPECT_EQ(GetPrivateProfileIntW(u"s", u"k", -4, file), static_cast<UINT>(-4));
-    EXPECT_TRUE(WritePrivateProfileStringW(u"s", nullptr, nullptr, file));  // nothing to delete
-    EXPECT_FALSE(std::filesystem::exists(dir / "New.ini"));
     EXPECT_TRUE(WritePrivateProfileStringW(u"段", u"k", u"中文", file));
     EXPECT_EQ(qvtest::ReadFile(dir / "New.ini"), "[段]\r\nk=中文\r\n");
     // Another case of the same name is the same file.
@@ -186,4 +188,54 @@ TEST(Profile, MalformedBinaryAndLongContentNeverBreak) {
     EXPECT_EQ(Get(Path(dir / "odd.ini"), u"s", u"k"), u"v");
     EXPECT_EQ(Get(Path(dir.path()), u"s", u"k", u"d"), u"d");
     EXPECT_FALSE(WritePrivateProfileStringW(u"s", u"k", u"v", Path(dir.path())));
+}
+
+// What Windows gives for these calls, as recorded on Windows by the conformance tests of a
+// Windows-compatible runtime.
+TEST(Profile, AsWindowsListsKeysAndSections) {
+    qvtest::TempDir dir;
+    char16_t buffer[64];
+    const auto keyList = [&](const CString& file) {
+        std::fill(std::begin(buffer), std::end(buffer), u'#');
+        const DWORD n = GetPrivateProfileStringW(u"s", nullptr, u"", buffer, 64, file);
+        return std::make_pair(n, std::u16string(buffer, n + 1));
+    };
+    // A line without "=" is no key to list; its look-up gives the default.
+    for (const char* end : {"\r\n", "\r"}) {
+        const std::string eol = end;
+        qvtest::WriteFile(dir / "k.ini", "[s]" + eol + "name1=val1" + eol + "name2=" + eol + "name3" + eol + "name4=a" + eol);
+        const CString file = Path(dir / "k.ini");
+        EXPECT_EQ(keyList(file), std::make_pair(DWORD(18), std::u16string(u"name1\0name2\0name4\0\0", 19))) << (eol == "\r" ? "CR" : "CR LF");
+        EXPECT_EQ(Get(file, u"s", u"name3", u"dflt"), u"dflt");
+        ASSERT_TRUE(WritePrivateProfileStringW(u"s", u"name5", u"val5", file));
+        EXPECT_EQ(keyList(file), std::make_pair(DWORD(24), std::u16string(u"name1\0name2\0name4\0name5\0\0", 25)));
+    }
+
+    // Section names: an exact fit is cut (26, not 27), a missing file writes only buffer[0].
+    qvtest::WriteFile(dir / "n.ini", "[ section1 ]\r\nname1=val1\r\n[section2]\r\n[section3]\r\n");
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, 28, Path(dir / "n.ini")), 26u);
+    EXPECT_EQ(std::u16string(buffer, 28), std::u16string(u"section1\0section2\0section3\0\0", 28));
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, 29, Path(dir / "n.ini")), 27u);
+    EXPECT_EQ(std::u16string(buffer, 29), std::u16string(u"section1\0section2\0section3\0\0#", 29));
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer, 10, Path(dir / "missing.ini")), 0u);
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(buffer[1], u'#');
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(GetPrivateProfileStringW(nullptr, nullptr, u"", buffer, 10, Path(dir / "missing.ini")), 0u);
+    EXPECT_EQ(buffer[1], u'#');
+
+    // Deleting from a file that is not there yet: TRUE, and an empty file is made.
+    const CString made = Path(dir / "made.ini");
+    EXPECT_TRUE(WritePrivateProfileStringW(u"App", nullptr, u"string", made));
+    EXPECT_TRUE(std::filesystem::exists(dir / "made.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"App", u"key", nullptr, made));
+    EXPECT_EQ(qvtest::ReadFile(dir / "made.ini"), "");
+    // A file that is there is left as it is.
+    qvtest::WriteFile(dir / "kept.ini", "[B]\r\nx=1\r\n");
+    EXPECT_TRUE(WritePrivateProfileStringW(u"App", nullptr, nullptr, Path(dir / "kept.ini")));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"B", u"key", nullptr, Path(dir / "kept.ini")));
+    EXPECT_EQ(qvtest::ReadFile(dir / "kept.ini"), "[B]\r\nx=1\r\n");
 }

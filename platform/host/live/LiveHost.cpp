@@ -1,6 +1,7 @@
 #include "platform/host/live/LiveHost.h"
 
 #include "platform/controls/CFileDialog.h"
+#include "platform/gdi/ImageLoad.h"
 #include "platform/win/HostChoice.h"
 #include "platform/host/live/LiveWebViewGtk.h"
 #include "platform/host/live/NativeWindow.h"
@@ -9,7 +10,9 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace qv {
 
@@ -338,7 +341,20 @@ void LiveHost::SyncCursor() {
     m_cursorWindow = n;
     GdkWindow* gw = gtk_widget_get_window(n->Widget());
     if (!gw) return;
-    GdkCursor* c = gdk_cursor_new_from_name(gdk_window_get_display(gw), CursorName(cursor));
+    GdkCursor* c = nullptr;
+    int cx = 0, cy = 0, hotX = 0, hotY = 0;
+    std::vector<std::uint32_t> pixels;
+    if (GetIconPixels(cursor, &cx, &cy, &pixels) && GetCursorHotSpot(cursor, &hotX, &hotY) && cx > 0 && cy > 0) {
+        // A cursor the program draws itself (the ticker's hand).
+        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                 CAIRO_FORMAT_ARGB32, cx, cy, cx * 4);
+        if (GdkPixbuf* picture = gdk_pixbuf_get_from_surface(s, 0, 0, cx, cy)) {
+            c = gdk_cursor_new_from_pixbuf(gdk_window_get_display(gw), picture, hotX, hotY);
+            g_object_unref(picture);
+        }
+        cairo_surface_destroy(s);
+    }
+    if (!c) c = gdk_cursor_new_from_name(gdk_window_get_display(gw), CursorName(cursor));
     gdk_window_set_cursor(gw, c);
     if (c) g_object_unref(c);
 }

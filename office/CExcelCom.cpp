@@ -1,4 +1,4 @@
-#include "browser/excel/CExcelCom.h"
+#include "office/CExcelCom.h"
 
 #include "platform/office/FileLock.h"
 #include "platform/sys/PathResolve.h"

@@ -3,7 +3,7 @@
 // a whole worksheet into a CExcelTable or writes one back. Rows and columns count from 1.
 #pragma once
 
-#include "browser/excel/CExcelTable.h"
+#include "office/CExcelTable.h"
 #include "platform/Afx.h"
 #include "platform/office/Excel.h"
 

@@ -1,4 +1,4 @@
-#include "browser/excel/CExcelTable.h"
+#include "office/CExcelTable.h"
 
 IMPLEMENT_DYNAMIC(CCell, CObject)
 

@@ -2,6 +2,8 @@
 
 #include "data/CWebADO.h"
 #include "data/DbMessage.h"
+#include "data/ProductSchema.h"
+#include "platform/db/AccessImport.h"
 
 #include <cstdint>
 #include <utility>
@@ -70,6 +72,9 @@ CString CADOServer::GetErrorText(const _com_error& error, CString statement) {
 }
 
 int CADOServer::Open(CString connectionString) {
+    // An Access catalogue is read through a copy that gets the indexes our statements expect.
+    static const bool indexScriptSet = (qv::db::SetProductIndexScript(ProductSchemaText()), true);
+    (void)indexScriptSet;
     DbConnection.CreateInstance();
     try {
         DbConnection->Open(connectionString, u"", u"", 0);

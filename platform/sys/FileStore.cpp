@@ -152,7 +152,14 @@ std::string PreferredReadPath(const std::string& nativePath) {
     return nativePath;
 }
 
+namespace {
+std::atomic<unsigned long> g_settingsWrites{0};
+}
+
+unsigned long SettingsFileWrites() { return g_settingsWrites.load(); }
+
 bool WriteSettingsFile(const std::string& nativePath, std::string_view bytes) {
+    ++g_settingsWrites;
     const std::string copy = PerUserCopyPath(nativePath);
     struct stat st;
     if (!copy.empty() && ::stat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return WriteFileAtomically(copy, bytes);

@@ -1,8 +1,8 @@
 // The catalogue's hot statements, and whole-table reads of the Folder table at 100,020 and
 // 1,000,200 rows, through CADOServer::Query against the same statements through the bare SQLite
 // API, on large synthetic catalogues (made on first use in the build folder). The bare side reads
-// the same texts into plain vectors of strings and nothing else; the ratio of the times is the
-// layer's cost, value tables included.
+// the same texts into plain vectors of std::string (UTF-8, as SQLite keeps them; no conversion)
+// and nothing else; the ratio of the times is the layer's cost, value tables included.
 #include "DemoCatalog.h"
 #include "data/CADOServer.h"
 
@@ -43,23 +43,26 @@ const fs::path& LargeCatalogPath() {
 // The statement of the navigation tree: every folder.
 const char16_t kWholeFolder[] = u"select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder  order by ParentId,NameOrder";
 
-using BareTable = std::vector<std::vector<std::u16string>>;
+using BareTable = std::vector<std::vector<std::string>>;
 
-// The bare side: one statement, its texts into plain vectors.
+// The bare side: one statement, its texts (as SQLite gives them, UTF-8) into plain vectors of
+// strings, each row's vector reserved for its fields.
 long long BareRead(sqlite3* db, const CString& sql, BareTable& rows) {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare16_v2(db, sql.GetString(), sql.GetLength() * 2, &stmt, nullptr);
+    const std::string utf8 = sql.ToUtf8();
+    sqlite3_prepare_v2(db, utf8.c_str(), static_cast<int>(utf8.size()), &stmt, nullptr);
     const int n = sqlite3_column_count(stmt);
-    std::vector<std::u16string> names;
-    for (int c = 0; c < n; ++c) names.emplace_back(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) names.emplace_back(sqlite3_column_name(stmt, c));
     rows.push_back(std::move(names));
     long long count = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        std::vector<std::u16string> row;
+        std::vector<std::string> row;
         row.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c) {
-            const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, c));
-            row.emplace_back(text ? text : u"", static_cast<size_t>(sqlite3_column_bytes16(stmt, c)) / 2);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
         }
         rows.push_back(std::move(row));
         ++count;

@@ -271,6 +271,13 @@ CString ColumnText(sqlite3_stmt* stmt, int i) {
     return CString(static_cast<const char16_t*>(text), bytes / 2);
 }
 
+// A text value without a second copy of its text.
+_variant_t TextValue(sqlite3_stmt* stmt, int i) {
+    _variant_t v{CString()};
+    v.bstrVal = ColumnText(stmt, i);
+    return v;
+}
+
 }  // namespace
 
 _variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt) {
@@ -281,7 +288,7 @@ _variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt) {
     case VT_I4:
     case VT_EMPTY:
         if (vt == VT_EMPTY && storage == SQLITE_FLOAT) return _variant_t(sqlite3_column_double(stmt, i));
-        if (vt == VT_EMPTY && storage == SQLITE_TEXT) return _variant_t(ColumnText(stmt, i));
+        if (vt == VT_EMPTY && storage == SQLITE_TEXT) return TextValue(stmt, i);
         if (vt == VT_EMPTY && storage == SQLITE_BLOB) return _variant_t::Binary();
         {
             const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
@@ -310,7 +317,7 @@ _variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt) {
         if (DecimalFromText(ColumnText(stmt, i), &dec)) return _variant_t(dec);
         return _variant_t(sqlite3_column_double(stmt, i));
     }
-    case VT_BSTR: return _variant_t(ColumnText(stmt, i));
+    case VT_BSTR: return TextValue(stmt, i);
     default: return _variant_t::Binary();
     }
 }

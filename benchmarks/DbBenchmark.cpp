@@ -4,9 +4,11 @@
 // the same texts into plain vectors of std::string (UTF-8, as SQLite keeps them; no conversion)
 // and nothing else; the ratio of the times is the layer's cost, value tables included.
 #include "DemoCatalog.h"
+#include "ImportedShape.h"
 #include "data/CADOServer.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -138,6 +140,57 @@ void Layer(benchmark::State& state, const HotStatement* s) {
     state.counters["rows/query"] = static_cast<double>(rows) / static_cast<double>(i ? i : 1);
 }
 
+// The node statements on the same catalogue in the shape of an Access import (ImportedShape.h):
+// keys and the indexes the import adds; no keys but those indexes; and (for the record, the copies
+// as they were made before) neither.
+const fs::path& ImportedPath() {
+    static const fs::path path = bench::MakeImportedShape(CatalogPath(), "synthetic-catalogue-imported", true, true);
+    return path;
+}
+
+const fs::path& NoKeysImportPath() {
+    static const fs::path path = bench::MakeImportedShape(CatalogPath(), "synthetic-catalogue-imported", false, true);
+    return path;
+}
+
+const fs::path& PlainImportPath() {
+    static const fs::path path = bench::MakeImportedShape(CatalogPath(), "synthetic-catalogue-imported", false, false);
+    return path;
+}
+
+struct OnCatalogue {
+    const HotStatement* statement;
+    const fs::path& (*catalogue)();
+};
+
+void LayerOn(benchmark::State& state, OnCatalogue on) {
+    CADOServer db;
+    if (!db.OpenAccessDb(CString::FromUtf8(on.catalogue().string()), u"")) {
+        state.SkipWithError("cannot open the catalogue");
+        return;
+    }
+    long long i = 0, rows = 0;
+    for (auto _ : state) {
+        CUIIValueTable table;
+        rows += db.Query(on.statement->make(i++), table);
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["rows/query"] = static_cast<double>(rows) / static_cast<double>(i ? i : 1);
+}
+
+// Opening a node (its own row) and its children list, as the pages read them.
+const HotStatement kNodeStatements[] = {
+    {"NodeOpen",
+     [](long long i) {
+         return F(u"SELECT ID,ParentId, Type, Image,Link,Url,FolderName,IsNew FROM folder WHERE ID = %d", 1 + (i * 7919) % 100000);
+     }},
+    {"NodeChildren",
+     [](long long i) {
+         return F(u"SELECT ID,ParentId,Type,Image,Link,Url,FolderName,IsNew FROM folder WHERE ParentId=%d ORDER BY NameOrder",
+                  2 + (i * 37 % 1000) / 50 * 5001 + (i * 37 % 50) * 100);
+     }},
+};
+
 void Bare(benchmark::State& state, const HotStatement* s) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(CatalogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -156,8 +209,11 @@ void Bare(benchmark::State& state, const HotStatement* s) {
 }
 
 // The whole Folder table of a catalogue, through the layer and bare.
+// Both sides start from a trimmed heap: what an earlier benchmark left freed in it would
+// otherwise decide much of the time of the next one's allocations.
 void WholeLayer(benchmark::State& state, const fs::path& (*catalogueOf)()) {
     const fs::path* catalogue = &catalogueOf();
+    ::malloc_trim(0);
     CADOServer db;
     if (!db.OpenAccessDb(CString::FromUtf8(catalogue->string()), u"")) {
         state.SkipWithError("cannot open the catalogue");
@@ -174,6 +230,7 @@ void WholeLayer(benchmark::State& state, const fs::path& (*catalogueOf)()) {
 
 void WholeBare(benchmark::State& state, const fs::path& (*catalogueOf)()) {
     const fs::path* catalogue = &catalogueOf();
+    ::malloc_trim(0);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(catalogue->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         state.SkipWithError("cannot open the catalogue");
@@ -224,6 +281,17 @@ public:
         std::printf("\nCADOServer::Query time / bare SQLite time:\n");
         std::vector<std::string> names;
         for (const HotStatement& s : kStatements) names.push_back(s.name);
+        for (const HotStatement& s : kNodeStatements) {
+            const auto sqlite = m_times.find(std::string(s.name) + "/SQLiteCatalogue");
+            const auto imported = m_times.find(std::string(s.name) + "/ImportedCatalogue");
+            const auto plain = m_times.find(std::string(s.name) + "/ImportedWithoutIndexes");
+            const auto nokeys = m_times.find(std::string(s.name) + "/ImportedWithoutKeys");
+            if (sqlite == m_times.end() || imported == m_times.end() || sqlite->second <= 0) continue;
+            std::printf("  %-18s imported / SQLite catalogue %.2f", s.name, imported->second / sqlite->second);
+            if (nokeys != m_times.end()) std::printf(", file without keys %.2f", nokeys->second / sqlite->second);
+            if (plain != m_times.end()) std::printf(", without the import's indexes %.1f", plain->second / sqlite->second);
+            std::printf("\n");
+        }
         names.push_back("WholeFolder/100k");
         names.push_back("WholeFolder/1M");
         for (const std::string& name : names) {
@@ -250,6 +318,12 @@ int main(int argc, char** argv) {
     for (const HotStatement& s : kStatements) {
         benchmark::RegisterBenchmark((std::string(s.name) + "/CADOServer").c_str(), Layer, &s);
         benchmark::RegisterBenchmark((std::string(s.name) + "/BareSQLite").c_str(), Bare, &s);
+    }
+    for (const HotStatement& s : kNodeStatements) {
+        benchmark::RegisterBenchmark((std::string(s.name) + "/SQLiteCatalogue").c_str(), LayerOn, OnCatalogue{&s, &CatalogPath});
+        benchmark::RegisterBenchmark((std::string(s.name) + "/ImportedCatalogue").c_str(), LayerOn, OnCatalogue{&s, &ImportedPath});
+        benchmark::RegisterBenchmark((std::string(s.name) + "/ImportedWithoutKeys").c_str(), LayerOn, OnCatalogue{&s, &NoKeysImportPath});
+        benchmark::RegisterBenchmark((std::string(s.name) + "/ImportedWithoutIndexes").c_str(), LayerOn, OnCatalogue{&s, &PlainImportPath});
     }
     // Whole tables: few iterations, a run reads 100k or 1M rows. The 1M catalogue is made on the
     // first run of its benchmarks.

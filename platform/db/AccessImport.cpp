@@ -334,9 +334,11 @@ void AddProductIndexes(sqlite3* db, const std::string& script) {
     const std::vector<std::string> tables =
         Strings(schema, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", 0);
     for (const std::string& table : tables) {
-        std::vector<std::string> have;
-        for (const std::string& c : Strings(db, "SELECT name FROM pragma_table_info(" + Quote(table.c_str()) + ")", 0))
+        std::vector<std::string> have, spelled;  // the copy's columns, lower-cased and as the file writes them
+        for (const std::string& c : Strings(db, "SELECT name FROM pragma_table_info(" + Quote(table.c_str()) + ")", 0)) {
             have.push_back(Lower(c));
+            spelled.push_back(c);
+        }
         if (have.empty()) continue;  // the file has no such table
         std::vector<std::pair<std::string, std::vector<std::string>>> wanted;
         std::vector<std::string> key;
@@ -359,7 +361,10 @@ void AddProductIndexes(sqlite3* db, const std::string& script) {
                 served = served || (list.size() >= columns.size() && std::equal(columns.begin(), columns.end(), list.begin()));
             if (served) continue;
             std::string cols;
-            for (size_t k = 0; k < columns.size(); ++k) cols += (k ? ", " : "") + Quote(columns[k].c_str());
+            for (size_t k = 0; k < columns.size(); ++k) {
+                const size_t at = static_cast<size_t>(std::find(have.begin(), have.end(), columns[k]) - have.begin());
+                cols += (k ? ", " : "") + Quote(spelled[at].c_str());
+            }
             const std::string on = " ON " + Quote(table.c_str()) + " (" + cols + ")";
             if (!Exec(db, "CREATE INDEX " + Quote(name.c_str()) + on)) Exec(db, "CREATE INDEX " + Quote((name + "_schema").c_str()) + on);
         }

@@ -266,6 +266,18 @@ bool ParseDateText(const char16_t* p, DATE& out) {
 }
 
 CString ColumnText(sqlite3_stmt* stmt, int i) {
+    // The file keeps UTF-8: ASCII texts (ids, numbers, paths) are widened here directly, without
+    // the engine's converted copy of each value. Anything else is converted by the engine, as
+    // before, so that every byte sequence reads as it always has.
+    const auto* utf8 = sqlite3_column_text(stmt, i);
+    const int length = sqlite3_column_bytes(stmt, i);
+    bool ascii = utf8 != nullptr;
+    for (int k = 0; ascii && k < length; ++k) ascii = utf8[k] < 0x80;
+    if (ascii) {
+        std::u16string wide(static_cast<size_t>(length), u'\0');
+        for (int k = 0; k < length; ++k) wide[static_cast<size_t>(k)] = static_cast<char16_t>(utf8[k]);
+        return CString(std::move(wide));
+    }
     const void* text = sqlite3_column_text16(stmt, i);
     const int bytes = sqlite3_column_bytes16(stmt, i);
     return CString(static_cast<const char16_t*>(text), bytes / 2);

@@ -92,6 +92,18 @@ void PlainStableSort(benchmark::State& state) {
     }
 }
 
+// The grid's sort with the plain compare: what the sort itself costs against the library's.
+void BoundedPlainSort(benchmark::State& state) {
+    const auto& cells = Cells();
+    for (auto _ : state) {
+        std::vector<int> order = Order();
+        qv::StableSortBounded(order.begin(), order.end(), [&](int a, int b) {
+            return PlainNatural(cells[static_cast<size_t>(a)], cells[static_cast<size_t>(b)]) < 0;
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
 bool SameOrder() {
     const auto& cells = Cells();
     std::vector<int> a = Order(), b = Order();
@@ -135,6 +147,7 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("HeaderSort100k/Natural", GridSort)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("HeaderSort100k/PlainStableSort", PlainStableSort)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("HeaderSort100k/BoundedSortPlainCompare", BoundedPlainSort)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

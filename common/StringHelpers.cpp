@@ -190,12 +190,6 @@ struct Span {
     std::size_t n;
 };
 
-bool SpanHasDigit(Span s) {
-    for (std::size_t i = 0; i < s.n; ++i)
-        if (IsDigit(s.p[i])) return true;
-    return false;
-}
-
 bool SpanIsNumber(Span s) {
     std::size_t b = 0, e = s.n;
     while (b < e && s.p[b] == u' ') ++b;
@@ -233,11 +227,19 @@ std::size_t SpanNumberRunLength(Span s, std::size_t pos) {
     return any ? lastDigit - pos + 1 : 0;
 }
 
-// Takes the next run off the front of rest.
-Span TakeRun(Span& rest) {
+// Takes the next run off the front of rest; number tells whether IsNumberString holds for it
+// (found on the way where the run's kind already says so).
+Span TakeRun(Span& rest, bool& number) {
+    number = false;
     if (rest.n == 0) return rest;
     std::size_t length = rest.n;
-    if (!SpanIsNumber(rest) && SpanHasDigit(rest)) {
+    std::size_t firstDigit = 0;
+    while (firstDigit < rest.n && !IsDigit(rest.p[firstDigit])) ++firstDigit;
+    if (firstDigit == rest.n) {
+        number = SpanIsNumber(rest);  // no digit: only "-." can be a number
+    } else if (SpanIsNumber(rest)) {
+        number = true;
+    } else {
         length = 0;
         if (rest.p[0] == u'-') {
             const std::size_t digits = SpanNumberRunLength(rest, 1);
@@ -245,8 +247,14 @@ Span TakeRun(Span& rest) {
         } else {
             length = SpanNumberRunLength(rest, 0);
         }
-        if (length == 0)
-            while (length < rest.n && !IsDigit(rest.p[length])) ++length;
+        if (length > 0) {
+            // Digits with at most one point, perhaps after a minus: a number, unless it begins
+            // with the point (".5" is none, "-.5" is one).
+            number = rest.p[0] != u'.';
+        } else {
+            length = firstDigit;
+            number = SpanIsNumber(Span{rest.p, length});
+        }
     }
     const Span token{rest.p, length};
     rest = Span{rest.p + length, rest.n - length};
@@ -292,10 +300,9 @@ int CompareNatural(const CString& textA, const CString& textB, BOOL exact) {
     if (a.n != 0 && b.n == 0) return 1;
     if (a.n == 0 && b.n != 0) return -1;
     for (;;) {
-        const Span ta = TakeRun(a);
-        const Span tb = TakeRun(b);
-        const bool na = SpanIsNumber(ta);
-        const bool nb = SpanIsNumber(tb);
+        bool na = false, nb = false;
+        const Span ta = TakeRun(a, na);
+        const Span tb = TakeRun(b, nb);
         if (na && !nb) return 1;
         if (nb && !na) return -1;
         if (na && nb) {

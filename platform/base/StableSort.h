@@ -19,7 +19,7 @@ void StableSortBounded(RandomIt first, RandomIt last, Less less) {
     const std::ptrdiff_t n = last - first;
     if (n < 2) return;
     // Short runs by insertion: the walk back stops at the run's start, not at a sentinel.
-    constexpr std::ptrdiff_t kRun = 16;
+    constexpr std::ptrdiff_t kRun = 8;
     for (std::ptrdiff_t start = 0; start < n; start += kRun) {
         const std::ptrdiff_t end = start + kRun < n ? start + kRun : n;
         for (std::ptrdiff_t i = start + 1; i < end; ++i) {

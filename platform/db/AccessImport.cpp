@@ -285,6 +285,16 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A name as an SQL string literal, for the pragma functions' arguments.
+std::string Literal(const std::string& name) {
+    std::string out = "'";
+    for (char c : name) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
 std::vector<std::string> Strings(sqlite3* db, const std::string& sql, int column) {
     std::vector<std::string> out;
     sqlite3_stmt* stmt = nullptr;
@@ -303,12 +313,12 @@ std::vector<std::vector<std::string>> KeyLists(sqlite3* db, const std::string& t
     std::vector<std::vector<std::string>> lists;
     std::vector<std::string> primary;
     // pk gives each key column's place in the key; ordered by it, the rows give the key.
-    const std::string info = "SELECT name FROM pragma_table_info(" + Quote(table.c_str()) + ") WHERE pk > 0 ORDER BY pk";
+    const std::string info = "SELECT name FROM pragma_table_info(" + Literal(table) + ") WHERE pk > 0 ORDER BY pk";
     for (const std::string& c : Strings(db, info, 0)) primary.push_back(Lower(c));
     if (!primary.empty()) lists.push_back(primary);
-    for (const std::string& index : Strings(db, "SELECT name FROM pragma_index_list(" + Quote(table.c_str()) + ")", 0)) {
+    for (const std::string& index : Strings(db, "SELECT name FROM pragma_index_list(" + Literal(table) + ")", 0)) {
         std::vector<std::string> columns;
-        for (const std::string& c : Strings(db, "SELECT name FROM pragma_index_info(" + Quote(index.c_str()) + ") ORDER BY seqno", 0))
+        for (const std::string& c : Strings(db, "SELECT name FROM pragma_index_info(" + Literal(index) + ") ORDER BY seqno", 0))
             columns.push_back(Lower(c));
         lists.push_back(std::move(columns));
     }
@@ -335,19 +345,19 @@ void AddProductIndexes(sqlite3* db, const std::string& script) {
         Strings(schema, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", 0);
     for (const std::string& table : tables) {
         std::vector<std::string> have, spelled;  // the copy's columns, lower-cased and as the file writes them
-        for (const std::string& c : Strings(db, "SELECT name FROM pragma_table_info(" + Quote(table.c_str()) + ")", 0)) {
+        for (const std::string& c : Strings(db, "SELECT name FROM pragma_table_info(" + Literal(table) + ")", 0)) {
             have.push_back(Lower(c));
             spelled.push_back(c);
         }
         if (have.empty()) continue;  // the file has no such table
         std::vector<std::pair<std::string, std::vector<std::string>>> wanted;
         std::vector<std::string> key;
-        for (const std::string& c : Strings(schema, "SELECT name FROM pragma_table_info(" + Quote(table.c_str()) + ") WHERE pk > 0 ORDER BY pk", 0))
+        for (const std::string& c : Strings(schema, "SELECT name FROM pragma_table_info(" + Literal(table) + ") WHERE pk > 0 ORDER BY pk", 0))
             key.push_back(Lower(c));
         if (!key.empty()) wanted.emplace_back(table + "_key", key);
-        for (const std::string& index : Strings(schema, "SELECT name FROM pragma_index_list(" + Quote(table.c_str()) + ") WHERE origin = 'c'", 0)) {
+        for (const std::string& index : Strings(schema, "SELECT name FROM pragma_index_list(" + Literal(table) + ") WHERE origin = 'c'", 0)) {
             std::vector<std::string> columns;
-            for (const std::string& c : Strings(schema, "SELECT name FROM pragma_index_info(" + Quote(index.c_str()) + ") ORDER BY seqno", 0))
+            for (const std::string& c : Strings(schema, "SELECT name FROM pragma_index_info(" + Literal(index) + ") ORDER BY seqno", 0))
                 columns.push_back(Lower(c));
             wanted.emplace_back(index, columns);
         }

@@ -3,6 +3,7 @@
 // opened headless: the engine's time against the bare SQLite time of the very statements that
 // click runs (recorded from the engine, read into plain vectors), and how the click grows when
 // the combination rules grow tenfold.
+#include "ImportedShape.h"
 #include "common/Base64.h"
 #include "common/Globals.h"
 #include "configurator/CProductDbData.h"
@@ -209,6 +210,21 @@ void Click(benchmark::State& state) {
     state.counters["statements"] = static_cast<double>(s.statements[0].size() + s.statements[1].size()) / 2;
 }
 
+// The same click on the same product in the shape of an Access import (ImportedShape.h): with the
+// file's keys and the indexes the import adds, and with those indexes but no keys in the file.
+void ClickImportedShape(benchmark::State& state, bool keys) {
+    Scale& s = Prepare(static_cast<int>(state.range(0)));
+    const std::string name = s.db.stem().string() + "-imported";
+    fs::remove(s.db.parent_path() / (name + (keys ? ".keys" : ".nokeys") + ".indexed.db"));  // the product is made afresh too
+    const fs::path imported = bench::MakeImportedShape(s.db, name, keys, true);
+    Page page(imported);
+    int i = 0;
+    for (auto _ : state) page.Click(kClickedCstic, i++ % 2);
+}
+
+void ClickImported(benchmark::State& state) { ClickImportedShape(state, true); }
+void ClickImportedWithoutKeys(benchmark::State& state) { ClickImportedShape(state, false); }
+
 // The same statements straight through SQLite, each read into plain vectors of texts.
 void Statements(benchmark::State& state) {
     Scale& s = Prepare(static_cast<int>(state.range(0)));
@@ -242,6 +258,8 @@ void Statements(benchmark::State& state) {
 
 BENCHMARK(Click)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Statements)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClickImported)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClickImportedWithoutKeys)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time (the median when repeated) to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -268,6 +286,12 @@ public:
                 std::printf("%d combination rules (%lld rule rows): click / its statements in bare SQLite = %.2f\n", rules,
                             Scales()[rules].ruleRows, click / bare);
         }
+        const double imported = time("ClickImported/10000"), sqlite = time("Click/10000");
+        if (imported > 0 && sqlite > 0)
+            std::printf("10000 combination rules: click on the imported catalogue / on the SQLite catalogue = %.2f\n", imported / sqlite);
+        const double nokeys = time("ClickImportedWithoutKeys/10000");
+        if (nokeys > 0 && sqlite > 0)
+            std::printf("  the same from an Access file without keys: %.2f\n", nokeys / sqlite);
         const double one = time("Click/1000"), ten = time("Click/10000");
         if (one > 0 && ten > 0) std::printf("click time at 10k rules / at 1k rules: %.2f x\n", ten / one);
         const double s1 = time("Statements/1000"), s2 = time("Statements/10000");

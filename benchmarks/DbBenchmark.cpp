@@ -1,12 +1,14 @@
 // The catalogue's hot statements, and whole-table reads of the Folder table at 100,020 and
 // 1,000,200 rows, through CADOServer::Query against the same statements through the bare SQLite
 // API, on large synthetic catalogues (made on first use in the build folder). The bare side reads
-// the same texts into plain vectors of strings and nothing else; the ratio of the times is the
-// layer's cost, value tables included.
+// the same texts into plain vectors of std::string (UTF-8, as SQLite keeps them; no conversion)
+// and nothing else; the ratio of the times is the layer's cost, value tables included.
 #include "DemoCatalog.h"
+#include "ImportedShape.h"
 #include "data/CADOServer.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -43,23 +45,26 @@ const fs::path& LargeCatalogPath() {
 // The statement of the navigation tree: every folder.
 const char16_t kWholeFolder[] = u"select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder  order by ParentId,NameOrder";
 
-using BareTable = std::vector<std::vector<std::u16string>>;
+using BareTable = std::vector<std::vector<std::string>>;
 
-// The bare side: one statement, its texts into plain vectors.
+// The bare side: one statement, its texts (as SQLite gives them, UTF-8) into plain vectors of
+// strings, each row's vector reserved for its fields.
 long long BareRead(sqlite3* db, const CString& sql, BareTable& rows) {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare16_v2(db, sql.GetString(), sql.GetLength() * 2, &stmt, nullptr);
+    const std::string utf8 = sql.ToUtf8();
+    sqlite3_prepare_v2(db, utf8.c_str(), static_cast<int>(utf8.size()), &stmt, nullptr);
     const int n = sqlite3_column_count(stmt);
-    std::vector<std::u16string> names;
-    for (int c = 0; c < n; ++c) names.emplace_back(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) names.emplace_back(sqlite3_column_name(stmt, c));
     rows.push_back(std::move(names));
     long long count = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        std::vector<std::u16string> row;
+        std::vector<std::string> row;
         row.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c) {
-            const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, c));
-            row.emplace_back(text ? text : u"", static_cast<size_t>(sqlite3_column_bytes16(stmt, c)) / 2);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
         }
         rows.push_back(std::move(row));
         ++count;
@@ -135,6 +140,57 @@ void Layer(benchmark::State& state, const HotStatement* s) {
     state.counters["rows/query"] = static_cast<double>(rows) / static_cast<double>(i ? i : 1);
 }
 
+// The node statements on the same catalogue in the shape of an Access import (ImportedShape.h):
+// keys and the indexes the import adds; no keys but those indexes; and (for the record, the copies
+// as they were made before) neither.
+const fs::path& ImportedPath() {
+    static const fs::path path = bench::MakeImportedShape(CatalogPath(), "synthetic-catalogue-imported", true, true);
+    return path;
+}
+
+const fs::path& NoKeysImportPath() {
+    static const fs::path path = bench::MakeImportedShape(CatalogPath(), "synthetic-catalogue-imported", false, true);
+    return path;
+}
+
+const fs::path& PlainImportPath() {
+    static const fs::path path = bench::MakeImportedShape(CatalogPath(), "synthetic-catalogue-imported", false, false);
+    return path;
+}
+
+struct OnCatalogue {
+    const HotStatement* statement;
+    const fs::path& (*catalogue)();
+};
+
+void LayerOn(benchmark::State& state, OnCatalogue on) {
+    CADOServer db;
+    if (!db.OpenAccessDb(CString::FromUtf8(on.catalogue().string()), u"")) {
+        state.SkipWithError("cannot open the catalogue");
+        return;
+    }
+    long long i = 0, rows = 0;
+    for (auto _ : state) {
+        CUIIValueTable table;
+        rows += db.Query(on.statement->make(i++), table);
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["rows/query"] = static_cast<double>(rows) / static_cast<double>(i ? i : 1);
+}
+
+// Opening a node (its own row) and its children list, as the pages read them.
+const HotStatement kNodeStatements[] = {
+    {"NodeOpen",
+     [](long long i) {
+         return F(u"SELECT ID,ParentId, Type, Image,Link,Url,FolderName,IsNew FROM folder WHERE ID = %d", 1 + (i * 7919) % 100000);
+     }},
+    {"NodeChildren",
+     [](long long i) {
+         return F(u"SELECT ID,ParentId,Type,Image,Link,Url,FolderName,IsNew FROM folder WHERE ParentId=%d ORDER BY NameOrder",
+                  2 + (i * 37 % 1000) / 50 * 5001 + (i * 37 % 50) * 100);
+     }},
+};
+
 void Bare(benchmark::State& state, const HotStatement* s) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(CatalogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -153,8 +209,11 @@ void Bare(benchmark::State& state, const HotStatement* s) {
 }
 
 // The whole Folder table of a catalogue, through the layer and bare.
+// Both sides start from a trimmed heap: what an earlier benchmark left freed in it would
+// otherwise decide much of the time of the next one's allocations.
 void WholeLayer(benchmark::State& state, const fs::path& (*catalogueOf)()) {
     const fs::path* catalogue = &catalogueOf();
+    ::malloc_trim(0);
     CADOServer db;
     if (!db.OpenAccessDb(CString::FromUtf8(catalogue->string()), u"")) {
         state.SkipWithError("cannot open the catalogue");
@@ -171,6 +230,7 @@ void WholeLayer(benchmark::State& state, const fs::path& (*catalogueOf)()) {
 
 void WholeBare(benchmark::State& state, const fs::path& (*catalogueOf)()) {
     const fs::path* catalogue = &catalogueOf();
+    ::malloc_trim(0);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(catalogue->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         state.SkipWithError("cannot open the catalogue");
@@ -221,6 +281,17 @@ public:
         std::printf("\nCADOServer::Query time / bare SQLite time:\n");
         std::vector<std::string> names;
         for (const HotStatement& s : kStatements) names.push_back(s.name);
+        for (const HotStatement& s : kNodeStatements) {
+            const auto sqlite = m_times.find(std::string(s.name) + "/SQLiteCatalogue");
+            const auto imported = m_times.find(std::string(s.name) + "/ImportedCatalogue");
+            const auto plain = m_times.find(std::string(s.name) + "/ImportedWithoutIndexes");
+            const auto nokeys = m_times.find(std::string(s.name) + "/ImportedWithoutKeys");
+            if (sqlite == m_times.end() || imported == m_times.end() || sqlite->second <= 0) continue;
+            std::printf("  %-18s imported / SQLite catalogue %.2f", s.name, imported->second / sqlite->second);
+            if (nokeys != m_times.end()) std::printf(", file without keys %.2f", nokeys->second / sqlite->second);
+            if (plain != m_times.end()) std::printf(", without the import's indexes %.1f", plain->second / sqlite->second);
+            std::printf("\n");
+        }
         names.push_back("WholeFolder/100k");
         names.push_back("WholeFolder/1M");
         for (const std::string& name : names) {
@@ -247,6 +318,12 @@ int main(int argc, char** argv) {
     for (const HotStatement& s : kStatements) {
         benchmark::RegisterBenchmark((std::string(s.name) + "/CADOServer").c_str(), Layer, &s);
         benchmark::RegisterBenchmark((std::string(s.name) + "/BareSQLite").c_str(), Bare, &s);
+    }
+    for (const HotStatement& s : kNodeStatements) {
+        benchmark::RegisterBenchmark((std::string(s.name) + "/SQLiteCatalogue").c_str(), LayerOn, OnCatalogue{&s, &CatalogPath});
+        benchmark::RegisterBenchmark((std::string(s.name) + "/ImportedCatalogue").c_str(), LayerOn, OnCatalogue{&s, &ImportedPath});
+        benchmark::RegisterBenchmark((std::string(s.name) + "/ImportedWithoutKeys").c_str(), LayerOn, OnCatalogue{&s, &NoKeysImportPath});
+        benchmark::RegisterBenchmark((std::string(s.name) + "/ImportedWithoutIndexes").c_str(), LayerOn, OnCatalogue{&s, &PlainImportPath});
     }
     // Whole tables: few iterations, a run reads 100k or 1M rows. The 1M catalogue is made on the
     // first run of its benchmarks.

@@ -1,5 +1,7 @@
 #include "common/StringHelpers.h"
 
+#include "platform/base/StableSort.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -130,10 +132,11 @@ int ReplaceInArray(CStringArray* array, CString find, CString replacement, BOOL 
 
 void SortStringsNatural(CStringArray* array) {
     if (!array) return;
-    // CompareNatural is a consistent order, so a library sort gives the same ranking as any
-    // other; the stable one also keeps equal entries in their given order.
-    std::stable_sort(array->begin(), array->end(),
-                     [](const CString& a, const CString& b) { return CompareNatural(a, b, FALSE) > 0; });
+    // CompareNatural is no strict weak ordering (numbers a millionth apart are equal, yet their
+    // neighbours may not be), which the library sorts do not allow; this one keeps equal entries in
+    // their given order and ends inside the array whatever the compare answers.
+    qv::StableSortBounded(array->begin(), array->end(),
+                          [](const CString& a, const CString& b) { return CompareNatural(a, b, FALSE) > 0; });
 }
 
 BOOL IsNumberString(CString text) {
@@ -178,44 +181,151 @@ CString TakeNumberOrTextRun(CString& text) {
     return token;
 }
 
-int CompareNatural(CString a, CString b, BOOL exact) {
-    if (!exact) {
-        a.MakeUpper();
-        b.MakeUpper();
+namespace {
+
+// CompareNatural works on views of its texts: the same tokens as TakeNumberOrTextRun and the same
+// tests as IsNumberString, without a copy of either text.
+struct Span {
+    const char16_t* p;
+    std::size_t n;
+};
+
+bool SpanIsNumber(Span s) {
+    std::size_t b = 0, e = s.n;
+    while (b < e && s.p[b] == u' ') ++b;
+    while (e > b && s.p[e - 1] == u' ') --e;
+    if (b == e) return false;
+    if (e - b == 1) return IsDigit(s.p[b]);
+    if (s.p[b] != u'-' && !IsDigit(s.p[b])) return false;
+    int points = 0;
+    for (std::size_t i = b + 1; i < e; ++i) {
+        if (s.p[i] == u'.') {
+            if (++points > 1) return false;
+        } else if (!IsDigit(s.p[i])) {
+            return false;
+        }
     }
-    if (a == b) return 0;
-    if (!a.IsEmpty() && b.IsEmpty()) return 1;
-    if (a.IsEmpty() && !b.IsEmpty()) return -1;
+    return true;
+}
+
+std::size_t SpanNumberRunLength(Span s, std::size_t pos) {
+    std::size_t i = pos;
+    bool point = false;
+    std::size_t lastDigit = 0;
+    bool any = false;
+    for (; i < s.n; ++i) {
+        const char16_t c = s.p[i];
+        if (IsDigit(c)) {
+            lastDigit = i;
+            any = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    return any ? lastDigit - pos + 1 : 0;
+}
+
+// Takes the next run off the front of rest; number tells whether IsNumberString holds for it
+// (found on the way where the run's kind already says so).
+Span TakeRun(Span& rest, bool& number) {
+    number = false;
+    if (rest.n == 0) return rest;
+    std::size_t length = rest.n;
+    std::size_t firstDigit = 0;
+    while (firstDigit < rest.n && !IsDigit(rest.p[firstDigit])) ++firstDigit;
+    if (firstDigit == rest.n) {
+        number = SpanIsNumber(rest);  // no digit: only "-." can be a number
+    } else if (SpanIsNumber(rest)) {
+        number = true;
+    } else {
+        length = 0;
+        if (rest.p[0] == u'-') {
+            const std::size_t digits = SpanNumberRunLength(rest, 1);
+            if (digits > 0) length = digits + 1;
+        } else {
+            length = SpanNumberRunLength(rest, 0);
+        }
+        if (length > 0) {
+            // Digits with at most one point, perhaps after a minus: a number, unless it begins
+            // with the point (".5" is none, "-.5" is one).
+            number = rest.p[0] != u'.';
+        } else {
+            length = firstDigit;
+            number = SpanIsNumber(Span{rest.p, length});
+        }
+    }
+    const Span token{rest.p, length};
+    rest = Span{rest.p + length, rest.n - length};
+    return token;
+}
+
+// The value strtod gives the token's characters (each cut to its low byte, as NumberValue does).
+double SpanNumberValue(Span s) {
+    // Whole numbers of up to 15 digits are exact in a double: strtod would give the same value.
+    {
+        std::size_t i = 0;
+        const bool negative = s.n > 0 && s.p[0] == u'-';
+        if (negative) ++i;
+        if (s.n > i && s.n - i <= 15) {
+            long long value = 0;
+            for (; i < s.n && IsDigit(s.p[i]); ++i) value = value * 10 + (s.p[i] - u'0');
+            if (i == s.n) return negative ? -static_cast<double>(value) : static_cast<double>(value);
+        }
+    }
+    char small[128];
+    if (s.n < sizeof small) {
+        for (std::size_t i = 0; i < s.n; ++i) small[i] = static_cast<char>(s.p[i]);
+        small[s.n] = '\0';
+        return std::strtod(small, nullptr);
+    }
+    std::string ascii(s.n, '\0');  // numbers of more than a hundred characters only
+    for (std::size_t i = 0; i < s.n; ++i) ascii[i] = static_cast<char>(s.p[i]);
+    return std::strtod(ascii.c_str(), nullptr);
+}
+
+char16_t Folded(char16_t c, BOOL exact) {
+    if (exact) return c;
+    if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    return qv::ToUpperChar(c);
+}
+
+}  // namespace
+
+int CompareNatural(const CString& textA, const CString& textB, BOOL exact) {
+    Span a{textA.GetString(), static_cast<std::size_t>(textA.GetLength())};
+    Span b{textB.GetString(), static_cast<std::size_t>(textB.GetLength())};
+    // Equal texts need no test of their own: their runs are equal one by one.
+    if (a.n != 0 && b.n == 0) return 1;
+    if (a.n == 0 && b.n != 0) return -1;
     for (;;) {
-        CString ta = TakeNumberOrTextRun(a);
-        CString tb = TakeNumberOrTextRun(b);
-        const BOOL na = IsNumberString(ta);
-        const BOOL nb = IsNumberString(tb);
+        bool na = false, nb = false;
+        const Span ta = TakeRun(a, na);
+        const Span tb = TakeRun(b, nb);
         if (na && !nb) return 1;
         if (nb && !na) return -1;
         if (na && nb) {
-            const double x = NumberValue(ta);
-            const double y = NumberValue(tb);
+            const double x = SpanNumberValue(ta);
+            const double y = SpanNumberValue(tb);
             if (x - y > 0.000001) return 1;
             if (y - x > 0.000001) return -1;
             // Equal values: the longer spelling orders after the shorter one, in both
             // directions, so that the order stays antisymmetric ("2" before "2.0").
-            if (tb.GetLength() < ta.GetLength()) return 1;
-            if (ta.GetLength() < tb.GetLength()) return -1;
+            if (tb.n < ta.n) return 1;
+            if (ta.n < tb.n) return -1;
         } else {
-            if (!exact) {
-                ta.MakeUpper();
-                tb.MakeUpper();
+            const std::size_t n = std::min(ta.n, tb.n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const char16_t ca = Folded(ta.p[i], exact);
+                const char16_t cb = Folded(tb.p[i], exact);
+                if (ca != cb) return ca < cb ? -1 : 1;
             }
-            const int n = std::min(ta.GetLength(), tb.GetLength());
-            for (int i = 0; i < n; ++i) {
-                if (ta[i] != tb[i]) return ta[i] < tb[i] ? -1 : 1;
-            }
-            if (ta.GetLength() < tb.GetLength()) return -1;
-            if (tb.GetLength() < ta.GetLength()) return 1;
+            if (ta.n < tb.n) return -1;
+            if (tb.n < ta.n) return 1;
         }
-        if (ta.IsEmpty() || tb.IsEmpty()) return 0;
-        if (a.IsEmpty() && b.IsEmpty()) return 0;
+        if (ta.n == 0 || tb.n == 0) return 0;
+        if (a.n == 0 && b.n == 0) return 0;
     }
 }
 

@@ -22,8 +22,11 @@ void SortStringsNatural(CStringArray* array);
 
 // Natural order: -1 when a comes first, 0 when equal, 1 when b comes first. Runs of digits
 // compare as numbers, other runs as text; a text run orders before a number run. Of two equal
-// numbers the one written with more characters ("2.0", "01") orders after the shorter.
-int CompareNatural(CString a, CString b, BOOL exact);
+// numbers the one written with more characters ("2.0", "01") orders after the shorter. Numbers
+// within a millionth of each other are equal, so this is no strict weak ordering: sort with
+// qv::StableSortBounded, never with a library sort. Allocates nothing (numbers of more than a
+// hundred characters aside).
+int CompareNatural(const CString& a, const CString& b, BOOL exact);
 // Takes the next number or text run off the front of text (the tokenizer of CompareNatural).
 CString TakeNumberOrTextRun(CString& text);
 BOOL IsNumberString(CString text);

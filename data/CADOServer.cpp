@@ -2,9 +2,12 @@
 
 #include "data/CWebADO.h"
 #include "data/DbMessage.h"
+#include "data/ProductSchema.h"
+#include "platform/db/AccessImport.h"
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 CADOServer g_adoServer;
 
@@ -57,6 +60,18 @@ CString VariantToText(const _variant_t& v) {
     return text;
 }
 
+namespace {
+
+// VariantToText of a value no longer needed: its text is taken over rather than copied.
+CString TakeText(_variant_t&& v) {
+    if (v.vt != VT_BSTR) return VariantToText(v);
+    CString text = std::move(v.bstrVal);
+    text.Trim();
+    return text;
+}
+
+}  // namespace
+
 CADOServer::CADOServer() : Mode(1), Connected(0) {}
 
 CADOServer::~CADOServer() { Close(); }
@@ -70,6 +85,9 @@ CString CADOServer::GetErrorText(const _com_error& error, CString statement) {
 }
 
 int CADOServer::Open(CString connectionString) {
+    // An Access catalogue is read through a copy that gets the indexes our statements expect.
+    static const bool indexScriptSet = (qv::db::SetProductIndexScript(ProductSchemaText()), true);
+    (void)indexScriptSet;
     DbConnection.CreateInstance();
     try {
         DbConnection->Open(connectionString, u"", u"", 0);
@@ -226,10 +244,14 @@ int CADOServer::Query(CString statement, CUIIValueTable& table) {
         CStringArray names;
         for (long i = 0; i < n; ++i) names.Add(fields->GetItem(_variant_t(i))->GetName());
         table.SetFieldNames(names);
-        CStringArray row;
+        std::vector<Field> columns;
+        columns.reserve(static_cast<size_t>(n));
+        for (long i = 0; i < n; ++i) columns.push_back(fields->GetItem(_variant_t(i)));
         while (!rs->GetEndOfFile()) {
-            row.RemoveAll();
-            for (long i = 0; i < n; ++i) row.Add(VariantToText(fields->GetItem(_variant_t(i))->GetValue()));
+            // Each row is made at its full size once and handed over; texts move, never copied.
+            CStringArray row;
+            row.SetSize(static_cast<int>(n));
+            for (long i = 0; i < n; ++i) row[static_cast<int>(i)] = TakeText(columns[static_cast<size_t>(i)].GetValue());
             table.AddNonEmptyRow(std::move(row));
             rs->MoveNext();
             ++count;

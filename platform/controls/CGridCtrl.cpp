@@ -1,5 +1,6 @@
 #include "platform/controls/CGridCtrl.h"
 
+#include "platform/base/StableSort.h"
 #include "platform/controls/StylePainter.h"
 #include "platform/sys/Profile.h"
 #include "platform/win/MessageMap.h"
@@ -742,7 +743,9 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM 
         m_merges = std::move(kept);
         std::vector<int> order(static_cast<size_t>(count - first));
         std::iota(order.begin(), order.end(), first);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        // The compare is the caller's and need not be a consistent order: the sort stays in the
+        // rows and ends whatever it answers.
+        qv::StableSortBounded(order.begin(), order.end(), [&](int a, int b) {
             const int c = compare(reinterpret_cast<LPARAM>(&m_rows[static_cast<size_t>(a)][static_cast<size_t>(col)]),
                                   reinterpret_cast<LPARAM>(&m_rows[static_cast<size_t>(b)][static_cast<size_t>(col)]), data);
             return ascending ? c < 0 : c > 0;

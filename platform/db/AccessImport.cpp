@@ -108,12 +108,68 @@ size_t BindBufferSize(const MdbHandle* mdb, const MdbColumn* col) {
     return std::min(need, static_cast<size_t>(mdb->bind_size)) + 1;
 }
 
+// An index of the Access file: its columns (with "descending") by position in the table.
+struct AccessIndex {
+    std::string name;
+    std::vector<std::pair<unsigned, bool>> columns;
+    bool primary = false;
+    bool unique = false;
+};
+
+// The table's primary key and indexes as the file defines them; relationship entries (which only
+// point at another table's key) and definitions naming columns the table lacks are left out.
+std::vector<AccessIndex> ReadIndexes(MdbTableDef* table) {
+    std::vector<AccessIndex> all;
+    mdb_read_indices(table);  // its result says nothing; the table's list does
+    if (!table->indices) return all;
+    for (unsigned i = 0; i < table->indices->len; ++i) {
+        const auto* idx = static_cast<const MdbIndex*>(g_ptr_array_index(table->indices, i));
+        if (!idx || idx->index_type == 2 || idx->num_keys == 0 || idx->num_keys > MDB_MAX_IDX_COLS) continue;
+        AccessIndex def;
+        def.name = idx->name;
+        def.primary = idx->index_type == 1;
+        def.unique = def.primary || (idx->flags & MDB_IDX_UNIQUE) != 0;
+        bool valid = true;
+        for (unsigned k = 0; k < idx->num_keys; ++k) {
+            const int col = idx->key_col_num[k];
+            if (col < 1 || static_cast<unsigned>(col) > table->num_cols) valid = false;
+            else def.columns.emplace_back(static_cast<unsigned>(col - 1), idx->key_col_order[k] != 0);
+        }
+        if (valid) all.push_back(std::move(def));
+    }
+    // The key first (it goes into CREATE TABLE); a second key (a damaged file) stays an ordinary
+    // unique index.
+    std::stable_partition(all.begin(), all.end(), [](const AccessIndex& d) { return d.primary; });
+    for (size_t i = 1; i < all.size(); ++i) all[i].primary = false;
+    // One index per column list: Access often keeps the key's columns in a second index.
+    std::vector<AccessIndex> out;
+    for (AccessIndex& def : all) {
+        bool seen = false;
+        for (const AccessIndex& other : out) {
+            if (other.columns.size() != def.columns.size()) continue;
+            bool same = true;
+            for (size_t k = 0; k < def.columns.size(); ++k) same = same && other.columns[k].first == def.columns[k].first;
+            seen = seen || same;
+        }
+        if (!seen) out.push_back(std::move(def));
+    }
+    return out;
+}
+
+bool Exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// How a table's copy ended: copied, unreadable, or refused by its primary key (rows that
+// repeat a key: the file's own rules were broken), when it is copied again without the key.
+enum class TableCopy { Copied, Failed, KeyRefused };
+
 // problem receives why a table could not be copied whole, when the reason is worth telling.
-bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::string& problem) {
+TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, bool withKeys, std::string& problem) {
     MdbTableDef* table = mdb_read_table(entry);
-    if (!table) return false;
+    if (!table) return TableCopy::Failed;
     bool ok = mdb_read_columns(table) != nullptr;
     const unsigned ncols = table->num_cols;
+    const std::vector<AccessIndex> indexes = ok ? ReadIndexes(table) : std::vector<AccessIndex>();
+    bool keyRefused = false;
     std::string create = "CREATE TABLE " + Quote(table->name) + " (";
     std::string insert = "INSERT INTO " + Quote(table->name) + " VALUES (";
     std::vector<std::unique_ptr<char[]>> buffers(ncols);
@@ -129,6 +185,14 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::strin
         buffers[i].reset(new char[BindBufferSize(mdb, col)]);  // left unfilled on purpose
         buffers[i][0] = '\0';
         mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].get(), &lengths[i]);
+    }
+    if (ok && withKeys && !indexes.empty() && indexes.front().primary) {
+        create += ", PRIMARY KEY (";
+        for (size_t k = 0; k < indexes.front().columns.size(); ++k) {
+            const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, indexes.front().columns[k].first));
+            create += (k ? ", " : "") + Quote(col->name);
+        }
+        create += ")";
     }
     create += ")";
     insert += ")";
@@ -172,13 +236,150 @@ bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::strin
                     sqlite3_bind_text(stmt, col, buffers[i].get(), lengths[i], SQLITE_TRANSIENT);
                 }
             }
-            ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+            if (ok) {
+                const int rc = sqlite3_step(stmt);
+                if (rc != SQLITE_DONE) {
+                    keyRefused = withKeys && (rc == SQLITE_CONSTRAINT || rc == SQLITE_MISMATCH ||
+                                              sqlite3_errcode(db) == SQLITE_CONSTRAINT || sqlite3_errcode(db) == SQLITE_MISMATCH);
+                    ok = false;
+                }
+            }
             sqlite3_reset(stmt);
         }
     }
     sqlite3_finalize(stmt);
+    // The file's other indexes, each under a name of its table (index names are per table in
+    // Access, per file here). A unique index the rows do not honour is kept as a plain one.
+    for (size_t i = 0; ok && i < indexes.size(); ++i) {
+        const AccessIndex& def = indexes[i];
+        if (def.primary && withKeys) continue;
+        std::string columns;
+        for (size_t k = 0; k < def.columns.size(); ++k) {
+            const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, def.columns[k].first));
+            columns += (k ? ", " : "") + Quote(col->name) + (def.columns[k].second ? " DESC" : "");
+        }
+        const std::string name = Quote((std::string(table->name) + "_" + def.name + "_" + std::to_string(i)).c_str());
+        const std::string on = " ON " + Quote(table->name) + " (" + columns + ")";
+        if (!(def.unique && Exec(db, "CREATE UNIQUE INDEX " + name + on))) Exec(db, "CREATE INDEX " + name + on);
+    }
     mdb_free_tabledef(table);
-    return ok;
+    if (keyRefused) return TableCopy::KeyRefused;
+    return ok ? TableCopy::Copied : TableCopy::Failed;
+}
+
+bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::string& problem) {
+    if (!Exec(db, "SAVEPOINT access_table")) return false;
+    TableCopy result = ImportTableOnce(mdb, entry, db, true, problem);
+    if (result == TableCopy::KeyRefused) {
+        Exec(db, "ROLLBACK TO access_table");
+        result = ImportTableOnce(mdb, entry, db, false, problem);
+    }
+    Exec(db, "RELEASE access_table");
+    return result == TableCopy::Copied;
+}
+
+// Columns of a table of db, lower-cased ASCII (SQLite's names match without regard to ASCII case).
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A name as an SQL string literal, for the pragma functions' arguments.
+std::string Literal(const std::string& name) {
+    std::string out = "'";
+    for (char c : name) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::vector<std::string> Strings(sqlite3* db, const std::string& sql, int column) {
+    std::vector<std::string> out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            out.emplace_back(text ? text : "");
+        }
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+// The key column lists of a table: its primary key and every index (lower-cased names).
+std::vector<std::vector<std::string>> KeyLists(sqlite3* db, const std::string& table) {
+    std::vector<std::vector<std::string>> lists;
+    std::vector<std::string> primary;
+    // pk gives each key column's place in the key; ordered by it, the rows give the key.
+    const std::string info = "SELECT name FROM pragma_table_info(" + Literal(table) + ") WHERE pk > 0 ORDER BY pk";
+    for (const std::string& c : Strings(db, info, 0)) primary.push_back(Lower(c));
+    if (!primary.empty()) lists.push_back(primary);
+    for (const std::string& index : Strings(db, "SELECT name FROM pragma_index_list(" + Literal(table) + ")", 0)) {
+        std::vector<std::string> columns;
+        for (const std::string& c : Strings(db, "SELECT name FROM pragma_index_info(" + Literal(index) + ") ORDER BY seqno", 0))
+            columns.push_back(Lower(c));
+        lists.push_back(std::move(columns));
+    }
+    return lists;
+}
+
+std::string& ProductIndexScript() {
+    static std::string script;
+    return script;
+}
+
+// Adds the indexes that the statements of the program are written for (the product schema's
+// indexes and keys) on the tables and columns that the copy has and that no index of the file
+// already serves. The schema is read by SQLite itself, from a database in memory.
+void AddProductIndexes(sqlite3* db, const std::string& script) {
+    if (script.empty()) return;
+    sqlite3* schema = nullptr;
+    if (sqlite3_open_v2(":memory:", &schema, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        !Exec(schema, script)) {
+        sqlite3_close(schema);
+        return;
+    }
+    const std::vector<std::string> tables =
+        Strings(schema, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", 0);
+    for (const std::string& table : tables) {
+        std::vector<std::string> have, spelled;  // the copy's columns, lower-cased and as the file writes them
+        for (const std::string& c : Strings(db, "SELECT name FROM pragma_table_info(" + Literal(table) + ")", 0)) {
+            have.push_back(Lower(c));
+            spelled.push_back(c);
+        }
+        if (have.empty()) continue;  // the file has no such table
+        std::vector<std::pair<std::string, std::vector<std::string>>> wanted;
+        std::vector<std::string> key;
+        for (const std::string& c : Strings(schema, "SELECT name FROM pragma_table_info(" + Literal(table) + ") WHERE pk > 0 ORDER BY pk", 0))
+            key.push_back(Lower(c));
+        if (!key.empty()) wanted.emplace_back(table + "_key", key);
+        for (const std::string& index : Strings(schema, "SELECT name FROM pragma_index_list(" + Literal(table) + ") WHERE origin = 'c'", 0)) {
+            std::vector<std::string> columns;
+            for (const std::string& c : Strings(schema, "SELECT name FROM pragma_index_info(" + Literal(index) + ") ORDER BY seqno", 0))
+                columns.push_back(Lower(c));
+            wanted.emplace_back(index, columns);
+        }
+        for (const auto& [name, columns] : wanted) {
+            bool present = !columns.empty();
+            for (const std::string& c : columns) present = present && std::find(have.begin(), have.end(), c) != have.end();
+            if (!present) continue;
+            // Served already when an index (or the key) starts with these columns.
+            bool served = false;
+            for (const auto& list : KeyLists(db, table))
+                served = served || (list.size() >= columns.size() && std::equal(columns.begin(), columns.end(), list.begin()));
+            if (served) continue;
+            std::string cols;
+            for (size_t k = 0; k < columns.size(); ++k) {
+                const size_t at = static_cast<size_t>(std::find(have.begin(), have.end(), columns[k]) - have.begin());
+                cols += (k ? ", " : "") + Quote(spelled[at].c_str());
+            }
+            const std::string on = " ON " + Quote(table.c_str()) + " (" + cols + ")";
+            if (!Exec(db, "CREATE INDEX " + Quote(name.c_str()) + on)) Exec(db, "CREATE INDEX " + Quote((name + "_schema").c_str()) + on);
+        }
+    }
+    sqlite3_close(schema);
 }
 
 // The child's exit code for a column it cannot read; the reason is in target + ".error".
@@ -217,6 +418,7 @@ int ImportInChild(const std::string& accessPath, const std::string& target) {
             return kUnreadableColumn;
         }
     }
+    if (ok) AddProductIndexes(db, ProductIndexScript());
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = sqlite3_close(db) == SQLITE_OK && ok;
     mdb_close(mdb);
@@ -238,6 +440,15 @@ std::string ReadSmallFile(const fs::path& p) {
 }
 
 }  // namespace
+
+void SetProductIndexScript(const char* script) { ProductIndexScript() = script ? script : ""; }
+
+bool AddProductIndexesTo(const CString& sqlitePath) {
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open_v2(sqlitePath.ToUtf8().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (opened) AddProductIndexes(db, ProductIndexScript());
+    return sqlite3_close(db) == SQLITE_OK && opened;
+}
 
 CString AccessCacheFolder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -266,8 +477,11 @@ CString ImportAccessFile(const CString& accessPath, const CString& source) {
     std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(Fnv1a(src.string())));
     const fs::path copy = folder / (std::string(key) + ".sqlite");
     const fs::path stampFile = folder / (std::string(key) + ".stamp");
+    // The copy is made again when the file changes, and when the indexes it gets would differ.
+    char indexes[17];
+    std::snprintf(indexes, sizeof indexes, "%016llx", static_cast<unsigned long long>(Fnv1a(ProductIndexScript())));
     const std::string stamp = std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                              std::to_string(st.st_mtim.tv_nsec) + " " + src.string();
+                              std::to_string(st.st_mtim.tv_nsec) + " keys " + indexes + " " + src.string();
     if (fs::exists(copy, ec) && ReadSmallFile(stampFile) == stamp) return CString::FromUtf8(copy.string());
 
     const fs::path temp = folder / (std::string(key) + "." + std::to_string(::getpid()) + ".tmp");

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -147,6 +148,12 @@ void Connection::Open(const CString& connectionString, const CString& userId, co
         if (prc == SQLITE_OK) prc = sqlite3_step(probe);
         sqlite3_finalize(probe);
         if (prc != SQLITE_ROW) session->Fail(E_FAIL, u"Unrecognized database format '" + path + u"'.");
+    }
+    {
+        sqlite3_stmt* encoding = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA main.encoding", -1, &encoding, nullptr) == SQLITE_OK && sqlite3_step(encoding) == SQLITE_ROW)
+            session->utf8Text = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(encoding, 0))) == "UTF-8";
+        sqlite3_finalize(encoding);
     }
     sqlite3_create_function_v2(db, "jet_left", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, LeftFunction, nullptr,
                                nullptr, nullptr);

@@ -69,7 +69,7 @@ void Recordset::Buffer() {
         while (!m_eof) {
             std::vector<_variant_t> row;
             row.reserve(n);
-            for (int i = 0; i < n; ++i) row.push_back(qv::db::ReadColumn(m_stmt->get(), i, m_columns[i].type.vt));
+            for (int i = 0; i < n; ++i) row.push_back(qv::db::ReadColumn(m_stmt->get(), i, m_columns[i].type.vt, m_session && m_session->utf8Text));
             m_buffered.push_back(std::move(row));
             Step();
         }
@@ -181,7 +181,8 @@ _variant_t Field::GetValue() const {
                          u"Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.",
                          u"ADODB.Field");
     if (m_rs->m_isBuffered) return m_rs->m_buffered[m_rs->m_next][m_index];
-    return qv::db::ReadColumn(m_rs->m_stmt->get(), static_cast<int>(m_index), m_rs->m_columns[m_index].type.vt);
+    return qv::db::ReadColumn(m_rs->m_stmt->get(), static_cast<int>(m_index), m_rs->m_columns[m_index].type.vt,
+                              m_rs->m_session && m_rs->m_session->utf8Text);
 }
 
 DataTypeEnum Field::GetType() const {

@@ -265,15 +265,40 @@ bool ParseDateText(const char16_t* p, DATE& out) {
     return SystemTimeToVariantTime(&st, &out) != 0;
 }
 
-CString ColumnText(sqlite3_stmt* stmt, int i) {
+CString ColumnText(sqlite3_stmt* stmt, int i, bool utf8Text) {
+    // The file keeps UTF-8: ASCII texts (ids, numbers, paths) are widened here directly, without
+    // the engine's converted copy of each value. Anything else is converted by the engine, as
+    // before, so that every byte sequence reads as it always has.
+    // (Bytes of a BLOB are read as UTF-16 by the engine: they keep that way. A UTF-16 file's
+    // texts need no conversion at all.)
+    if (!utf8Text || sqlite3_column_type(stmt, i) == SQLITE_BLOB) {
+        const void* text = sqlite3_column_text16(stmt, i);
+        return CString(static_cast<const char16_t*>(text), sqlite3_column_bytes16(stmt, i) / 2);
+    }
+    const auto* utf8 = sqlite3_column_text(stmt, i);
+    const int length = sqlite3_column_bytes(stmt, i);
+    bool ascii = utf8 != nullptr;
+    for (int k = 0; ascii && k < length; ++k) ascii = utf8[k] < 0x80;
+    if (ascii) {
+        std::u16string wide(static_cast<size_t>(length), u'\0');
+        for (int k = 0; k < length; ++k) wide[static_cast<size_t>(k)] = static_cast<char16_t>(utf8[k]);
+        return CString(std::move(wide));
+    }
     const void* text = sqlite3_column_text16(stmt, i);
     const int bytes = sqlite3_column_bytes16(stmt, i);
     return CString(static_cast<const char16_t*>(text), bytes / 2);
 }
 
+// A text value without a second copy of its text.
+_variant_t TextValue(sqlite3_stmt* stmt, int i, bool utf8Text) {
+    _variant_t v{CString()};
+    v.bstrVal = ColumnText(stmt, i, utf8Text);
+    return v;
+}
+
 }  // namespace
 
-_variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt) {
+_variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt, bool utf8Text) {
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL) return _variant_t::Null();
     switch (vt) {
@@ -281,7 +306,7 @@ _variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt) {
     case VT_I4:
     case VT_EMPTY:
         if (vt == VT_EMPTY && storage == SQLITE_FLOAT) return _variant_t(sqlite3_column_double(stmt, i));
-        if (vt == VT_EMPTY && storage == SQLITE_TEXT) return _variant_t(ColumnText(stmt, i));
+        if (vt == VT_EMPTY && storage == SQLITE_TEXT) return TextValue(stmt, i, utf8Text);
         if (vt == VT_EMPTY && storage == SQLITE_BLOB) return _variant_t::Binary();
         {
             const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
@@ -300,17 +325,17 @@ _variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt) {
     }
     case VT_DATE: {
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return _variant_t::Date(sqlite3_column_double(stmt, i));
-        const CString text = ColumnText(stmt, i);
+        const CString text = ColumnText(stmt, i, utf8Text);
         DATE d = 0;
         if (ParseDateText(text.GetString(), d)) return _variant_t::Date(d);
         return _variant_t(text);
     }
     case VT_DECIMAL: {
         DECIMAL dec;
-        if (DecimalFromText(ColumnText(stmt, i), &dec)) return _variant_t(dec);
+        if (DecimalFromText(ColumnText(stmt, i, utf8Text), &dec)) return _variant_t(dec);
         return _variant_t(sqlite3_column_double(stmt, i));
     }
-    case VT_BSTR: return _variant_t(ColumnText(stmt, i));
+    case VT_BSTR: return TextValue(stmt, i, utf8Text);
     default: return _variant_t::Binary();
     }
 }

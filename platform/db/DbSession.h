@@ -80,13 +80,15 @@ struct ColumnType {
 };
 ColumnType ColumnTypeOfDeclared(const char* declared);
 
-// Reads column i of the current row of stmt as a variant of the given type.
-_variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt);
+// Reads column i of the current row of stmt as a variant of the given type. utf8Text: the
+// database keeps its text as UTF-8 (ASCII texts are then widened here, without the engine's copy).
+_variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt, bool utf8Text = false);
 
 struct Session {
     ~Session();
     sqlite3* db = nullptr;
     bool readOnly = false;
+    bool utf8Text = false;  // the file's text encoding is UTF-8 (PRAGMA encoding)
     CString path;    // the file named by the connection string
     CString source;  // the provider named by the connection string, the errors' source
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 namespace qv {
@@ -52,11 +53,35 @@ fs::path UserDataFolder() {
     return fs::path();
 }
 
+fs::path WeaklyCanonical(const fs::path& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(path, ec);
+    if (ec) p = path.lexically_normal();
+    return p;
+}
+
+// A folder's canonical form, found once: finding it asks about every folder from the root, and
+// every settings read asks about the same few folders.
+fs::path CanonicalFolder(const fs::path& folder) {
+    static std::mutex lock;
+    static std::map<std::string, fs::path> known;
+    std::lock_guard<std::mutex> guard(lock);
+    const auto it = known.find(folder.string());
+    if (it != known.end()) return it->second;
+    if (known.size() >= 256) known.clear();
+    return known[folder.string()] = WeaklyCanonical(folder);
+}
+
 fs::path Normal(const std::string& path) {
     std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (ec) p = fs::absolute(path, ec).lexically_normal();
-    return p;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec) return fs::path(path).lexically_normal();
+    bool plain = absolute.has_filename() && absolute.has_parent_path();
+    for (const fs::path& part : absolute) plain = plain && part != "." && part != "..";
+    struct stat st;
+    // A link as the last part, or "." and ".." on the way, need the whole walk.
+    if (!plain || (::lstat(absolute.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) return WeaklyCanonical(absolute);
+    return CanonicalFolder(absolute.parent_path()) / absolute.filename();
 }
 
 }  // namespace
@@ -125,9 +150,13 @@ bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes) 
 std::string ProgramFolder() {
     std::lock_guard<std::mutex> lock(g_folderLock);
     if (!g_programFolder.empty()) return g_programFolder;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
+    // The executable does not move while it runs.
+    static const std::string exeFolder = [] {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : exe.parent_path().string();
+    }();
+    return exeFolder;
 }
 
 void SetProgramFolder(const std::string& nativeFolder) {
@@ -152,7 +181,14 @@ std::string PreferredReadPath(const std::string& nativePath) {
     return nativePath;
 }
 
+namespace {
+std::atomic<unsigned long> g_settingsWrites{0};
+}
+
+unsigned long SettingsFileWrites() { return g_settingsWrites.load(); }
+
 bool WriteSettingsFile(const std::string& nativePath, std::string_view bytes) {
+    ++g_settingsWrites;
     const std::string copy = PerUserCopyPath(nativePath);
     struct stat st;
     if (!copy.empty() && ::stat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return WriteFileAtomically(copy, bytes);

@@ -26,5 +26,7 @@ std::string PreferredReadPath(const std::string& nativePath);
 // itself (atomically); when that is refused for lack of permission (or a read-only file
 // system) and the file lies under the program folder, into a new per-user copy.
 bool WriteSettingsFile(const std::string& nativePath, std::string_view bytes);
+// How many times WriteSettingsFile ran in this process (tests count the writes of a start).
+unsigned long SettingsFileWrites();
 
 }  // namespace qv

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace qv {
@@ -16,7 +19,10 @@ bool Exists(const std::string& native) {
 }
 
 // The entry of folder whose name equals name without regard to case; empty when none does.
+std::atomic<unsigned long> g_folderScans{0};
+
 std::string FindNoCase(const std::string& folder, const std::string& name) {
+    ++g_folderScans;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return std::string();
     const CString wanted = CString::FromUtf8(name);
@@ -32,6 +38,10 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
     ::closedir(dir);
     return found;
 }
+
+// Folder paths as written (absolute or relative, "/" separated) and the folders they matched.
+std::mutex g_matchedLock;
+std::map<std::string, std::string> g_matched;
 
 }  // namespace
 
@@ -62,9 +72,32 @@ std::string ResolvePath(const CString& path) {
     if (written.empty()) return absolute ? "/" : std::string();
     if (Exists(written)) return trailingSlash ? written + "/" : written;
 
+    // Folders matched before start the walk where they are still there: the program names its
+    // own folder in upper case (as Windows reports it), and would otherwise search every folder
+    // from the root for each of its files. Relative paths depend on the current folder: not kept.
     std::string result = absolute ? "/" : "";
+    size_t first = 0;
+    std::string key = absolute ? "/" : "";
+    {
+        std::vector<std::string> prefixes;
+        for (size_t i = 0; absolute && i + 1 < parts.size(); ++i) {
+            key += (i ? "/" : "") + parts[i];
+            prefixes.push_back(key);
+        }
+        std::lock_guard<std::mutex> lock(g_matchedLock);
+        for (size_t i = prefixes.size(); i-- > 0;) {
+            const auto it = g_matched.find(prefixes[i]);
+            if (it != g_matched.end() && Exists(it->second)) {
+                result = it->second + "/";
+                first = i + 1;
+                break;
+            }
+        }
+    }
+    key = absolute ? "/" : "";
+    for (size_t i = 0; i < first; ++i) key += (i ? "/" : "") + parts[i];
     bool matching = true;
-    for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t i = first; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         std::string candidate = result + part;
         if (matching && part != "." && part != ".." && !Exists(candidate)) {
@@ -76,11 +109,19 @@ std::string ResolvePath(const CString& path) {
             }
         }
         result = candidate;
+        key += (i ? "/" : "") + part;
+        if (absolute && matching && i + 1 < parts.size() && part != "." && part != ".." && key != result) {
+            std::lock_guard<std::mutex> lock(g_matchedLock);
+            if (g_matched.size() >= 1024) g_matched.clear();
+            g_matched[key] = result;
+        }
         if (i + 1 < parts.size()) result += "/";
     }
     if (trailingSlash) result += "/";
     return result;
 }
+
+unsigned long FolderScans() { return g_folderScans.load(); }
 
 CString FromNativePath(const std::string& native) { return CString::FromUtf8(native); }
 

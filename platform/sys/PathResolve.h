@@ -14,6 +14,9 @@ namespace qv {
 // regard to case. Components that match nothing are kept as written, so a file about to be
 // created lands in the right (existing) folder. A relative path stays relative.
 std::string ResolvePath(const CString& path);
+// How many folders ResolvePath has listed in this process to match a name without regard to case
+// (tests count the work of a resolution).
+unsigned long FolderScans();
 // The native path as program text (no separator is changed).
 CString FromNativePath(const std::string& native);
 // TRUE when the path names an existing file or folder.

@@ -328,8 +328,11 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     }
     std::u16string entry = std::u16string(key) + u"=" + value;
     if (line >= 0) {
-        // The key keeps the name it has in the file.
-        file->lines.Set(line, Classify(file->lines[line]).name + u"=" + value);
+        // The key keeps the name it has in the file. The same value again changes nothing on
+        // disk: the file is not rewritten.
+        const LineInfo old = Classify(file->lines[line]);
+        if (old.hasValue && old.value == std::u16string_view(value)) return TRUE;
+        file->lines.Set(line, old.name + u"=" + value);
     } else if (found) {
         int at = found->end;
         while (at > found->header + 1 && Trim(file->lines[at - 1]).empty()) --at;

@@ -20,6 +20,7 @@
 #include "platform/sys/Mutex.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/browser/MainWindowDriver.h"
+#include "platform/sys/FileStore.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,17 @@ TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
     EXPECT_NE(CIniFile::GetInt(u"QuarvelinPelloric", u"CY", -1, ini), -1);
     EXPECT_NE(CIniFile::GetString(u"QuarvelinPelloric", u"X", u"", ini), u"");
     EXPECT_FALSE(g_adoServer.Connected);
+}
+
+// The first start and close write what is new (the window's place, the dialogs' texts); a second
+// start and close, with nothing changed, write no settings file at all.
+TEST_F(MainWindowTest, ASecondStartWritesNoSettingsFile) {
+    EXPECT_FALSE(Start({[](CDlgMain&) {}}));
+    const std::string settings = qvtest::ReadFile(dir / "Quarvelin.Ini");
+    const unsigned long writes = qv::SettingsFileWrites();
+    EXPECT_FALSE(Start({[](CDlgMain&) {}}));
+    EXPECT_EQ(qv::SettingsFileWrites(), writes);
+    EXPECT_EQ(qvtest::ReadFile(dir / "Quarvelin.Ini"), settings);
 }
 
 TEST_F(MainWindowTest, TreeSelectionsOpenNewPagesAndBackShowsTheParentsPage) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,6 +108,76 @@ TEST(CompareNatural, IsAntisymmetricOverAMixedSet) {
     for (const CString& a : items)
         for (const CString& b : items)
             EXPECT_EQ(CompareNatural(a, b, FALSE), -CompareNatural(b, a, FALSE)) << a.ToUtf8() << " / " << b.ToUtf8();
+}
+
+// The compare as its tokens describe it, run on copies: the allocation-free compare must give the
+// same answer for every pair of a set made of the tokenizer's corner cases.
+static int ReferenceNatural(CString a, CString b, BOOL exact) {
+    if (!exact) {
+        a.MakeUpper();
+        b.MakeUpper();
+    }
+    if (a == b) return 0;
+    if (b.IsEmpty()) return 1;
+    if (a.IsEmpty()) return -1;
+    for (;;) {
+        const CString ta = TakeNumberOrTextRun(a);
+        const CString tb = TakeNumberOrTextRun(b);
+        const BOOL na = IsNumberString(ta), nb = IsNumberString(tb);
+        if (na != nb) return na ? 1 : -1;
+        if (na) {
+            std::string x, y;
+            for (char16_t c : ta.str()) x += static_cast<char>(c);
+            for (char16_t c : tb.str()) y += static_cast<char>(c);
+            const double dx = std::strtod(x.c_str(), nullptr), dy = std::strtod(y.c_str(), nullptr);
+            if (dx - dy > 0.000001) return 1;
+            if (dy - dx > 0.000001) return -1;
+            if (ta.GetLength() != tb.GetLength()) return ta.GetLength() > tb.GetLength() ? 1 : -1;
+        } else if (ta != tb) {
+            return ta.str() < tb.str() ? -1 : 1;
+        }
+        if (ta.IsEmpty() || tb.IsEmpty() || (a.IsEmpty() && b.IsEmpty())) return 0;
+    }
+}
+
+TEST(CompareNatural, AgreesWithItsTokensOverCornerCases) {
+    const std::vector<CString> parts = {u"", u"a", u"B", u"b", u"-", u".", u" ", u"-.", u"1", u"01", u"2.0", u"2.",
+                                        u"0.0000005", u"-3", u"é", u"É", u"中", u"x-", u" 7 ", u"1.2.3", u"99999999999999999999"};
+    std::vector<CString> texts;
+    for (const CString& p : parts)
+        for (const CString& q : parts)
+            for (const CString& r : {CString(), CString(u"1")}) texts.push_back(p + q + r);
+    for (const BOOL exact : {FALSE, TRUE})
+        for (const CString& a : texts)
+            for (const CString& b : texts)
+                ASSERT_EQ(CompareNatural(a, b, exact), ReferenceNatural(a, b, exact))
+                    << a.ToUtf8() << " / " << b.ToUtf8() << " exact " << exact;
+}
+
+// Numbers 8e-7 apart: each equals its neighbours but not the ones beyond, so no order holds all
+// of them. The sort must still end with every value in it, and whole steps still order.
+TEST(CompareNatural, SortOfValuesAMillionthApartEndsWithEveryValue) {
+    CStringArray values;
+    for (int i = 0; i < 2000; ++i) {
+        CString v;
+        v.Format(u"%.7f", 5 + (i * 7919 % 2000) * 8e-7);
+        values.Add(v);
+    }
+    values.Add(u"7");
+    values.Add(u"3");
+    CStringArray sorted = values;
+    SortStringsNatural(&sorted);
+    ASSERT_EQ(sorted.GetSize(), values.GetSize());
+    EXPECT_EQ(sorted[0], u"7");
+    EXPECT_EQ(sorted[sorted.GetSize() - 1], u"3");
+    std::vector<std::u16string> a, b;
+    for (int i = 0; i < values.GetSize(); ++i) {
+        a.push_back(values[i].str());
+        b.push_back(sorted[i].str());
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
 }
 
 TEST(CompareNatural, SortGreatestFirst) {

@@ -1,10 +1,11 @@
 // The user-interface text files on a real ini file in a temporary program directory: texts
-// applied from the file, built-in texts written back for missing or empty keys only.
+// applied from the file, built-in texts written back for missing keys only.
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "common/UiTexts.h"
+#include "platform/sys/FileStore.h"
 #include "res/resource.h"
 #include "tests/support/TestSupport.h"
 
@@ -91,7 +92,7 @@ TEST_F(UiTextsTest, AMissingFileIsCreatedWithTheBuiltInTexts) {
     EXPECT_EQ(CString(u"CDlgUiTextSample"), names[0]);
 }
 
-TEST_F(UiTextsTest, TextsOfTheFileAreAppliedAndOnlyMissingOrEmptyKeysAreWritten) {
+TEST_F(UiTextsTest, TextsOfTheFileAreAppliedAndOnlyMissingKeysAreWritten) {
     WriteFile(dir / "resouce_Chinese.ini",
               "[CDlgUiTextSample]\n"
               "title=Sample dialog\n"
@@ -112,15 +113,34 @@ TEST_F(UiTextsTest, TextsOfTheFileAreAppliedAndOnlyMissingOrEmptyKeysAreWritten)
     EXPECT_EQ(CString(u"Show notes"), Text(dlg, IDC_SAMPLE_SHOW_NOTES));
     EXPECT_EQ(CString(u"OK"), Text(dlg, IDOK));
     EXPECT_EQ(0, title.sets) << "a value equal to the present text changes nothing";
-    // An empty value keeps the built-in text and is filled with it.
+    // An empty value keeps the built-in text, and the key stays as it is in the file.
     EXPECT_EQ(CString(u"左对齐"), Text(dlg, IDC_SAMPLE_ALIGN_LEFT));
-    EXPECT_EQ(CString(u"左对齐"), Read(u"1005"));
+    EXPECT_EQ(CString(u"<none>"), Read(u"1005"));
+    EXPECT_NE(ReadFile(dir / "resouce_Chinese.ini").find("1005=\n"), std::string::npos);
     // Translated keys are not overwritten; missing ones are added.
     EXPECT_EQ(CString(u"Show notes"), Read(u"1004"));
     EXPECT_EQ(CString(u"Sample dialog"), Read(u"title"));
     EXPECT_EQ(CString(u"右对齐"), Read(u"1006"));
     EXPECT_EQ(CString(u"取消"), Read(u"2"));
     title.UnsubclassWindow();
+}
+
+// A dialog opened again, with a control whose text is empty, writes the file no more: the key
+// written the first time ("1005=") is there.
+TEST_F(UiTextsTest, ASecondOpeningWritesNothing) {
+    CDlgUiTextSample first;
+    ASSERT_TRUE(first.Create(IDD_SAMPLE));
+    first.SetDlgItemText(IDC_SAMPLE_ALIGN_LEFT, u"");
+    ApplyUiTexts(&first);
+    const std::string written = ReadFile(dir / "resouce_Chinese.ini");
+    EXPECT_TRUE(written.find("=\n") != std::string::npos || written.find("=\r\n") != std::string::npos) << written;
+    const unsigned long writes = qv::SettingsFileWrites();
+    CDlgUiTextSample second;
+    ASSERT_TRUE(second.Create(IDD_SAMPLE));
+    second.SetDlgItemText(IDC_SAMPLE_ALIGN_LEFT, u"");
+    ApplyUiTexts(&second);
+    RecordUiTexts(&second);
+    EXPECT_EQ(qv::SettingsFileWrites(), writes);
 }
 
 TEST_F(UiTextsTest, StaticsSharingTheCommonIdShareOneKey) {

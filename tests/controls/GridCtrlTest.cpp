@@ -6,6 +6,7 @@
 #include "platform/sys/Profile.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -211,6 +212,19 @@ TEST_F(GridCtrlTest, SortSplitsBlocksOverSeveralRowsSoEachRowKeepsItsText) {
     EXPECT_EQ(grid.GetItemText(3, 1), CString(u"1P"));
     EXPECT_EQ(grid.GetItemText(4, 1), CString(u"1P"));
     EXPECT_EQ(grid.GetItemText(1, 2), CString(u"w"));
+}
+
+// A compare callback that answers at random: the sort ends, and every row is still there once.
+TEST_F(GridCtrlTest, SortWithAnInconsistentCompareKeepsEveryRow) {
+    MakeGrid(301, 2);
+    for (int r = 1; r <= 300; ++r) grid.SetItemText(r, 1, CString::FromUtf8(std::to_string(r)));
+    static unsigned calls;
+    calls = 0;
+    ASSERT_TRUE(grid.SortItems([](LPARAM, LPARAM, LPARAM) { return (++calls * 2654435761u >> 7) % 3 == 0 ? -1 : 1; }, 1, TRUE));
+    std::vector<int> seen;
+    for (int r = 1; r <= 300; ++r) seen.push_back(std::stoi(grid.GetItemText(r, 1).ToUtf8()));
+    std::sort(seen.begin(), seen.end());
+    for (int r = 1; r <= 300; ++r) EXPECT_EQ(seen[static_cast<size_t>(r - 1)], r);
 }
 
 TEST_F(GridCtrlTest, DraggingAHeaderEdgeSizesTheColumn) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 
@@ -120,6 +124,95 @@ TEST_F(AccessImportTest, CopyIsReusedUntilTheFileChangesAndIsReadOnly) {
     _ConnectionPtr d = Open(dir / "Prod.mdb");
     EXPECT_EQ(Rows(d, u"SELECT count(*) FROM Table1"), CString(u"2\n"));
     EXPECT_THROW(d->Execute(u"SELECT Data FROM Table1", nullptr, adCmdText), _com_error);
+}
+
+// The copy's keys and indexes, one line per table: "table: pk(cols) [unique ]index(cols) ...".
+std::string Keys(const CString& copy) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(copy.ToUtf8().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto texts = [db](const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                row += (c ? " " : "") + std::string(t ? t : "");
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    };
+    std::string out;
+    for (const std::string& table : texts("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        out += table + ":";
+        std::string pk;
+        for (const std::string& c : texts("SELECT name FROM pragma_table_info('" + table + "') WHERE pk > 0 ORDER BY pk")) pk += (pk.empty() ? "" : ",") + c;
+        if (!pk.empty()) out += " pk(" + pk + ")";
+        std::vector<std::string> indexes;
+        for (const std::string& row : texts("SELECT name, \"unique\", origin FROM pragma_index_list('" + table + "')")) {
+            const std::string name = row.substr(0, row.find(' '));
+            if (row.substr(row.rfind(' ') + 1) == "pk") continue;  // the key, shown above
+            std::string cols;
+            for (const std::string& c : texts("SELECT name FROM pragma_index_info('" + name + "') ORDER BY seqno")) cols += (cols.empty() ? "" : ",") + c;
+            indexes.push_back((row.find(" 1 ") != std::string::npos ? "unique(" : "index(") + cols + ")");
+        }
+        std::sort(indexes.begin(), indexes.end());
+        for (const std::string& i : indexes) out += " " + i;
+        out += "\n";
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(AccessImportTest, CopyHasTheFilesKeysAndIndexesAndTheFileStaysAsItWas) {
+    struct Case { const char* file; const char* keys; };
+    const Case cases[] = {
+        {"jet4-types.mdb", "Table1: pk(A) index(B)\n"},
+        {"ace-types.accdb", "Table1: pk(A) index(B)\n"},
+        {"jet3-types.mdb", "Table1: pk(A) index(B)\n"},
+        {"jet4-with-password.mdb", "Table1: pk(ID)\n"},
+        {"ace-bigint.accdb", "Table: pk(ID) index(Numeric)\n"},
+        {"ace-sample.accdb", "Asset Items: pk(Asset No)\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string before = qvtest::ReadFile(Access(c.file));
+        const CString copy = qv::db::ImportAccessFile(U(Access(c.file)), u"x");
+        const std::string keys = Keys(copy);
+        EXPECT_EQ(keys.substr(0, keys.find('\n') + 1), c.keys) << c.file << "\n" << keys;
+        EXPECT_EQ(qvtest::ReadFile(Access(c.file)), before) << c.file;
+    }
+    // Table2's key column also has an index of its own in the file: one index serves both.
+    const std::string keys = Keys(qv::db::ImportAccessFile(U(Access("jet4-types.mdb")), u"x"));
+    EXPECT_NE(keys.find("Table2: pk(column1) index(column10) index(column14) index(column75)\n"), std::string::npos) << keys;
+    // An integer key is the table's row id: reading by it is a look-up, and the rows are all there.
+    _ConnectionPtr c = Open(Access("jet4-with-password.mdb"));
+    EXPECT_EQ(Rows(c, u"SELECT Data FROM Table1 WHERE ID = 2"), CString(u"Two\n"));
+    EXPECT_EQ(Rows(c, u"SELECT count(*) FROM Table1"), CString(u"3\n"));
+}
+
+TEST_F(AccessImportTest, CopyGetsTheSchemasIndexesForTheColumnsItHas) {
+    // A schema like the product schema: an index the file's key serves already, one the copy can
+    // have, one naming a column the file lacks, and a table the file does not have.
+    qv::db::SetProductIndexScript(
+        "CREATE TABLE Table1 (ID INTEGER PRIMARY KEY, Data TEXT, Other TEXT);"
+        "CREATE INDEX Table1_Data ON Table1 (Data, ID);"
+        "CREATE INDEX Table1_Other ON Table1 (Other);"
+        "CREATE TABLE Folder (ID INTEGER PRIMARY KEY, ParentId INTEGER);"
+        "CREATE INDEX Folder_ParentId ON Folder (ParentId);"
+        "CREATE TABLE Table2 (Code TEXT PRIMARY KEY, Column10 TEXT);");
+    const CString copy = qv::db::ImportAccessFile(U(Access("jet4-with-password.mdb")), u"x");
+    EXPECT_EQ(Keys(copy), "Table1: pk(ID) index(Data,ID)\n");
+    // Table2 of another file has no column "Code"; its own indexes stay as they were.
+    const std::string keys = Keys(qv::db::ImportAccessFile(U(Access("jet4-types.mdb")), u"x"));
+    EXPECT_NE(keys.find("Table2: pk(column1) index(column10) index(column14) index(column75)\n"), std::string::npos) << keys;
+    // Another schema makes the copy again.
+    qv::db::SetProductIndexScript("");
+    const auto copied = fs::last_write_time(copy.ToUtf8());
+    EXPECT_EQ(Keys(qv::db::ImportAccessFile(U(Access("jet4-with-password.mdb")), u"x")), "Table1: pk(ID)\n");
+    EXPECT_NE(fs::last_write_time(copy.ToUtf8()), copied);
 }
 
 TEST_F(AccessImportTest, DamagedAccessFilesFailCleanly) {

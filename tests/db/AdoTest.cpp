@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -253,6 +256,43 @@ TEST_F(AdoTest, BadStatementsRaiseWithoutRunningAnything) {
     }
     _RecordsetPtr rs = conn->Execute(u"SELECT count(*) FROM Item", nullptr, adCmdText);
     EXPECT_EQ(rs->GetCollect(_variant_t(0L)).lVal, 1);
+}
+
+// Texts read the same from a UTF-8 and a UTF-16 file: ASCII, other text, numbers in a text
+// column, empty and NULL; invalid UTF-8 bytes and a BLOB read as they did before.
+TEST(AdoText, UTF8AndUTF16FilesReadTheSameTexts) {
+    qvtest::TempDir dir;
+    std::vector<std::vector<CString>> read;
+    for (const char* encoding : {"UTF-8", "UTF-16le"}) {
+        const std::filesystem::path file = dir / (std::string(encoding) + ".db");
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        const std::string setup = std::string("PRAGMA encoding = '") + encoding +
+                                  "'; CREATE TABLE t (n INTEGER, v VARCHAR(20)); "
+                                  "INSERT INTO t VALUES (1, 'plain ascii'), (2, '中文 mixed'), (3, CAST(x'61FF62' AS TEXT)), "
+                                  "(4, 42), (5, x'41004200'), (6, ''), (7, NULL);";
+        ASSERT_EQ(sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        _ConnectionPtr c = OpenFile(file);
+        _RecordsetPtr rs = c->Execute(u"SELECT v FROM t ORDER BY n", nullptr, adCmdText);
+        std::vector<CString> texts;
+        for (; !rs->GetEndOfFile(); rs->MoveNext()) {
+            const _variant_t v = rs->GetFields()->GetItem(_variant_t(0L))->GetValue();
+            texts.push_back(v.vt == VT_BSTR ? v.bstrVal : CString(u"<null>"));
+        }
+        read.push_back(texts);
+    }
+    ASSERT_EQ(read[0].size(), 7u);
+    EXPECT_EQ(read[0][0], u"plain ascii");
+    EXPECT_EQ(read[0][1], u"中文 mixed");
+    EXPECT_EQ(read[0][3], u"42");
+    EXPECT_EQ(read[0][5], u"");
+    EXPECT_EQ(read[0][6], u"<null>");
+    // A BLOB's bytes read as the engine converts them, as they always have.
+    EXPECT_EQ(read[0][4], CString(std::u16string(u"A\0B\0", 4)));
+    EXPECT_EQ(read[1][4], u"AB");
+    // The same texts from both files where the files hold the same text.
+    for (size_t i : {0u, 1u, 3u, 5u, 6u}) EXPECT_EQ(read[0][i], read[1][i]) << i;
 }
 
 TEST(AdoOpen, BadFilesRaiseAndAreNotWritten) {

@@ -42,6 +42,30 @@ TEST(ResolvePath, MixedSeparatorsCaseAndDriveLetters) {
     EXPECT_EQ(qv::ResolvePath(u""), "");
 }
 
+// The program names its folder in upper case: its files are found without listing every folder
+// from the root again for each, and a folder that goes away is not used any more.
+TEST(ResolvePath, FoldersMatchedOnceServeLaterPaths) {
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "Prog" / "Data" / "a.ini", "x");
+    qvtest::WriteFile(dir / "Prog" / "Data" / "b.ini", "x");
+    CString upper = Win(dir.path() / "Prog" / "Data");
+    upper.MakeUpper();
+    const std::string base = dir.path().string();
+    EXPECT_EQ(qv::ResolvePath(upper + u"\\a.ini"), base + "/Prog/Data/a.ini");
+    const unsigned long scans = qv::FolderScans();
+    EXPECT_EQ(qv::ResolvePath(upper + u"\\b.ini"), base + "/Prog/Data/b.ini");
+    EXPECT_EQ(qv::ResolvePath(upper + u"\\new.ini"), base + "/Prog/Data/new.ini");
+    // b.ini exists as matched: nothing listed; new.ini is looked for in its own folder only.
+    EXPECT_EQ(qv::FolderScans(), scans + 1);
+
+    std::filesystem::rename(dir / "Prog" / "Data", dir / "Prog" / "Old");
+    qvtest::WriteFile(dir / "Prog" / "DATA" / "b.ini", "y");
+    EXPECT_EQ(qv::ResolvePath(upper + u"\\b.ini"), base + "/Prog/DATA/b.ini");
+    std::filesystem::remove_all(dir / "Prog" / "DATA");
+    qvtest::WriteFile(dir / "Prog" / "data" / "b.ini", "z");
+    EXPECT_EQ(qv::ResolvePath(upper + u"\\b.ini"), base + "/Prog/data/b.ini");
+}
+
 TEST(SplitPath, DriveDirNameExt) {
     struct Case { const char16_t* path; const char16_t* drive; const char16_t* dir; const char16_t* name; const char16_t* ext; };
     const Case cases[] = {

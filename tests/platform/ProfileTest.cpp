@@ -1,4 +1,5 @@
 #include "platform/base/CodePage.h"
+#include "platform/sys/FileStore.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/TextEncoding.h"
 #include "tests/support/TestSupport.h"
@@ -133,6 +134,24 @@ TEST(Profile, MissingFileReadsEmptyAndWriteCreatesUtf8) {
     EXPECT_EQ(Get(Path(dir / "NEW.INI"), u"段", u"K"), u"中文");
     EXPECT_FALSE(WritePrivateProfileStringW(u"s", u"k", u"v", Path(dir / "nofolder" / "x.ini")));
     EXPECT_FALSE(WritePrivateProfileStringW(nullptr, u"k", u"v", file));
+}
+
+// Writing what the file holds already leaves the file alone; any change is written.
+TEST(Profile, TheSameValueAgainIsNoWrite) {
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "s.ini", "[A]\nx = 1\nq=\"v w\"\nempty=\n");
+    const CString file = Path(dir / "s.ini");
+    const unsigned long before = qv::SettingsFileWrites();
+    EXPECT_TRUE(WritePrivateProfileStringW(u"a", u"X", u"1", file));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"q", u"v w", file));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"empty", u"", file));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"gone", nullptr, file));
+    EXPECT_EQ(qv::SettingsFileWrites(), before);
+    EXPECT_EQ(qvtest::ReadFile(dir / "s.ini"), "[A]\nx = 1\nq=\"v w\"\nempty=\n");
+    EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"x", u"2", file));
+    EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"new", u"", file));
+    EXPECT_EQ(qv::SettingsFileWrites(), before + 2);
+    EXPECT_EQ(qvtest::ReadFile(dir / "s.ini"), "[A]\nx=2\nq=\"v w\"\nempty=\nnew=\n");
 }
 
 TEST(Profile, DeleteKeyAndSection) {

@@ -35,6 +35,9 @@ struct HttpResponse {
     long long stallAfterBytes = -1;    // send headers and this many body bytes, then send nothing
     std::string raw;                   // when set, sent as it is instead of the above
     int trickleMs = 0;                 // send the status line, then one more header line every trickleMs, without end
+    // With stallBeforeReply or trickleMs: after this long the reply is sent whole after all (0: never),
+    // so a client without a deadline of its own succeeds late instead of hanging the test.
+    int finishAfterMs = 0;
 
     static HttpResponse Text(int status, std::string body) {
         HttpResponse r;

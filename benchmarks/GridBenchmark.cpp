@@ -43,7 +43,6 @@ struct Sheet {
         for (int r = 1; r + 1 < rows; r += 50) grid.MergeCells(r, 1, r + 1, 2);
         grid.Refresh();
         qv::PumpMessages();
-        user.Click(&grid, CPoint(150, 50));
     }
     ~Sheet() {
         grid.DestroyWindow();
@@ -51,11 +50,16 @@ struct Sheet {
     }
 };
 
-// One sheet of each size for the whole run: filling 2,000,000 cells is not what is measured.
+// One sheet of each size for the whole run (filling 2,000,000 cells is not what is measured), the
+// one asked for alone on the screen, with the focus and under the pointer.
 Sheet& SheetOf(int rows) {
     static std::map<int, std::unique_ptr<Sheet>> sheets;
     auto& s = sheets[rows];
     if (!s) s = std::make_unique<Sheet>(rows);
+    for (auto& [n, other] : sheets)
+        if (other && other != s) other->frame.ShowWindow(SW_HIDE);
+    s->frame.ShowWindow(SW_SHOW);
+    s->user.Click(&s->grid, CPoint(150, 50));
     return *s;
 }
 
@@ -120,21 +124,24 @@ public:
                 name.resize(name.size() - suffix.size());
             if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
             m_times[name] = run.GetAdjustedRealTime();
+            m_cpu[name] = run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
         }
     }
     void PrintRatios() const {
+        // On a busy machine the wall time waits for the processor; the CPU time does not.
         std::printf("\n10,000 rows / 100 rows, same operation, same run (about 1 wanted):\n");
+        std::printf("  %-16s %6s %6s\n", "", "wall", "cpu");
         for (const Operation& op : kOperations) {
-            const auto big = m_times.find(Name(op, kRows[1]));
-            const auto small = m_times.find(Name(op, kRows[0]));
-            if (big == m_times.end() || small == m_times.end() || small->second <= 0) continue;
-            std::printf("  %-16s %.2f\n", op.name, big->second / small->second);
+            const std::string big = Name(op, kRows[1]), small = Name(op, kRows[0]);
+            if (!m_times.count(big) || !m_times.count(small) || m_times.at(small) <= 0 || m_cpu.at(small) <= 0) continue;
+            std::printf("  %-16s %6.2f %6.2f\n", op.name, m_times.at(big) / m_times.at(small), m_cpu.at(big) / m_cpu.at(small));
         }
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpu;
     std::map<std::string, bool> m_medians;
 };
 

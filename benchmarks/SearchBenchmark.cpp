@@ -225,21 +225,25 @@ public:
                 name.resize(name.size() - suffix.size());
             if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
             m_times[name] = run.GetAdjustedRealTime();
+            m_cpu[name] = run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
         }
     }
     void PrintRatios() const {
+        // On a busy machine the wall time waits for the processor; the CPU time does not (it leaves
+        // out the drawing-file worker, which runs beside the user-interface thread).
         std::printf("\nWhole search time / time of its statements alone (at most 2 wanted):\n");
+        std::printf("  %-20s %6s %6s\n", "", "wall", "cpu");
         for (const SearchCase& c : kCases) {
-            const auto whole = m_times.find(std::string("Search/") + c.name + "/Page");
-            const auto alone = m_times.find(std::string("Search/") + c.name + "/Statements");
-            if (whole == m_times.end() || alone == m_times.end() || alone->second <= 0) continue;
-            std::printf("  %-20s %.2f\n", c.name, whole->second / alone->second);
+            const std::string whole = std::string("Search/") + c.name + "/Page", alone = std::string("Search/") + c.name + "/Statements";
+            if (!m_times.count(whole) || !m_times.count(alone) || m_times.at(alone) <= 0 || m_cpu.at(alone) <= 0) continue;
+            std::printf("  %-20s %6.2f %6.2f\n", c.name, m_times.at(whole) / m_times.at(alone), m_cpu.at(whole) / m_cpu.at(alone));
         }
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpu;
     std::map<std::string, bool> m_medians;
 };
 

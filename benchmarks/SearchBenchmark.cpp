@@ -1,11 +1,12 @@
 // The search page on the large synthetic catalogue (about 100,000 nodes, 50,000 characteristics,
-// 500,000 values): a whole search as the user runs it (the five routes, the records, the
-// thumbnails, the worker started) against the statements it ran, replayed alone through the same
-// database object. The last lines give each search's ratio; the drawing-file worker's walk is
+// 500,000 values): a whole search as the user waits for it (the five routes, the records, the
+// thumbnails, the worker started, the results list painted) against the statements it ran,
+// replayed alone through the same database object. The last lines give each search's ratio; the drawing-file worker's walk is
 // measured apart, as it runs beside the user-interface thread.
 #include "DemoCatalog.h"
 #include "browser/pages/CDlgFindDevice.h"
 #include "browser/pages/CatalogSearch.h"
+#include "common/Base64.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
 #include "data/CUIIValueTable.h"
@@ -30,9 +31,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether the catalogue stores its characteristic names as real catalogues do (Base64 of GBK):
+// one written by an older demogen (Base64 of UTF-8) is written again.
+bool NamesAsCataloguesStoreThem(const fs::path& p) {
+    CADOServer db;
+    if (!db.OpenAccessDb(CString::FromUtf8(p.string()), u"")) return false;
+    CStringArray names;
+    db.QueryValues(u"select characteristicName from Characteristic where characteristicId = 100", &names);
+    return names.GetSize() == 1 && Base64Decode(names[0].GetString()) == CString(u"特性0");
+}
+
 const fs::path& CatalogPath() {
     static const fs::path path = [] {
         const fs::path p = fs::path(QV_BENCH_DIR) / "synthetic-catalogue.db";
+        if (fs::exists(p) && !NamesAsCataloguesStoreThem(p)) fs::remove(p);
         if (!fs::exists(p)) {
             std::string error;
             if (!demogen::WriteSyntheticCatalog(p, error)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());
@@ -47,12 +59,14 @@ struct SearchCase {
     const char16_t* text;
 };
 
-// Narrow and broad word searches, a comparison that reaches a tenth of all values, and a
-// characteristic name that every stored name is decoded for.
+// Narrow and broad word searches (names of products and folders), a comparison that reaches a
+// tenth of all values, a characteristic name that every stored name is decoded for and found in,
+// and a value name.
 const SearchCase kCases[] = {
     {"OneProduct", u"4321"},
     {"CharacteristicName", u"特性"},
     {"ValueCode", u"=5"},
+    {"ValueName", u"值"},
     {"EveryProduct", u"产品 4321"},
 };
 
@@ -92,16 +106,31 @@ bool OpenCatalogue() {
     return g_adoServer.OpenAccessDb(CString::FromUtf8(CatalogPath().string()), u"") != 0;
 }
 
+// One search as the user waits for it: the search, the results list filled and painted.
+void SearchAndShow(Page& p, const SearchCase* c) {
+    p.page.SetDlgItemText(IDC_FIND_TEXT, c->text);
+    p.page.OnSearch();
+    ::UpdateWindow(p.page.m_list.GetSafeHwnd());
+}
+
 void WholeSearch(benchmark::State& state, const SearchCase* c) {
     if (!OpenCatalogue()) {
         state.SkipWithError("cannot open the catalogue");
         return;
     }
     Page p;
+    // A search that finds nothing measures nothing the user waits for.
+    SearchAndShow(p, c);
+    const bool found = p.page.m_results.GetSize() > 0 && p.page.m_list.GetItemCount() > 0;
+    WaitForWorker();
+    qv::PumpMessages();
+    if (!found) {
+        state.SkipWithError("the search found nothing");
+        return;
+    }
     long long results = 0, items = 0, runs = 0;
     for (auto _ : state) {
-        p.page.SetDlgItemText(IDC_FIND_TEXT, c->text);
-        p.page.OnSearch();
+        SearchAndShow(p, c);
         results += p.page.m_results.GetSize();
         items += p.page.m_list.GetItemCount();
         ++runs;
@@ -127,7 +156,12 @@ void StatementsAlone(benchmark::State& state, const SearchCase* c) {
         CatalogSearch search(g_adoServer, results, nullptr);
         search.SetStatementLog(&statements);
         search.Run(CString(c->text).Trim());
+        const int found = results.GetSize();
         for (int i = 0; i < results.GetSize(); ++i) delete results[i];
+        if (found == 0) {
+            state.SkipWithError("the search found nothing");
+            return;
+        }
     }
     for (auto _ : state) {
         long long rows = 0;
@@ -162,6 +196,14 @@ void DrawingWalk(benchmark::State& state) {
         }
     }
     long long found = 0;
+    {
+        CStringArray out;
+        FindDrawingFiles(folders, u"目标", u"", &out);
+        if (out.GetSize() != 40) {
+            state.SkipWithError("the walk did not find one drawing in each folder");
+            return;
+        }
+    }
     for (auto _ : state) {
         CStringArray out;
         FindDrawingFiles(folders, u"目标", u"", &out);
@@ -183,21 +225,25 @@ public:
                 name.resize(name.size() - suffix.size());
             if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
             m_times[name] = run.GetAdjustedRealTime();
+            m_cpu[name] = run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
         }
     }
     void PrintRatios() const {
+        // On a busy machine the wall time waits for the processor; the CPU time does not (it leaves
+        // out the drawing-file worker, which runs beside the user-interface thread).
         std::printf("\nWhole search time / time of its statements alone (at most 2 wanted):\n");
+        std::printf("  %-20s %6s %6s\n", "", "wall", "cpu");
         for (const SearchCase& c : kCases) {
-            const auto whole = m_times.find(std::string("Search/") + c.name + "/Page");
-            const auto alone = m_times.find(std::string("Search/") + c.name + "/Statements");
-            if (whole == m_times.end() || alone == m_times.end() || alone->second <= 0) continue;
-            std::printf("  %-20s %.2f\n", c.name, whole->second / alone->second);
+            const std::string whole = std::string("Search/") + c.name + "/Page", alone = std::string("Search/") + c.name + "/Statements";
+            if (!m_times.count(whole) || !m_times.count(alone) || m_times.at(alone) <= 0 || m_cpu.at(alone) <= 0) continue;
+            std::printf("  %-20s %6.2f %6.2f\n", c.name, m_times.at(whole) / m_times.at(alone), m_cpu.at(whole) / m_cpu.at(alone));
         }
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpu;
     std::map<std::string, bool> m_medians;
 };
 

@@ -810,6 +810,7 @@ void CGridCtrl::OnPaint() {
 
 void CGridCtrl::PaintCell(CDC& dc, int row, int col, const CRect& rect, bool fixed) {
     const CGridCell& cell = m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    ++m_nPaintedCells;
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(&rect);
     CFont* font = FontFor(cell);

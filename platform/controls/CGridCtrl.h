@@ -125,6 +125,9 @@ public:
 
     // Recomputes the scroll bars and repaints.
     void Refresh();
+    // Cells (a merged block counting once) drawn since the grid was made: a paint's cost follows
+    // the cells in view, never the size of the sheet, and tests and benchmarks count it.
+    long long GetPaintedCellCount() const { return m_nPaintedCells; }
 
 protected:
     afx_msg void OnPaint();
@@ -195,6 +198,7 @@ private:
     HFONT m_hFont = nullptr;
     int m_nScrollX = 0;  // pixels of the scrolling columns out of view on the left
     int m_nScrollY = 0;  // pixels of the scrolling rows out of view above
+    long long m_nPaintedCells = 0;
     CCellID m_focus;
     CCellID m_anchor;
     CCellRange m_selection;

@@ -84,7 +84,9 @@ void HeadlessHost::AdvanceClock(ULONGLONG ms) {
         if (next > m_now) m_now = next;
         wm.PumpUntilIdle();
     }
-    m_now = target;
+    // A timer or a responder that advanced the clock itself may have taken it past our target:
+    // the clock never goes back.
+    m_now = std::max(m_now, target);
     wm.PumpUntilIdle();
 }
 

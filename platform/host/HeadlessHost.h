@@ -30,7 +30,8 @@ public:
     void Sleep(DWORD ms) override { m_now += ms; }
 
     // Moves the test clock forward, delivering every timer and hover that falls due on the way, in
-    // order, each at its own time, with the messages they cause.
+    // order, each at its own time, with the messages they cause. Called again from a timer or a
+    // responder on the way, the clock ends at the later of the two targets, never going back.
     void AdvanceClock(ULONGLONG ms);
 
     // Message boxes: every one shown is recorded; the responder gives the button pressed (without

@@ -18,8 +18,7 @@
 #include "tests/browser/ThumbnailTestSupport.h"
 #include "tests/office/OfficeTestFiles.h"
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -322,11 +321,9 @@ TEST_F(TablePageTest, TheDemosTableNodeShowsItsWorksheetAndExportsIt) {
     EXPECT_EQ(cell->text, "QVB1-63 1P C6");
 }
 
-// Sheets of 10,000 rows and of 200 columns: the page reads them, and the grid answers the keys at
-// once at their far ends.
-TEST_F(TablePageTest, LongAndWideSheetsStayResponsive) {
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+// Sheets of 10,000 rows and of 200 columns: the page reads them whole, and at their far ends the
+// grid draws the cells in view and no more.
+TEST_F(TablePageTest, LongAndWideSheetsDrawOnlyTheCellsInView) {
     struct Case {
         int rows, columns;
     } cases[] = {{10000, 5}, {20, 200}};
@@ -356,9 +353,7 @@ TEST_F(TablePageTest, LongAndWideSheetsStayResponsive) {
     MakeCatalogue(rows);
     node = 80;
     for (const auto& c : cases) {
-        auto start = Clock::now();
         Open(node);
-        const double open = ms(Clock::now() - start);
         ASSERT_NE(page->m_pGrid, nullptr);
         CGridCtrl& grid = *page->m_pGrid;
         EXPECT_EQ(grid.GetRowCount(), c.rows + 1);
@@ -367,13 +362,21 @@ TEST_F(TablePageTest, LongAndWideSheetsStayResponsive) {
         last.Format(u"%d", c.rows * 1000 + c.columns);
         EXPECT_EQ(grid.GetItemText(c.rows, c.columns), last);
         user.Click(&grid, CPoint(60, 30));
-        start = Clock::now();
+        const long long before = grid.GetPaintedCellCount();
         user.PressKey(VK_END, {VK_CONTROL});
         qv::WindowImage image(grid.GetSafeHwnd());
-        const double toEnd = ms(Clock::now() - start);
+        const long long drawn = grid.GetPaintedCellCount() - before;
         EXPECT_EQ(grid.GetFocusCell(), CCellID(c.rows, c.columns));
-        std::printf("table page %d x %d: opened in %.0f ms, Ctrl+End drawn in %.1f ms\n", c.rows, c.columns, open, toEnd);
-        EXPECT_LT(toEnd, 250.0);
+        // The most cells the view can show: its size over the smallest row and column.
+        CRect client;
+        grid.GetClientRect(&client);
+        int height = client.Height(), width = client.Width();
+        for (int r = 0; r < grid.GetRowCount(); ++r) height = std::min(height, std::max(1, grid.GetRowHeight(r)));
+        for (int col = 0; col < grid.GetColumnCount(); ++col) width = std::min(width, std::max(1, grid.GetColumnWidth(col)));
+        const long long view = static_cast<long long>(client.Height() / height + 2) * (client.Width() / width + 2);
+        EXPECT_GT(drawn, 0);
+        // The key's paint and the picture's.
+        EXPECT_LE(drawn, 2 * view) << c.rows << " x " << c.columns;
         page->DestroyWindow();
         delete page;
         page = nullptr;

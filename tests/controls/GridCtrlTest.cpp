@@ -1,5 +1,5 @@
 // The grid under the scripted user: layout, merged blocks, selection, header sort, column sizing,
-// the widths in a settings file, and a sheet of 10,000 rows by 200 columns kept responsive.
+// the widths in a settings file, and a sheet of 10,000 rows by 200 columns drawn a view at a time.
 #include "CommonCtlTestSupport.h"
 
 #include "platform/controls/CGridCtrl.h"
@@ -300,56 +300,65 @@ TEST_F(GridCtrlTest, ScrollingKeepsHeadersAndFollowsTheKeys) {
     EXPECT_EQ(grid.GetTopleftNonFixedCell(), CCellID(1, 1));
 }
 
-// A sheet of 10,000 rows by 200 columns: filling, the first paint, scrolling to the far end and
-// back, and paging all stay far below what a user would notice.
-TEST_F(GridCtrlTest, TenThousandRowsByTwoHundredColumnsStayResponsive) {
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    const int rows = 10001, cols = 201;
-    auto t0 = Clock::now();
-    grid.SetColumnCount(cols);
-    grid.SetRowCount(rows);
-    grid.SetFixedRowCount(1);
-    grid.SetFixedColumnCount(1);
-    ASSERT_TRUE(grid.Create(CRect(0, 0, 400, 300), &parent, 2005, WS_CHILD | WS_VISIBLE));
-    CString t;
-    for (int r = 1; r < rows; ++r)
-        for (int c = 1; c < cols; ++c) {
-            t.Format(u"%d", r * c);
-            grid.SetItemText(r, c, t);
-        }
-    for (int r = 1; r < rows; r += 50) grid.MergeCells(r, 1, r + 1, 2);
-    grid.Refresh();
-    const double fill = ms(Clock::now() - t0);
-
-    auto paint = [&] {
-        auto s = Clock::now();
-        qv::WindowImage image(grid.GetSafeHwnd());
-        EXPECT_TRUE(image.IsValid());
-        return ms(Clock::now() - s);
+// A sheet of 10,000 rows by 200 columns: the first paint, Ctrl+End, paging and the wheel draw the
+// cells in view and no more, as many as a sheet of 100 rows (the times are in benchmarks/).
+TEST_F(GridCtrlTest, TenThousandRowsByTwoHundredColumnsDrawOnlyTheCellsInView) {
+    struct Painted {
+        long long first, toEnd, pages, wheel, sort;
     };
-    const double first = paint();
-    auto s = Clock::now();
-    user.Click(&grid, Centre(1, 1));
-    user.PressKey(VK_END, {VK_CONTROL});
-    const double toEnd = ms(Clock::now() - s) + paint();
-    EXPECT_EQ(grid.GetFocusCell(), CCellID(rows - 1, cols - 1));
-    s = Clock::now();
-    for (int i = 0; i < 20; ++i) user.PressKey(VK_PRIOR);
-    const double pages = (ms(Clock::now() - s) + paint()) / 20;
-    s = Clock::now();
-    for (int i = 0; i < 20; ++i) user.Wheel(grid.GetSafeHwnd(), CPoint(100, 100), -WHEEL_DELTA);
-    const double wheel = (ms(Clock::now() - s) + paint()) / 20;
-    s = Clock::now();
-    ASSERT_TRUE(grid.SortTextItems(5, FALSE));
-    const double sort = ms(Clock::now() - s) + paint();
-    std::printf("grid 10000 x 200: fill %.0f ms, first paint %.1f ms, Ctrl+End %.1f ms, page %.1f ms, wheel %.1f ms, sort %.0f ms\n",
-                fill, first, toEnd, pages, wheel, sort);
-    // Generous bounds: a shared machine under load still passes; a grid drawing every cell does not.
-    EXPECT_LT(first, 250.0);
-    EXPECT_LT(toEnd, 250.0);
-    EXPECT_LT(pages, 250.0);
-    EXPECT_LT(wheel, 250.0);
+    auto drive = [&](CGridCtrl& g, int rows, int cols, UINT id) {
+        g.SetColumnCount(cols);
+        g.SetRowCount(rows);
+        g.SetFixedRowCount(1);
+        g.SetFixedColumnCount(1);
+        EXPECT_TRUE(g.Create(CRect(0, 0, 400, 300), &parent, id, WS_CHILD | WS_VISIBLE));
+        CString t;
+        for (int r = 1; r < rows; ++r)
+            for (int c = 1; c < cols; ++c) {
+                t.Format(u"%d", r * c);
+                g.SetItemText(r, c, t);
+            }
+        for (int r = 1; r + 1 < rows; r += 50) g.MergeCells(r, 1, r + 1, 2);
+        g.Refresh();
+        // What each step draws, up to and including the picture that shows it.
+        long long mark = g.GetPaintedCellCount();
+        auto drawn = [&] {
+            qv::WindowImage image(g.GetSafeHwnd());
+            EXPECT_TRUE(image.IsValid());
+            const long long n = g.GetPaintedCellCount() - mark;
+            mark = g.GetPaintedCellCount();
+            return n;
+        };
+        Painted p{};
+        p.first = drawn();
+        CRect r;
+        g.GetCellRect(1, 1, &r);
+        user.Click(&g, r.CenterPoint());
+        user.PressKey(VK_END, {VK_CONTROL});
+        p.toEnd = drawn();
+        EXPECT_EQ(g.GetFocusCell(), CCellID(rows - 1, cols - 1));
+        for (int i = 0; i < 20; ++i) user.PressKey(VK_PRIOR);
+        p.pages = drawn();
+        for (int i = 0; i < 20; ++i) user.Wheel(g.GetSafeHwnd(), CPoint(100, 100), -WHEEL_DELTA);
+        p.wheel = drawn();
+        EXPECT_TRUE(g.SortTextItems(5, FALSE));
+        p.sort = drawn();
+        g.DestroyWindow();
+        return p;
+    };
+    CGridCtrl small;
+    const Painted hundred = drive(small, 101, 201, 2006);
+    const Painted big = drive(grid, 10001, 201, 2005);
+    // A 400 x 300 view of 20-pixel rows and 64-pixel columns shows at most 16 x 8 cells.
+    const long long view = (300 / grid.GetRowHeight(1) + 1) * (400 / grid.GetColumnWidth(1) + 2);
+    EXPECT_GT(big.first, 0);
+    EXPECT_LE(big.first, view);
+    EXPECT_EQ(big.first, hundred.first);
+    // A click, a key and the picture: each paint is one view.
+    EXPECT_LE(big.toEnd, 3 * view);
+    EXPECT_LE(big.pages, 21 * view);
+    EXPECT_LE(big.wheel, 21 * view);
+    EXPECT_LE(big.sort, 2 * view);
 }
 
 }  // namespace

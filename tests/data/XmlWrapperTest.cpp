@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -239,6 +240,13 @@ TEST(XmlWrapperTest, ReadsFilesFromElsewhere) {
     EXPECT_EQ(CXmlNodeWrapper(reread.GetRoot()).GetText(), u"text & more");
 }
 
+// The most memory this process has held so far, in KB.
+long PeakMemoryKb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 TEST(XmlWrapperTest, RefusesWhatCouldReachOutOrExplode) {
     qvtest::TempDir dir;
     qvtest::WriteFile(dir.path() / "secret.txt", "SECRET");
@@ -253,7 +261,8 @@ TEST(XmlWrapperTest, RefusesWhatCouldReachOutOrExplode) {
     laughs += "]><r>&a11;</r>";
     const std::string network = "<?xml version='1.0'?><!DOCTYPE r SYSTEM 'http://127.0.0.1:9/x.dtd'><r>n</r>";
 
-    const auto start = std::chrono::steady_clock::now();
+    // Refused without being expanded: the entities would take gigabytes, the refusal takes none.
+    const long peakBefore = PeakMemoryKb();
     for (const std::string& text : {external, laughs}) {
         CXmlDocumentWrapper doc;
         qvtest::WriteFile(dir.path() / "bad.xml", text);
@@ -262,7 +271,7 @@ TEST(XmlWrapperTest, RefusesWhatCouldReachOutOrExplode) {
         EXPECT_EQ(doc.GetXml().Find(u"SECRET"), -1);
         EXPECT_FALSE(CXmlNodeWrapper(doc.GetRoot()).IsValid());
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(PeakMemoryKb() - peakBefore, 64 * 1024);
 
     // An external subset is never fetched; the document itself still reads.
     CXmlDocumentWrapper doc;

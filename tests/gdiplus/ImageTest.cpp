@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -336,11 +335,11 @@ TEST(ImageLoadTest, HugeDeclaredSizesAreRefusedBeforeAnyDecoderAllocates)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         qvtest::WriteFile(dir / c.name, c.bytes);
-        const auto start = std::chrono::steady_clock::now();
+        // Out of memory comes from our own look at the header alone: a decoder that was handed
+        // these few bytes would fail as no picture (after asking for the gigabytes).
         Bitmap picture(PathText(dir / c.name));
         EXPECT_EQ(picture.GetLastStatus(), OutOfMemory);
         EXPECT_EQ(picture.GetWidth(), 0u);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     }
     // A bitmap header size no bitmap is written with: a decoder reads the header into a buffer
     // of that size (4 GB here, found by the picture fuzz target). Refused as no picture.

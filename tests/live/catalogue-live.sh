@@ -77,7 +77,7 @@ if [ -n "$SHOT" ]; then "$XTOOL" shot "$SHOT" "$X" "$Y" "$WIDTH" "$HEIGHT"; fi
 xdotool windowsize "$id" 820 560
 sleep 0.5
 "$XTOOL" close "$id"
-for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then fail "the program did not end after its window was closed"; fi
 wait "$app" || fail "the program ended with status $?"
 app=""

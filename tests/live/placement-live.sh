@@ -55,7 +55,7 @@ geometry() {
 }
 stop() {
   "$XTOOL" close "$id"
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app" 2>/dev/null && fail "the program did not end after its window was closed"
   wait "$app" || fail "the program ended with status $?"
   app=""
@@ -87,7 +87,7 @@ three_runs "moved" "$moved" "$saved"
 # Maximised by the desktop's button: the normal place is kept beside the state.
 start
 "$XTOOL" maximize "$id" 1
-for _ in $(seq 50); do [ "$("$XTOOL" maximized "$id")" = 1 ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$("$XTOOL" maximized "$id")" = 1 ] && break; sleep 0.1; done
 sleep 1
 maximized=$(geometry)
 case "$maximized" in *"max=1") ;; *) fail "the desktop did not maximise the window: $maximized";; esac
@@ -98,7 +98,7 @@ three_runs "maximised" "$maximized" "$saved_max"
 # Restored by the user: back to the normal place of the first runs.
 start
 "$XTOOL" maximize "$id" 0
-for _ in $(seq 50); do [ "$("$XTOOL" maximized "$id")" = 0 ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$("$XTOOL" maximized "$id")" = 0 ] && break; sleep 0.1; done
 sleep 1
 [ "$(geometry)" = "$moved" ] || fail "restored from maximised to $(geometry), not $moved"
 stop

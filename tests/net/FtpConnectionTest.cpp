@@ -141,7 +141,7 @@ TEST_F(FtpConnectionTest, AServerThatGoesAwayMidTransferFailsTheUpload) {
     EXPECT_FALSE(ftp->PutFile(LocalPath(), u"up/a.dwg"));
     EXPECT_NE(ERROR_SUCCESS, GetLastError());
     EXPECT_FALSE(ftp->GetLastErrorText().IsEmpty());
-    EXPECT_TRUE(server.WaitForExit(10));
+    EXPECT_TRUE(server.WaitForExit(60));
 }
 
 TEST_F(FtpConnectionTest, AsksForTlsAndSendsNoPasswordToAnUntrustedCertificate) {

@@ -294,22 +294,28 @@ double SecondsOf(const std::function<void()>& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-TEST(IsInternetReachable, ASlowOrSilentProbeServerMeansOfflineWithinSeconds) {
+// The servers below finish their replies after half a minute: a client without its deadline would
+// succeed then, and the tests see that, however busy the machine is.
+constexpr int kLateReplyMs = 30000;
+
+TEST(IsInternetReachable, ASlowOrSilentProbeServerMeansOffline) {
     // One header line a second keeps a stall timer happy for ever; the probe's own deadline
     // (3 s) ends it. A server that accepts and says nothing is given no more.
     ScopedEnvironment env;
     HttpResponse trickle;
     trickle.trickleMs = 1000;
+    trickle.finishAfterMs = kLateReplyMs;
     HttpResponse silent;
     silent.stallBeforeReply = true;
+    silent.finishAfterMs = kLateReplyMs;
     HttpTestServer server(Files({{"/trickle", trickle}, {"/silent", silent}}));
     for (const char* path : {"/trickle", "/silent"}) {
         env.Set("QV_PROBE_URL", server.Url(path));
         BOOL online = TRUE;
         const double seconds = SecondsOf([&] { online = IsInternetReachable(); });
         EXPECT_FALSE(online) << path;
+        // The probe waits out its deadline; a busy machine only makes that longer.
         EXPECT_GE(seconds, 2.5) << path;
-        EXPECT_LT(seconds, 6.0) << path;
     }
 }
 
@@ -318,8 +324,9 @@ TEST(HttpTransport, EveryTransferEndsByItsDeadline) {
     PromptRecorder prompts;
     ScopedProgressLog progress;
     ScopedTimeouts limits(2000, 1000, 1500);  // the stall limit is never reached: a line comes every 300 ms
-    HttpResponse trickle;
+    HttpResponse trickle = HttpResponse::Text(200, "late");
     trickle.trickleMs = 300;
+    trickle.finishAfterMs = kLateReplyMs;
     HttpTestServer server(Files({{"/trickle", trickle}}));
     const CString url = U(server.Url("/trickle"));
     const CString local = U(program.ProgramDir() / "file.bin");
@@ -330,12 +337,7 @@ TEST(HttpTransport, EveryTransferEndsByItsDeadline) {
         {"CheckHttpUrl", [&] { return CheckHttpUrl(url) == FALSE; }},
         {"PostHttpForm", [&] { return PostHttpForm(url, u"a=1").IsEmpty(); }},
     };
-    for (const Case& c : cases) {
-        bool failed = false;
-        const double seconds = SecondsOf([&] { failed = c.run(); });
-        EXPECT_TRUE(failed) << c.name;
-        EXPECT_LT(seconds, 5.0) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_TRUE(c.run()) << c.name;
     EXPECT_FALSE(fs::exists(program.ProgramDir() / "file.bin"));
 }
 

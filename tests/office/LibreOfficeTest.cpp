@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -155,14 +155,15 @@ TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {
 TEST(OfficeLibreOffice, AHangingConversionIsEndedAtOurTimeLimit) {
     qvtest::TempDir dir;
     const fs::path fake = dir / "soffice";
-    qvtest::WriteFile(fake, "#!/bin/sh\nexec sleep 60\n");
+    // It starts a helper of its own, as LibreOffice does, and both would hang for a minute.
+    const fs::path helperPid = dir / "helper.pid";
+    qvtest::WriteFile(fake, "#!/bin/sh\nsleep 60 &\necho $! > '" + helperPid.string() + "'\nwait\n");
     fs::permissions(fake, fs::perms::owner_all);
     // A legacy file by its signature: the converter is needed to open it.
     qvtest::WriteFile(dir / "old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     qvtest::ScopedVariable converter("QV_SOFFICE", fake.string());
     qvtest::ScopedVariable limit("QV_OFFICE_CONVERT_SECONDS", "1");
     Excel::_Application app = StartExcel();
-    const auto start = std::chrono::steady_clock::now();
     std::string failure;
     try {
         app.GetWorkbooks().Open(Native(dir / "old.xls"), TRUE);
@@ -170,9 +171,20 @@ TEST(OfficeLibreOffice, AHangingConversionIsEndedAtOurTimeLimit) {
         failure = e->GetErrorMessage().ToUtf8();
         e->Delete();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // Waited out, the converter would have ended by itself without a result: another message.
     EXPECT_NE(failure.find("did not finish within 1 seconds"), std::string::npos) << failure;
     EXPECT_EQ(app.GetWorkbooks().GetCount(), 0);
+    // Nothing of it is left running.
+    const std::string pid = qvtest::ReadFile(helperPid);
+    ASSERT_FALSE(pid.empty());
+    const fs::path stat = fs::path("/proc") / pid.substr(0, pid.find('\n')) / "stat";
+    auto ended = [&] {
+        const std::string state = fs::exists(stat) ? qvtest::ReadFile(stat) : std::string();
+        return state.empty() || state.find(") Z ") != std::string::npos;
+    };
+    // A killed process takes a moment to go: waited for, not timed.
+    for (int i = 0; i < 6000 && !ended(); ++i) ::usleep(10000);
+    EXPECT_TRUE(ended()) << qvtest::ReadFile(stat);
 }
 
 }  // namespace

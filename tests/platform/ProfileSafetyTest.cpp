@@ -16,8 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -26,6 +26,17 @@ namespace {
 namespace fs = std::filesystem;
 
 CString Path(const fs::path& p) { return CString::FromUtf8(p.string()); }
+
+// What this process has read through read() and its kin so far, in bytes (the kernel's count).
+long long BytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    ADD_FAILURE() << "no read count in /proc/self/io";
+    return 0;
+}
 
 CString Get(const CString& file, const char16_t* section, const char16_t* key, const char16_t* def = u"") {
     std::vector<char16_t> buffer(26001, u'#');
@@ -215,18 +226,20 @@ TEST(ProfileSafety, ChangesOnDiskAreSeenAndLargeFilesAreReadOnce) {
     fs::rename(dir / "other", ini);
     EXPECT_EQ(Get(file, u"s", u"k"), u"3");
 
-    // A settings file of some 20 MB answers a start-up's worth of look-ups at once.
+    // A settings file of some 20 MB answers a start-up's worth of look-ups from one reading (read
+    // at every call, the 400 look-ups read 8 GB and took minutes).
     std::string big = "[common]\nDbConnect=x.mdb\n";
     for (int i = 0; big.size() < 20'000'000; ++i) big += "[S" + std::to_string(i) + "]\nkey=" + std::string(100, 'v') + "\n";
     qvtest::WriteFile(dir / "big.ini", big);
     const CString bigFile = Path(dir / "big.ini");
-    const auto start = std::chrono::steady_clock::now();
+    const long long before = BytesReadByThisProcess();
     for (int i = 0; i < 200; ++i) {
         EXPECT_EQ(Get(bigFile, u"common", u"DbConnect"), u"x.mdb");
         EXPECT_EQ(Get(bigFile, (u"S" + CString(std::to_string(i * 100).c_str())), u"key").GetLength(), 100);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 15.0);  // parsed every time this took minutes
+    const long long read = BytesReadByThisProcess() - before;
+    EXPECT_GE(read, static_cast<long long>(big.size()));
+    EXPECT_LT(read, 2 * static_cast<long long>(big.size()));
 }
 
 TEST(ProfileSafety, AReadOnlyProgramFolderKeepsEachUsersSettings) {

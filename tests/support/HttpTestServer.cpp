@@ -83,13 +83,16 @@ bool ReadRequest(int fd, HttpRequest& out, const std::atomic<bool>& stop) {
     return true;
 }
 
-// Holds the connection open without sending, until the client closes it or the server stops.
-void Stall(int fd, const std::atomic<bool>& stop) {
+// Holds the connection open without sending, until the client closes it (false), the server stops
+// (false) or, when ms > 0, ms have passed (true).
+bool Stall(int fd, const std::atomic<bool>& stop, int ms = 0) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
     char buf[1024];
-    while (!stop) {
+    while (!stop && (ms <= 0 || Clock::now() < end)) {
         if (!WaitReadable(fd, 50)) continue;
-        if (::recv(fd, buf, sizeof buf, 0) <= 0) return;
+        if (::recv(fd, buf, sizeof buf, 0) <= 0) return false;
     }
+    return !stop;
 }
 
 const char* Reason(int status) {
@@ -169,16 +172,18 @@ void HttpTestServer::Serve(int client) {
         SendAll(client, r.raw);
         return;
     }
-    if (r.stallBeforeReply) {
-        Stall(client, m_stop);
-        return;
-    }
+    if (r.stallBeforeReply && !Stall(client, m_stop, r.finishAfterMs)) return;
     if (r.trickleMs > 0) {
         // Always busy, never done: a reply that keeps a client waiting as long as it lets it.
+        const auto finish = Clock::now() + std::chrono::milliseconds(r.finishAfterMs);
         if (!SendAll(client, "HTTP/1.1 200 OK\r\n")) return;
         for (int n = 0; !m_stop; ++n) {
             for (int waited = 0; waited < r.trickleMs && !m_stop; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (r.finishAfterMs > 0 && Clock::now() >= finish) {
+                SendAll(client, "Content-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body);
+                return;
+            }
             if (!SendAll(client, "X-Wait-" + std::to_string(n) + ": 1\r\n")) return;
         }
         return;

@@ -38,6 +38,9 @@ struct HttpResponse {
     long long pauseAfterBytes = -1;    // send headers and this many body bytes, then the rest once resume() says so
     std::function<bool()> resume;
     int paceMs = 0;                    // with a pause: the bytes before it go out in 8 KB pieces, one every paceMs
+    // With stallBeforeReply or trickleMs: after this long the reply is sent whole after all (0: never),
+    // so a client without a deadline of its own succeeds late instead of hanging the test.
+    int finishAfterMs = 0;
 
     static HttpResponse Text(int status, std::string body) {
         HttpResponse r;

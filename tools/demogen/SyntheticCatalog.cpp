@@ -1,5 +1,6 @@
 #include "CatalogDb.h"
 #include "DemoCatalog.h"
+#include "common/Base64.h"
 #include "data/ProductSchema.h"
 
 #include <sqlite3.h>
@@ -38,13 +39,16 @@ bool WriteSyntheticCatalog(const std::filesystem::path& database, std::string& e
             }
         }
     }
+    // Characteristic names as every catalogue stores them: Base64 of their GBK text ("特性0".."特性9").
+    std::vector<std::string> csticNames;
+    for (long long c = 0; c < kCstics; ++c) csticNames.push_back(Base64Encode(CString::FromUtf8("特性" + std::to_string(c))).ToUtf8());
     long long condition = 0, rule = 0;
     for (long long p = 1; p <= kProducts; ++p) {
         db.Insert("offerItem", {p, "产品 " + std::to_string(p), std::string("说明"), std::string(), std::string("1"), std::string("1"),
                                 std::string("1"), std::string("1"), std::string(), std::string("P<%特性0%>"), std::string()});
         for (long long c = 0; c < kCstics; ++c) {
             const long long cid = p * 100 + c;
-            db.Insert("Characteristic", {cid, p, std::string("54m55oCn") + std::to_string(c), c, 0LL, 0LL, 1LL});
+            db.Insert("Characteristic", {cid, p, csticNames[static_cast<size_t>(c)], c, 0LL, 0LL, 1LL});
             for (long long v = 0; v < kValues; ++v) {
                 const long long vid = cid * 100 + v;
                 db.Insert("CharacteristicValue", {vid, cid, "值 " + std::to_string(v), "V" + std::to_string(v), static_cast<double>(v),

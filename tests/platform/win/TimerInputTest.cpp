@@ -58,6 +58,54 @@ TEST_F(TimerTest, TimerProceduresAndTheMinimumInterval) {
     ::KillTimer(nullptr, id);
 }
 
+// A timer that advances the clock itself, directly or from the answer to a message box it shows
+// (as a page's ticking timer does while a question is open): the clock ends at the later target,
+// never going back, and every tick due in between comes once, in order, at its own time.
+TEST_F(TimerTest, TheClockAdvancedAgainFromATimerNeverGoesBack) {
+    struct Case {
+        const char* name;
+        bool throughMessageBox;
+    };
+    for (const Case& c : {Case{"from the timer", false}, Case{"from a message box answer", true}}) {
+        SCOPED_TRACE(c.name);
+        static std::vector<std::pair<UINT_PTR, ULONGLONG>> fired;
+        static bool nested, throughBox;
+        static UINT_PTR fast;
+        fired.clear();
+        nested = false;
+        throughBox = c.throughMessageBox;
+        Host().SetMessageBoxResponder([&](const qv::MessageBoxRecord&) {
+            Host().AdvanceClock(1000);
+            return IDOK;
+        });
+        const ULONGLONG t0 = ::GetTickCount64();
+        auto tick = [](HWND, UINT, UINT_PTR id, DWORD) {
+            fired.emplace_back(id, ::GetTickCount64());
+            if (id != fast || nested) return;
+            nested = true;
+            if (throughBox)
+                ::MessageBox(nullptr, u"继续?", nullptr, MB_OK);
+            else
+                qv::Headless().AdvanceClock(1000);
+        };
+        fast = ::SetTimer(nullptr, 0, 100, tick);
+        const UINT_PTR slow = ::SetTimer(nullptr, 0, 250, tick);
+        Host().AdvanceClock(300);
+        EXPECT_EQ(::GetTickCount64(), t0 + 1100);
+        Host().AdvanceClock(100);
+        EXPECT_EQ(::GetTickCount64(), t0 + 1200);
+        std::vector<std::pair<UINT_PTR, ULONGLONG>> expected;
+        for (ULONGLONG t = 50; t <= 1200; t += 50) {
+            if (t % 100 == 0) expected.emplace_back(fast, t0 + t);
+            if (t % 250 == 0) expected.emplace_back(slow, t0 + t);
+        }
+        EXPECT_EQ(expected, fired);
+        ::KillTimer(nullptr, fast);
+        ::KillTimer(nullptr, slow);
+        Host().SetMessageBoxResponder(nullptr);
+    }
+}
+
 class InputTest : public WinTest {};
 
 TEST_F(InputTest, ClickGoesToTheWindowUnderTheMouseWithCaptureAndCursor) {

@@ -4,12 +4,21 @@
 // - each kind of search of the search page on the synthetic catalogue (about 100,000 nodes,
 //   50,000 characteristics, 500,000 values), the results' first paint included, against the
 //   statements that search ran, run bare through SQLite and read into vectors of strings.
+// - a click on a value of the list configurator page, painted (its lists show scroll bars),
+//   against the statements of that click run bare.
 // The last lines give the ratios.
 #include "DemoCatalog.h"
 #include "browser/pages/CDlgFindDevice.h"
 #include "browser/pages/CatalogSearch.h"
+#include "common/Base64.h"
 #include "common/Globals.h"
+#include "configurator/CDlgParam.h"
+#include "configurator/CListCtrlValueList.h"
+#include "configurator/engine/CConfiguratorEngine.h"
 #include "data/CADOServer.h"
+#include "data/ProductSchema.h"
+#include "platform/db/DbSession.h"
+#include "platform/host/ScriptedUser.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/win/WinApi.h"
 #include "res/Resources.h"
@@ -119,8 +128,16 @@ const SearchCase kSearches[] = {
     {"EveryProduct", u"产品 4321"},
 };
 
+// The database g_adoServer has open for the benchmark now.
+fs::path& OpenDatabase() {
+    static fs::path path;
+    return path;
+}
+
 bool OpenCatalogue() {
-    if (g_adoServer.Connected) return true;
+    if (g_adoServer.Connected && OpenDatabase() == CatalogPath()) return true;
+    g_adoServer.Close();
+    OpenDatabase() = CatalogPath();
     InstallResources();
     const fs::path dir = fs::path(QV_BENCH_DIR) / "views-program";
     fs::create_directories(dir / "image");
@@ -234,6 +251,150 @@ void Bare(benchmark::State& state, const SearchCase* c) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// ---- a click on a value ----
+
+constexpr int kCstics = 12;
+constexpr int kValues = 30;
+constexpr int kClicked = 6;  // no condition narrows its list
+
+// One offer item of 12 characteristics of 30 values; each value allows three values of the next
+// characteristic (the clicked list excepted).
+fs::path ProductPath() {
+    static const fs::path path = [] {
+        const fs::path p = fs::path(QV_BENCH_DIR) / "views-click.db";
+        fs::remove(p);
+        CreateProductDatabase(CString::FromUtf8(p.string()), nullptr);
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        auto exec = [db](const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); };
+        auto n = [](long long x) { return std::to_string(x); };
+        exec("BEGIN");
+        exec("insert into offerItem (offerItemId, name, DimensionRule) values (1, 'Synthetic', 'S<%C1%>-<%C2%>-<%C6%>')");
+        for (int c = 1; c <= kCstics; ++c) {
+            const std::string name = Base64Encode(CString::FromUtf8("C" + std::to_string(c))).ToUtf8();
+            exec("insert into Characteristic values (" + n(c) + ", 1, '" + name + "', " + n(c) + ", 0, 0, 1)");
+            for (int v = 1; v <= kValues; ++v) {
+                exec("insert into CharacteristicValue (characteristicValueId, characteristicId, characteristicValueName, valueCode) values (" +
+                     n(c * 100 + v) + ", " + n(c) + ", 'value " + n(v) + "', 'V" + n(v) + "')");
+                exec("insert into ItemCsticValue values (1, " + n(c * 100 + v) + ", " + n(v) + ")");
+                const long long condition = c * 100 + v;
+                exec("insert into CompositeCharacteristicConstituent values (" + n(condition) + ", 0, 1, " + n(c) + ", " + n(c * 100 + v) +
+                     ", " + n(c) + ")");
+                const int target = c % kCstics + 1;
+                if (target == kClicked) continue;
+                for (int a = 0; a < 3; ++a)
+                    exec("insert into CompositeCharacteristicValue values (" + n(condition) + ", " + n(c * 100 + v) + ", " +
+                         n(target * 100 + (v + a * 7 - 1) % kValues + 1) + ")");
+            }
+        }
+        exec("COMMIT");
+        sqlite3_close(db);
+        return p;
+    }();
+    return path;
+}
+
+bool OpenProduct() {
+    if (g_adoServer.Connected && OpenDatabase() == ProductPath()) return true;
+    g_adoServer.Close();
+    OpenDatabase() = ProductPath();
+    InstallResources();
+    return g_adoServer.OpenAccessDb(CString::FromUtf8(ProductPath().string()), u"") != 0;
+}
+
+struct ParamPage {
+    CWnd frame;
+    CDlgParam page;
+    qv::ScriptedUser user;
+    ParamPage() {
+        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
+        frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 800), nullptr, 0);
+        page.m_nOfferItemId = 1;
+        page.Create(IDD_PARAM, &frame);
+        page.MoveWindow(0, 0, 1000, 800);
+        page.ShowWindow(SW_SHOW);
+        qv::PumpMessages();
+    }
+    ~ParamPage() {
+        page.DestroyWindow();
+        frame.DestroyWindow();
+        qv::PumpMessages();
+    }
+    // The user clicks a row of the clicked list; the page answers and paints.
+    void Click(int row) {
+        auto* list = static_cast<CListCtrlValueList*>(page.Engine().FindListByCharacteristic(kClicked))->GetListCtrl();
+        CRect r;
+        list->GetItemRect(row, &r, LVIR_LABEL);
+        user.Click(list, r.CenterPoint());
+        qv::PumpMessages();
+    }
+};
+
+// The statements of the two alternating clicks, as the engine ran them.
+std::vector<std::string>* g_traced = nullptr;
+int TraceStatement(unsigned, void*, void* stmt, void*) {
+    if (g_traced)
+        if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))) g_traced->push_back(sql);
+    return 0;
+}
+
+std::vector<std::string> (&ClickStatements())[2] {
+    static std::vector<std::string> statements[2];
+    return statements;
+}
+
+void ClickValue(benchmark::State& state) {
+    if (!OpenProduct()) {
+        state.SkipWithError("cannot open the product");
+        return;
+    }
+    ParamPage p;
+    p.Click(3);
+    sqlite3* db = g_adoServer.GetConnection()->Session()->db;
+    for (int i = 0; i < 2; ++i) {
+        ClickStatements()[i].clear();
+        g_traced = &ClickStatements()[i];
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &TraceStatement, nullptr);
+        p.Click(i);
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        g_traced = nullptr;
+    }
+    int i = 0;
+    for (auto _ : state) p.Click(i++ % 2);
+    state.counters["statements"] = static_cast<double>(ClickStatements()[0].size() + ClickStatements()[1].size()) / 2;
+}
+
+void ClickStatementsBare(benchmark::State& state) {
+    if (ClickStatements()[0].empty()) {
+        state.SkipWithError("run Click/Page first");
+        return;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ProductPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        for (const std::string& sql : ClickStatements()[i++ % 2]) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) continue;
+            const int n = sqlite3_column_count(stmt);
+            std::vector<std::vector<std::string>> table;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                row.reserve(static_cast<size_t>(n));
+                for (int k = 0; k < n; ++k) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, k));
+                    row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, k)));
+                }
+                table.push_back(std::move(row));
+            }
+            sqlite3_finalize(stmt);
+            benchmark::DoNotOptimize(table);
+        }
+    }
+    sqlite3_close(db);
+}
+
 // ---- ratios ----
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -263,6 +424,8 @@ public:
         std::printf("\nA search with its first paint / its statements bare (at most 2 wanted):\n");
         for (const SearchCase& c : kSearches)
             Print(c.name, std::string("Search/") + c.name + "/Page", std::string("Search/") + c.name + "/Bare");
+        std::printf("\nA click on a value, painted / its statements bare (at most 3 wanted):\n");
+        Print("Click", "Click/Page", "Click/Bare");
     }
 
 private:
@@ -293,6 +456,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("Click/Page", ClickValue)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Click/Bare", ClickStatementsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -449,6 +449,7 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         for (const Item& it : m_items) it.extent = CSize(-1, -1);
+        m_lineHeight = 0;
         if (m_header) SendMessage(m_header, WM_SETFONT, wParam, lParam);
         Layout();
         if (lParam) InvalidateRect(h, nullptr, TRUE);

@@ -106,7 +106,7 @@ private:
     COLORREF m_textBk = CLR_DEFAULT;
     CSize m_spacing;               // icon spacing set by the program; 0 for the default
     int m_rowHeight = 16;
-    int m_lineHeight = 0;          // of "Ag" in the font; 0 until the first layout
+    int m_lineHeight = 0;          // of "Ag" in the font; 0 until the first layout after a new font
     int m_topIndex = 0;            // report: first row shown
     int m_scrollX = 0;             // report: pixels scrolled to the right
     int m_scrollY = 0;             // icon view: pixels scrolled down

@@ -107,8 +107,9 @@ void ListView::Layout() {
     ++ListViewWorkDone().layouts;
     CRect client;
     GetClientRect(m_hwnd, &client);
-    int textHeight = TextSize(u"Ag").cy;
-    m_lineHeight = textHeight;
+    // The font's line is measured once, not at every item the program inserts.
+    if (m_lineHeight <= 0) m_lineHeight = TextSize(u"Ag").cy;
+    int textHeight = m_lineHeight;
     m_rowHeight = std::max({textHeight + 3, ImageSize(LVSIL_SMALL).cy + 1, HasCheckBoxes() ? kStateIconWidth : 0});
     if (m_header) {
         bool show = IsReport() && !(Style() & LVS_NOCOLUMNHEADER);

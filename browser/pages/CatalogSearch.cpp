@@ -106,10 +106,11 @@ void CatalogSearch::AddRows(const CString& statement) {
     CUIIValueTable table;
     // A failed statement gives no rows; the search goes on.
     m_db.Query(statement, table);
+    const FolderColumns columns(table);
     for (int row = 0; row < table.GetRowCount(); ++row) {
-        const int id = FolderInt(table.GetValue(u"ID", row));
+        const int id = FolderInt(table.GetValueAt(row, columns.id));
         if (!m_ids.insert(id).second) continue;
-        m_results.Add(NewFolderRecord(table, row, m_owner));
+        m_results.Add(NewFolderRecord(table, row, m_owner, columns));
     }
 }
 

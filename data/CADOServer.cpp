@@ -268,9 +268,14 @@ int CADOServer::QueryValues(CString statement, CStringArray* out) {
     CUIIValueTable table;
     const int result = Query(statement, table);
     if (!out) return result;
+    // Read in place, into room made once: a search reads many thousand ids this way.
+    int count = 0;
+    for (int r = 0; r < table.GetRowCount(); ++r) count += table.GetRowSize(r);
+    int at = out->GetSize();
+    out->SetSize(at + count);
     for (int r = 0; r < table.GetRowCount(); ++r) {
-        const CUIIValueRecord row = table.GetRowRecord(r);
-        for (int c = 0; c < row.GetSize(); ++c) out->Add(row.GetAt(c));
+        const int columns = table.GetRowSize(r);
+        for (int c = 0; c < columns; ++c) (*out)[at++] = table.GetValueAt(r, c);
     }
     return result;
 }

@@ -34,6 +34,8 @@ public:
     // out is left untouched for a bad index.
     void GetRow(int row, CStringArray* out) const;
     CUIIValueRecord GetRowRecord(int row) const;
+    // The number of values of a row (0 for a bad index), read without copying the row.
+    int GetRowSize(int row) const { return ValidRow(row) ? m_rows[row].GetSize() : 0; }
     void AddRow(const CStringArray& values);
     void AddNonEmptyRow(const CStringArray& values);
     // The same, taking over the values' storage (the queries hand over each row they built).

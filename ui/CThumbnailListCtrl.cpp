@@ -163,11 +163,57 @@ void CThumbnailListCtrl::OnTimer(UINT_PTR id) {
 
 BOOL CThumbnailListCtrl::OnEraseBkgnd(CDC* dc) { return CListCtrl::OnEraseBkgnd(dc); }
 
+void CThumbnailListCtrl::ItemsReaching(int top, int bottom, int* first, int* last) const {
+    *first = 0;
+    *last = -1;
+    const int count = GetItemCount();
+    if (count == 0 || bottom <= top) return;
+    auto iconTop = [this](int i) {
+        CRect r;
+        GetItemRect(i, &r, LVIR_ICON);
+        return r.top;
+    };
+    // The items lie in rows in their order: halving finds the first item whose row starts at or
+    // below top.
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (iconTop(mid) < top) lo = mid + 1;
+        else hi = mid;
+    }
+    // The rows above reach down into the range with their labels, up to the first that does not.
+    int start = lo;
+    while (start > 0) {
+        const int rowTop = iconTop(start - 1);
+        bool reaches = false;
+        int k = start - 1;
+        for (; k >= 0 && iconTop(k) == rowTop; --k) {
+            CRect bounds;
+            GetItemRect(k, &bounds, LVIR_BOUNDS);
+            if (bounds.bottom > top) reaches = true;
+        }
+        if (!reaches) break;
+        start = k + 1;
+    }
+    int end = lo;
+    while (end < count && iconTop(end) < bottom) ++end;
+    *first = start;
+    *last = end - 1;
+}
+
 void CThumbnailListCtrl::OnPaint() {
     CPaintDC dc(this);
     CImageList* images = GetImageList(LVSIL_NORMAL);
-    const int count = GetItemCount();
-    for (int i = 0; i < count; ++i) {
+    // Only the items in the area being painted: a list of many thousand results costs what the
+    // few on screen cost.
+    CRect client;
+    GetClientRect(&client);
+    CRect area = client;
+    if (dc.GetClipBox(&area) == ERROR) area = client;
+    int first = 0, last = -1;
+    ItemsReaching(std::max<int>(area.top, client.top), std::min<int>(area.bottom, client.bottom), &first, &last);
+    for (int i = first; i <= last; ++i) {
+        ++qv::ListViewWorkDone().itemsPainted;
         CRect cell;
         GetItemRect(i, &cell, LVIR_ICON);
         cell.DeflateRect(3, 3);

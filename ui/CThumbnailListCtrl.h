@@ -45,6 +45,8 @@ private:
     CString ToolTipTextAt(CPoint point) const;
     // The pointer has left the items or the list: the selection it brought loses its hover frame.
     void PointerLeft();
+    // The items (first to last, in order) that reach into client y top to bottom.
+    void ItemsReaching(int top, int bottom, int* first, int* last) const;
 
     BOOL m_bDrawFrames = TRUE;
     BOOL m_bHoverArmed = FALSE;

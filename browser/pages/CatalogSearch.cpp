@@ -29,6 +29,31 @@ CString Quoted(CString text) {
     return u"'" + text + u"'";
 }
 
+// The texts as a JSON array of strings, for json_each: the statement walks the list in its order.
+CString JsonTexts(const CStringArray& texts) {
+    std::u16string json = u"[";
+    for (int i = 0; i < texts.GetSize(); ++i) {
+        if (i > 0) json += u',';
+        json += u'"';
+        for (char16_t c : texts[i].str()) {
+            if (c == u'"' || c == u'\\') {
+                json += u'\\';
+                json += c;
+            } else if (c < 0x20) {
+                static const char16_t* hex = u"0123456789abcdef";
+                json += u"\\u00";
+                json += hex[c >> 4];
+                json += hex[c & 15];
+            } else {
+                json += c;
+            }
+        }
+        json += u'"';
+    }
+    json += u']';
+    return Quoted(CString(json));
+}
+
 }  // namespace
 
 std::vector<CString> SplitSearchWords(const CString& text) {
@@ -81,10 +106,11 @@ void CatalogSearch::AddRows(const CString& statement) {
     CUIIValueTable table;
     // A failed statement gives no rows; the search goes on.
     m_db.Query(statement, table);
+    const FolderColumns columns(table);
     for (int row = 0; row < table.GetRowCount(); ++row) {
-        const int id = FolderInt(table.GetValue(u"ID", row));
+        const int id = FolderInt(table.GetValueAt(row, columns.id));
         if (!m_ids.insert(id).second) continue;
-        m_results.Add(NewFolderRecord(table, row, m_owner));
+        m_results.Add(NewFolderRecord(table, row, m_owner, columns));
     }
 }
 
@@ -93,18 +119,28 @@ void CatalogSearch::Values(const CString& statement, CStringArray* out) {
     m_db.QueryValues(statement, out);
 }
 
+// A list of ids is read with one statement whatever its length: the ids come from json_each in
+// their order and, with CROSS JOIN keeping that loop outside, each id's rows come as the statement
+// of that id alone would return them, so the results are those of one statement per id.
 void CatalogSearch::FolderRowsOfOfferItems(const CStringArray& offerItemIds) {
-    for (int i = 0; i < offerItemIds.GetSize(); ++i) AddRows(kFolderColumns + (u"Link=" + Quoted(offerItemIds[i])));
+    if (offerItemIds.IsEmpty()) return;
+    AddRows(u"SELECT f.ID,f.ParentId,f.Type,f.Image,f.Link,f.FolderName,f.IsNew,f.Url FROM json_each(" + JsonTexts(offerItemIds) +
+            u") AS ids CROSS JOIN Folder AS f ON f.Link = ids.value");
 }
 
 void CatalogSearch::OfferItemsOfCharacteristics(const CStringArray& characteristicIds) {
     // The offer items in the order their characteristics were found: the Folder rows come in the
     // same order as when each characteristic's rows were read at once.
     CStringArray offerItems;
-    for (int i = 0; i < characteristicIds.GetSize(); ++i) {
-        CString sql;
-        sql.Format(u"select offerItemId from characteristic where characteristicId = %d ", FolderInt(characteristicIds[i]));
-        Values(sql, &offerItems);
+    if (!characteristicIds.IsEmpty()) {
+        CString ids = u"[";
+        for (int i = 0; i < characteristicIds.GetSize(); ++i) {
+            CString id;
+            id.Format(i > 0 ? u",%d" : u"%d", FolderInt(characteristicIds[i]));
+            ids += id;
+        }
+        Values(u"select c.offerItemId from json_each('" + ids + u"]') AS ids CROSS JOIN characteristic AS c ON c.characteristicId = ids.value",
+               &offerItems);
     }
     RemoveDuplicates(&offerItems);
     FolderRowsOfOfferItems(offerItems);

@@ -5,6 +5,7 @@
 #include "browser/pages/Navigate.h"
 #include "browser/pages/PageNavigation.h"
 #include "common/Placeholders.h"
+#include "common/StringHelpers.h"
 #include "data/CUIIValueTable.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "res/resource.h"
@@ -12,16 +13,35 @@
 #include <algorithm>
 #include <cstdlib>
 
+FolderColumns::FolderColumns(const CUIIValueTable& table) {
+    CStringArray fields;
+    table.GetFieldNames(fields);
+    // Found as CUIIValueTable::GetValue finds a field: without regard to case.
+    auto column = [&fields](const char16_t* name) { return FindStringInArray(fields, name, FALSE); };
+    id = column(u"ID");
+    parentId = column(u"ParentId");
+    type = column(u"Type");
+    image = column(u"Image");
+    link = column(u"Link");
+    url = column(u"Url");
+    folderName = column(u"FolderName");
+    isNew = column(u"IsNew");
+}
+
 CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner) {
+    return NewFolderRecord(table, row, owner, FolderColumns(table));
+}
+
+CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner, const FolderColumns& columns) {
     auto* record = new CFolderRecord;
-    record->ID = FolderInt(table.GetValue(u"ID", row));
-    record->ParentId = FolderInt(table.GetValue(u"ParentId", row));
-    record->Type = FolderInt(table.GetValue(u"Type", row));
-    record->FolderName = table.GetValue(u"FolderName", row);
-    record->Image = ReplaceFolderPlaceholders(table.GetValue(u"Image", row));
-    record->Link = FolderInt(table.GetValue(u"Link", row));
-    record->Url = ExpandFolderUrl(table.GetValue(u"Url", row));
-    record->IsNew = FolderInt(table.GetValue(u"IsNew", row));
+    record->ID = FolderInt(table.GetValueAt(row, columns.id));
+    record->ParentId = FolderInt(table.GetValueAt(row, columns.parentId));
+    record->Type = FolderInt(table.GetValueAt(row, columns.type));
+    record->FolderName = table.GetValueAt(row, columns.folderName);
+    record->Image = ReplaceFolderPlaceholders(table.GetValueAt(row, columns.image));
+    record->Link = FolderInt(table.GetValueAt(row, columns.link));
+    record->Url = ExpandFolderUrl(table.GetValueAt(row, columns.url));
+    record->IsNew = FolderInt(table.GetValueAt(row, columns.isNew));
     record->Owner = owner;
     return record;
 }

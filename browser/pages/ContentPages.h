@@ -16,6 +16,12 @@ class Image;
 // Link, Url, FolderName and IsNew: the integers as the row's leading numbers, placeholders of
 // Image and Url replaced, Url without trailing backslashes, owner set.
 CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner);
+// The columns of those fields in a query's table (-1 where it has none), found once for many rows.
+struct FolderColumns {
+    explicit FolderColumns(const CUIIValueTable& table);
+    int id, parentId, type, image, link, url, folderName, isNew;
+};
+CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner, const FolderColumns& columns);
 
 // The largest rectangle of the picture's proportions centred in box (the whole box for a picture
 // without size).

@@ -11,15 +11,16 @@ CString ExpandFolderUrl(CString url) {
 }
 
 int FolderInt(const CString& text) {
-    // Like _wtoi: optional blanks and sign, then digits; anything else ends the number.
-    const std::string s = text.ToUtf8();
+    // Like _wtoi: optional blanks and sign, then digits; anything else ends the number. Read in
+    // place: a search turns a hundred thousand rows into records.
+    const std::u16string& s = text.str();
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
     bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
     long long value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        value = value * 10 + (s[i] - '0');
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        value = value * 10 + (s[i] - u'0');
         if (value > 0x7FFFFFFFLL) value = 0x80000000LL;  // saturates, never overflows
     }
     if (negative) value = -value;

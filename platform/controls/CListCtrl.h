@@ -8,6 +8,20 @@
 #include "platform/gdi/CImageList.h"
 #include "platform/win/CWnd.h"
 
+namespace qv {
+
+// What every list view of the process has done, for tests that check that a list's cost does not
+// grow with its length: layouts, item labels measured, items painted (by the list or by a list
+// that paints its own items).
+struct ListViewWork {
+    long layouts = 0;
+    long itemsMeasured = 0;
+    long itemsPainted = 0;
+};
+ListViewWork& ListViewWorkDone();
+
+}  // namespace qv
+
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiInternal.h"
 
 #include <algorithm>
 
@@ -57,13 +58,12 @@ void CommonPainter::TreeButton(CDC& dc, CPoint c, bool expanded) {
 }
 
 void CommonPainter::DottedLine(CDC& dc, int x1, int y1, int x2, int y2, COLORREF c) {
-    if (y1 == y2) {
-        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
-            if (((x + y1) & 1) == 0) dc.SetPixel(x, y1, c);
-    } else {
-        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
-            if (((x1 + y) & 1) == 0) dc.SetPixel(x1, y, c);
-    }
+    // The pixels whose x + y is even, in one patterned fill from the first of them.
+    CRect line = y1 == y2 ? CRect(std::min(x1, x2), y1, std::max(x1, x2) + 1, y1 + 1)
+                          : CRect(x1, std::min(y1, y2), x1 + 1, std::max(y1, y2) + 1);
+    if ((line.left + line.top) & 1) (y1 == y2 ? line.left : line.top) += 1;
+    if (line.IsRectEmpty()) return;
+    qv::FillChecker(dc.m_hDC, &line, c, CLR_NONE);
 }
 
 void CommonPainter::Tab(CDC& dc, const CRect& r, bool selected) {

@@ -145,7 +145,10 @@ bool ListView::SetItem(const LVITEM& in) {
     UINT changed = 0;
     if (in.mask & LVIF_TEXT) {
         CString text = TextOf(in.pszText);
-        if (in.iSubItem == 0) it.text = text;
+        if (in.iSubItem == 0) {
+            it.text = text;
+            it.extent = CSize(-1, -1);
+        }
         else if (in.iSubItem > 0) {
             if (it.sub.size() < static_cast<size_t>(in.iSubItem)) it.sub.resize(static_cast<size_t>(in.iSubItem));
             it.sub[static_cast<size_t>(in.iSubItem - 1)] = text;
@@ -445,6 +448,8 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
+        for (const Item& it : m_items) it.extent = CSize(-1, -1);
+        m_lineHeight = 0;
         if (m_header) SendMessage(m_header, WM_SETFONT, wParam, lParam);
         Layout();
         if (lParam) InvalidateRect(h, nullptr, TRUE);

@@ -28,6 +28,9 @@ private:
         int image = 0;
         UINT state = 0;
         LPARAM param = 0;
+        // The text's extent in the list's font, measured when the item is first laid out in
+        // icon view; cx < 0 until then, and again after the text or the font changed.
+        mutable CSize extent{-1, -1};
     };
 
     // Styles and geometry.
@@ -48,6 +51,10 @@ private:
     int IconsPerRow() const;
     CSize IconCell() const;
     CSize ImageSize(int which) const;
+    int LineHeight() const;                // of the font, measured at the last layout
+    CSize LabelExtent(int i) const;        // cached
+    // Icon view: the items of the rows that reach from client y top to bottom, at most.
+    void IconRowsBetween(int top, int bottom, int* first, int* last) const;
     CRect ItemRect(int i, int code) const;        // client coordinates
     CRect SubItemRect(int i, int col, int code) const;
     CRect StateIconRect(int i) const;
@@ -99,6 +106,7 @@ private:
     COLORREF m_textBk = CLR_DEFAULT;
     CSize m_spacing;               // icon spacing set by the program; 0 for the default
     int m_rowHeight = 16;
+    int m_lineHeight = 0;          // of "Ag" in the font; 0 until the first layout after a new font
     int m_topIndex = 0;            // report: first row shown
     int m_scrollX = 0;             // report: pixels scrolled to the right
     int m_scrollY = 0;             // icon view: pixels scrolled down

@@ -1,6 +1,7 @@
 // The list view's geometry (rows, columns, icon cells, hit tests, scrolling) and its painting.
 #include "platform/controls/ListView.h"
 
+#include "platform/controls/CListCtrl.h"
 #include "platform/controls/CommonPainter.h"
 #include "platform/controls/ControlNotify.h"
 #include "platform/gdi/CDC.h"
@@ -14,6 +15,11 @@ constexpr int kLabelMargin = 2;       // between an item's icon and its label bo
 constexpr int kTextPadding = 4;       // inside a label box, before the text
 
 }  // namespace
+
+ListViewWork& ListViewWorkDone() {
+    static ListViewWork work;
+    return work;
+}
 
 CSize ListView::TextSize(const CString& text) const {
     HDC dc = GetDC(m_hwnd);
@@ -69,10 +75,21 @@ int ListView::RowsPerPage() const {
     return std::max(0, (client.Height() - HeaderHeight()) / std::max(1, m_rowHeight));
 }
 
+int ListView::LineHeight() const { return m_lineHeight > 0 ? m_lineHeight : TextSize(u"Ag").cy; }
+
+CSize ListView::LabelExtent(int i) const {
+    const Item& it = m_items[static_cast<size_t>(i)];
+    if (it.extent.cx < 0) {
+        it.extent = TextSize(it.text);
+        ++ListViewWorkDone().itemsMeasured;
+    }
+    return it.extent;
+}
+
 CSize ListView::IconCell() const {
     CSize image = ImageSize(LVSIL_NORMAL);
     if (image.cx == 0) image = CSize(32, 32);
-    int lineHeight = TextSize(u"Ag").cy;
+    int lineHeight = LineHeight();
     CSize cell(std::max(75, image.cx + 16), image.cy + 8 + 2 * lineHeight + 8);
     if (m_spacing.cx > 0) cell.cx = m_spacing.cx;
     if (m_spacing.cy > 0) cell.cy = m_spacing.cy;
@@ -87,9 +104,12 @@ int ListView::IconsPerRow() const {
 
 void ListView::Layout() {
     if (!m_hwnd) return;
+    ++ListViewWorkDone().layouts;
     CRect client;
     GetClientRect(m_hwnd, &client);
-    int textHeight = TextSize(u"Ag").cy;
+    // The font's line is measured once, not at every item the program inserts.
+    if (m_lineHeight <= 0) m_lineHeight = TextSize(u"Ag").cy;
+    int textHeight = m_lineHeight;
     m_rowHeight = std::max({textHeight + 3, ImageSize(LVSIL_SMALL).cy + 1, HasCheckBoxes() ? kStateIconWidth : 0});
     if (m_header) {
         bool show = IsReport() && !(Style() & LVS_NOCOLUMNHEADER);
@@ -171,17 +191,35 @@ CRect ListView::ItemRect(int i, int code) const {
     CSize image = ImageSize(LVSIL_NORMAL);
     if (image.cx == 0) image = CSize(32, 32);
     CRect icon(x, y, x + cell.cx, y + image.cy + 8);
-    CString text = m_items[static_cast<size_t>(i)].text;
+    if (code == LVIR_ICON) return icon;
     int maxWidth = cell.cx - 4;
-    CSize ext = TextSize(text);
+    CSize ext = LabelExtent(i);
     int lines = ext.cx > maxWidth ? 2 : 1;
     int width = std::min(maxWidth, ext.cx + 2 * kTextPadding);
-    CRect label(x + (cell.cx - width) / 2, icon.bottom, x + (cell.cx + width) / 2, icon.bottom + lines * TextSize(u"Ag").cy + 4);
+    CRect label(x + (cell.cx - width) / 2, icon.bottom, x + (cell.cx + width) / 2, icon.bottom + lines * LineHeight() + 4);
     switch (code) {
     case LVIR_ICON: return icon;
     case LVIR_LABEL: return label;
     default: return CRect(icon.left, icon.top, icon.right, label.bottom);
     }
+}
+
+void ListView::IconRowsBetween(int top, int bottom, int* first, int* last) const {
+    // An item reaches at most its label's two lines below its picture, which may be more than
+    // its cell when the program set a small spacing: rows above the range are taken as far up
+    // as an item of theirs can reach into it.
+    CSize cell = IconCell();
+    CSize image = ImageSize(LVSIL_NORMAL);
+    if (image.cy == 0) image.cy = 32;
+    const int reach = image.cy + 8 + 2 * LineHeight() + 4;
+    const int perRow = IconsPerRow();
+    const int rowHeight = std::max<int>(1, cell.cy);
+    const int rows = (Count() + perRow - 1) / perRow;
+    const long long y0 = static_cast<long long>(top) + m_scrollY - reach, y1 = static_cast<long long>(bottom) + m_scrollY;
+    const long long firstRow = std::max<long long>(0, y0 < 0 ? 0 : y0 / rowHeight);
+    const long long lastRow = std::min<long long>(rows - 1, y1 < 0 ? -1 : y1 / rowHeight);
+    *first = static_cast<int>(firstRow * perRow);
+    *last = lastRow < firstRow ? *first - 1 : static_cast<int>(std::min<long long>(Count() - 1, (lastRow + 1) * perRow - 1));
 }
 
 CRect ListView::SubItemRect(int i, int col, int code) const {
@@ -230,7 +268,9 @@ int ListView::HitTest(CPoint p, UINT* flags, int* subItem) const {
             if (subItem && col >= 0) *subItem = col;
         }
     } else {
-        for (int i = 0; i < Count(); ++i) {
+        int first = 0, last = -1;
+        IconRowsBetween(p.y, p.y + 1, &first, &last);
+        for (int i = first; i <= last; ++i) {
             CRect icon = ItemRect(i, LVIR_ICON), label = ItemRect(i, LVIR_LABEL);
             CSize image = ImageSize(LVSIL_NORMAL);
             if (image.cx == 0) image = CSize(32, 32);
@@ -340,7 +380,11 @@ void ListView::Paint(CDC& dc) {
         for (int i = m_topIndex; i < last; ++i) PaintReportItem(dc, i);
         if (m_exStyle & LVS_EX_GRIDLINES) PaintGridLines(dc);
     } else {
-        for (int i = 0; i < Count(); ++i) {
+        CRect clip = client;
+        if (dc.GetClipBox(&clip) == ERROR) clip = client;
+        int first = 0, last = -1;
+        IconRowsBetween(std::max<int>(0, clip.top), std::min<int>(client.bottom, clip.bottom), &first, &last);
+        for (int i = first; i <= last; ++i) {
             CRect r = ItemRect(i, LVIR_BOUNDS);
             if (r.bottom > 0 && r.top < client.bottom) PaintIconItem(dc, i);
         }
@@ -349,6 +393,7 @@ void ListView::Paint(CDC& dc) {
 }
 
 void ListView::PaintReportItem(CDC& dc, int i) {
+    ++ListViewWorkDone().itemsPainted;
     const Item& it = m_items[static_cast<size_t>(i)];
     CRect bounds = ItemRect(i, LVIR_BOUNDS);
     if (Style() & LVS_OWNERDRAWFIXED) {
@@ -400,6 +445,7 @@ void ListView::PaintReportItem(CDC& dc, int i) {
 }
 
 void ListView::PaintIconItem(CDC& dc, int i) {
+    ++ListViewWorkDone().itemsPainted;
     const Item& it = m_items[static_cast<size_t>(i)];
     bool lit = IsHighlighted(i);
     CRect icon = ItemRect(i, LVIR_ICON), label = ItemRect(i, LVIR_LABEL);

@@ -175,6 +175,8 @@ void Connection::Close() {
 
 long Connection::GetState() const { return m_session ? adStateOpen : adStateClosed; }
 
+long Connection::StatementsRun() const { return m_session ? m_session->statementsRun : 0; }
+
 std::shared_ptr<qv::db::Session> Connection::Session() const {
     if (!m_session) throw _com_error(ADO_E_OBJECTCLOSED, u"Operation is not allowed when the object is closed.", u"ADODB.Connection");
     return m_session;

@@ -47,6 +47,9 @@ public:
     using TextFunction = CString (*)(const CString& text);
     void CreateTextFunction(const char* name, TextFunction fn);
 
+    // The statements run on this connection since it opened (0 when closed).
+    long StatementsRun() const;
+
     // The open database, for the recordsets and commands of this layer.
     std::shared_ptr<qv::db::Session> Session() const;
 

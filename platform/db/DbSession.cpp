@@ -117,6 +117,9 @@ void Session::FailFromEngine() const {
 
 namespace {
 
+// In characters; the statements of the program are far shorter.
+constexpr int kLongestKeptStatement = 8192;
+
 // BEGIN, COMMIT and their kin count as read-only to the engine, but they must not run inside the
 // read transaction of a batch.
 bool ControlsTransactions(sqlite3_stmt* stmt) {
@@ -135,6 +138,7 @@ bool ControlsTransactions(sqlite3_stmt* stmt) {
 
 Statement Session::Prepare(const CString& jetText) const {
     if (!db) Fail(ADO_E_OBJECTCLOSED, u"Operation is not allowed when the object is closed.");
+    ++statementsRun;
     if (sqlite3_stmt* cached = cache->Take(jetText)) {
         if (readTransactionOpen && (!sqlite3_stmt_readonly(cached) || ControlsTransactions(cached))) EndReadTransaction();
         return Statement(cached, cache, jetText);
@@ -154,8 +158,9 @@ Statement Session::Prepare(const CString& jetText) const {
     if (readOnly && !sqlite3_stmt_readonly(raw)) Fail(E_FAIL, u"Cannot update. Database or object is read-only.");
     const bool control = ControlsTransactions(raw);
     if (readTransactionOpen && (!sqlite3_stmt_readonly(raw) || control)) EndReadTransaction();
-    // Only reads are kept: a write runs once, and a transaction statement is cheap to prepare.
-    if (!sqlite3_stmt_readonly(raw) || control) return stmt;
+    // Only reads are kept: a write runs once, and a transaction statement is cheap to prepare. A
+    // statement as long as a list of ids written into it is kept neither: it is seldom run again.
+    if (!sqlite3_stmt_readonly(raw) || control || jetText.GetLength() > kLongestKeptStatement) return stmt;
     return Statement(stmt.release(), cache, jetText);
 }
 

@@ -96,6 +96,9 @@ struct Session {
     // when text follows the statement, or when it would write to a read-only database. A statement
     // prepared before from the same text and not in use is taken from the cache instead.
     Statement Prepare(const CString& jetText) const;
+    // Statements prepared or taken from the cache since the database was opened: tests count a
+    // user action's statements with it.
+    mutable long statementsRun = 0;
     std::shared_ptr<StatementCache> cache = std::make_shared<StatementCache>();
 
     // Read batches: the reads of one user action share one read transaction, so the engine takes

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using qv::DCOf;
@@ -101,6 +102,34 @@ struct DrawScope {
     explicit operator bool() const { return cr != nullptr; }
 };
 
+// A pattern of w x h pixels repeated over the whole plane, its pixel (0, 0) at device x, y; the
+// pixels whose bit is set in `on` (row by row) are the colour, the others transparent unless a
+// second colour is given. Drawn with it, a dotted or checkered area is one fill, not one per pixel.
+void SetDotPattern(cairo_t* cr, int w, int h, unsigned on, double r, double g, double b, const double* offRgb, int x, int y) {
+    cairo_surface_t* dots = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dots));
+    const int stride = cairo_image_surface_get_stride(dots) / 4;
+    auto argb = [](double cr_, double cg, double cb) {
+        return 0xFF000000u | (static_cast<std::uint32_t>(std::lround(cr_ * 255)) << 16) |
+               (static_cast<std::uint32_t>(std::lround(cg * 255)) << 8) | static_cast<std::uint32_t>(std::lround(cb * 255));
+    };
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const bool set = (on >> (j * w + i)) & 1u;
+            px[j * stride + i] = set ? argb(r, g, b) : offRgb ? argb(offRgb[0], offRgb[1], offRgb[2]) : 0u;
+        }
+    cairo_surface_mark_dirty(dots);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(dots);
+    cairo_surface_destroy(dots);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -x, -y);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
 // The pixels of a surface region as an ARGB32 copy (for transparent blits and reads).
 cairo_surface_t* CopyRegion(cairo_surface_t* src, int x, int y, int cx, int cy) {
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, cx), std::max(1, cy));
@@ -114,6 +143,18 @@ cairo_surface_t* CopyRegion(cairo_surface_t* src, int x, int y, int cx, int cy) 
 }
 
 }  // namespace
+
+BOOL qv::FillChecker(HDC h, const RECT* rect, COLORREF on, COLORREF off) {
+    DrawScope s(h);
+    if (!s || !rect) return FALSE;
+    CRect d = s.dc->ToDevice(*rect);
+    if (d.IsRectEmpty()) return TRUE;
+    const double offRgb[3] = {GetRValue(off) / 255.0, GetGValue(off) / 255.0, GetBValue(off) / 255.0};
+    SetDotPattern(s.cr, 2, 2, 0b1001u, GetRValue(on) / 255.0, GetGValue(on) / 255.0, GetBValue(on) / 255.0,
+                  off == CLR_NONE ? nullptr : offRgb, d.left, d.top);
+    FillDeviceRect(s.cr, d.left, d.top, d.right, d.bottom);
+    return TRUE;
+}
 
 BOOL qv::FillColor(HDC h, const RECT* rect, COLORREF color) {
     DrawScope s(h);
@@ -209,15 +250,13 @@ BOOL DrawFocusRect(HDC h, const RECT* rect) {
     if (!s || !rect) return FALSE;
     CRect d = s.dc->ToDevice(*rect);
     cairo_set_operator(s.cr, CAIRO_OPERATOR_DIFFERENCE);
-    cairo_set_source_rgb(s.cr, 1, 1, 1);
-    for (int x = d.left; x < d.right; x += 2) {
-        FillDeviceRect(s.cr, x, d.top, x + 1, d.top + 1);
-        if (d.bottom - 1 > d.top) FillDeviceRect(s.cr, x, d.bottom - 1, x + 1, d.bottom);
-    }
-    for (int y = d.top + 2; y < d.bottom - 1; y += 2) {
-        FillDeviceRect(s.cr, d.left, y, d.left + 1, y + 1);
-        if (d.right - 1 > d.left) FillDeviceRect(s.cr, d.right - 1, y, d.right, y + 1);
-    }
+    // Every second pixel of each side inverted, counted from the top left corner.
+    SetDotPattern(s.cr, 2, 1, 0b01u, 1, 1, 1, nullptr, d.left, d.top);
+    FillDeviceRect(s.cr, d.left, d.top, d.right, d.top + 1);
+    if (d.bottom - 1 > d.top) FillDeviceRect(s.cr, d.left, d.bottom - 1, d.right, d.bottom);
+    SetDotPattern(s.cr, 1, 2, 0b01u, 1, 1, 1, nullptr, d.left, d.top);
+    FillDeviceRect(s.cr, d.left, d.top + 2, d.left + 1, d.bottom - 1);
+    if (d.right - 1 > d.left) FillDeviceRect(s.cr, d.right - 1, d.top + 2, d.right, d.bottom - 1);
     return TRUE;
 }
 

@@ -143,6 +143,9 @@ using SystemMetricsSource = int (*)(int index);
 void SetSystemMetricsSource(SystemMetricsSource source);
 int SystemMetric(int index);
 BOOL FillColor(HDC dc, const RECT* rect, COLORREF color);
+// The rectangle as a fine checker in one fill: its top left pixel and every pixel an even number of
+// steps from it get `on`, the others `off` (CLR_NONE: left as they are).
+BOOL FillChecker(HDC dc, const RECT* rect, COLORREF on, COLORREF off);
 // DIB section pixels to the bitmap's surface and back.
 void DibToSurface(GdiObject* bitmap);
 void SurfaceToDib(GdiObject* bitmap);

@@ -1,6 +1,7 @@
 // What a window does with a message nobody else handled: the frame (non-client area) by its
 // styles, text, erasing, cursors, sizing limits, moves and sizes, closing.
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiInternal.h"
 #include "platform/win/Host.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowManager.h"
@@ -116,13 +117,7 @@ void DrawButtonFace(HDC dc, CRect r) {
 void DrawScrollBar(HDC dc, const CRect& bar, const ScrollBarState& s, bool vertical, bool enabled) {
     if (bar.IsRectEmpty()) return;
     // The track of the classic look is a fine checker of face and highlight.
-    FillColor(dc, bar, COLOR_SCROLLBAR);
-    HBRUSH hilight = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
-    for (int y = bar.top; y < bar.bottom; ++y)
-        for (int x = bar.left + ((y - bar.top) & 1); x < bar.right; x += 2) {
-            CRect px(x, y, x + 1, y + 1);
-            FillRect(dc, &px, hilight);
-        }
+    qv::FillChecker(dc, &bar, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_SCROLLBAR));
     int len = vertical ? bar.Height() : bar.Width();
     int arrow = std::min(kScrollSize, len / 2);
     CRect a1 = vertical ? CRect(bar.left, bar.top, bar.right, bar.top + arrow) : CRect(bar.left, bar.top, bar.left + arrow, bar.bottom);

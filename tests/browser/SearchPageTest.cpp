@@ -6,9 +6,11 @@
 #include "browser/pages/Navigate.h"
 #include "browser/pages/CDlgFindDevice.h"
 #include "browser/pages/CatalogSearch.h"
+#include "browser/pages/FolderPaths.h"
 #include "common/Base64.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
+#include "data/CUIIValueTable.h"
 #include "data/NodeTypes.h"
 #include "platform/db/DbSession.h"
 #include "platform/host/HeadlessHost.h"
@@ -247,6 +249,102 @@ TEST_F(SearchPageTest, EachRouteFindsItsNodesOnce) {
         const bool found = !c.ids.empty();
         EXPECT_EQ(found, page->m_list.IsWindowVisible() != FALSE);
         EXPECT_EQ(!found, page->m_browser.IsWindowVisible() != FALSE);
+        WaitForWorkers();
+    }
+}
+
+// The search as it was once written, one statement per characteristic and per offer item: the
+// order and the nodes the page must still find.
+std::vector<int> SearchOneIdAtATime(const CString& text) {
+    std::vector<int> ids;
+    auto addRows = [&](const CString& condition) {
+        CUIIValueTable found;
+        g_adoServer.Query(u"SELECT ID,ParentId,Type,Image,Link,FolderName,IsNew,Url FROM Folder WHERE " + condition, found);
+        for (int row = 0; row < found.GetRowCount(); ++row) {
+            const int id = FolderInt(found.GetValue(u"ID", row));
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        }
+    };
+    auto unique = [](const CStringArray& in) {
+        std::vector<CString> out;
+        for (int i = 0; i < in.GetSize(); ++i)
+            if (std::find(out.begin(), out.end(), in[i]) == out.end()) out.push_back(in[i]);
+        return out;
+    };
+    auto folders = [&](const std::vector<CString>& offers) {
+        for (const CString& o : offers) addRows(u"Link='" + o + u"'");
+    };
+    auto byCharacteristics = [&](const CStringArray& characteristics) {
+        CStringArray offers;
+        for (const CString& c : unique(characteristics)) {
+            CString sql;
+            sql.Format(u"select offerItemId from characteristic where characteristicId = %d ", FolderInt(c));
+            g_adoServer.QueryValues(sql, &offers);
+        }
+        folders(unique(offers));
+    };
+    auto byCode = [&](const CString& number, const char16_t* op) {
+        CString sql;
+        sql.Format(u"select characteristicId from CharacteristicValue where FindValueCode %s %d", op, FolderInt(number));
+        CStringArray characteristics;
+        g_adoServer.QueryValues(sql, &characteristics);
+        byCharacteristics(characteristics);
+    };
+    for (const char16_t* op : {u"=", u">", u"<"}) {
+        if (text.Find(op[0]) < 0) continue;
+        CString stripped = text;
+        byCode(stripped.Trim(op[0]), op);
+        if (op[0] == u'<') return ids;
+    }
+    for (const CString& word : SplitSearchWords(text)) {
+        addRows(u"Link IN (SELECT OfferItemID FROM OfferItem WHERE " + LikeContains(u"name", word) + u")");
+        addRows(LikeContains(u"FolderName", word));
+        CStringArray offers, characteristics;
+        g_adoServer.QueryValues(u"select offerItemId from characteristic where " + LikeContains(u"Base64Text(characteristicName)", word), &offers);
+        folders(unique(offers));
+        g_adoServer.QueryValues(u"select characteristicId from CharacteristicValue where " + LikeContains(u"characteristicValueName", word),
+                                &characteristics);
+        byCharacteristics(characteristics);
+    }
+    return ids;
+}
+
+// A catalogue of many values: each search runs the same few statements as on a small one, and finds
+// what one statement per id found, in the same order. The rows go in out of id order, products
+// share characteristics' values and nodes share products, so the order of the rows matters.
+TEST_F(SearchPageTest, ValueSearchesRunAFixedNumberOfStatements) {
+    Open();
+    Search(u"=63");  // the page's own statements of the first search are behind it
+    WaitForWorkers();
+    Exec(u"BEGIN");
+    for (int p = 0; p < 40; ++p) {
+        const int product = 500 + (p * 17) % 40;
+        AddProduct(product, p % 3 == 0 ? "档位 开关" : "接触器");
+        for (int n = 0; n < p % 3; ++n)
+            AddFolder(1000 + ((p * 7 + n * 13) % 97) * 3 + n, 10, NodeType::ListConfigurator, "<%InstallPath%>image\\blue.bmp",
+                      std::to_string(product).c_str(), "", ("档位产品 " + std::to_string(p) + "-" + std::to_string(n)).c_str(), 10 + p);
+        for (int c = 0; c < 10; ++c) {
+            const int characteristic = 60000 + ((p * 10 + c) * 37) % 400;
+            AddCharacteristic(characteristic, product, c % 4 == 0 ? "额定档位" : "线圈");
+            for (int v = 0; v < 5; ++v)
+                AddValue(characteristic * 10 + v, characteristic, ("档位 " + std::to_string(v)).c_str(), (c + v) % 7);
+        }
+    }
+    Exec(u"COMMIT");
+    _ConnectionPtr connection = g_adoServer.GetConnection();
+    ASSERT_TRUE(connection);
+    const struct {
+        const char16_t* text;
+        long most;  // statements at most
+    } cases[] = {{u"=3", 10}, {u">5", 10}, {u"<2", 3}, {u"档位", 7}, {u"档位 线圈", 14}, {u"=3 >4", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        const std::vector<int> expected = SearchOneIdAtATime(c.text);
+        const long before = connection->StatementsRun();
+        Search(c.text);
+        EXPECT_LE(connection->StatementsRun() - before, c.most);
+        EXPECT_GT(expected.size(), 20u);
+        EXPECT_EQ(expected, ResultIds());
         WaitForWorkers();
     }
 }

@@ -203,6 +203,72 @@ TEST_F(ListCtrlTest, ThumbnailCellsArePaintedWithTheirFrames) {
         EXPECT_EQ(RGB(10, 36, 106), image.ClientPixel(selected.left - k, selected.CenterPoint().y)) << k;
 }
 
+// A wheel notch and a page down on a list of 40 items and of 20,000: the same rows are painted, and
+// a repaint with nothing changed lays out no item again. The thumbnail list paints its own items;
+// the plain icon and report lists are painted by the list view.
+TEST_F(ListCtrlTest, ScrollingPaintsOnlyTheItemsInView) {
+    ASSERT_TRUE(page.Make());
+    images.Create(48, 48, ILC_COLOR32 | ILC_MASK, 0, 4);
+    struct Work {
+        long painted = 0, measured = 0, layouts = 0, repaintMeasured = 0;
+        int hit = -1, expectedHit = -1;
+    };
+    auto scroll = [&](CListCtrl& list, DWORD view, int n) {
+        Work w;
+        EXPECT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | view | LVS_SINGLESEL | LVS_SHOWSELALWAYS, CRect(0, 0, 400, 300), &page, 202));
+        list.SetImageList(&images, view == LVS_REPORT ? LVSIL_SMALL : LVSIL_NORMAL);
+        if (view == LVS_REPORT) list.InsertColumn(0, u"名称", LVCFMT_LEFT, 200);
+        list.SetRedraw(FALSE);
+        for (int i = 0; i < n; ++i) {
+            CString name;
+            name.Format(u"产品%d", i + 1);
+            list.InsertItem(i, name, 0);
+        }
+        list.SetRedraw(TRUE);
+        list.UpdateWindow();
+        qv::ListViewWork& done = qv::ListViewWorkDone();
+        const qv::ListViewWork before = done;
+        list.SetFocus();
+        user.Wheel(list.m_hWnd, CPoint(50, 60), -WHEEL_DELTA);
+        list.UpdateWindow();
+        list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+        list.UpdateWindow();
+        w.painted = done.itemsPainted - before.itemsPainted;
+        w.measured = done.itemsMeasured - before.itemsMeasured;
+        w.layouts = done.layouts - before.layouts;
+        const long measured = done.itemsMeasured;
+        list.Invalidate();
+        list.UpdateWindow();
+        w.repaintMeasured = done.itemsMeasured - measured;
+        // The item under a point after scrolling is still found.
+        const int top = view == LVS_REPORT ? list.GetTopIndex() : list.HitTest(CPoint(30, 30));
+        w.expectedHit = top + 1;
+        CRect r;
+        list.GetItemRect(w.expectedHit, &r, view == LVS_REPORT ? LVIR_LABEL : LVIR_ICON);
+        w.hit = list.HitTest(r.CenterPoint());
+        list.DestroyWindow();
+        return w;
+    };
+    for (DWORD view : {DWORD(LVS_ICON), DWORD(LVS_REPORT)}) {
+        for (bool thumbnails : {true, false}) {
+            if (thumbnails && view == LVS_REPORT) continue;
+            SCOPED_TRACE(testing::Message() << (thumbnails ? "thumbnails" : view == LVS_ICON ? "icons" : "report"));
+            CThumbnailListCtrl thumbList, thumbBig;
+            CListCtrl plain, plainBig;
+            const Work few = scroll(thumbnails ? thumbList : plain, view, 40);
+            const Work many = scroll(thumbnails ? thumbBig : plainBig, view, 20000);
+            EXPECT_GT(few.painted, 0);
+            EXPECT_EQ(few.painted, many.painted);
+            EXPECT_EQ(few.measured, many.measured);
+            EXPECT_EQ(few.layouts, many.layouts);
+            EXPECT_LE(many.layouts, 2);
+            EXPECT_EQ(0, many.repaintMeasured);
+            EXPECT_EQ(few.expectedHit, few.hit);
+            EXPECT_EQ(many.expectedHit, many.hit);
+        }
+    }
+}
+
 TEST_F(ListCtrlTest, TheHoverFrameGoesWhenThePointerLeavesTheItemOrTheList) {
     CThumbnailListCtrl list;
     MakeThumbnails(list, 3);

@@ -1,6 +1,7 @@
 // GDI on cairo: shapes and lines by GDI's pixel rules, blits, gradients, clipping and origins,
 // fonts from LOGFONT. Drawn into memory bitmaps and probed pixel by pixel.
 #include "platform/Afx.h"
+#include "platform/gdi/GdiInternal.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,34 @@ TEST(GdiTest, OriginsAndClipping) {
     c.dc.SelectClipRgn(nullptr);
     EXPECT_EQ(kWhite, c.At(22, 22));
     EXPECT_EQ(kRed, c.At(27, 22));
+}
+
+// A checker and a focus rectangle are each drawn as a few patterned fills: the pixels are those
+// of drawing them one by one, at odd and even places and sizes and under a shifted origin.
+TEST(GdiTest, CheckersAndFocusRectanglesSetTheirPixelsOneByOne) {
+    const CRect rects[] = {{3, 2, 10, 7}, {4, 4, 10, 8}, {5, 1, 6, 10}, {2, 9, 11, 10}, {1, 1, 3, 3}};
+    for (int origin = 0; origin < 2; ++origin) {
+        for (const CRect& r : rects) {
+            SCOPED_TRACE(testing::Message() << "origin " << origin << ", rect " << r.left << "," << r.top << "," << r.right << "," << r.bottom);
+            Canvas checker(14, 14), dots(14, 14), focus(14, 14);
+            for (Canvas* c : {&checker, &dots, &focus}) c->dc.SetViewportOrg(origin, origin);
+            qv::FillChecker(checker.dc.m_hDC, &r, kBlue, kRed);
+            qv::FillChecker(dots.dc.m_hDC, &r, kBlue, CLR_NONE);
+            focus.dc.DrawFocusRect(&r);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x) {
+                    const bool inside = r.PtInRect(CPoint(x, y)) != FALSE;
+                    const bool on = ((x - r.left) + (y - r.top)) % 2 == 0;
+                    EXPECT_EQ(!inside ? kWhite : on ? kBlue : kRed, checker.At(x, y)) << x << "," << y;
+                    EXPECT_EQ(inside && on ? kBlue : kWhite, dots.At(x, y)) << x << "," << y;
+                    // The focus rectangle inverts every second pixel of its sides, from the top left corner.
+                    const bool row = inside && (y == r.top || y == r.bottom - 1) && (x - r.left) % 2 == 0;
+                    const bool column = inside && (x == r.left || x == r.right - 1) && y >= r.top + 2 && y < r.bottom - 1 &&
+                                        (y - r.top) % 2 == 0;
+                    EXPECT_EQ(row || column ? RGB(0, 0, 0) : kWhite, focus.At(x, y)) << x << "," << y;
+                }
+        }
+    }
 }
 
 TEST(GdiTest, BlitsStretchesAndTransparentKeys) {

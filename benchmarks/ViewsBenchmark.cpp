@@ -1,0 +1,467 @@
+// The lists and the search page at catalogue size, each against a bare baseline of the same run:
+// - a wheel notch and a page down, painted, on the results' thumbnail list, a plain icon list and
+//   a report list of 100,000 items against the same list of 40 items;
+// - each kind of search of the search page on the synthetic catalogue (about 100,000 nodes,
+//   50,000 characteristics, 500,000 values), the results' first paint included, against the
+//   statements that search ran, run bare through SQLite and read into vectors of strings.
+// - a click on a value of the list configurator page, painted (its lists show scroll bars),
+//   against the statements of that click run bare.
+// The last lines give the ratios.
+#include "DemoCatalog.h"
+#include "browser/pages/CDlgFindDevice.h"
+#include "browser/pages/CatalogSearch.h"
+#include "common/Base64.h"
+#include "common/Globals.h"
+#include "configurator/CDlgParam.h"
+#include "configurator/CListCtrlValueList.h"
+#include "configurator/engine/CConfiguratorEngine.h"
+#include "data/CADOServer.h"
+#include "data/ProductSchema.h"
+#include "platform/db/DbSession.h"
+#include "platform/host/ScriptedUser.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/win/WinApi.h"
+#include "res/Resources.h"
+#include "res/resource.h"
+#include "ui/CThumbnailListCtrl.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- lists ----
+
+enum class ListKind { Thumbnails, Icons, Report };
+
+struct ListWindow {
+    CWnd frame;
+    std::unique_ptr<CListCtrl> list;
+    CImageList images;
+    ListWindow(ListKind kind, int count) {
+        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
+        frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0);
+        list = kind == ListKind::Thumbnails ? std::make_unique<CThumbnailListCtrl>() : std::make_unique<CListCtrl>();
+        const DWORD view = kind == ListKind::Report ? LVS_REPORT : LVS_ICON;
+        list->Create(WS_CHILD | WS_VISIBLE | view | LVS_SINGLESEL | LVS_SHOWSELALWAYS, CRect(0, 0, 800, 600), &frame, 1);
+        // The results' cells: 100 x 100 pictures, a few of them shared by all items.
+        images.Create(100, 100, ILC_COLOR24 | ILC_MASK, 0, 10);
+        images.SetImageCount(4);
+        list->SetImageList(&images, kind == ListKind::Report ? LVSIL_SMALL : LVSIL_NORMAL);
+        if (kind == ListKind::Report) {
+            list->InsertColumn(0, u"名称", LVCFMT_LEFT, 300);
+            list->InsertColumn(1, u"说明", LVCFMT_LEFT, 300);
+        }
+        list->SetRedraw(FALSE);
+        for (int i = 0; i < count; ++i) {
+            CString name;
+            name.Format(u"产品 %d", i + 1);
+            list->InsertItem(i, name, i % 4);
+            if (kind == ListKind::Report) list->SetItemText(i, 1, u"小型断路器");
+        }
+        list->SetRedraw(TRUE);
+        list->UpdateWindow();
+    }
+    ~ListWindow() {
+        list->DestroyWindow();
+        frame.DestroyWindow();
+    }
+};
+
+struct ListCase {
+    const char* name;
+    ListKind kind;
+};
+const ListCase kLists[] = {{"Thumbnails", ListKind::Thumbnails}, {"Icons", ListKind::Icons}, {"Report", ListKind::Report}};
+const int kSizes[] = {40, 100000};
+
+// One wheel notch (or page) down and, the next time, up again: each step scrolls and is painted.
+void Scroll(benchmark::State& state, const ListCase* c, bool page) {
+    ListWindow w(c->kind, static_cast<int>(state.range(0)));
+    CListCtrl& list = *w.list;
+    bool down = true;
+    for (auto _ : state) {
+        if (page) list.SendMessage(WM_VSCROLL, down ? SB_PAGEDOWN : SB_PAGEUP, 0);
+        else list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), MAKELPARAM(100, 100));
+        list.UpdateWindow();
+        down = !down;
+    }
+    state.counters["items"] = static_cast<double>(list.GetItemCount());
+}
+
+// ---- search page ----
+
+const fs::path& CatalogPath() {
+    static const fs::path path = [] {
+        const fs::path p = fs::path(QV_BENCH_DIR) / "views-catalogue.db";
+        if (!fs::exists(p)) {
+            std::string error;
+            if (!demogen::WriteSyntheticCatalog(p, error)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());
+        }
+        return p;
+    }();
+    return path;
+}
+
+struct SearchCase {
+    const char* name;
+    const char16_t* text;
+};
+
+// A word of one product, a characteristic name that every stored name is decoded for, a value code
+// that a tenth of all values has, a value name every value has, and words that find every product.
+const SearchCase kSearches[] = {
+    {"OneProduct", u"4321"},
+    {"CharacteristicName", u"特性"},
+    {"ValueCode", u"=5"},
+    {"ValueName", u"值"},
+    {"EveryProduct", u"产品 4321"},
+};
+
+// The database g_adoServer has open for the benchmark now.
+fs::path& OpenDatabase() {
+    static fs::path path;
+    return path;
+}
+
+bool OpenCatalogue() {
+    if (g_adoServer.Connected && OpenDatabase() == CatalogPath()) return true;
+    g_adoServer.Close();
+    OpenDatabase() = CatalogPath();
+    InstallResources();
+    const fs::path dir = fs::path(QV_BENCH_DIR) / "views-program";
+    fs::create_directories(dir / "image");
+    g_strAppDir = CString::FromUtf8(dir.string()) + u"/";
+    return g_adoServer.OpenAccessDb(CString::FromUtf8(CatalogPath().string()), u"") != 0;
+}
+
+void WaitForWorker() {
+    while (g_bFindThreadBusy.load() != 0) std::this_thread::yield();
+}
+
+struct SearchPage {
+    CWnd frame;
+    CDlgFindDevice page;
+    SearchPage() {
+        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
+        frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 800), nullptr, 0);
+        page.m_strStartUrl = u"";
+        page.Create(IDD_FIND_DEVICE, &frame);
+        page.MoveWindow(0, 0, 1000, 800);
+        page.ShowWindow(SW_SHOW);
+        page.UpdateWindow();
+    }
+    ~SearchPage() {
+        WaitForWorker();
+        page.DestroyWindow();
+        frame.DestroyWindow();
+    }
+};
+
+// The search as the user runs it, up to the results on the screen.
+void Search(benchmark::State& state, const SearchCase* c) {
+    if (!OpenCatalogue()) {
+        state.SkipWithError("cannot open the catalogue");
+        return;
+    }
+    SearchPage p;
+    long long results = 0, runs = 0, statements = 0;
+    _ConnectionPtr connection = g_adoServer.GetConnection();
+    for (auto _ : state) {
+        const long before = connection->StatementsRun();
+        p.page.SetDlgItemText(IDC_FIND_TEXT, c->text);
+        p.page.OnSearch();
+        p.page.UpdateWindow();
+        p.page.m_list.UpdateWindow();
+        statements += connection->StatementsRun() - before;
+        results += p.page.m_results.GetSize();
+        ++runs;
+        state.PauseTiming();
+        WaitForWorker();
+        qv::PumpMessages();
+        state.ResumeTiming();
+    }
+    state.counters["results"] = static_cast<double>(results) / static_cast<double>(runs ? runs : 1);
+    state.counters["statements"] = static_cast<double>(statements) / static_cast<double>(runs ? runs : 1);
+}
+
+void Base64Text(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    if (!text) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const CString decoded = DecodeStoredName(CString(text));
+    sqlite3_result_text16(ctx, decoded.GetString(), decoded.GetLength() * 2, SQLITE_TRANSIENT);
+}
+
+// The same search's statements straight through SQLite, each row read into strings.
+void Bare(benchmark::State& state, const SearchCase* c) {
+    if (!OpenCatalogue()) {
+        state.SkipWithError("cannot open the catalogue");
+        return;
+    }
+    std::vector<CString> log;
+    {
+        CArray<CFolderRecord*, CFolderRecord*> results;
+        CatalogSearch search(g_adoServer, results, nullptr);
+        search.SetStatementLog(&log);
+        search.Run(CString(c->text).Trim());
+        for (int i = 0; i < results.GetSize(); ++i) delete results[i];
+    }
+    std::vector<std::string> statements;
+    for (const CString& sql : log) statements.push_back(sql.ToUtf8());
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(CatalogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
+    long long rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const std::string& sql : statements) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) continue;
+            const int n = sqlite3_column_count(stmt);
+            std::vector<std::vector<std::string>> table;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                row.reserve(static_cast<size_t>(n));
+                for (int k = 0; k < n; ++k) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, k));
+                    row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, k)));
+                }
+                table.push_back(std::move(row));
+            }
+            sqlite3_finalize(stmt);
+            rows += static_cast<long long>(table.size());
+            benchmark::DoNotOptimize(table);
+        }
+    }
+    sqlite3_close(db);
+    state.counters["statements"] = static_cast<double>(statements.size());
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// ---- a click on a value ----
+
+constexpr int kCstics = 12;
+constexpr int kValues = 30;
+constexpr int kClicked = 6;  // no condition narrows its list
+
+// One offer item of 12 characteristics of 30 values; each value allows three values of the next
+// characteristic (the clicked list excepted).
+fs::path ProductPath() {
+    static const fs::path path = [] {
+        const fs::path p = fs::path(QV_BENCH_DIR) / "views-click.db";
+        fs::remove(p);
+        CreateProductDatabase(CString::FromUtf8(p.string()), nullptr);
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        auto exec = [db](const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); };
+        auto n = [](long long x) { return std::to_string(x); };
+        exec("BEGIN");
+        exec("insert into offerItem (offerItemId, name, DimensionRule) values (1, 'Synthetic', 'S<%C1%>-<%C2%>-<%C6%>')");
+        for (int c = 1; c <= kCstics; ++c) {
+            const std::string name = Base64Encode(CString::FromUtf8("C" + std::to_string(c))).ToUtf8();
+            exec("insert into Characteristic values (" + n(c) + ", 1, '" + name + "', " + n(c) + ", 0, 0, 1)");
+            for (int v = 1; v <= kValues; ++v) {
+                exec("insert into CharacteristicValue (characteristicValueId, characteristicId, characteristicValueName, valueCode) values (" +
+                     n(c * 100 + v) + ", " + n(c) + ", 'value " + n(v) + "', 'V" + n(v) + "')");
+                exec("insert into ItemCsticValue values (1, " + n(c * 100 + v) + ", " + n(v) + ")");
+                const long long condition = c * 100 + v;
+                exec("insert into CompositeCharacteristicConstituent values (" + n(condition) + ", 0, 1, " + n(c) + ", " + n(c * 100 + v) +
+                     ", " + n(c) + ")");
+                const int target = c % kCstics + 1;
+                if (target == kClicked) continue;
+                for (int a = 0; a < 3; ++a)
+                    exec("insert into CompositeCharacteristicValue values (" + n(condition) + ", " + n(c * 100 + v) + ", " +
+                         n(target * 100 + (v + a * 7 - 1) % kValues + 1) + ")");
+            }
+        }
+        exec("COMMIT");
+        sqlite3_close(db);
+        return p;
+    }();
+    return path;
+}
+
+bool OpenProduct() {
+    if (g_adoServer.Connected && OpenDatabase() == ProductPath()) return true;
+    g_adoServer.Close();
+    OpenDatabase() = ProductPath();
+    InstallResources();
+    return g_adoServer.OpenAccessDb(CString::FromUtf8(ProductPath().string()), u"") != 0;
+}
+
+struct ParamPage {
+    CWnd frame;
+    CDlgParam page;
+    qv::ScriptedUser user;
+    ParamPage() {
+        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
+        frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 800), nullptr, 0);
+        page.m_nOfferItemId = 1;
+        page.Create(IDD_PARAM, &frame);
+        page.MoveWindow(0, 0, 1000, 800);
+        page.ShowWindow(SW_SHOW);
+        qv::PumpMessages();
+    }
+    ~ParamPage() {
+        page.DestroyWindow();
+        frame.DestroyWindow();
+        qv::PumpMessages();
+    }
+    // The user clicks a row of the clicked list; the page answers and paints.
+    void Click(int row) {
+        auto* list = static_cast<CListCtrlValueList*>(page.Engine().FindListByCharacteristic(kClicked))->GetListCtrl();
+        CRect r;
+        list->GetItemRect(row, &r, LVIR_LABEL);
+        user.Click(list, r.CenterPoint());
+        qv::PumpMessages();
+    }
+};
+
+// The statements of the two alternating clicks, as the engine ran them.
+std::vector<std::string>* g_traced = nullptr;
+int TraceStatement(unsigned, void*, void* stmt, void*) {
+    if (g_traced)
+        if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))) g_traced->push_back(sql);
+    return 0;
+}
+
+std::vector<std::string> (&ClickStatements())[2] {
+    static std::vector<std::string> statements[2];
+    return statements;
+}
+
+void ClickValue(benchmark::State& state) {
+    if (!OpenProduct()) {
+        state.SkipWithError("cannot open the product");
+        return;
+    }
+    ParamPage p;
+    p.Click(3);
+    sqlite3* db = g_adoServer.GetConnection()->Session()->db;
+    for (int i = 0; i < 2; ++i) {
+        ClickStatements()[i].clear();
+        g_traced = &ClickStatements()[i];
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &TraceStatement, nullptr);
+        p.Click(i);
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        g_traced = nullptr;
+    }
+    int i = 0;
+    for (auto _ : state) p.Click(i++ % 2);
+    state.counters["statements"] = static_cast<double>(ClickStatements()[0].size() + ClickStatements()[1].size()) / 2;
+}
+
+void ClickStatementsBare(benchmark::State& state) {
+    if (ClickStatements()[0].empty()) {
+        state.SkipWithError("run Click/Page first");
+        return;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ProductPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        for (const std::string& sql : ClickStatements()[i++ % 2]) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) continue;
+            const int n = sqlite3_column_count(stmt);
+            std::vector<std::vector<std::string>> table;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                row.reserve(static_cast<size_t>(n));
+                for (int k = 0; k < n; ++k) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, k));
+                    row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, k)));
+                }
+                table.push_back(std::move(row));
+            }
+            sqlite3_finalize(stmt);
+            benchmark::DoNotOptimize(table);
+        }
+    }
+    sqlite3_close(db);
+}
+
+// ---- ratios ----
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            std::string name = run.run_name.str();
+            for (const std::string suffix : {"/real_time", "/min_time:"}) {
+                const size_t at = name.find(suffix);
+                if (at != std::string::npos) name.resize(at);
+            }
+            if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
+            m_times[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
+        }
+    }
+    void PrintRatios() const {
+        std::printf("\nA step with 100,000 items / the same with 40 (at most 3 wanted):\n");
+        for (const ListCase& c : kLists)
+            for (const char* step : {"Wheel", "Page"}) {
+                const std::string base = std::string("List/") + c.name + "/" + step + "/";
+                Print(std::string(c.name) + " " + step, base + "100000", base + "40");
+            }
+        std::printf("\nA search with its first paint / its statements bare (at most 2 wanted):\n");
+        for (const SearchCase& c : kSearches)
+            Print(c.name, std::string("Search/") + c.name + "/Page", std::string("Search/") + c.name + "/Bare");
+        std::printf("\nA click on a value, painted / its statements bare (at most 3 wanted):\n");
+        Print("Click", "Click/Page", "Click/Bare");
+    }
+
+private:
+    void Print(const std::string& label, const std::string& a, const std::string& b) const {
+        const auto x = m_times.find(a), y = m_times.find(b);
+        if (x == m_times.end() || y == m_times.end() || y->second <= 0) return;
+        std::printf("  %-22s %.2f\n", label.c_str(), x->second / y->second);
+    }
+    std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const ListCase& c : kLists)
+        for (bool page : {false, true}) {
+            auto* b = benchmark::RegisterBenchmark((std::string("List/") + c.name + (page ? "/Page" : "/Wheel")).c_str(),
+                                                   [&c, page](benchmark::State& s) { Scroll(s, &c, page); });
+            for (int n : kSizes) b->Arg(n);
+            b->Unit(benchmark::kMicrosecond)->UseRealTime();
+        }
+    for (const SearchCase& c : kSearches) {
+        benchmark::RegisterBenchmark((std::string("Search/") + c.name + "/Page").c_str(), Search, &c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Search/") + c.name + "/Bare").c_str(), Bare, &c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("Click/Page", ClickValue)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Click/Bare", ClickStatementsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -593,6 +593,7 @@ void Range::SetValue(const CString& value) {
             cell.style = style;
             cell.formula.clear();
             cell.formulaAttrs.clear();
+            cell.rich.clear();
             cell.cached = true;
             double number = 0;
             if (text.empty()) {
@@ -620,6 +621,7 @@ void Range::SetValue(double value) {
             Cell& cell = r->sheet->At(row, col);
             cell.formula.clear();
             cell.formulaAttrs.clear();
+            cell.rich.clear();
             cell.cached = true;
             cell.type = Cell::Number;
             cell.number = value;
@@ -726,6 +728,7 @@ void Range::Merge() {
             cell.text.clear();
             cell.formula.clear();
             cell.formulaAttrs.clear();
+            cell.rich.clear();
             cell.cached = true;
         }
     }

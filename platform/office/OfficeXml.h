@@ -9,6 +9,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct XmlDocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+// Office parts have a few dozen attributes on an element at most (namespace declarations
+// included); a part with more on any element is refused.
+constexpr std::size_t kMaxAttributesPerElement = 512;
 
 // Parses one part; null with a reason in error when it is not well-formed or declares a DTD.
 XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::string& error);

@@ -154,9 +154,7 @@ std::string Styles::FormatCode(int xf) const {
     const int id = Format(xf).numFmtId;
     auto it = numFmts.find(id);
     if (it != numFmts.end()) return it->second;
-    std::string code = BuiltinNumberFormat(id);
-    // Built-in ids 27..36 and 50..58 are East Asian date formats.
-    if (code.empty() && ((id >= 27 && id <= 36) || (id >= 50 && id <= 58))) code = "yyyy\"年\"m\"月\"d\"日\"";
+    const std::string code = BuiltinNumberFormat(id);
     return code == "General" ? std::string() : code;
 }
 

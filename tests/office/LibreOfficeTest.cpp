@@ -4,7 +4,9 @@
 #include "platform/office/Handover.h"
 #include "platform/office/OfficeZip.h"
 #include "platform/office/Word.h"
+#include "platform/office/WorkbookFile.h"
 
+#include "ChineseFormatCases.h"
 #include "OfficeTestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +15,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -66,6 +69,64 @@ TEST(OfficeLibreOffice, OurTextsAreTheTextsLibreOfficeShows) {
     for (int r = 1; r <= static_cast<int>(std::size(kEntries)); ++r) {
         const CString ours = sheet.GetRange(CString(u"A") + CString::FromUtf8(std::to_string(r))).GetText();
         EXPECT_EQ(ours.ToUtf8(), csv[static_cast<std::size_t>(r - 1)].at(0)) << "row " << r;
+    }
+}
+
+// LibreOffice started in the Chinese locale while it lives.
+struct ChineseLocale {
+    std::string saved[2];
+    bool had[2] = {false, false};
+    static constexpr const char* kNames[2] = {"LC_ALL", "LANG"};
+    ChineseLocale() {
+        for (int i = 0; i < 2; ++i) {
+            if (const char* v = std::getenv(kNames[i])) saved[i] = v, had[i] = true;
+            ::setenv(kNames[i], "zh_CN.UTF-8", 1);
+        }
+    }
+    ~ChineseLocale() {
+        for (int i = 0; i < 2; ++i) {
+            if (had[i]) ::setenv(kNames[i], saved[i].c_str(), 1);
+            else ::unsetenv(kNames[i]);
+        }
+    }
+};
+
+// Built-in ids written as ids, codes as codes: we show what a Chinese spreadsheet shows, and
+// LibreOffice in the Chinese locale shows the same where it agrees with it.
+TEST(OfficeLibreOffice, ChineseFormatsShowAsInAChineseSpreadsheet) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "中文格式.xlsx";
+    {
+        auto book = qv::office::Workbook::New();
+        qv::office::Sheet& sheet = *book->sheets[0];
+        int row = 1;
+        for (const auto& c : officetest::kChineseFormatCases) {
+            qv::office::CellFormat f;
+            f.numFmtId = c.builtinId ? c.builtinId : book->styles.NumFmtId(c.code);
+            qv::office::Cell& cell = sheet.At(row++, 1);
+            cell.type = qv::office::Cell::Number;
+            cell.number = c.value;
+            cell.style = book->styles.AddFormat(f);
+        }
+        sheet.columnWidths[1] = 40;
+        std::string error;
+        ASSERT_TRUE(book->Save(file.string(), error)) << error;
+    }
+    std::string error;
+    auto ours = qv::office::Workbook::Load(file.string(), error);
+    ASSERT_TRUE(ours) << error;
+    ChineseLocale chinese;
+    const auto csv = officetest::LibreOfficeCsv(file);
+    ASSERT_EQ(csv.size(), std::size(officetest::kChineseFormatCases));
+    int row = 1;
+    for (const auto& c : officetest::kChineseFormatCases) {
+        std::string text;
+        EXPECT_TRUE(ours->DisplayText(*ours->sheets[0], row, 1, text));
+        EXPECT_EQ(text, c.shown) << "row " << row;
+        if (c.secondReader) {
+            EXPECT_EQ(csv[static_cast<std::size_t>(row - 1)].at(0), c.shown) << "row " << row;
+        }
+        ++row;
     }
 }
 

@@ -130,6 +130,69 @@ TEST(OfficeLibreOffice, ChineseFormatsShowAsInAChineseSpreadsheet) {
     }
 }
 
+// A filled order form opens in LibreOffice as its template looks but for the filled cells: its
+// hidden sheets, rows and columns, rich text and cell formats are still there when LibreOffice
+// writes it again.
+TEST(OfficeLibreOffice, AFilledTemplateLooksLikeItsTemplate) {
+    qvtest::TempDir dir;
+    officetest::WriteFormTemplate(dir / "form.xlsx");
+    const fs::path filled = dir / "filled.xlsx";
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Open(Native(dir / "form.xlsx"));
+        Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+        sheet.GetRange(u"A2").SetValue(CString(u"QVB1-63"));
+        sheet.GetRange(u"B1").SetValue(CString(u"42"));
+        book.SaveAs(Native(filled));
+    }
+    const fs::path again = officetest::LibreOfficeConvert(filled, "xlsx:Calc Office Open XML", "xlsx");
+    ASSERT_FALSE(again.empty());
+    std::string error;
+    auto wb = qv::office::Workbook::Load(again.string(), error);
+    ASSERT_TRUE(wb) << error;
+    // LibreOffice writes flags as "true" and "false"; it has no very hidden sheets (they stay
+    // hidden) and no hidden names.
+    auto flag = [](const std::string& attrs, const std::string& name, bool on) {
+        const char* const values[2][2] = {{"0", "false"}, {"1", "true"}};
+        for (const char* v : values[on ? 1 : 0])
+            if (attrs.find(" " + name + "=\"" + v + "\"") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_EQ(wb->sheets.size(), 3u);
+    EXPECT_EQ(wb->sheets[0]->state, "");
+    EXPECT_EQ(wb->sheets[1]->state, "hidden");
+    EXPECT_EQ(wb->sheets[2]->state, "hidden");
+    const qv::office::Sheet& form = *wb->sheets[0];
+    std::string text;
+    for (const auto& [cell, shown] : std::vector<std::pair<std::pair<int, int>, std::string>>{{{1, 1}, "订货单"}, {{2, 1}, "QVB1-63"}, {{1, 2}, "42"}}) {
+        EXPECT_TRUE(wb->DisplayText(form, cell.first, cell.second, text));
+        EXPECT_EQ(text, shown);
+    }
+    ASSERT_TRUE(form.Find(1, 1));
+    EXPECT_NE(form.Find(1, 1)->rich.find("FFFF0000"), std::string::npos) << form.Find(1, 1)->rich;
+    ASSERT_TRUE(form.rowAttributes.count(3));
+    EXPECT_TRUE(flag(form.rowAttributes.at(3), "hidden", true)) << form.rowAttributes.at(3);
+    EXPECT_NE(form.rowAttributes.at(3).find("outlineLevel=\"1\""), std::string::npos) << form.rowAttributes.at(3);
+    bool restHidden = false;
+    for (const auto& span : form.wideColumns) restHidden = restHidden || (span.min == 3 && span.max >= 16383 && flag(span.attributes, "hidden", true));
+    EXPECT_TRUE(restHidden);
+    const qv::office::Styles& styles = wb->styles;
+    const qv::office::CellFormat& b1 = styles.Format(form.Find(1, 2)->style);
+    EXPECT_EQ(styles.borders[static_cast<std::size_t>(b1.borderId)].bottom, "medium");
+    EXPECT_EQ(styles.borders[static_cast<std::size_t>(b1.borderId)].leftColor, "rgb=\"FFFF0000\"");
+    EXPECT_NE(styles.fonts[static_cast<std::size_t>(b1.fontId)].effects.find("<strike"), std::string::npos);
+    EXPECT_NE(b1.alignmentExtra.find("indent=\"2\""), std::string::npos) << b1.alignmentExtra;
+    ASSERT_TRUE(form.Find(2, 2));
+    const qv::office::CellFormat& b2 = styles.Format(form.Find(2, 2)->style);
+    EXPECT_TRUE(flag(b2.alignmentExtra, "shrinkToFit", true)) << b2.alignmentExtra;
+    EXPECT_NE(b2.alignmentExtra.find("textRotation=\"90\""), std::string::npos) << b2.alignmentExtra;
+    EXPECT_TRUE(flag(" " + b2.protection, "locked", false)) << b2.protection;
+    ASSERT_EQ(wb->globalNames.size(), 1u);
+    EXPECT_EQ(wb->globalNames[0].formula, "数据!$A$1:$B$3");
+    const std::string& workbookXml = wb->package.at(wb->mainPart);
+    EXPECT_NE(workbookXml.find("<workbookProtection"), std::string::npos);
+}
+
 TEST(OfficeLibreOffice, LegacyWorkbooksWrittenByLibreOfficeReadBack) {
     qvtest::TempDir dir;
     const fs::path source = dir / "source.xlsx";

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -98,6 +99,22 @@ bool ConvertFile(const std::string& source, const std::string& convertTo, const 
         return false;
     }
     fs::create_directories(work / "out", ec);
+    // The profile's locale is Chinese whatever the machine's: the converter reads the legacy
+    // formats' locale-dependent built-in dates and times (short date, 年月日, 上午/下午) as a
+    // Chinese spreadsheet shows them, so they come out the same on every machine.
+    fs::create_directories(work / "profile" / "user", ec);
+    {
+        std::FILE* f = std::fopen((work / "profile" / "user" / "registrymodifications.xcu").c_str(), "w");
+        if (f) {
+            std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                       "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\"><value>"
+                       "zh-CN</value></prop></item>\n</oor:items>\n",
+                       f);
+            std::fclose(f);
+        }
+    }
     const std::string profile = "-env:UserInstallation=file://" + (work / "profile").string();
     std::vector<std::string> args{program, profile, "--headless", "--invisible", "--nologo", "--norestore", "--nolockcheck",
                                   "--convert-to", convertTo, "--outdir", (work / "out").string(), input.string()};

@@ -199,6 +199,27 @@ int Styles::NumFmtId(const std::string& code) {
     return next;
 }
 
+void Styles::TakeBackBuiltinFormats() {
+    static const std::pair<const char*, int> kConverted[] = {
+        {"[$-804]yyyy\\-m\\-d", 14},
+        {"[$-804]yyyy\\-m\\-d\\ h:mm", 22},
+        {"[$-804]AM/PMh\\时mm\\分", 34},
+        {"[$-804]AM/PMh\\时mm\\分ss\\秒", 35},
+    };
+    for (auto it = numFmts.begin(); it != numFmts.end();) {
+        int builtin = -1;
+        for (const auto& [code, id] : kConverted)
+            if (it->second == code) builtin = id;
+        if (builtin < 0) {
+            ++it;
+            continue;
+        }
+        for (CellFormat& f : xfs)
+            if (f.numFmtId == it->first) f.numFmtId = builtin;
+        it = numFmts.erase(it);
+    }
+}
+
 // ---- sheets ----
 
 Cell* Sheet::Find(int r, int c) {

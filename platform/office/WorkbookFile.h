@@ -74,6 +74,10 @@ struct Styles {
     int AddFont(const FontSpec& f);
     int AddBorder(const BorderSpec& b);
     int NumFmtId(const std::string& code);
+    // The formats the legacy-file converter (in its Chinese locale) writes for the locale's
+    // built-in short date, date and time, and 上午/下午 times become those built-in ids again, so a
+    // converted .xls shows its dates as the .xlsx of the same workbook ("2001/1/1").
+    void TakeBackBuiltinFormats();
 };
 
 struct Cell {

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -72,18 +73,18 @@ TEST(OfficeLibreOffice, OurTextsAreTheTextsLibreOfficeShows) {
     }
 }
 
-// LibreOffice started in the Chinese locale while it lives.
-struct ChineseLocale {
+// The machine's locale, as LibreOffice started while it lives sees it.
+struct MachineLocale {
     std::string saved[2];
     bool had[2] = {false, false};
     static constexpr const char* kNames[2] = {"LC_ALL", "LANG"};
-    ChineseLocale() {
+    explicit MachineLocale(const char* locale) {
         for (int i = 0; i < 2; ++i) {
             if (const char* v = std::getenv(kNames[i])) saved[i] = v, had[i] = true;
-            ::setenv(kNames[i], "zh_CN.UTF-8", 1);
+            ::setenv(kNames[i], locale, 1);
         }
     }
-    ~ChineseLocale() {
+    ~MachineLocale() {
         for (int i = 0; i < 2; ++i) {
             if (had[i]) ::setenv(kNames[i], saved[i].c_str(), 1);
             else ::unsetenv(kNames[i]);
@@ -115,7 +116,7 @@ TEST(OfficeLibreOffice, ChineseFormatsShowAsInAChineseSpreadsheet) {
     std::string error;
     auto ours = qv::office::Workbook::Load(file.string(), error);
     ASSERT_TRUE(ours) << error;
-    ChineseLocale chinese;
+    MachineLocale chinese("zh_CN.UTF-8");
     const auto csv = officetest::LibreOfficeCsv(file);
     ASSERT_EQ(csv.size(), std::size(officetest::kChineseFormatCases));
     int row = 1;
@@ -191,6 +192,74 @@ TEST(OfficeLibreOffice, AFilledTemplateLooksLikeItsTemplate) {
     EXPECT_EQ(wb->globalNames[0].formula, "数据!$A$1:$B$3");
     const std::string& workbookXml = wb->package.at(wb->mainPart);
     EXPECT_NE(workbookXml.find("<workbookProtection"), std::string::npos);
+}
+
+// A legacy workbook whose cells use the built-in, locale-dependent date and time formats (the
+// file holds only their numbers, as the spreadsheet writes them) shows its dates in the order
+// the same workbook shows as .xlsx, whatever the locale of the machine.
+TEST(OfficeLibreOffice, LegacyBuiltinDatesKeepTheWorkbooksOrder) {
+    qvtest::TempDir dir;
+    const fs::path source = dir / "dates.xlsx";
+    const struct {
+        int id;
+        double value;
+        const char* shown;
+    } cases[] = {{14, 36892, "2001/1/1"}, {22, 36892.5, "2001/1/1 12:00"}, {31, 36892, "2001年1月1日"}, {34, 0.75, "下午6时00分"}};
+    {
+        // Each cell gets a format of its own that names the built-in id it stands for.
+        auto book = qv::office::Workbook::New();
+        int row = 1;
+        for (const auto& c : cases) {
+            qv::office::CellFormat f;
+            f.numFmtId = book->styles.NumFmtId("0\"#" + std::to_string(c.id) + "\"");
+            qv::office::Cell& cell = book->sheets[0]->At(row++, 1);
+            cell.type = qv::office::Cell::Number;
+            cell.number = c.value;
+            cell.style = book->styles.AddFormat(f);
+        }
+        std::string error;
+        ASSERT_TRUE(book->Save(source.string(), error)) << error;
+    }
+    const fs::path legacy = officetest::LibreOfficeConvert(source, "xls:MS Excel 97", "xls");
+    ASSERT_FALSE(legacy.empty());
+    {
+        // The cell formats (XF records) then point at the built-in ids, as the spreadsheet
+        // writes them: the format records name the id they stand for.
+        std::string bytes = qvtest::ReadFile(legacy);
+        auto u16 = [&](std::size_t at) { return static_cast<int>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
+        std::map<int, int> builtin;
+        for (std::size_t at = bytes.find("\x1e\x04"); at != std::string::npos && at + 9 < bytes.size(); at = bytes.find("\x1e\x04", at + 1)) {
+            const std::size_t length = static_cast<std::size_t>(u16(at + 2));
+            const std::string body = bytes.substr(at + 4, length);
+            std::string text;
+            for (std::size_t k = 5; k < body.size(); ++k)
+                if (body[k] != '\0') text += body[k];
+            if (const std::size_t hash = text.find('#'); length >= 5 && hash != std::string::npos) builtin[u16(at + 4)] = std::atoi(text.c_str() + hash + 1);
+        }
+        ASSERT_EQ(builtin.size(), std::size(cases));
+        int patched = 0;
+        for (std::size_t at = bytes.find(std::string("\xe0\x00\x14\x00", 4)); at != std::string::npos && at + 8 < bytes.size();
+             at = bytes.find(std::string("\xe0\x00\x14\x00", 4), at + 1)) {
+            if (auto it = builtin.find(u16(at + 6)); it != builtin.end()) {
+                bytes[at + 6] = static_cast<char>(it->second);
+                bytes[at + 7] = 0;
+                ++patched;
+            }
+        }
+        ASSERT_GE(patched, static_cast<int>(std::size(cases)));
+        qvtest::WriteFile(legacy, bytes);
+    }
+    // A machine in the US locale converts the file as a Chinese one does.
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = [&] {
+        MachineLocale american("en_US.UTF-8");
+        return app.GetWorkbooks().Open(Native(legacy), TRUE).GetWorksheets().GetItem(1);
+    }();
+    int row = 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(sheet.GetRange(CString(u"A") + CString::FromUtf8(std::to_string(row))).GetText().ToUtf8(), c.shown) << c.id;
+        ++row;
+    }
 }
 
 TEST(OfficeLibreOffice, LegacyWorkbooksWrittenByLibreOfficeReadBack) {

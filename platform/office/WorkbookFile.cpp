@@ -1082,7 +1082,9 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
             const Cell& cell = cellIt->second;
             x += "<c r=\"" + ColumnLetters(cellIt->first.second) + std::to_string(r) + "\"";
             if (cell.style) x += " s=\"" + std::to_string(cell.style) + "\"";
-            const bool formula = !sh.formulasShifted && (!cell.formula.empty() || !cell.formulaAttrs.empty()) && cell.cached;
+            // A formula is written back while its text holds, its result too when the file had
+            // one; one without a result is calculated by the reader.
+            const bool formula = !sh.formulasShifted && (!cell.formula.empty() || !cell.formulaAttrs.empty());
             std::string f = formula ? "<f" + cell.formulaAttrs + ">" + XmlEscape(cell.formula) + "</f>" : "";
             if (formula && cell.formula.empty()) f = "<f" + cell.formulaAttrs + "/>";
             switch (cell.type) {

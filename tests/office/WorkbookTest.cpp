@@ -253,6 +253,16 @@ TEST(OfficeWorkbook, AFormulaWithoutItsResultReadsEmpty) {
     EXPECT_EQ(sheet.GetRange(u"B1").GetText(), u"4");
     for (const char16_t* cell : {u"C1", u"D1", u"E1"}) EXPECT_EQ(sheet.GetRange(cell).GetText(), u"") << CString(cell).ToUtf8();
     EXPECT_EQ(sheet.GetRange(u"F1").GetText(), u"7");
+    // Written back, the formulas stay, with the results the file had.
+    std::string error;
+    auto book = qv::office::Workbook::Load((dir / "formula.xlsx").string(), error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(book->Save((dir / "again.xlsx").string(), error)) << error;
+    qv::office::Package pkg;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "again.xlsx").string(), pkg, error)) << error;
+    const std::string& xml = pkg["xl/worksheets/sheet1.xml"];
+    EXPECT_NE(xml.find("<c r=\"B1\"><f>A1*2</f><v>4</v></c>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<c r=\"C1\"><f>A1*3</f></c>"), std::string::npos) << xml;
 }
 
 // Escaped characters, ISO date cells: as the spreadsheet shows them, and written back so.

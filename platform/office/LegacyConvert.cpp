@@ -99,9 +99,11 @@ bool ConvertFile(const std::string& source, const std::string& convertTo, const 
         return false;
     }
     fs::create_directories(work / "out", ec);
-    // The profile's locale is Chinese whatever the machine's: the converter reads the legacy
-    // formats' locale-dependent built-in dates and times (short date, 年月日, 上午/下午) as a
-    // Chinese spreadsheet shows them, so they come out the same on every machine.
+    // The profile's locale is fixed whatever the machine's, so the legacy formats' built-in,
+    // locale-dependent dates come out as the same formats everywhere and can be taken back as
+    // the built-in ids they were (see Styles::TakeBackBuiltinFormats). US English: in the Chinese
+    // locale the converter also swaps the workbook's default font for its own Chinese one, which
+    // widens every column.
     fs::create_directories(work / "profile" / "user", ec);
     {
         std::FILE* f = std::fopen((work / "profile" / "user" / "registrymodifications.xcu").c_str(), "w");
@@ -110,7 +112,7 @@ bool ConvertFile(const std::string& source, const std::string& convertTo, const 
                        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
                        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
                        "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\"><value>"
-                       "zh-CN</value></prop></item>\n</oor:items>\n",
+                       "en-US</value></prop></item>\n</oor:items>\n",
                        f);
             std::fclose(f);
         }

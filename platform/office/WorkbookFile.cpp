@@ -201,10 +201,8 @@ int Styles::NumFmtId(const std::string& code) {
 
 void Styles::TakeBackBuiltinFormats() {
     static const std::pair<const char*, int> kConverted[] = {
-        {"[$-804]yyyy\\-m\\-d", 14},
-        {"[$-804]yyyy\\-m\\-d\\ h:mm", 22},
-        {"[$-804]AM/PMh\\时mm\\分", 34},
-        {"[$-804]AM/PMh\\时mm\\分ss\\秒", 35},
+        {"[$-409]m/d/yyyy", 14},
+        {"[$-409]m/d/yyyy\\ h:mm", 22},
     };
     for (auto it = numFmts.begin(); it != numFmts.end();) {
         int builtin = -1;
@@ -440,12 +438,24 @@ std::string RichText(const xmlNode* si, std::string* rich = nullptr) {
 }
 
 // The attributes of an element but the named ones, as attribute text (" a=\"1\" b=\"2\"").
+// A prefixed attribute whose namespace is not declared on the part's root (whose declarations
+// are kept) brings its declaration along, so it stays well-formed where it is written.
 std::string OtherAttributes(const xmlNode* node, std::initializer_list<const char*> except) {
     std::string out;
+    std::vector<std::string> declared;
     for (xmlAttr* a = node ? node->properties : nullptr; a; a = a->next) {
         bool skip = false;
         for (const char* e : except) skip = skip || (!a->ns && std::strcmp(reinterpret_cast<const char*>(a->name), e) == 0);
         if (skip) continue;
+        bool onRoot = false;  // the root's declarations are written with it
+        for (xmlNs* ns = a->ns ? xmlDocGetRootElement(node->doc)->nsDef : nullptr; ns; ns = ns->next) onRoot = onRoot || ns == a->ns;
+        if (a->ns && a->ns->prefix && a->ns->href && !onRoot) {
+            const std::string prefix = reinterpret_cast<const char*>(a->ns->prefix);
+            if (prefix != "xml" && prefix != "r" && std::find(declared.begin(), declared.end(), prefix) == declared.end()) {
+                out += " xmlns:" + prefix + "=\"" + XmlEscape(reinterpret_cast<const char*>(a->ns->href)) + "\"";
+                declared.push_back(prefix);
+            }
+        }
         xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
         out += " ";
         if (a->ns && a->ns->prefix) out += std::string(reinterpret_cast<const char*>(a->ns->prefix)) + ":";

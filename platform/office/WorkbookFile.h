@@ -74,9 +74,9 @@ struct Styles {
     int AddFont(const FontSpec& f);
     int AddBorder(const BorderSpec& b);
     int NumFmtId(const std::string& code);
-    // The formats the legacy-file converter (in its Chinese locale) writes for the locale's
-    // built-in short date, date and time, and 上午/下午 times become those built-in ids again, so a
-    // converted .xls shows its dates as the .xlsx of the same workbook ("2001/1/1").
+    // The formats the legacy-file converter (in its US English profile) writes for the built-in
+    // short date and short date with time become those built-in ids again, so a converted .xls
+    // shows its dates as the .xlsx of the same workbook ("2001/1/1", not "1/1/2001").
     void TakeBackBuiltinFormats();
 };
 

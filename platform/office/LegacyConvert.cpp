@@ -1,5 +1,7 @@
 #include "platform/office/LegacyConvert.h"
 
+#include "platform/office/OfficeXml.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -66,7 +68,7 @@ int ConversionTimeLimit() {
 }
 
 bool ConvertFile(const std::string& source, const std::string& convertTo, const std::string& outputExtension,
-                 const std::string& target, std::string& error) {
+                 const std::string& target, std::string& error, const std::string& locale) {
     const std::string program = ConverterProgram();
     if (program.empty()) {
         error = "LibreOffice (soffice) is not installed: legacy Office files cannot be converted";
@@ -111,9 +113,10 @@ bool ConvertFile(const std::string& source, const std::string& convertTo, const 
             std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
                        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-                       "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\"><value>"
-                       "en-US</value></prop></item>\n</oor:items>\n",
+                       "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\"><value>",
                        f);
+            std::fputs(XmlEscape(locale).c_str(), f);
+            std::fputs("</value></prop></item>\n</oor:items>\n", f);
             std::fclose(f);
         }
     }

@@ -116,8 +116,7 @@ TEST(OfficeLibreOffice, ChineseFormatsShowAsInAChineseSpreadsheet) {
     std::string error;
     auto ours = qv::office::Workbook::Load(file.string(), error);
     ASSERT_TRUE(ours) << error;
-    MachineLocale chinese("zh_CN.UTF-8");
-    const auto csv = officetest::LibreOfficeCsv(file);
+    const auto csv = officetest::LibreOfficeCsv(file, "zh-CN");
     ASSERT_EQ(csv.size(), std::size(officetest::kChineseFormatCases));
     int row = 1;
     for (const auto& c : officetest::kChineseFormatCases) {

@@ -163,21 +163,21 @@ void WriteFormTemplate(const fs::path& file) {
     ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
 }
 
-fs::path LibreOfficeConvert(const fs::path& source, const std::string& convertTo, const std::string& extension) {
+fs::path LibreOfficeConvert(const fs::path& source, const std::string& convertTo, const std::string& extension, const std::string& locale) {
     fs::path target = source;
     target.replace_extension("." + extension + (source.extension() == "." + extension ? ".2" : ""));
     if (source.extension() == "." + extension) target = source.parent_path() / (source.stem().string() + "-converted." + extension);
     std::string error;
-    if (!qv::office::ConvertFile(source.string(), convertTo, extension, target.string(), error)) {
+    if (!qv::office::ConvertFile(source.string(), convertTo, extension, target.string(), error, locale)) {
         ADD_FAILURE() << error;
         return {};
     }
     return target;
 }
 
-std::vector<std::vector<std::string>> LibreOfficeCsv(const fs::path& workbook) {
+std::vector<std::vector<std::string>> LibreOfficeCsv(const fs::path& workbook, const std::string& locale) {
     // Field separator ",", text delimiter '"', UTF-8 (76), cells as shown.
-    const fs::path csv = LibreOfficeConvert(workbook, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "csv");
+    const fs::path csv = LibreOfficeConvert(workbook, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "csv", locale);
     std::vector<std::vector<std::string>> rows;
     if (csv.empty()) return rows;
     const std::string text = qvtest::ReadFile(csv);

@@ -29,10 +29,12 @@ void WriteRawWorkbook(const std::filesystem::path& file, const std::string& shee
 void WriteFormTemplate(const std::filesystem::path& file);
 
 // LibreOffice's CSV export of a workbook's first sheet, cells as shown, UTF-8; one row per line.
-std::vector<std::vector<std::string>> LibreOfficeCsv(const std::filesystem::path& workbook);
+// The locale is that of LibreOffice's profile.
+std::vector<std::vector<std::string>> LibreOfficeCsv(const std::filesystem::path& workbook, const std::string& locale = "en-US");
 // LibreOffice's plain-text export of a document.
 std::string LibreOfficeText(const std::filesystem::path& document);
 // Converts with LibreOffice into the format; the path of the result (empty on failure).
-std::filesystem::path LibreOfficeConvert(const std::filesystem::path& source, const std::string& convertTo, const std::string& extension);
+std::filesystem::path LibreOfficeConvert(const std::filesystem::path& source, const std::string& convertTo, const std::string& extension,
+                                         const std::string& locale = "en-US");
 
 }  // namespace officetest

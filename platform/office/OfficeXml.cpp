@@ -94,6 +94,41 @@ XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::s
     return doc;
 }
 
+XmlReaderPtr OpenXmlReader(const std::string& bytes, const std::string& partName, std::string& error) {
+    if (MostAttributesPerElement(bytes) > kMaxAttributesPerElement) {
+        error = partName + ": an element has more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
+        return nullptr;
+    }
+    const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    XmlReaderPtr reader(xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), partName.c_str(), nullptr, options));
+    if (!reader) error = partName + ": out of memory";
+    return reader;
+}
+
+namespace {
+
+int Checked(int rc, xmlTextReader* reader, const std::string& partName, std::string& error) {
+    if (rc < 0) {
+        error = partName + ": not well-formed XML";
+        return -1;
+    }
+    if (rc == 1 && xmlTextReaderNodeType(reader) == XML_READER_TYPE_DOCUMENT_TYPE) {
+        error = partName + ": a document type declaration is not allowed";
+        return -1;
+    }
+    return rc;
+}
+
+}  // namespace
+
+int NextXmlNode(xmlTextReader* reader, const std::string& partName, std::string& error) {
+    return Checked(xmlTextReaderRead(reader), reader, partName, error);
+}
+
+int NextXmlSibling(xmlTextReader* reader, const std::string& partName, std::string& error) {
+    return Checked(xmlTextReaderNext(reader), reader, partName, error);
+}
+
 std::string SerializeXml(xmlDoc* doc) {
     xmlChar* mem = nullptr;
     int size = 0;

@@ -605,37 +605,26 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
 
 bool ReadSheet(const std::string& bytes, const std::string& partName, const std::vector<SharedString>& shared, Styles& styles,
                bool date1904, Sheet& sheet, std::string& error) {
-    XmlDocPtr doc = ParseXml(bytes, partName, error);
-    if (!doc) return false;
-    xmlNode* root = xmlDocGetRootElement(doc.get());
+    // The part is read as a stream, one row (or one element around the data) at a time, so a
+    // large sheet never stands as a whole document tree in memory.
+    XmlReaderPtr reader = OpenXmlReader(bytes, partName, error);
+    if (!reader) return false;
+    xmlTextReader* in = reader.get();
+    int rc = 0;
+    while ((rc = NextXmlNode(in, partName, error)) == 1 && xmlTextReaderNodeType(in) != XML_READER_TYPE_ELEMENT) {
+    }
+    if (rc != 1) {
+        if (error.empty()) error = partName + ": no root element";
+        return false;
+    }
+    xmlNode* root = xmlTextReaderCurrentNode(in);
     if (!IsElement(root, "worksheet")) {
         error = partName + ": not a worksheet";
         return false;
     }
-    if (xmlNode* fmt = FirstChild(root, "sheetFormatPr")) {
-        if (HasAttr(fmt, "defaultRowHeight")) sheet.defaultRowHeight = std::atof(Attr(fmt, "defaultRowHeight").c_str());
-        if (HasAttr(fmt, "defaultColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::atof(Attr(fmt, "defaultColWidth").c_str()));
-        else if (HasAttr(fmt, "baseColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::floor((std::atof(Attr(fmt, "baseColWidth").c_str()) * 7 + 5) / 7 * 256) / 256);
-        sheet.formatAttributes = OtherAttributes(fmt, {"defaultRowHeight", "defaultColWidth"});
-    }
-    for (xmlNode* col : Children(FirstChild(root, "cols"), "col")) {
-        const int lo = std::max(1, std::atoi(Attr(col, "min", "1").c_str()));
-        const int hi = std::min(16384, std::atoi(Attr(col, "max", "1").c_str()));
-        if (hi < lo) continue;
-        // A wide range (the hidden rest of a sheet) is kept as one, not as thousands of entries.
-        if (hi - lo > 1024) {
-            sheet.wideColumns.push_back({lo, hi, OtherAttributes(col, {"min", "max"})});
-            continue;
-        }
-        const std::string extra = OtherAttributes(col, {"min", "max", "width", "style", "customWidth"});
-        for (int c = lo; c <= hi; ++c) {
-            if (HasAttr(col, "width")) sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
-            if (HasAttr(col, "style") && Attr(col, "style") != "0") sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
-            if (!extra.empty()) sheet.columnAttributes[c] = extra;
-        }
-    }
+    sheet.rootAttributes = RootAttributes(xmlTextReaderCurrentDoc(in), root);
     int rowNumber = 0;
-    for (xmlNode* row : Children(FirstChild(root, "sheetData"), "row")) {
+    auto readRow = [&](xmlNode* row) -> bool {
         rowNumber = HasAttr(row, "r") ? std::atoi(Attr(row, "r").c_str()) : rowNumber + 1;
         if (rowNumber < 1 || rowNumber > 1048576) {
             error = partName + ": row number out of range";
@@ -716,19 +705,81 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             }
             sheet.cells[{r, col}] = std::move(cell);
         }
+        return true;
+    };
+    auto readElement = [&](xmlNode* node) -> bool {
+        const char* const written[] = {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"};
+        bool ours = false;
+        for (const char* w : written) ours = ours || IsElement(node, w);
+        if (!ours) {
+            sheet.keptElements.emplace_back(reinterpret_cast<const char*>(node->name), NodeXml(node->doc, node));
+            return true;
+        }
+        if (IsElement(node, "sheetFormatPr")) {
+            xmlNode* fmt = node;
+            if (HasAttr(fmt, "defaultRowHeight")) sheet.defaultRowHeight = std::atof(Attr(fmt, "defaultRowHeight").c_str());
+            if (HasAttr(fmt, "defaultColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::atof(Attr(fmt, "defaultColWidth").c_str()));
+            else if (HasAttr(fmt, "baseColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::floor((std::atof(Attr(fmt, "baseColWidth").c_str()) * 7 + 5) / 7 * 256) / 256);
+            sheet.formatAttributes = OtherAttributes(fmt, {"defaultRowHeight", "defaultColWidth"});
+        }
+        for (xmlNode* col : Children(IsElement(node, "cols") ? node : nullptr, "col")) {
+            const int lo = std::max(1, std::atoi(Attr(col, "min", "1").c_str()));
+            const int hi = std::min(16384, std::atoi(Attr(col, "max", "1").c_str()));
+            if (hi < lo) continue;
+            // A wide range (the hidden rest of a sheet) is kept as one, not as thousands of entries.
+            if (hi - lo > 1024) {
+                sheet.wideColumns.push_back({lo, hi, OtherAttributes(col, {"min", "max"})});
+                continue;
+            }
+            const std::string extra = OtherAttributes(col, {"min", "max", "width", "style", "customWidth"});
+            for (int c = lo; c <= hi; ++c) {
+                if (HasAttr(col, "width")) sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
+                if (HasAttr(col, "style") && Attr(col, "style") != "0") sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
+                if (!extra.empty()) sheet.columnAttributes[c] = extra;
+            }
+        }
+        for (xmlNode* m : Children(IsElement(node, "mergeCells") ? node : nullptr, "mergeCell")) {
+            Area a;
+            if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) sheet.merges.push_back(a);
+        }
+        return true;
+    };
+    rc = xmlTextReaderIsEmptyElement(in) ? 0 : NextXmlNode(in, partName, error);
+    while (rc == 1) {
+        const int type = xmlTextReaderNodeType(in), depth = xmlTextReaderDepth(in);
+        if (type != XML_READER_TYPE_ELEMENT || depth != 1) {
+            rc = NextXmlNode(in, partName, error);
+            continue;
+        }
+        if (IsElement(xmlTextReaderCurrentNode(in), "sheetData")) {
+            if (xmlTextReaderIsEmptyElement(in)) {
+                rc = NextXmlNode(in, partName, error);
+                continue;
+            }
+            rc = NextXmlNode(in, partName, error);
+            while (rc == 1 && !(xmlTextReaderNodeType(in) == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(in) == 1)) {
+                if (xmlTextReaderNodeType(in) == XML_READER_TYPE_ELEMENT && xmlTextReaderDepth(in) == 2 && IsElement(xmlTextReaderCurrentNode(in), "row")) {
+                    xmlNode* row = xmlTextReaderExpand(in);
+                    if (!row) error = partName + ": not well-formed XML";
+                    if (!row || !readRow(row)) break;
+                    rc = NextXmlSibling(in, partName, error);
+                    continue;
+                }
+                rc = NextXmlNode(in, partName, error);
+            }
+            if (!error.empty()) return false;
+            rc = rc == 1 ? NextXmlNode(in, partName, error) : rc;
+            continue;
+        }
+        xmlNode* node = xmlTextReaderExpand(in);
+        if (!node) error = partName + ": not well-formed XML";
+        if (!node || !readElement(node)) break;
+        rc = NextXmlSibling(in, partName, error);
     }
-    for (xmlNode* m : Children(FirstChild(root, "mergeCells"), "mergeCell")) {
-        Area a;
-        if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) sheet.merges.push_back(a);
-    }
-    sheet.rootAttributes = RootAttributes(doc.get(), root);
-    static const char* const kWritten[] = {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"};
-    for (xmlNode* c = root->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        bool written = false;
-        for (const char* w : kWritten) written = written || IsElement(c, w);
-        if (written) continue;
-        sheet.keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(doc.get(), c));
+    if (!error.empty()) return false;
+    if (rc < 0) {
+        error = partName + ": not well-formed XML";
+        return false;
     }
     return true;
 }

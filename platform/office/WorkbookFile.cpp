@@ -417,7 +417,8 @@ std::string NodeXml(xmlDoc* doc, xmlNode* node) {
 }
 
 struct SharedString {
-    std::string text, rich;
+    std::string text;
+    std::shared_ptr<const Cell::Extra> runs;  // its formatted runs, when it has them
 };
 
 // A string item's text; rich gets its runs (and phonetic elements) as they were written when it
@@ -652,15 +653,23 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             xmlNode* v = FirstChild(c, "v");
             xmlNode* f = FirstChild(c, "f");
             if (f) {
-                cell.formula = TextOf(f);
+                auto extra = std::make_shared<Cell::Extra>();
+                extra->formula = TextOf(f);
                 for (const char* name : {"t", "ref", "si"})
-                    if (HasAttr(f, name)) cell.formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
-                if (cell.formula.empty() && cell.formulaAttrs.find("si=") == std::string::npos) cell.formulaAttrs.clear();
+                    if (HasAttr(f, name)) extra->formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
+                if (extra->formula.empty() && extra->formulaAttrs.find("si=") == std::string::npos) extra->formulaAttrs.clear();
+                if (!extra->formula.empty() || !extra->formulaAttrs.empty()) cell.extra = std::move(extra);
                 cell.cached = v != nullptr;
             }
             if (t == "inlineStr") {
                 cell.type = Cell::String;
-                cell.text = RichText(FirstChild(c, "is"), &cell.rich);
+                std::string rich;
+                cell.text = RichText(FirstChild(c, "is"), &rich);
+                if (!rich.empty()) {
+                    auto extra = std::make_shared<Cell::Extra>(cell.extra ? *cell.extra : Cell::Extra{});
+                    extra->rich = std::move(rich);
+                    cell.extra = std::move(extra);
+                }
             } else if (v && t == "d") {
                 // An ISO date: a serial number shown as a date, as the spreadsheet takes it in.
                 double serial = 0;
@@ -687,7 +696,16 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                     }
                     cell.type = Cell::String;
                     cell.text = shared[static_cast<std::size_t>(index)].text;
-                    cell.rich = shared[static_cast<std::size_t>(index)].rich;
+                    if (const auto& runs = shared[static_cast<std::size_t>(index)].runs) {
+                        // The runs are the string item's, shared by every cell showing it.
+                        if (cell.extra) {
+                            auto extra = std::make_shared<Cell::Extra>(*cell.extra);
+                            extra->rich = runs->rich;
+                            cell.extra = std::move(extra);
+                        } else {
+                            cell.extra = runs;
+                        }
+                    }
                 } else if (t == "str") {
                     cell.type = Cell::String;
                     cell.text = DecodeEscapes(value);
@@ -801,8 +819,8 @@ namespace {
 std::size_t HeldBytes(const Sheet& sheet) {
     std::size_t bytes = sizeof(Sheet) + sheet.cells.size() * (sizeof(Cell) + sizeof(std::pair<int, int>) + 4 * sizeof(void*));
     for (const auto& [pos, cell] : sheet.cells) {
-        for (const std::string* t : {&cell.text, &cell.formula, &cell.formulaAttrs, &cell.rich})
-            if (t->size() > 15) bytes += t->capacity() + 1;
+        if (cell.text.size() > 15) bytes += cell.text.capacity() + 1;
+        if (cell.extra) bytes += sizeof(Cell::Extra) + cell.Formula().capacity() + cell.FormulaAttrs().capacity();
     }
     for (const auto& [name, xml] : sheet.keptElements) bytes += xml.size();
     return bytes;
@@ -867,7 +885,9 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
                     if (!ss) return nullptr;
                     for (xmlNode* si : Children(xmlDocGetRootElement(ss.get()), "si")) {
                         SharedString item;
-                        item.text = RichText(si, &item.rich);
+                        std::string rich;
+                        item.text = RichText(si, &rich);
+                        if (!rich.empty()) item.runs = std::make_shared<Cell::Extra>(Cell::Extra{{}, {}, std::move(rich)});
                         shared.push_back(std::move(item));
                     }
                 } else if (type.ends_with("/styles")) {
@@ -953,6 +973,10 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
             start = comma + 1;
         }
     }
+    // The parts the model writes anew are not held twice: the sheets read, their strings and
+    // styles (their relationships and everything else stay).
+    for (const auto& [part, sheet] : parsed) pkg.erase(part);
+    for (const std::string& part : wb->replacedParts) pkg.erase(part);
     wb->package = std::move(pkg);
     return wb;
 }
@@ -1145,9 +1169,9 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
             if (cell.style) x += " s=\"" + std::to_string(cell.style) + "\"";
             // A formula is written back while its text holds, its result too when the file had
             // one; one without a result is calculated by the reader.
-            const bool formula = !sh.formulasShifted && (!cell.formula.empty() || !cell.formulaAttrs.empty());
-            std::string f = formula ? "<f" + cell.formulaAttrs + ">" + XmlEscape(cell.formula) + "</f>" : "";
-            if (formula && cell.formula.empty()) f = "<f" + cell.formulaAttrs + "/>";
+            const bool formula = !sh.formulasShifted && (!cell.Formula().empty() || !cell.FormulaAttrs().empty());
+            std::string f = formula ? "<f" + cell.FormulaAttrs() + ">" + XmlEscape(cell.Formula()) + "</f>" : "";
+            if (formula && cell.Formula().empty()) f = "<f" + cell.FormulaAttrs() + "/>";
             switch (cell.type) {
             case Cell::Blank: x += ">" + f + "</c>"; break;
             case Cell::Number: x += ">" + f + "<v>" + Num(cell.number) + "</v></c>"; break;
@@ -1158,7 +1182,7 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
                     x += " t=\"str\">" + f + "<v>" + XmlEscape(EncodeEscapes(cell.text)) + "</v></c>";
                 } else {
                     // A string item's content: its runs as read, or the text.
-                    const std::string item = !cell.rich.empty() ? cell.rich : "<t xml:space=\"preserve\">" + XmlEscape(EncodeEscapes(cell.text)) + "</t>";
+                    const std::string item = !cell.Rich().empty() ? cell.Rich() : "<t xml:space=\"preserve\">" + XmlEscape(EncodeEscapes(cell.text)) + "</t>";
                     auto it = sstIndex.find(item);
                     if (it == sstIndex.end()) {
                         it = sstIndex.emplace(item, static_cast<int>(sst.size())).first;

@@ -80,16 +80,31 @@ struct Styles {
     void TakeBackBuiltinFormats();
 };
 
+// A cell as a sheet holds a million of them: the value in place (a number unboxed, a text), and
+// what only formula and rich-text cells carry held apart, shared between copies.
 struct Cell {
-    enum Type { Blank, Number, String, Boolean, Error };
+    enum Type : unsigned char { Blank, Number, String, Boolean, Error };
     Type type = Blank;
-    double number = 0;
-    std::string text;     // String and Error values
-    std::string formula;  // formula text, empty when none
-    std::string formulaAttrs;  // raw attributes of the formula element (shared formulas)
-    std::string rich;     // a string's formatted runs as read (<r> elements), while text is theirs
     bool cached = true;   // false: a formula whose result the file does not hold
     int style = 0;
+    double number = 0;
+    std::string text;     // String and Error values
+
+    // The formula text (empty when none), the formula element's raw attributes (shared
+    // formulas), and a string's formatted runs as read (<r> elements) while text is theirs.
+    struct Extra {
+        std::string formula, formulaAttrs, rich;
+    };
+    std::shared_ptr<const Extra> extra;
+    const std::string& Formula() const { return extra ? extra->formula : None(); }
+    const std::string& FormulaAttrs() const { return extra ? extra->formulaAttrs : None(); }
+    const std::string& Rich() const { return extra ? extra->rich : None(); }
+
+private:
+    static const std::string& None() {
+        static const std::string empty;
+        return empty;
+    }
 };
 
 struct Area {

@@ -169,7 +169,7 @@ TEST(OfficeLibreOffice, AFilledTemplateLooksLikeItsTemplate) {
         EXPECT_EQ(text, shown);
     }
     ASSERT_TRUE(form.Find(1, 1));
-    EXPECT_NE(form.Find(1, 1)->rich.find("FFFF0000"), std::string::npos) << form.Find(1, 1)->rich;
+    EXPECT_NE(form.Find(1, 1)->Rich().find("FFFF0000"), std::string::npos) << form.Find(1, 1)->Rich();
     ASSERT_TRUE(form.rowAttributes.count(3));
     EXPECT_TRUE(flag(form.rowAttributes.at(3), "hidden", true)) << form.rowAttributes.at(3);
     EXPECT_NE(form.rowAttributes.at(3).find("outlineLevel=\"1\""), std::string::npos) << form.rowAttributes.at(3);

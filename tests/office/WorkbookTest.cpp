@@ -328,8 +328,8 @@ TEST(OfficeWorkbook, AFilledTemplateKeepsWhatItDoesNotChange) {
         EXPECT_TRUE(wb->DisplayText(form, cell.first, cell.second, text));
         EXPECT_EQ(text, shown);
     }
-    EXPECT_NE(form.Find(1, 1)->rich.find("<b/>"), std::string::npos);
-    EXPECT_NE(form.Find(1, 1)->rich.find("FFFF0000"), std::string::npos);
+    EXPECT_NE(form.Find(1, 1)->Rich().find("<b/>"), std::string::npos);
+    EXPECT_NE(form.Find(1, 1)->Rich().find("FFFF0000"), std::string::npos);
     ASSERT_TRUE(form.rowAttributes.count(3));
     EXPECT_NE(form.rowAttributes.at(3).find("hidden=\"1\""), std::string::npos);
     EXPECT_NE(form.rowAttributes.at(3).find("outlineLevel=\"1\""), std::string::npos);

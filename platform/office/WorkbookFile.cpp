@@ -623,7 +623,8 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         error = partName + ": not a worksheet";
         return false;
     }
-    sheet.rootAttributes = RootAttributes(xmlTextReaderCurrentDoc(in), root);
+    // (root->doc, not xmlTextReaderCurrentDoc: that would take the document off the reader.)
+    sheet.rootAttributes = RootAttributes(root->doc, root);
     int rowNumber = 0;
     auto readRow = [&](xmlNode* row) -> bool {
         rowNumber = HasAttr(row, "r") ? std::atoi(Attr(row, "r").c_str()) : rowNumber + 1;

@@ -31,6 +31,11 @@ Kind Sniff(const std::string& nativePath) {
     return Kind::Other;
 }
 
+// The converter writes the legacy built-in dates and times as formats of its own; a workbook
+// takes them back as the built-in formats they were.
+void AfterConversion(Workbook& workbook) { workbook.styles.TakeBackBuiltinFormats(); }
+void AfterConversion(Document&) {}
+
 // The legacy file converted into a temporary package that is removed once read.
 template <class T, class Loader>
 std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* format, Loader load, std::string& error) {
@@ -46,6 +51,7 @@ std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* form
     const std::string converted = (dir / (std::string("converted.") + format)).string();
     std::shared_ptr<T> result;
     if (ConvertFile(nativePath, format, format, converted, error)) result = load(converted, error);
+    if (result) AfterConversion(*result);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return result;

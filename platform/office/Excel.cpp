@@ -591,8 +591,7 @@ void Range::SetValue(const CString& value) {
             const bool asText = book.workbook->styles.FormatCode(style) == "@";
             Cell& cell = r->sheet->At(row, col);
             cell.style = style;
-            cell.formula.clear();
-            cell.formulaAttrs.clear();
+            cell.extra.reset();
             cell.cached = true;
             double number = 0;
             if (text.empty()) {
@@ -618,8 +617,7 @@ void Range::SetValue(double value) {
     for (int row = r->area.r1; row <= r->area.r2; ++row)
         for (int col = r->area.c1; col <= r->area.c2; ++col) {
             Cell& cell = r->sheet->At(row, col);
-            cell.formula.clear();
-            cell.formulaAttrs.clear();
+            cell.extra.reset();
             cell.cached = true;
             cell.type = Cell::Number;
             cell.number = value;
@@ -724,8 +722,7 @@ void Range::Merge() {
         if (r->area.Contains(pos.first, pos.second) && !(pos.first == r->area.r1 && pos.second == r->area.c1)) {
             cell.type = Cell::Blank;
             cell.text.clear();
-            cell.formula.clear();
-            cell.formulaAttrs.clear();
+            cell.extra.reset();
             cell.cached = true;
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/office/LegacyConvert.h"
 
+#include "platform/office/OfficeXml.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -65,7 +68,7 @@ int ConversionTimeLimit() {
 }
 
 bool ConvertFile(const std::string& source, const std::string& convertTo, const std::string& outputExtension,
-                 const std::string& target, std::string& error) {
+                 const std::string& target, std::string& error, const std::string& locale) {
     const std::string program = ConverterProgram();
     if (program.empty()) {
         error = "LibreOffice (soffice) is not installed: legacy Office files cannot be converted";
@@ -98,6 +101,25 @@ bool ConvertFile(const std::string& source, const std::string& convertTo, const 
         return false;
     }
     fs::create_directories(work / "out", ec);
+    // The profile's locale is fixed whatever the machine's, so the legacy formats' built-in,
+    // locale-dependent dates come out as the same formats everywhere and can be taken back as
+    // the built-in ids they were (see Styles::TakeBackBuiltinFormats). US English: in the Chinese
+    // locale the converter also swaps the workbook's default font for its own Chinese one, which
+    // widens every column.
+    fs::create_directories(work / "profile" / "user", ec);
+    {
+        std::FILE* f = std::fopen((work / "profile" / "user" / "registrymodifications.xcu").c_str(), "w");
+        if (f) {
+            std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                       "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\"><value>",
+                       f);
+            std::fputs(XmlEscape(locale).c_str(), f);
+            std::fputs("</value></prop></item>\n</oor:items>\n", f);
+            std::fclose(f);
+        }
+    }
     const std::string profile = "-env:UserInstallation=file://" + (work / "profile").string();
     std::vector<std::string> args{program, profile, "--headless", "--invisible", "--nologo", "--norestore", "--nolockcheck",
                                   "--convert-to", convertTo, "--outdir", (work / "out").string(), input.string()};

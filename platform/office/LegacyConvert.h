@@ -20,8 +20,9 @@ int ConversionTimeLimit();
 // converter's "--convert-to" argument ("xlsx", "docx", "xlt:MS Excel 97 Vorlage/Template"...),
 // outputExtension the extension the converter gives its output ("xlsx", "xlt"...). The target
 // appears complete or not at all. False with a reason in error on any failure or time-out.
+// The converter's profile has the locale given ("en-US" unless a caller needs another reading).
 bool ConvertFile(const std::string& source, const std::string& convertTo, const std::string& outputExtension,
-                 const std::string& target, std::string& error);
+                 const std::string& target, std::string& error, const std::string& locale = "en-US");
 
 // Lower-case extension of a native path, without the dot.
 std::string ExtensionOf(const std::string& nativePath);

@@ -12,12 +12,20 @@ namespace qv::office {
 
 namespace {
 
-// The built-in formats; the short date ones (14, 22) as the spreadsheet shows them in Chinese.
+// The built-in formats as the spreadsheet shows them in Chinese (zh-CN): its short dates, the
+// yuan in the currency and accounting formats, the Chinese dates and times of ids 27-36 and 50-58.
 const char* const kBuiltin[] = {
-    "General", "0", "0.00", "#,##0", "#,##0.00", "\"$\"#,##0_);(\"$\"#,##0)", "\"$\"#,##0_);[Red](\"$\"#,##0)",
-    "\"$\"#,##0.00_);(\"$\"#,##0.00)", "\"$\"#,##0.00_);[Red](\"$\"#,##0.00)", "0%", "0.00%", "0.00E+00", "# ?/?",
+    "General", "0", "0.00", "#,##0", "#,##0.00", "\"￥\"#,##0;\"￥\"\\-#,##0", "\"￥\"#,##0;[Red]\"￥\"\\-#,##0",
+    "\"￥\"#,##0.00;\"￥\"\\-#,##0.00", "\"￥\"#,##0.00;[Red]\"￥\"\\-#,##0.00", "0%", "0.00%", "0.00E+00", "# ?/?",
     "# ?\?/??", "yyyy/m/d", "d-mmm-yy", "d-mmm", "mmm-yy", "h:mm AM/PM", "h:mm:ss AM/PM", "h:mm", "h:mm:ss",
     "yyyy/m/d h:mm"};
+
+const char* const kYearMonth = "yyyy\"年\"m\"月\"";
+const char* const kMonthDay = "m\"月\"d\"日\"";
+const char* const kHourMinute = "h\"时\"mm\"分\"";
+const char* const kHourMinuteSecond = "h\"时\"mm\"分\"ss\"秒\"";
+const char* const kNoonHourMinute = "上午/下午h\"时\"mm\"分\"";
+const char* const kNoonHourMinuteSecond = "上午/下午h\"时\"mm\"分\"ss\"秒\"";
 
 // Splits a code into its sections at ";" outside quotes, brackets and escapes.
 std::vector<std::string> Sections(const std::string& code) {
@@ -123,6 +131,115 @@ std::string Two(int v) {
     return b;
 }
 
+// ---- Chinese numerals ([DBNum1] lower case, [DBNum2] the capitals of amounts, [DBNum3]
+// full-width digits with units) ----
+
+const char* const kDigitsLower[] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+const char* const kDigitsUpper[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
+const char* const kDigitsWide[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+
+const char* ChineseDigit(int style, int d) { return (style == 2 ? kDigitsUpper : style == 3 ? kDigitsWide : kDigitsLower)[d]; }
+
+// Digits one by one ("2020" -> "二〇二〇").
+std::string ChineseDigits(const std::string& digits, int style) {
+    std::string out;
+    for (char c : digits) out += c >= '0' && c <= '9' ? ChineseDigit(style, c - '0') : std::string(1, c);
+    return out;
+}
+
+// A whole number with its units ("1005" -> "一千〇五", "120034" -> "一十二万〇三十四"); in
+// dates, ten to nineteen lose their leading one ("十二月").
+std::string ChineseInteger(const std::string& digitsIn, int style, bool date) {
+    const std::size_t first = digitsIn.find_first_not_of('0');
+    if (first == std::string::npos) return ChineseDigit(style, 0);
+    const std::string digits = digitsIn.substr(first);
+    if (digits.size() > 16) return ChineseDigits(digits, style);
+    const char* const units[] = {"", style == 2 ? "拾" : "十", style == 2 ? "佰" : "百", style == 2 ? "仟" : "千"};
+    const char* const groups[] = {"", "万", "亿", "万亿"};
+    std::string out;
+    bool pendingZero = false;
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t place = n - 1 - i;
+        const int d = digits[i] - '0';
+        if (d == 0) {
+            pendingZero = !out.empty();
+        } else {
+            if (pendingZero) out += ChineseDigit(style, 0);
+            pendingZero = false;
+            out += ChineseDigit(style, d);
+            out += units[place % 4];
+        }
+        if (place % 4 == 0 && place > 0) {
+            // A group's name follows it when the group has a digit.
+            const std::size_t groupStart = i >= 3 ? i - 3 : 0;
+            if (digits.find_first_not_of('0', groupStart) <= i) out += groups[place / 4];
+        }
+    }
+    if (date && n == 2 && digits[0] == '1') out.erase(0, std::strlen(ChineseDigit(style, 1)));
+    return out;
+}
+
+// A formatted number's digits in Chinese: whole numbers with units, digits after a point one
+// by one; the rest of the text stays.
+std::string ChineseNumberText(const std::string& text, int style) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] < '0' || text[i] > '9') {
+            out += text[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+        const std::string run = text.substr(i, j - i);
+        out += i > 0 && text[i - 1] == '.' ? ChineseDigits(run, style) : ChineseInteger(run, style, false);
+        i = j;
+    }
+    return out;
+}
+
+// The [DBNum1]..[DBNum3] of a section; 0 when none.
+int ChineseNumeralStyle(const std::string& section) {
+    bool quote = false;
+    for (std::size_t i = 0; i + 7 < section.size(); ++i) {
+        if (section[i] == '"') quote = !quote;
+        if (quote || section[i] != '[') continue;
+        std::string name;
+        for (std::size_t k = i + 1; k < section.size() && k < i + 7; ++k) name += Lower(section[k]);
+        if (name == "dbnum1" || name == "dbnum2" || name == "dbnum3")
+            if (section[i + 7] == ']') return name[5] - '0';
+    }
+    return 0;
+}
+
+// A section's condition ("[<=999]"); false when it has none.
+bool SectionCondition(const std::string& section, std::string& op, double& value) {
+    bool quote = false;
+    for (std::size_t i = 0; i + 1 < section.size(); ++i) {
+        if (section[i] == '"') quote = !quote;
+        if (quote || section[i] != '[') continue;
+        std::size_t j = i + 1;
+        while (j < section.size() && (section[j] == '<' || section[j] == '>' || section[j] == '=')) ++j;
+        if (j == i + 1) continue;
+        op = section.substr(i + 1, j - i - 1);
+        const std::size_t close = section.find(']', j);
+        if (close == std::string::npos) return false;
+        value = std::atof(section.substr(j, close - j).c_str());
+        return true;
+    }
+    return false;
+}
+
+bool Satisfies(double v, const std::string& op, double value) {
+    if (op == "<") return v < value;
+    if (op == "<=" || op == "=<") return v <= value;
+    if (op == ">") return v > value;
+    if (op == ">=" || op == "=>") return v >= value;
+    if (op == "=") return v == value;
+    if (op == "<>") return v != value;
+    return false;
+}
+
 struct Token {
     enum Kind { Literal, Date, Digit, Point, Comma, Percent, Exp, TextAt } kind;
     std::string text;
@@ -171,6 +288,9 @@ std::vector<Token> Tokenize(const std::string& s, bool date) {
                 std::string t(j - i, l);
                 out.push_back({Token::Date, t});
                 i = j - 1;
+            } else if (s.compare(i, std::strlen("上午/下午"), "上午/下午") == 0) {
+                out.push_back({Token::Date, "上午/下午"});
+                i += std::strlen("上午/下午") - 1;
             } else if (s.compare(i, 5, "AM/PM") == 0 || s.compare(i, 5, "am/pm") == 0) {
                 out.push_back({Token::Date, "AM/PM"});
                 i += 4;
@@ -230,11 +350,13 @@ bool HasDateTokens(const std::string& section) {
     return false;
 }
 
-std::string FormatDate(double v, const std::vector<Token>& tokens) {
+std::string FormatDate(double v, const std::vector<Token>& tokens, int chinese) {
     bool ampm = false;
     int fracDigits = 0;
+    // Numbers of the date in Chinese numerals when the section asks for them; years digit by digit.
+    auto number = [chinese](const std::string& digits) { return chinese ? ChineseInteger(digits, chinese, true) : digits; };
     for (const Token& t : tokens) {
-        if (t.kind == Token::Date && (t.text == "AM/PM" || t.text == "A/P")) ampm = true;
+        if (t.kind == Token::Date && (t.text == "AM/PM" || t.text == "A/P" || t.text == "上午/下午")) ampm = true;
         if (t.kind == Token::Date && t.text[0] == '0') fracDigits = static_cast<int>(t.text.size());
     }
     const double scale = std::pow(10.0, fracDigits);
@@ -257,7 +379,8 @@ std::string FormatDate(double v, const std::vector<Token>& tokens) {
         const char k = t.text[0];
         const std::size_t n = t.text.size();
         if (k == 'y' || k == 'e') {
-            out += (n <= 2 && k == 'y') ? Two(y % 100) : std::to_string(y);
+            const std::string year = (n <= 2 && k == 'y') ? Two(y % 100) : std::to_string(y);
+            out += chinese ? ChineseDigits(year, chinese) : year;
         } else if (k == 'm') {
             // Minutes right after hours or right before seconds; else the month.
             bool minutes = false;
@@ -273,15 +396,15 @@ std::string FormatDate(double v, const std::vector<Token>& tokens) {
                     break;
                 }
             }
-            if (minutes) out += n >= 2 ? Two(minute) : std::to_string(minute);
-            else if (n == 1) out += std::to_string(mo);
-            else if (n == 2) out += Two(mo);
+            if (minutes) out += number(n >= 2 ? Two(minute) : std::to_string(minute));
+            else if (n == 1) out += number(std::to_string(mo));
+            else if (n == 2) out += number(Two(mo));
             else if (n == 3) out += std::string(kMonths[mo - 1]).substr(0, 3);
             else if (n == 5) out += std::string(kMonths[mo - 1]).substr(0, 1);
             else out += kMonths[mo - 1];
         } else if (k == 'd') {
-            if (n == 1) out += std::to_string(d);
-            else if (n == 2) out += Two(d);
+            if (n == 1) out += number(std::to_string(d));
+            else if (n == 2) out += number(Two(d));
             else {
                 const int weekday = static_cast<int>(((days - 1) % 7 + 7) % 7);  // serial 1 was a Sunday
                 out += n == 3 ? std::string(kDays[weekday]).substr(0, 3) : kDays[weekday];
@@ -289,9 +412,9 @@ std::string FormatDate(double v, const std::vector<Token>& tokens) {
         } else if (k == 'h') {
             int h = hour;
             if (ampm) h = h % 12 == 0 ? 12 : h % 12;
-            out += n >= 2 ? Two(h) : std::to_string(h);
+            out += number(n >= 2 ? Two(h) : std::to_string(h));
         } else if (k == 's') {
-            out += n >= 2 ? Two(second) : std::to_string(second);
+            out += number(n >= 2 ? Two(second) : std::to_string(second));
         } else if (k == '[') {
             const char unit = Lower(t.text[1]);
             const long total = days * 86400 + secondsOfDay;
@@ -305,6 +428,8 @@ std::string FormatDate(double v, const std::vector<Token>& tokens) {
             out += hour < 12 ? "AM" : "PM";
         } else if (t.text == "A/P") {
             out += hour < 12 ? "A" : "P";
+        } else if (t.text == "上午/下午") {
+            out += hour < 12 ? "上午" : "下午";
         }
     }
     return out;
@@ -358,7 +483,30 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
     }
     if (ip == "0" && intZeros == 0) ip.clear();
     while (static_cast<int>(ip.size()) < intZeros) ip.insert(ip.begin(), '0');
-    if (grouping) ip = Group(ip);
+    // Literals between the whole part's places ("000-0000") and "?" places spread its digits one
+    // per place, from the right, the leftmost place taking what remains.
+    int firstInt = -1, lastInt = -1;
+    bool questions = false;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind == Token::Point || tokens[i].kind == Token::Exp) break;
+        if (tokens[i].kind != Token::Digit) continue;
+        if (firstInt < 0) firstInt = static_cast<int>(i);
+        lastInt = static_cast<int>(i);
+        questions = questions || tokens[i].text[0] == '?';
+    }
+    bool literalsBetween = false;
+    for (int i = firstInt + 1; firstInt >= 0 && i < lastInt; ++i) literalsBetween = literalsBetween || tokens[static_cast<std::size_t>(i)].kind == Token::Literal;
+    const bool spread = literalsBetween || (questions && !grouping);
+    const std::string digitsOnly = ip;
+    auto place = [&](int k, char kind) {
+        const int len = static_cast<int>(digitsOnly.size());
+        const int fromRight = intPlaces - 1 - k;
+        if (k == 0 && len > intPlaces - 1) return digitsOnly.substr(0, static_cast<std::size_t>(len - (intPlaces - 1)));
+        if (fromRight < len) return std::string(1, digitsOnly[static_cast<std::size_t>(len - 1 - fromRight)]);
+        return std::string(kind == '0' ? "0" : kind == '?' ? " " : "");
+    };
+    int intIndex = 0;
+    if (grouping && !spread) ip = Group(ip);
     // Optional fraction places drop trailing zeros ("#") or show a space ("?").
     for (int k = fracPlaces - 1; k >= 0; --k) {
         if (fp[static_cast<std::size_t>(k)] != '0' || fracKinds[static_cast<std::size_t>(k)] == '0') break;
@@ -380,6 +528,9 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
                 }
             } else if (seenPoint) {
                 if (!fracDone) out += fp, fracDone = true;
+            } else if (spread) {
+                out += place(intIndex++, t.text[0]);
+                intDone = true;
             } else if (!intDone) {
                 out += ip, intDone = true;
             }
@@ -488,10 +639,22 @@ bool FormatFraction(double v, const std::string& section, std::string& out) {
 std::string BuiltinNumberFormat(int id) {
     if (id >= 0 && id <= 22) return kBuiltin[id];
     switch (id) {
-    case 37: return "#,##0_);(#,##0)";
-    case 38: return "#,##0_);[Red](#,##0)";
-    case 39: return "#,##0.00_);(#,##0.00)";
-    case 40: return "#,##0.00_);[Red](#,##0.00)";
+    case 27: case 36: case 50: case 52: case 57: return kYearMonth;
+    case 28: case 29: case 51: case 53: case 54: case 58: return kMonthDay;
+    case 30: return "m-d-yy";
+    case 31: return "yyyy\"年\"m\"月\"d\"日\"";
+    case 32: return kHourMinute;
+    case 33: return kHourMinuteSecond;
+    case 34: case 55: return kNoonHourMinute;
+    case 35: case 56: return kNoonHourMinuteSecond;
+    case 37: return "#,##0;-#,##0";
+    case 38: return "#,##0;[Red]-#,##0";
+    case 39: return "#,##0.00;-#,##0.00";
+    case 40: return "#,##0.00;[Red]-#,##0.00";
+    case 41: return "_ * #,##0_ ;_ * \\-#,##0_ ;_ * \"-\"_ ;_ @_ ";
+    case 42: return "_ \"￥\"* #,##0_ ;_ \"￥\"* \\-#,##0_ ;_ \"￥\"* \"-\"_ ;_ @_ ";
+    case 43: return "_ * #,##0.00_ ;_ * \\-#,##0.00_ ;_ * \"-\"??_ ;_ @_ ";
+    case 44: return "_ \"￥\"* #,##0.00_ ;_ \"￥\"* \\-#,##0.00_ ;_ \"￥\"* \"-\"??_ ;_ @_ ";
     case 45: return "mm:ss";
     case 46: return "[h]:mm:ss";
     case 47: return "mm:ss.0";
@@ -538,12 +701,29 @@ bool IsDateTimeFormat(const std::string& code) {
     return !s.empty() && HasDateTokens(s[0]);
 }
 
+namespace {
+
+std::string FormatSection(double v, const std::string& section, bool sign, std::size_t sectionCount);
+
+}  // namespace
+
 std::string FormatNumber(double v, const std::string& code) {
     if (code.empty()) return FormatGeneral(v);
     std::vector<std::string> sections = Sections(code);
     std::string section;
     bool sign = false;
-    if (v > 0 || sections.size() == 1) {
+    std::string op;
+    double limit = 0;
+    if (SectionCondition(sections[0], op, limit) || (sections.size() > 1 && SectionCondition(sections[1], op, limit))) {
+        // Sections with conditions ("[<=999]000;000-00"): the first whose condition holds, or
+        // the first without one; a negative value keeps its sign.
+        bool chosen = false;
+        for (std::size_t i = 0; i < sections.size() && i < 3 && !chosen; ++i) {
+            if (!SectionCondition(sections[i], op, limit) || Satisfies(v, op, limit)) section = sections[i], chosen = true;
+        }
+        if (!chosen) return "###";
+        sign = v < 0;
+    } else if (v > 0 || sections.size() == 1) {
         section = sections[0];
         sign = v < 0;
     } else if (v < 0) {
@@ -551,21 +731,29 @@ std::string FormatNumber(double v, const std::string& code) {
     } else {
         section = sections.size() >= 3 ? sections[2] : sections[0];
     }
+    const int chinese = ChineseNumeralStyle(section);
+    if (chinese && !HasDateTokens(section)) return ChineseNumberText(FormatSection(v, section, sign, sections.size()), chinese);
+    return FormatSection(v, section, sign, sections.size());
+}
+
+namespace {
+
+std::string FormatSection(double v, const std::string& section, bool sign, std::size_t sectionCount) {
     std::string lower;
     for (char c : section) lower += Lower(c);
-    if (lower.empty() && v != 0 && sections.size() > 1) return {};
+    if (lower.empty() && v != 0 && sectionCount > 1) return {};
     if (lower.find("general") != std::string::npos) {
         const std::size_t at = lower.find("general");
         std::vector<Token> before = Tokenize(section.substr(0, at), false), after = Tokenize(section.substr(at + 7), false);
         std::string out;
         for (const Token& t : before) out += t.text;
-        out += FormatGeneral(sections.size() > 1 && v < 0 ? -v : v);
+        out += FormatGeneral(!sign && v < 0 ? -v : v);
         for (const Token& t : after) out += t.text;
         return out;
     }
     if (HasDateTokens(section)) {
         if (v < 0) return "###";
-        return FormatDate(v, Tokenize(section, true));
+        return FormatDate(v, Tokenize(section, true), ChineseNumeralStyle(section));
     }
     if (std::string fraction; FormatFraction(v, section, fraction)) return fraction;
     const std::vector<Token> tokens = Tokenize(section, false);
@@ -586,6 +774,8 @@ std::string FormatNumber(double v, const std::string& code) {
     if (sign && body.find_first_of("123456789") != std::string::npos) body.insert(0, "-");
     return body;
 }
+
+}  // namespace
 
 std::string FormatText(const std::string& text, const std::string& code) {
     std::vector<std::string> sections = Sections(code);

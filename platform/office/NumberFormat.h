@@ -7,7 +7,8 @@
 
 namespace qv::office {
 
-// The format code of a built-in number format id (0 General ... 49 "@"); empty when unknown.
+// The format code of a built-in number format id (0 General ... 58) as the spreadsheet shows it
+// in Chinese; empty when unknown.
 std::string BuiltinNumberFormat(int id);
 
 // v shown through code ("General" or empty = General).

@@ -3,11 +3,66 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace qv::office {
 
+namespace {
+
+// The most attributes (namespace declarations included) any start tag of the part has. libxml2
+// checks each attribute against all before it, so the count is held to what real parts have
+// before the parser sees them; this scan is one linear pass.
+std::size_t MostAttributesPerElement(const std::string& bytes) {
+    std::size_t most = 0;
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t lt = bytes.find('<', i);
+        if (lt == std::string::npos || lt + 1 >= n) break;
+        const char next = bytes[lt + 1];
+        if (next == '!') {
+            // Comments and CDATA sections hold no attributes.
+            const char* end = bytes.compare(lt, 4, "<!--") == 0 ? "-->" : bytes.compare(lt, 9, "<![CDATA[") == 0 ? "]]>" : ">";
+            const std::size_t e = bytes.find(end, lt + 2);
+            if (e == std::string::npos) break;
+            i = e + std::strlen(end);
+            continue;
+        }
+        if (next == '?') {
+            const std::size_t e = bytes.find("?>", lt + 2);
+            if (e == std::string::npos) break;
+            i = e + 2;
+            continue;
+        }
+        std::size_t count = 0;
+        char quote = 0;
+        std::size_t j = lt + 1;
+        for (; j < n; ++j) {
+            const char c = bytes[j];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++count;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        most = std::max(most, count);
+        i = j + 1;
+    }
+    return most;
+}
+
+}  // namespace
+
 XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::string& error) {
+    if (MostAttributesPerElement(bytes) > kMaxAttributesPerElement) {
+        error = partName + ": an element has more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
+        return nullptr;
+    }
     // Errors go to the caller's text, not to the terminal.
     const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -37,6 +92,41 @@ XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::s
         return nullptr;
     }
     return doc;
+}
+
+XmlReaderPtr OpenXmlReader(const std::string& bytes, const std::string& partName, std::string& error) {
+    if (MostAttributesPerElement(bytes) > kMaxAttributesPerElement) {
+        error = partName + ": an element has more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
+        return nullptr;
+    }
+    const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    XmlReaderPtr reader(xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), partName.c_str(), nullptr, options));
+    if (!reader) error = partName + ": out of memory";
+    return reader;
+}
+
+namespace {
+
+int Checked(int rc, xmlTextReader* reader, const std::string& partName, std::string& error) {
+    if (rc < 0) {
+        error = partName + ": not well-formed XML";
+        return -1;
+    }
+    if (rc == 1 && xmlTextReaderNodeType(reader) == XML_READER_TYPE_DOCUMENT_TYPE) {
+        error = partName + ": a document type declaration is not allowed";
+        return -1;
+    }
+    return rc;
+}
+
+}  // namespace
+
+int NextXmlNode(xmlTextReader* reader, const std::string& partName, std::string& error) {
+    return Checked(xmlTextReaderRead(reader), reader, partName, error);
+}
+
+int NextXmlSibling(xmlTextReader* reader, const std::string& partName, std::string& error) {
+    return Checked(xmlTextReaderNext(reader), reader, partName, error);
 }
 
 std::string SerializeXml(xmlDoc* doc) {

@@ -8,7 +8,9 @@
 #include "platform/office/OfficeZip.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +22,24 @@ struct XmlDocFree {
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
+// Office parts have a few dozen attributes on an element at most (namespace declarations
+// included); a part with more on any element is refused.
+constexpr std::size_t kMaxAttributesPerElement = 512;
+
 // Parses one part; null with a reason in error when it is not well-formed or declares a DTD.
 XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::string& error);
+// A part read as a stream, with the same limits as ParseXml (attribute count checked first, no
+// network, no entities substituted, no external subset). NextXmlNode moves to the next node and
+// NextXmlSibling past the current one's subtree: 1 on a node, 0 at the end, -1 with a reason in
+// error when the part is not well-formed or declares a DTD.
+struct XmlReaderFree {
+    void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+using XmlReaderPtr = std::unique_ptr<xmlTextReader, XmlReaderFree>;
+XmlReaderPtr OpenXmlReader(const std::string& bytes, const std::string& partName, std::string& error);
+int NextXmlNode(xmlTextReader* reader, const std::string& partName, std::string& error);
+int NextXmlSibling(xmlTextReader* reader, const std::string& partName, std::string& error);
+
 // The document as UTF-8 with its XML declaration.
 std::string SerializeXml(xmlDoc* doc);
 

@@ -154,9 +154,7 @@ std::string Styles::FormatCode(int xf) const {
     const int id = Format(xf).numFmtId;
     auto it = numFmts.find(id);
     if (it != numFmts.end()) return it->second;
-    std::string code = BuiltinNumberFormat(id);
-    // Built-in ids 27..36 and 50..58 are East Asian date formats.
-    if (code.empty() && ((id >= 27 && id <= 36) || (id >= 50 && id <= 58))) code = "yyyy\"年\"m\"月\"d\"日\"";
+    const std::string code = BuiltinNumberFormat(id);
     return code == "General" ? std::string() : code;
 }
 
@@ -199,6 +197,25 @@ int Styles::NumFmtId(const std::string& code) {
     }
     numFmts[next] = code;
     return next;
+}
+
+void Styles::TakeBackBuiltinFormats() {
+    static const std::pair<const char*, int> kConverted[] = {
+        {"[$-409]m/d/yyyy", 14},
+        {"[$-409]m/d/yyyy\\ h:mm", 22},
+    };
+    for (auto it = numFmts.begin(); it != numFmts.end();) {
+        int builtin = -1;
+        for (const auto& [code, id] : kConverted)
+            if (it->second == code) builtin = id;
+        if (builtin < 0) {
+            ++it;
+            continue;
+        }
+        for (CellFormat& f : xfs)
+            if (f.numFmtId == it->first) f.numFmtId = builtin;
+        it = numFmts.erase(it);
+    }
 }
 
 // ---- sheets ----
@@ -259,6 +276,9 @@ void Sheet::InsertRow(int r) {
     std::map<int, double> heights;
     for (const auto& [row, h] : rowHeights) heights[row >= r ? row + 1 : row] = h;
     rowHeights = std::move(heights);
+    std::map<int, std::string> attributes;
+    for (auto& [row, a] : rowAttributes) attributes[row >= r ? row + 1 : row] = std::move(a);
+    rowAttributes = std::move(attributes);
     for (Area& m : merges) {
         if (m.r1 >= r) ++m.r1, ++m.r2;
         else if (m.r2 >= r) ++m.r2;
@@ -277,6 +297,10 @@ void Sheet::DeleteRow(int r) {
     for (const auto& [row, h] : rowHeights)
         if (row != r) heights[row > r ? row - 1 : row] = h;
     rowHeights = std::move(heights);
+    std::map<int, std::string> attributes;
+    for (auto& [row, a] : rowAttributes)
+        if (row != r) attributes[row > r ? row - 1 : row] = std::move(a);
+    rowAttributes = std::move(attributes);
     std::vector<Area> kept;
     for (Area m : merges) {
         if (m.r1 == r && m.r2 == r) continue;
@@ -305,13 +329,174 @@ std::map<std::string, std::string> ReadRels(const Package& pkg, const std::strin
     return rels;
 }
 
-std::string RichText(const xmlNode* si) {
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// "_xHHHH_" at i: the code unit; -1 when there is none.
+long EscapeAt(const std::string& s, std::size_t i) {
+    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return -1;
+    long v = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        const char c = s[k];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+}  // namespace
+
+// Characters XML cannot carry (carriage returns, control characters) are written as "_xHHHH_"
+// UTF-16 code units, and "_x005F_" escapes an underscore that would otherwise start one.
+std::string DecodeEscapes(const std::string& s) {
+    if (s.find("_x") == std::string::npos) return s;
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        long unit = EscapeAt(s, i);
+        if (unit < 0) {
+            out += s[i++];
+            continue;
+        }
+        i += 7;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            const long low = EscapeAt(s, i);
+            if (low >= 0xDC00 && low < 0xE000) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 7;
+            }
+        }
+        if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;
+        AppendUtf8(out, static_cast<unsigned>(unit));
+    }
+    return out;
+}
+
+std::string EncodeEscapes(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (EscapeAt(s, i) >= 0) {
+            out += "_x005F";
+        } else if (c < 0x20 && c != '\t' && c != '\n') {
+            char b[8];
+            std::snprintf(b, sizeof b, "_x%04X_", c);
+            out += b;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+namespace {
+
+std::string NodeXml(xmlDoc* doc, xmlNode* node) {
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlNodeDump(buf, doc, node, 0, 0);
+    std::string out = reinterpret_cast<const char*>(xmlBufferContent(buf));
+    xmlBufferFree(buf);
+    return out;
+}
+
+struct SharedString {
     std::string text;
+    std::shared_ptr<const Cell::Extra> runs;  // its formatted runs, when it has them
+};
+
+// A string item's text; rich gets its runs (and phonetic elements) as they were written when it
+// has runs.
+std::string RichText(const xmlNode* si, std::string* rich = nullptr) {
+    std::string text;
+    bool runs = false;
     for (xmlNode* c = si ? si->children : nullptr; c; c = c->next) {
-        if (IsElement(c, "t")) text += TextOf(c);
-        else if (IsElement(c, "r")) text += TextOf(FirstChild(c, "t"));
+        if (IsElement(c, "t")) text += DecodeEscapes(TextOf(c));
+        else if (IsElement(c, "r")) text += DecodeEscapes(TextOf(FirstChild(c, "t"))), runs = true;
+    }
+    // Runs are kept only in the main namespace unprefixed, as they are written back.
+    if (rich && runs && !(si->ns && si->ns->prefix)) {
+        for (xmlNode* c = si->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) *rich += NodeXml(si->doc, c);
     }
     return text;
+}
+
+// The attributes of an element but the named ones, as attribute text (" a=\"1\" b=\"2\"").
+// A prefixed attribute whose namespace is not declared on the part's root (whose declarations
+// are kept) brings its declaration along, so it stays well-formed where it is written.
+std::string OtherAttributes(const xmlNode* node, std::initializer_list<const char*> except) {
+    std::string out;
+    std::vector<std::string> declared;
+    for (xmlAttr* a = node ? node->properties : nullptr; a; a = a->next) {
+        bool skip = false;
+        for (const char* e : except) skip = skip || (!a->ns && std::strcmp(reinterpret_cast<const char*>(a->name), e) == 0);
+        if (skip) continue;
+        bool onRoot = false;  // the root's declarations are written with it
+        for (xmlNs* ns = a->ns ? xmlDocGetRootElement(node->doc)->nsDef : nullptr; ns; ns = ns->next) onRoot = onRoot || ns == a->ns;
+        if (a->ns && a->ns->prefix && a->ns->href && !onRoot) {
+            const std::string prefix = reinterpret_cast<const char*>(a->ns->prefix);
+            if (prefix != "xml" && prefix != "r" && std::find(declared.begin(), declared.end(), prefix) == declared.end()) {
+                out += " xmlns:" + prefix + "=\"" + XmlEscape(reinterpret_cast<const char*>(a->ns->href)) + "\"";
+                declared.push_back(prefix);
+            }
+        }
+        xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
+        out += " ";
+        if (a->ns && a->ns->prefix) out += std::string(reinterpret_cast<const char*>(a->ns->prefix)) + ":";
+        out += std::string(reinterpret_cast<const char*>(a->name)) + "=\"" + XmlEscape(v ? reinterpret_cast<const char*>(v) : "") + "\"";
+        xmlFree(v);
+    }
+    return out;
+}
+
+// Days from 1899-12-30 of an ISO 8601 date and time ("2020-01-01", "2020-01-01T01:01:01",
+// "T13:30:00" for a time alone), as the spreadsheet's serial numbers count them.
+bool IsoSerial(const std::string& s, double& serial) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double sec = 0;
+    std::size_t i = 0;
+    bool date = false;
+    if (s.size() >= 10 && s[4] == '-' && s[7] == '-') {
+        if (std::sscanf(s.c_str(), "%4d-%2d-%2d", &y, &mo, &d) != 3 || mo < 1 || mo > 12 || d < 1 || d > 31) return false;
+        date = true;
+        i = 10;
+    }
+    if (i < s.size() && (s[i] == 'T' || s[i] == ' ')) {
+        if (std::sscanf(s.c_str() + i + 1, "%2d:%2d:%lf", &h, &mi, &sec) < 2 || h > 24 || mi > 59 || sec < 0 || sec >= 61) return false;
+    } else if (i != s.size() || !date) {
+        return false;
+    }
+    long days = 0;
+    if (date) {
+        // Days from civil, then the spreadsheet's count with its 1900 leap day.
+        const int yy = y - (mo <= 2 ? 1 : 0);
+        const long era = (yy >= 0 ? yy : yy - 399) / 400;
+        const long yoe = yy - era * 400;
+        const long doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+        const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        days = era * 146097 + doe - 719468 + 25569;
+        if (days < 61) --days;
+        if (days < 0) return false;
+    }
+    serial = static_cast<double>(days) + (h * 3600 + mi * 60 + sec) / 86400.0;
+    return true;
 }
 
 std::string ColorAttrs(const xmlNode* color) {
@@ -323,10 +508,31 @@ std::string ColorAttrs(const xmlNode* color) {
     return out;
 }
 
+// The root's namespace declarations (but the main and relationship ones we write) and its
+// markup-compatibility attributes, for the kept elements' prefixes.
+std::string RootAttributes(xmlDoc* doc, xmlNode* root) {
+    std::string out;
+    for (xmlNs* ns = root->nsDef; ns; ns = ns->next) {
+        if (!ns->prefix) continue;
+        const std::string prefix = reinterpret_cast<const char*>(ns->prefix);
+        if (prefix == "r") continue;
+        out += " xmlns:" + prefix + "=\"" + XmlEscape(reinterpret_cast<const char*>(ns->href)) + "\"";
+    }
+    for (xmlAttr* a = root->properties; a; a = a->next) {
+        if (!a->ns || !a->ns->prefix) continue;
+        xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
+        out += std::string(" ") + reinterpret_cast<const char*>(a->ns->prefix) + ":" + reinterpret_cast<const char*>(a->name) + "=\"" +
+               XmlEscape(v ? reinterpret_cast<const char*>(v) : "") + "\"";
+        xmlFree(v);
+    }
+    return out;
+}
+
 bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
     XmlDocPtr doc = ParseXml(bytes, "styles.xml", error);
     if (!doc) return false;
     xmlNode* root = xmlDocGetRootElement(doc.get());
+    styles.rootAttributes = RootAttributes(doc.get(), root);
     for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())] = Attr(f, "formatCode");
     styles.fonts.clear();
     for (xmlNode* f : Children(FirstChild(root, "fonts"), "font")) {
@@ -336,17 +542,19 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
         s.bold = FirstChild(f, "b") && Attr(FirstChild(f, "b"), "val", "1") != "0" && Attr(FirstChild(f, "b"), "val") != "false";
         s.italic = FirstChild(f, "i") && Attr(FirstChild(f, "i"), "val", "1") != "0" && Attr(FirstChild(f, "i"), "val") != "false";
         s.underline = FirstChild(f, "u") && Attr(FirstChild(f, "u"), "val", "single") != "none";
+        if (s.underline && Attr(FirstChild(f, "u"), "val", "single") != "single") s.underlineStyle = Attr(FirstChild(f, "u"), "val");
         s.color = ColorAttrs(FirstChild(f, "color"));
+        for (xmlNode* e = f->children; e; e = e->next) {
+            if (e->type != XML_ELEMENT_NODE) continue;
+            bool modelled = false;
+            for (const char* name : {"b", "i", "u", "sz", "color", "name"}) modelled = modelled || IsElement(e, name);
+            if (!modelled) s.effects += NodeXml(doc.get(), e);
+        }
         styles.fonts.push_back(s);
     }
     if (styles.fonts.empty()) styles.fonts.push_back(FontSpec{});
     std::vector<std::string> fills;
-    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) {
-        xmlBufferPtr buf = xmlBufferCreate();
-        xmlNodeDump(buf, doc.get(), f, 0, 0);
-        fills.emplace_back(reinterpret_cast<const char*>(xmlBufferContent(buf)));
-        xmlBufferFree(buf);
-    }
+    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) fills.push_back(NodeXml(doc.get(), f));
     if (fills.size() >= 2) styles.fills = fills;
     styles.borders.clear();
     for (xmlNode* b : Children(FirstChild(root, "borders"), "border")) {
@@ -359,6 +567,12 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
         if (s.right == "none") s.right.clear();
         if (s.top == "none") s.top.clear();
         if (s.bottom == "none") s.bottom.clear();
+        s.leftColor = ColorAttrs(FirstChild(FirstChild(b, "left"), "color"));
+        s.rightColor = ColorAttrs(FirstChild(FirstChild(b, "right"), "color"));
+        s.topColor = ColorAttrs(FirstChild(FirstChild(b, "top"), "color"));
+        s.bottomColor = ColorAttrs(FirstChild(FirstChild(b, "bottom"), "color"));
+        if (xmlNode* d = FirstChild(b, "diagonal"); d && (d->children || d->properties)) s.diagonal = NodeXml(doc.get(), d);
+        s.attributes = OtherAttributes(b, {});
         styles.borders.push_back(s);
     }
     if (styles.borders.empty()) styles.borders.push_back(BorderSpec{});
@@ -369,49 +583,50 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
         f.fontId = std::clamp(std::atoi(Attr(x, "fontId", "0").c_str()), 0, static_cast<int>(styles.fonts.size()) - 1);
         f.fillId = std::clamp(std::atoi(Attr(x, "fillId", "0").c_str()), 0, static_cast<int>(styles.fills.size()) - 1);
         f.borderId = std::clamp(std::atoi(Attr(x, "borderId", "0").c_str()), 0, static_cast<int>(styles.borders.size()) - 1);
+        f.xfId = std::max(0, std::atoi(Attr(x, "xfId", "0").c_str()));
+        f.attributes = OtherAttributes(x, {"numFmtId", "fontId", "fillId", "borderId", "xfId", "applyNumberFormat", "applyFont", "applyBorder", "applyAlignment"});
         if (xmlNode* a = FirstChild(x, "alignment")) {
             f.horizontal = Attr(a, "horizontal");
             f.vertical = Attr(a, "vertical");
             f.wrap = Attr(a, "wrapText") == "1" || Attr(a, "wrapText") == "true";
+            f.alignmentExtra = OtherAttributes(a, {"horizontal", "vertical", "wrapText"});
         }
+        if (xmlNode* p = FirstChild(x, "protection")) f.protection = NodeXml(doc.get(), p);
         styles.xfs.push_back(f);
     }
     if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
-    if (xmlNode* dxfs = FirstChild(root, "dxfs")) {
-        xmlBufferPtr buf = xmlBufferCreate();
-        xmlNodeDump(buf, doc.get(), dxfs, 0, 0);
-        styles.differentialFormats = reinterpret_cast<const char*>(xmlBufferContent(buf));
-        xmlBufferFree(buf);
-    }
+    if (xmlNode* dxfs = FirstChild(root, "dxfs")) styles.differentialFormats = NodeXml(doc.get(), dxfs);
+    if (xmlNode* e = FirstChild(root, "cellStyleXfs")) styles.cellStyleXfs = NodeXml(doc.get(), e);
+    if (xmlNode* e = FirstChild(root, "cellStyles")) styles.cellStyles = NodeXml(doc.get(), e);
+    if (xmlNode* e = FirstChild(root, "tableStyles")) styles.tableStyles = NodeXml(doc.get(), e);
+    if (xmlNode* e = FirstChild(root, "colors")) styles.colors = NodeXml(doc.get(), e);
+    if (xmlNode* e = FirstChild(root, "extLst")) styles.extensions = NodeXml(doc.get(), e);
     return true;
 }
 
-bool ReadSheet(const std::string& bytes, const std::string& partName, const std::vector<std::string>& shared, Sheet& sheet,
-               std::string& error) {
-    XmlDocPtr doc = ParseXml(bytes, partName, error);
-    if (!doc) return false;
-    xmlNode* root = xmlDocGetRootElement(doc.get());
+bool ReadSheet(const std::string& bytes, const std::string& partName, const std::vector<SharedString>& shared, Styles& styles,
+               bool date1904, Sheet& sheet, std::string& error) {
+    // The part is read as a stream, one row (or one element around the data) at a time, so a
+    // large sheet never stands as a whole document tree in memory.
+    XmlReaderPtr reader = OpenXmlReader(bytes, partName, error);
+    if (!reader) return false;
+    xmlTextReader* in = reader.get();
+    int rc = 0;
+    while ((rc = NextXmlNode(in, partName, error)) == 1 && xmlTextReaderNodeType(in) != XML_READER_TYPE_ELEMENT) {
+    }
+    if (rc != 1) {
+        if (error.empty()) error = partName + ": no root element";
+        return false;
+    }
+    xmlNode* root = xmlTextReaderCurrentNode(in);
     if (!IsElement(root, "worksheet")) {
         error = partName + ": not a worksheet";
         return false;
     }
-    if (xmlNode* fmt = FirstChild(root, "sheetFormatPr")) {
-        if (HasAttr(fmt, "defaultRowHeight")) sheet.defaultRowHeight = std::atof(Attr(fmt, "defaultRowHeight").c_str());
-        if (HasAttr(fmt, "defaultColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::atof(Attr(fmt, "defaultColWidth").c_str()));
-        else if (HasAttr(fmt, "baseColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::floor((std::atof(Attr(fmt, "baseColWidth").c_str()) * 7 + 5) / 7 * 256) / 256);
-    }
-    for (xmlNode* col : Children(FirstChild(root, "cols"), "col")) {
-        const int lo = std::max(1, std::atoi(Attr(col, "min", "1").c_str()));
-        const int hi = std::min(16384, std::atoi(Attr(col, "max", "1").c_str()));
-        // A range reaching the last column sets a default, not 16 thousand entries.
-        if (hi - lo > 1024) continue;
-        for (int c = lo; c <= hi; ++c) {
-            if (HasAttr(col, "width")) sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
-            if (HasAttr(col, "style") && Attr(col, "style") != "0") sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
-        }
-    }
+    // (root->doc, not xmlTextReaderCurrentDoc: that would take the document off the reader.)
+    sheet.rootAttributes = RootAttributes(root->doc, root);
     int rowNumber = 0;
-    for (xmlNode* row : Children(FirstChild(root, "sheetData"), "row")) {
+    auto readRow = [&](xmlNode* row) -> bool {
         rowNumber = HasAttr(row, "r") ? std::atoi(Attr(row, "r").c_str()) : rowNumber + 1;
         if (rowNumber < 1 || rowNumber > 1048576) {
             error = partName + ": row number out of range";
@@ -419,11 +634,17 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         }
         if (HasAttr(row, "ht") && (Attr(row, "customHeight") == "1" || Attr(row, "customHeight") == "true"))
             sheet.rowHeights[rowNumber] = std::atof(Attr(row, "ht").c_str());
+        if (std::string extra = OtherAttributes(row, {"r", "ht", "customHeight", "spans"}); !extra.empty()) sheet.rowAttributes[rowNumber] = std::move(extra);
         int colNumber = 0;
         for (xmlNode* c : Children(row, "c")) {
             int r = rowNumber, col = colNumber + 1;
             if (HasAttr(c, "r") && !ParseCellRef(Attr(c, "r"), r, col)) {
                 error = partName + ": bad cell reference " + Attr(c, "r");
+                return false;
+            }
+            // A cell without a reference follows the one before; none follows XFD.
+            if (col > 16384) {
+                error = partName + ": a cell of row " + std::to_string(r) + " lies beyond the last column";
                 return false;
             }
             colNumber = col;
@@ -433,15 +654,39 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             xmlNode* v = FirstChild(c, "v");
             xmlNode* f = FirstChild(c, "f");
             if (f) {
-                cell.formula = TextOf(f);
+                auto extra = std::make_shared<Cell::Extra>();
+                extra->formula = TextOf(f);
                 for (const char* name : {"t", "ref", "si"})
-                    if (HasAttr(f, name)) cell.formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
-                if (cell.formula.empty() && cell.formulaAttrs.find("si=") == std::string::npos) cell.formulaAttrs.clear();
+                    if (HasAttr(f, name)) extra->formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
+                if (extra->formula.empty() && extra->formulaAttrs.find("si=") == std::string::npos) extra->formulaAttrs.clear();
+                if (!extra->formula.empty() || !extra->formulaAttrs.empty()) cell.extra = std::move(extra);
                 cell.cached = v != nullptr;
             }
             if (t == "inlineStr") {
                 cell.type = Cell::String;
-                cell.text = RichText(FirstChild(c, "is"));
+                std::string rich;
+                cell.text = RichText(FirstChild(c, "is"), &rich);
+                if (!rich.empty()) {
+                    auto extra = std::make_shared<Cell::Extra>(cell.extra ? *cell.extra : Cell::Extra{});
+                    extra->rich = std::move(rich);
+                    cell.extra = std::move(extra);
+                }
+            } else if (v && t == "d") {
+                // An ISO date: a serial number shown as a date, as the spreadsheet takes it in.
+                double serial = 0;
+                const std::string value = TextOf(v);
+                if (IsoSerial(value, serial)) {
+                    cell.type = Cell::Number;
+                    cell.number = serial - (date1904 ? 1462 : 0);
+                    if (!IsDateTimeFormat(styles.FormatCode(cell.style))) {
+                        CellFormat f = styles.Format(cell.style);
+                        f.numFmtId = serial < 1 ? 21 : serial == std::floor(serial) ? 14 : 22;
+                        cell.style = styles.AddFormat(f);
+                    }
+                } else if (!value.empty()) {
+                    cell.type = Cell::Error;
+                    cell.text = "#VALUE!";
+                }
             } else if (v) {
                 const std::string value = TextOf(v);
                 if (t == "s") {
@@ -451,10 +696,20 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                         return false;
                     }
                     cell.type = Cell::String;
-                    cell.text = shared[static_cast<std::size_t>(index)];
+                    cell.text = shared[static_cast<std::size_t>(index)].text;
+                    if (const auto& runs = shared[static_cast<std::size_t>(index)].runs) {
+                        // The runs are the string item's, shared by every cell showing it.
+                        if (cell.extra) {
+                            auto extra = std::make_shared<Cell::Extra>(*cell.extra);
+                            extra->rich = runs->rich;
+                            cell.extra = std::move(extra);
+                        } else {
+                            cell.extra = runs;
+                        }
+                    }
                 } else if (t == "str") {
                     cell.type = Cell::String;
-                    cell.text = value;
+                    cell.text = DecodeEscapes(value);
                 } else if (t == "b") {
                     cell.type = Cell::Boolean;
                     cell.number = value == "1" || value == "true" ? 1 : 0;
@@ -469,36 +724,81 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             }
             sheet.cells[{r, col}] = std::move(cell);
         }
+        return true;
+    };
+    auto readElement = [&](xmlNode* node) -> bool {
+        const char* const written[] = {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"};
+        bool ours = false;
+        for (const char* w : written) ours = ours || IsElement(node, w);
+        if (!ours) {
+            sheet.keptElements.emplace_back(reinterpret_cast<const char*>(node->name), NodeXml(node->doc, node));
+            return true;
+        }
+        if (IsElement(node, "sheetFormatPr")) {
+            xmlNode* fmt = node;
+            if (HasAttr(fmt, "defaultRowHeight")) sheet.defaultRowHeight = std::atof(Attr(fmt, "defaultRowHeight").c_str());
+            if (HasAttr(fmt, "defaultColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::atof(Attr(fmt, "defaultColWidth").c_str()));
+            else if (HasAttr(fmt, "baseColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::floor((std::atof(Attr(fmt, "baseColWidth").c_str()) * 7 + 5) / 7 * 256) / 256);
+            sheet.formatAttributes = OtherAttributes(fmt, {"defaultRowHeight", "defaultColWidth"});
+        }
+        for (xmlNode* col : Children(IsElement(node, "cols") ? node : nullptr, "col")) {
+            const int lo = std::max(1, std::atoi(Attr(col, "min", "1").c_str()));
+            const int hi = std::min(16384, std::atoi(Attr(col, "max", "1").c_str()));
+            if (hi < lo) continue;
+            // A wide range (the hidden rest of a sheet) is kept as one, not as thousands of entries.
+            if (hi - lo > 1024) {
+                sheet.wideColumns.push_back({lo, hi, OtherAttributes(col, {"min", "max"})});
+                continue;
+            }
+            const std::string extra = OtherAttributes(col, {"min", "max", "width", "style", "customWidth"});
+            for (int c = lo; c <= hi; ++c) {
+                if (HasAttr(col, "width")) sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
+                if (HasAttr(col, "style") && Attr(col, "style") != "0") sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
+                if (!extra.empty()) sheet.columnAttributes[c] = extra;
+            }
+        }
+        for (xmlNode* m : Children(IsElement(node, "mergeCells") ? node : nullptr, "mergeCell")) {
+            Area a;
+            if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) sheet.merges.push_back(a);
+        }
+        return true;
+    };
+    rc = xmlTextReaderIsEmptyElement(in) ? 0 : NextXmlNode(in, partName, error);
+    while (rc == 1) {
+        const int type = xmlTextReaderNodeType(in), depth = xmlTextReaderDepth(in);
+        if (type != XML_READER_TYPE_ELEMENT || depth != 1) {
+            rc = NextXmlNode(in, partName, error);
+            continue;
+        }
+        if (IsElement(xmlTextReaderCurrentNode(in), "sheetData")) {
+            if (xmlTextReaderIsEmptyElement(in)) {
+                rc = NextXmlNode(in, partName, error);
+                continue;
+            }
+            rc = NextXmlNode(in, partName, error);
+            while (rc == 1 && !(xmlTextReaderNodeType(in) == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(in) == 1)) {
+                if (xmlTextReaderNodeType(in) == XML_READER_TYPE_ELEMENT && xmlTextReaderDepth(in) == 2 && IsElement(xmlTextReaderCurrentNode(in), "row")) {
+                    xmlNode* row = xmlTextReaderExpand(in);
+                    if (!row) error = partName + ": not well-formed XML";
+                    if (!row || !readRow(row)) break;
+                    rc = NextXmlSibling(in, partName, error);
+                    continue;
+                }
+                rc = NextXmlNode(in, partName, error);
+            }
+            if (!error.empty()) return false;
+            rc = rc == 1 ? NextXmlNode(in, partName, error) : rc;
+            continue;
+        }
+        xmlNode* node = xmlTextReaderExpand(in);
+        if (!node) error = partName + ": not well-formed XML";
+        if (!node || !readElement(node)) break;
+        rc = NextXmlSibling(in, partName, error);
     }
-    for (xmlNode* m : Children(FirstChild(root, "mergeCells"), "mergeCell")) {
-        Area a;
-        if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) sheet.merges.push_back(a);
-    }
-    // The root's namespace declarations and its markup-compatibility attributes, for the kept
-    // elements' prefixes.
-    for (xmlNs* ns = root->nsDef; ns; ns = ns->next) {
-        if (!ns->prefix) continue;
-        const std::string prefix = reinterpret_cast<const char*>(ns->prefix);
-        if (prefix == "r") continue;
-        sheet.rootAttributes += " xmlns:" + prefix + "=\"" + XmlEscape(reinterpret_cast<const char*>(ns->href)) + "\"";
-    }
-    for (xmlAttr* a = root->properties; a; a = a->next) {
-        if (!a->ns || !a->ns->prefix) continue;
-        xmlChar* v = xmlNodeListGetString(doc.get(), a->children, 1);
-        sheet.rootAttributes += std::string(" ") + reinterpret_cast<const char*>(a->ns->prefix) + ":" + reinterpret_cast<const char*>(a->name) + "=\"" +
-                                XmlEscape(v ? reinterpret_cast<const char*>(v) : "") + "\"";
-        xmlFree(v);
-    }
-    static const char* const kWritten[] = {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"};
-    for (xmlNode* c = root->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        bool written = false;
-        for (const char* w : kWritten) written = written || IsElement(c, w);
-        if (written) continue;
-        xmlBufferPtr buf = xmlBufferCreate();
-        xmlNodeDump(buf, doc.get(), c, 0, 0);
-        sheet.keptElements.emplace_back(reinterpret_cast<const char*>(c->name), reinterpret_cast<const char*>(xmlBufferContent(buf)));
-        xmlBufferFree(buf);
+    if (!error.empty()) return false;
+    if (rc < 0) {
+        error = partName + ": not well-formed XML";
+        return false;
     }
     return true;
 }
@@ -513,7 +813,36 @@ std::shared_ptr<Workbook> Workbook::New() {
     return wb;
 }
 
+namespace {
+
+// About what a sheet takes in memory: its cells in their map, the texts longer than a string
+// holds in place, and the elements kept as text.
+std::size_t HeldBytes(const Sheet& sheet) {
+    std::size_t bytes = sizeof(Sheet) + sheet.cells.size() * (sizeof(Cell) + sizeof(std::pair<int, int>) + 4 * sizeof(void*));
+    for (const auto& [pos, cell] : sheet.cells) {
+        if (cell.text.size() > 15) bytes += cell.text.capacity() + 1;
+        if (cell.extra) bytes += sizeof(Cell::Extra) + cell.Formula().capacity() + cell.FormulaAttrs().capacity();
+    }
+    for (const auto& [name, xml] : sheet.keptElements) bytes += xml.size();
+    return bytes;
+}
+
+std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::string& error);
+
+}  // namespace
+
 std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::string& error) {
+    try {
+        return LoadWorkbook(nativePath, error);
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to read " + nativePath;
+        return nullptr;
+    }
+}
+
+namespace {
+
+std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::string& error) {
     Package pkg;
     if (!ReadPackage(nativePath, pkg, error)) return nullptr;
     auto types = pkg.find("[Content_Types].xml");
@@ -536,9 +865,13 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
         return nullptr;
     }
     if (xmlNode* pr = FirstChild(root, "workbookPr")) wb->date1904 = Attr(pr, "date1904") == "1" || Attr(pr, "date1904") == "true";
+    wb->rootAttributes = RootAttributes(wbDoc.get(), root);
+    for (xmlNode* c = root->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && !IsElement(c, "sheets") && !IsElement(c, "definedNames"))
+            wb->keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(wbDoc.get(), c));
     const auto rels = ReadRels(pkg, workbookPart, error);
     if (!error.empty()) return nullptr;
-    std::vector<std::string> shared;
+    std::vector<SharedString> shared;
     std::string stylesPart;
     {
         const std::string relsName = RelsPartName(workbookPart);
@@ -551,7 +884,13 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
                 if (type.ends_with("/sharedStrings") && pkg.count(target)) {
                     XmlDocPtr ss = ParseXml(pkg.at(target), target, error);
                     if (!ss) return nullptr;
-                    for (xmlNode* si : Children(xmlDocGetRootElement(ss.get()), "si")) shared.push_back(RichText(si));
+                    for (xmlNode* si : Children(xmlDocGetRootElement(ss.get()), "si")) {
+                        SharedString item;
+                        std::string rich;
+                        item.text = RichText(si, &rich);
+                        if (!rich.empty()) item.runs = std::make_shared<Cell::Extra>(Cell::Extra{{}, {}, std::move(rich)});
+                        shared.push_back(std::move(item));
+                    }
                 } else if (type.ends_with("/styles")) {
                     stylesPart = target;
                 }
@@ -559,18 +898,43 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
         }
     }
     if (!stylesPart.empty() && pkg.count(stylesPart) && !ReadStyles(pkg.at(stylesPart), wb->styles, error)) return nullptr;
+    // Each part is parsed once, however many sheets name it; a sheet naming one read before is
+    // a copy of it. What the sheets hold together is held to a budget, so a small file cannot
+    // make the model grow without end.
+    std::map<std::string, std::shared_ptr<Sheet>> parsed;
+    std::size_t held = 0, packageBytes = 0;
+    for (const auto& [name, bytes] : pkg) packageBytes += bytes.size();
+    const std::size_t budget = WorkbookBudget(packageBytes);
     for (xmlNode* s : Children(FirstChild(root, "sheets"), "sheet")) {
         auto rel = rels.find(Attr(s, "id"));
         if (rel == rels.end() || !pkg.count(rel->second)) {
             error = "sheet " + Attr(s, "name") + " has no part";
             return nullptr;
         }
-        auto sheet = std::make_shared<Sheet>();
+        std::shared_ptr<Sheet> sheet;
+        if (auto done = parsed.find(rel->second); done != parsed.end()) {
+            held += HeldBytes(*done->second);
+            if (held > budget) break;
+            sheet = std::make_shared<Sheet>(*done->second);
+            sheet->ForgetRelationships();
+        } else {
+            sheet = std::make_shared<Sheet>();
+            sheet->partName = rel->second;
+            if (!ReadSheet(pkg.at(rel->second), rel->second, shared, wb->styles, wb->date1904, *sheet, error)) return nullptr;
+            held += HeldBytes(*sheet);
+            if (held > budget) break;
+            parsed[rel->second] = sheet;
+        }
         sheet->name = Attr(s, "name");
-        sheet->partName = rel->second;
-        if (!ReadSheet(pkg.at(rel->second), rel->second, shared, *sheet, error)) return nullptr;
+        sheet->state = Attr(s, "state");
+        if (sheet->state == "visible") sheet->state.clear();
         wb->sheets.push_back(sheet);
     }
+    if (held > budget) {
+        error = "the workbook's sheets would take more memory than its size allows (" + std::to_string(budget >> 20) + " MB)";
+        return nullptr;
+    }
+    wb->sheetsRead = wb->sheets.size();
     if (wb->sheets.empty()) {
         error = "the workbook has no worksheet";
         return nullptr;
@@ -579,8 +943,9 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
         const int index = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
         if (index >= static_cast<int>(wb->sheets.size())) continue;
         if (Attr(d, "name") != "_xlnm.Print_Titles" || index < 0) {
-            if (index < 0) wb->globalNames.emplace_back(Attr(d, "name"), TextOf(d));
-            else wb->sheets[static_cast<std::size_t>(index)]->localNames.emplace_back(Attr(d, "name"), TextOf(d));
+            DefinedName name{Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})};
+            if (index < 0) wb->globalNames.push_back(std::move(name));
+            else wb->sheets[static_cast<std::size_t>(index)]->localNames.push_back(std::move(name));
             continue;
         }
         Sheet& sheet = *wb->sheets[static_cast<std::size_t>(index)];
@@ -609,15 +974,23 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
             start = comma + 1;
         }
     }
+    // The parts the model writes anew are not held twice: the sheets read, their strings and
+    // styles (their relationships and everything else stay).
+    for (const auto& [part, sheet] : parsed) pkg.erase(part);
+    for (const std::string& part : wb->replacedParts) pkg.erase(part);
     wb->package = std::move(pkg);
     return wb;
 }
+
+}  // namespace
 
 bool Workbook::DisplayText(const Sheet& sheet, int r, int c, std::string& text) const {
     text.clear();
     const Cell* cell = sheet.Find(r, c);
     if (!cell) return true;
-    if (!cell->formula.empty() && !cell->cached) return false;
+    // A formula whose result the file does not hold reads empty, as the spreadsheet shows it
+    // before it calculates; the sheet's other cells are shown.
+    if (!cell->cached) return true;
     const std::string code = styles.FormatCode(cell->style);
     switch (cell->type) {
     case Cell::Blank: break;
@@ -656,7 +1029,7 @@ std::string QuoteSheet(const std::string& name) {
 
 std::string StylesXml(const Styles& s) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+                    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"" + s.rootAttributes + ">";
     if (!s.numFmts.empty()) {
         x += "<numFmts count=\"" + std::to_string(s.numFmts.size()) + "\">";
         for (const auto& [id, code] : s.numFmts) x += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + XmlEscape(code) + "\"/>";
@@ -667,40 +1040,54 @@ std::string StylesXml(const Styles& s) {
         x += "<font>";
         if (f.bold) x += "<b/>";
         if (f.italic) x += "<i/>";
-        if (f.underline) x += "<u/>";
+        if (f.underline) x += f.underlineStyle.empty() ? "<u/>" : "<u val=\"" + XmlEscape(f.underlineStyle) + "\"/>";
         x += "<sz val=\"" + Num(f.size) + "\"/>";
         if (!f.color.empty()) x += "<color " + f.color + "/>";
-        x += "<name val=\"" + XmlEscape(f.name) + "\"/><charset val=\"134\"/></font>";
+        x += "<name val=\"" + XmlEscape(f.name) + "\"/>";
+        x += f.effects.find("<charset") == std::string::npos ? "<charset val=\"134\"/>" + f.effects : f.effects;
+        x += "</font>";
     }
     x += "</fonts><fills count=\"" + std::to_string(s.fills.size()) + "\">";
     for (const std::string& f : s.fills) x += f;
     x += "</fills><borders count=\"" + std::to_string(s.borders.size()) + "\">";
     for (const BorderSpec& b : s.borders) {
-        auto edge = [](const char* name, const std::string& style) {
+        auto edge = [](const char* name, const std::string& style, const std::string& color) {
             return style.empty() ? "<" + std::string(name) + "/>"
-                                 : "<" + std::string(name) + " style=\"" + XmlEscape(style) + "\"><color indexed=\"64\"/></" + name + ">";
+                                 : "<" + std::string(name) + " style=\"" + XmlEscape(style) + "\"><color " + (color.empty() ? "indexed=\"64\"" : color) +
+                                       "/></" + name + ">";
         };
-        x += "<border>" + edge("left", b.left) + edge("right", b.right) + edge("top", b.top) + edge("bottom", b.bottom) + "<diagonal/></border>";
+        x += "<border" + b.attributes + ">" + edge("left", b.left, b.leftColor) + edge("right", b.right, b.rightColor) + edge("top", b.top, b.topColor) +
+             edge("bottom", b.bottom, b.bottomColor) + (b.diagonal.empty() ? "<diagonal/>" : b.diagonal) + "</border>";
     }
-    x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+    x += "</borders>";
+    x += s.cellStyleXfs.empty() ? "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>" : s.cellStyleXfs;
     x += "<cellXfs count=\"" + std::to_string(s.xfs.size()) + "\">";
     for (const CellFormat& f : s.xfs) {
         x += "<xf numFmtId=\"" + std::to_string(f.numFmtId) + "\" fontId=\"" + std::to_string(f.fontId) + "\" fillId=\"" + std::to_string(f.fillId) +
-             "\" borderId=\"" + std::to_string(f.borderId) + "\" xfId=\"0\"";
+             "\" borderId=\"" + std::to_string(f.borderId) + "\" xfId=\"" + std::to_string(s.cellStyleXfs.empty() ? 0 : f.xfId) + "\"";
         if (f.numFmtId) x += " applyNumberFormat=\"1\"";
         if (f.fontId) x += " applyFont=\"1\"";
         if (f.borderId) x += " applyBorder=\"1\"";
-        if (!f.horizontal.empty() || !f.vertical.empty() || f.wrap) {
-            x += " applyAlignment=\"1\"><alignment";
+        x += f.attributes;
+        const bool alignment = !f.horizontal.empty() || !f.vertical.empty() || f.wrap || !f.alignmentExtra.empty();
+        if (alignment) x += " applyAlignment=\"1\"";
+        if (!alignment && f.protection.empty()) {
+            x += "/>";
+            continue;
+        }
+        x += ">";
+        if (alignment) {
+            x += "<alignment";
             if (!f.horizontal.empty()) x += " horizontal=\"" + XmlEscape(f.horizontal) + "\"";
             if (!f.vertical.empty()) x += " vertical=\"" + XmlEscape(f.vertical) + "\"";
             if (f.wrap) x += " wrapText=\"1\"";
-            x += "/></xf>";
-        } else {
-            x += "/>";
+            x += f.alignmentExtra + "/>";
         }
+        x += f.protection + "</xf>";
     }
-    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>" + s.differentialFormats + "</styleSheet>\n";
+    x += "</cellXfs>";
+    x += s.cellStyles.empty() ? "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>" : s.cellStyles;
+    x += s.differentialFormats + s.tableStyles + s.colors + s.extensions + "</styleSheet>\n";
     return x;
 }
 
@@ -731,37 +1118,61 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
     if (const std::string* pr = Kept(sh, "sheetPr")) x += *pr;
     x += "<dimension ref=\"" + ColumnLetters(used.c1) + std::to_string(used.r1) + ":" + ColumnLetters(used.c2) + std::to_string(used.r2) + "\"/>";
     if (const std::string* views = Kept(sh, "sheetViews")) x += *views;
-    x += "<sheetFormatPr defaultRowHeight=\"" + Num(sh.defaultRowHeight) + "\" defaultColWidth=\"" + Num(CharactersToStored(sh.defaultColumnWidth)) + "\"/>";
-    std::map<int, int> columns;
-    for (const auto& [c, w] : sh.columnWidths) columns[c] = 1;
-    for (const auto& [c, s] : sh.columnStyles) columns[c] = 1;
-    if (!columns.empty()) {
-        x += "<cols>";
-        for (const auto& [c, unused] : columns) {
-            x += "<col min=\"" + std::to_string(c) + "\" max=\"" + std::to_string(c) + "\" width=\"" + Num(CharactersToStored(sh.ColumnWidth(c))) + "\"";
-            if (sh.columnWidths.count(c)) x += " customWidth=\"1\"";
-            if (sh.columnStyles.count(c)) x += " style=\"" + std::to_string(sh.columnStyles.at(c)) + "\"";
-            x += "/>";
+    x += "<sheetFormatPr defaultRowHeight=\"" + Num(sh.defaultRowHeight) + "\" defaultColWidth=\"" + Num(CharactersToStored(sh.defaultColumnWidth)) + "\"" +
+         sh.formatAttributes + "/>";
+    // Columns of their own, runs of equal ones as one element, and the wide ranges as read
+    // around them.
+    std::map<int, std::string> columns;
+    for (const auto& [c, w] : sh.columnWidths) columns[c];
+    for (const auto& [c, s] : sh.columnStyles) columns[c];
+    for (const auto& [c, a] : sh.columnAttributes) columns[c];
+    for (auto& [c, attrs] : columns) {
+        attrs = " width=\"" + Num(CharactersToStored(sh.ColumnWidth(c))) + "\"";
+        if (sh.columnWidths.count(c)) attrs += " customWidth=\"1\"";
+        if (sh.columnStyles.count(c)) attrs += " style=\"" + std::to_string(sh.columnStyles.at(c)) + "\"";
+        if (auto a = sh.columnAttributes.find(c); a != sh.columnAttributes.end()) attrs += a->second;
+    }
+    std::vector<ColumnSpan> spans;
+    for (const auto& [c, attrs] : columns) {
+        if (!spans.empty() && spans.back().max == c - 1 && spans.back().attributes == attrs) ++spans.back().max;
+        else spans.push_back({c, c, attrs});
+    }
+    for (const ColumnSpan& wide : sh.wideColumns) {
+        int start = wide.min;
+        for (auto it = columns.lower_bound(wide.min); start <= wide.max; ++it) {
+            const int end = it == columns.end() || it->first > wide.max ? wide.max : it->first - 1;
+            if (end >= start) spans.push_back({start, end, wide.attributes});
+            if (it == columns.end() || it->first > wide.max) break;
+            start = it->first + 1;
         }
+    }
+    std::sort(spans.begin(), spans.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.min < b.min; });
+    if (!spans.empty()) {
+        x += "<cols>";
+        for (const ColumnSpan& span : spans) x += "<col min=\"" + std::to_string(span.min) + "\" max=\"" + std::to_string(span.max) + "\"" + span.attributes + "/>";
         x += "</cols>";
     }
     x += "<sheetData>";
     std::map<int, int> rows;
     for (const auto& [pos, cell] : sh.cells) rows[pos.first] = 1;
     for (const auto& [r, h] : sh.rowHeights) rows[r] = 1;
+    for (const auto& [r, a] : sh.rowAttributes) rows[r] = 1;
     auto cellIt = sh.cells.begin();
     for (const auto& [r, unused] : rows) {
         x += "<row r=\"" + std::to_string(r) + "\"";
         if (sh.rowHeights.count(r)) x += " ht=\"" + Num(sh.rowHeights.at(r)) + "\" customHeight=\"1\"";
+        if (auto a = sh.rowAttributes.find(r); a != sh.rowAttributes.end()) x += a->second;
         x += ">";
         while (cellIt != sh.cells.end() && cellIt->first.first < r) ++cellIt;
         for (; cellIt != sh.cells.end() && cellIt->first.first == r; ++cellIt) {
             const Cell& cell = cellIt->second;
             x += "<c r=\"" + ColumnLetters(cellIt->first.second) + std::to_string(r) + "\"";
             if (cell.style) x += " s=\"" + std::to_string(cell.style) + "\"";
-            const bool formula = !sh.formulasShifted && (!cell.formula.empty() || !cell.formulaAttrs.empty()) && cell.cached;
-            std::string f = formula ? "<f" + cell.formulaAttrs + ">" + XmlEscape(cell.formula) + "</f>" : "";
-            if (formula && cell.formula.empty()) f = "<f" + cell.formulaAttrs + "/>";
+            // A formula is written back while its text holds, its result too when the file had
+            // one; one without a result is calculated by the reader.
+            const bool formula = !sh.formulasShifted && (!cell.Formula().empty() || !cell.FormulaAttrs().empty());
+            std::string f = formula ? "<f" + cell.FormulaAttrs() + ">" + XmlEscape(cell.Formula()) + "</f>" : "";
+            if (formula && cell.Formula().empty()) f = "<f" + cell.FormulaAttrs() + "/>";
             switch (cell.type) {
             case Cell::Blank: x += ">" + f + "</c>"; break;
             case Cell::Number: x += ">" + f + "<v>" + Num(cell.number) + "</v></c>"; break;
@@ -769,12 +1180,14 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
             case Cell::Error: x += " t=\"e\">" + f + "<v>" + XmlEscape(cell.text) + "</v></c>"; break;
             case Cell::String:
                 if (formula) {
-                    x += " t=\"str\">" + f + "<v>" + XmlEscape(cell.text) + "</v></c>";
+                    x += " t=\"str\">" + f + "<v>" + XmlEscape(EncodeEscapes(cell.text)) + "</v></c>";
                 } else {
-                    auto it = sstIndex.find(cell.text);
+                    // A string item's content: its runs as read, or the text.
+                    const std::string item = !cell.Rich().empty() ? cell.Rich() : "<t xml:space=\"preserve\">" + XmlEscape(EncodeEscapes(cell.text)) + "</t>";
+                    auto it = sstIndex.find(item);
                     if (it == sstIndex.end()) {
-                        it = sstIndex.emplace(cell.text, static_cast<int>(sst.size())).first;
-                        sst.push_back(cell.text);
+                        it = sstIndex.emplace(item, static_cast<int>(sst.size())).first;
+                        sst.push_back(item);
                     }
                     x += " t=\"s\"><v>" + std::to_string(it->second) + "</v></c>";
                 }
@@ -800,6 +1213,20 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
     for (const auto& [order, xml] : after) x += xml;
     x += "</worksheet>\n";
     return x;
+}
+
+}  // namespace
+
+namespace {
+
+// Where an element of workbook.xml stands, as the file format orders them; -1 for others.
+int WorkbookOrder(const std::string& name) {
+    static const char* const kOrder[] = {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
+                                         "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches",
+                                         "smartTagPr", "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+    for (std::size_t i = 0; i < std::size(kOrder); ++i)
+        if (name == kOrder[i]) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace
@@ -843,21 +1270,44 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
         partNames.push_back(name);
     }
 
+    // The file's elements around the sheets and names stay as they were, in the format's order;
+    // the views only while the sheets are the ones they were written for.
+    std::vector<std::pair<std::string, std::string>> kept;
+    bool keptProperties = false;
+    for (const auto& e : keptElements) {
+        if (e.first == "bookViews" && sheets.size() != sheetsRead) continue;
+        keptProperties = keptProperties || e.first == "workbookPr";
+        kept.push_back(e);
+    }
+    if (!keptProperties && date1904) kept.emplace_back("workbookPr", "<workbookPr date1904=\"1\"/>");
+    if (std::none_of(kept.begin(), kept.end(), [](const auto& e) { return e.first == "bookViews"; }))
+        kept.emplace_back("bookViews", "<bookViews><workbookView activeTab=\"0\"/></bookViews>");
+    std::vector<std::pair<int, std::string>> ordered;
+    int rank = 0;
+    for (const auto& [name, xml] : kept) {
+        // Elements the order does not name stay beside the one before them.
+        if (const int r = WorkbookOrder(name); r >= 0) rank = r;
+        ordered.emplace_back(rank, xml);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string before, middle, after;  // around the sheets, between them and the names, after the names
+    for (const auto& [r, xml] : ordered) (r < WorkbookOrder("sheets") ? before : r < WorkbookOrder("definedNames") ? middle : after) += xml;
     std::string wbXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
-    if (date1904) wbXml += "<workbookPr date1904=\"1\"/>";
-    wbXml += "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>";
+                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"" + rootAttributes + ">";
+    wbXml += before + "<sheets>";
     std::string wbRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + keptRels;
     std::string defined;
-    for (const auto& [name, formula] : globalNames) defined += "<definedName name=\"" + XmlEscape(name) + "\">" + XmlEscape(formula) + "</definedName>";
+    for (const DefinedName& d : globalNames)
+        defined += "<definedName name=\"" + XmlEscape(d.name) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
     std::map<std::string, int> sstIndex;
     std::vector<std::string> sst;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string id = std::to_string(i + 1);
         const Sheet& sh = *sheets[i];
-        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + id + "\" r:id=\"qvSheet" + id + "\"/>";
+        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + id + "\"" + (sh.state.empty() ? std::string() : " state=\"" + XmlEscape(sh.state) + "\"") +
+                 " r:id=\"qvSheet" + id + "\"/>";
         wbRels += "<Relationship Id=\"qvSheet" + id + "\" Type=\"" + ns + "worksheet\" Target=\"" + XmlEscape(target(partNames[i])) + "\"/>";
         pkg[partNames[i]] = SheetXml(sh, sstIndex, sst);
         std::string titles;
@@ -865,11 +1315,12 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
         if (!sh.printTitleRows.empty()) titles += (titles.empty() ? "" : ",") + QuoteSheet(sh.name) + "!" + sh.printTitleRows;
         const std::string local = " localSheetId=\"" + std::to_string(i) + "\"";
         if (!titles.empty()) defined += "<definedName name=\"_xlnm.Print_Titles\"" + local + ">" + XmlEscape(titles) + "</definedName>";
-        for (const auto& [name, formula] : sh.localNames) defined += "<definedName name=\"" + XmlEscape(name) + "\"" + local + ">" + XmlEscape(formula) + "</definedName>";
+        for (const DefinedName& d : sh.localNames)
+            defined += "<definedName name=\"" + XmlEscape(d.name) + "\"" + local + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
     }
-    wbXml += "</sheets>";
+    wbXml += "</sheets>" + middle;
     if (!defined.empty()) wbXml += "<definedNames>" + defined + "</definedNames>";
-    wbXml += "</workbook>\n";
+    wbXml += after + "</workbook>\n";
     const std::string stylesPart = folder + "styles.xml", stringsPart = folder + "sharedStrings.xml";
     wbRels += "<Relationship Id=\"qvStyles\" Type=\"" + ns + "styles\" Target=\"" + target(stylesPart) + "\"/>";
     wbRels += "<Relationship Id=\"qvStrings\" Type=\"" + ns + "sharedStrings\" Target=\"" + target(stringsPart) + "\"/>";
@@ -877,7 +1328,7 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     std::string sstXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                          "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" + std::to_string(sst.size()) +
                          "\" uniqueCount=\"" + std::to_string(sst.size()) + "\">";
-    for (const std::string& str : sst) sstXml += "<si><t xml:space=\"preserve\">" + XmlEscape(str) + "</t></si>";
+    for (const std::string& item : sst) sstXml += "<si>" + item + "</si>";
     sstXml += "</sst>\n";
     if (!pkg.count("_rels/.rels") || package.empty())
         pkg["_rels/.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

@@ -3,6 +3,7 @@
 // read from and written to an Office Open XML package (.xlsx, .xltx, .xlsm). Texts are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,18 +12,36 @@
 
 namespace qv::office {
 
+// The most the sheets of one workbook may take in memory once read (copies of a part that
+// several sheets name included): 32 times the unpacked package, at least 64 MiB, at most 1 GiB.
+// A sheet's model takes a few times its XML; a small file cannot make it grow without end.
+constexpr std::size_t kMaxWorkbookBytes = std::size_t{1} << 30;
+inline std::size_t WorkbookBudget(std::size_t packageBytes) {
+    const std::size_t scaled = packageBytes > kMaxWorkbookBytes / 32 ? kMaxWorkbookBytes : packageBytes * 32;
+    return scaled < (std::size_t{64} << 20) ? std::size_t{64} << 20 : scaled;
+}
+
 struct FontSpec {
     std::string name = "宋体";
     double size = 11;
     bool bold = false, italic = false, underline = false;
     // The colour element as read ("rgb=\"FFFF0000\"", "theme=\"1\"", "indexed=\"10\""); empty: automatic.
     std::string color;
+    // The underline's kind when not single ("double", "singleAccounting"...), and the font's other
+    // elements as read (strikethrough, super- and subscript, outline, shadow, family, charset,
+    // scheme), written back as they were.
+    std::string underlineStyle;
+    std::string effects;
     bool operator==(const FontSpec&) const = default;
 };
 
 // Edge styles by their file names ("thin", "medium", "double"...); empty: no line.
 struct BorderSpec {
     std::string left, right, top, bottom;
+    // Each edge's colour element as read (empty: automatic), the diagonal edge and the border's
+    // own attributes (diagonalUp...) as read.
+    std::string leftColor, rightColor, topColor, bottomColor;
+    std::string diagonal, attributes;
     bool operator==(const BorderSpec&) const = default;
 };
 
@@ -30,6 +49,10 @@ struct CellFormat {
     int numFmtId = 0, fontId = 0, fillId = 0, borderId = 0;
     std::string horizontal, vertical;
     bool wrap = false;
+    int xfId = 0;  // the cell style it is based on
+    // Kept as read: the alignment's other attributes (indent, shrinkToFit, textRotation...), the
+    // cell protection element, and the format's other attributes (quotePrefix, applyProtection...).
+    std::string alignmentExtra, protection, attributes;
     bool operator==(const CellFormat&) const = default;
 };
 
@@ -39,7 +62,11 @@ struct Styles {
     std::vector<std::string> fills{"<fill><patternFill patternType=\"none\"/></fill>", "<fill><patternFill patternType=\"gray125\"/></fill>"};
     std::vector<BorderSpec> borders{BorderSpec{}};
     std::vector<CellFormat> xfs{CellFormat{}};
+    std::string rootAttributes;  // the part root's namespace declarations, for the kept elements
     std::string differentialFormats;  // the file's <dxfs> as read (conditional formats use them)
+    // The file's cell styles, their base formats, its colour palette, table styles and
+    // extensions, as read; empty: ours.
+    std::string cellStyleXfs, cellStyles, colors, tableStyles, extensions;
 
     std::string FormatCode(int xf) const;
     const CellFormat& Format(int xf) const;
@@ -47,17 +74,37 @@ struct Styles {
     int AddFont(const FontSpec& f);
     int AddBorder(const BorderSpec& b);
     int NumFmtId(const std::string& code);
+    // The formats the legacy-file converter (in its US English profile) writes for the built-in
+    // short date and short date with time become those built-in ids again, so a converted .xls
+    // shows its dates as the .xlsx of the same workbook ("2001/1/1", not "1/1/2001").
+    void TakeBackBuiltinFormats();
 };
 
+// A cell as a sheet holds a million of them: the value in place (a number unboxed, a text), and
+// what only formula and rich-text cells carry held apart, shared between copies.
 struct Cell {
-    enum Type { Blank, Number, String, Boolean, Error };
+    enum Type : unsigned char { Blank, Number, String, Boolean, Error };
     Type type = Blank;
-    double number = 0;
-    std::string text;     // String and Error values
-    std::string formula;  // formula text, empty when none
-    std::string formulaAttrs;  // raw attributes of the formula element (shared formulas)
     bool cached = true;   // false: a formula whose result the file does not hold
     int style = 0;
+    double number = 0;
+    std::string text;     // String and Error values
+
+    // The formula text (empty when none), the formula element's raw attributes (shared
+    // formulas), and a string's formatted runs as read (<r> elements) while text is theirs.
+    struct Extra {
+        std::string formula, formulaAttrs, rich;
+    };
+    std::shared_ptr<const Extra> extra;
+    const std::string& Formula() const { return extra ? extra->formula : None(); }
+    const std::string& FormulaAttrs() const { return extra ? extra->formulaAttrs : None(); }
+    const std::string& Rich() const { return extra ? extra->rich : None(); }
+
+private:
+    static const std::string& None() {
+        static const std::string empty;
+        return empty;
+    }
 };
 
 struct Area {
@@ -66,12 +113,30 @@ struct Area {
     bool Intersects(const Area& o) const { return !(o.r2 < r1 || o.r1 > r2 || o.c2 < c1 || o.c1 > c2); }
 };
 
+struct DefinedName {
+    std::string name, formula;
+    std::string attributes;  // the name's other attributes as read (hidden, comment, function...)
+};
+
+// A run of columns the file gives as one element; ranges too wide to hold column by column
+// (the hidden rest of a sheet, C:XFD) are kept like this and written back as they were.
+struct ColumnSpan {
+    int min = 1, max = 1;
+    std::string attributes;  // all but min and max
+};
+
 struct Sheet {
     std::string name;
+    std::string state;  // "hidden", "veryHidden"; empty: visible
     std::map<std::pair<int, int>, Cell> cells;  // (row, column) from 1
     std::map<int, double> rowHeights;            // points, rows with their own height
     std::map<int, double> columnWidths;          // characters (ColumnWidth), columns with their own width
     std::map<int, int> columnStyles;             // column default formats
+    // What rows and columns carry besides heights, widths and styles (hidden, outlineLevel,
+    // collapsed...), as attribute text, kept from the file; and the wide column ranges.
+    std::map<int, std::string> rowAttributes, columnAttributes;
+    std::vector<ColumnSpan> wideColumns;
+    std::string formatAttributes;  // sheetFormatPr's other attributes (outline levels, zeroHeight...)
     double defaultRowHeight = 13.5;
     double defaultColumnWidth = 8.43;
     std::vector<Area> merges;
@@ -85,7 +150,7 @@ struct Sheet {
     std::string partName;
     std::string rootAttributes;
     std::vector<std::pair<std::string, std::string>> keptElements;  // local name, XML
-    std::vector<std::pair<std::string, std::string>> localNames;
+    std::vector<DefinedName> localNames;
     // A copy of the sheet: the kept elements that refer to the original's relationships are dropped.
     void ForgetRelationships();
 
@@ -113,7 +178,13 @@ struct Workbook {
     std::map<std::string, std::string> package;
     std::string mainPart = "xl/workbook.xml";
     std::vector<std::string> replacedParts;             // the file's styles, strings, calculation chain
-    std::vector<std::pair<std::string, std::string>> globalNames;  // defined names of the workbook
+    std::vector<DefinedName> globalNames;  // defined names of the workbook
+    // What workbook.xml holds besides sheets and names (file version, properties, protection,
+    // views, calculation properties, external references, pivot caches, extensions), kept as
+    // read with the root's namespace declarations; and how many sheets it listed.
+    std::vector<std::pair<std::string, std::string>> keptElements;
+    std::string rootAttributes;
+    std::size_t sheetsRead = 0;
 
     // A new workbook: one sheet, "Sheet1".
     static std::shared_ptr<Workbook> New();
@@ -121,9 +192,14 @@ struct Workbook {
     static std::shared_ptr<Workbook> Load(const std::string& nativePath, std::string& error);
     bool Save(const std::string& nativePath, std::string& error) const;
 
-    // The cell's displayed text; false when it cannot be shown (a formula without a result).
+    // The cell's displayed text; a formula whose result the file does not hold shows empty.
     bool DisplayText(const Sheet& sheet, int r, int c, std::string& text) const;
 };
+
+// Texts in the file format's escapes: "_xHHHH_" is a UTF-16 code unit (carriage returns and
+// control characters, which XML cannot carry), "_x005F_" an underscore that would start one.
+std::string DecodeEscapes(const std::string& text);
+std::string EncodeEscapes(const std::string& text);
 
 // Column letters of a column number from 1 ("A", "AA", "XFD"); parse back; 0 when invalid.
 std::string ColumnLetters(int column);

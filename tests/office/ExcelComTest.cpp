@@ -238,17 +238,17 @@ TEST_F(ExcelComTest, AWorkbookHeldByAnotherProgramOpensOnlyReadOnly) {
     EXPECT_TRUE(Host().MessageBoxes().empty());
 }
 
-TEST_F(ExcelComTest, ReadSheetFailsWithItsMessageOnAFormulaWithoutResult) {
+TEST_F(ExcelComTest, ReadSheetShowsTheRestOfASheetWithAFormulaWithoutResult) {
     qvtest::TempDir dir;
     const fs::path file = dir / "formula.xlsx";
-    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"1\"><c r=\"A1\"><f>1+1</f></c></row></sheetData>");
+    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"1\"><c r=\"A1\"><f>1+1</f></c><c r=\"B1\" t=\"s\"><v>0</v></c></row></sheetData>", {"型号"});
     CExcelCom excel;
     ASSERT_TRUE(excel.Open(Native(file), TRUE, TRUE));
     CExcelTable table;
-    EXPECT_FALSE(excel.ReadSheet(table, TRUE, FALSE));
-    ASSERT_EQ(Host().MessageBoxes().size(), 1u);
-    EXPECT_EQ(Host().MessageBoxes()[0].text, u"Excel调用错误!");
-    EXPECT_FALSE(excel.IsOpen());
+    ASSERT_TRUE(excel.ReadSheet(table, TRUE, FALSE));
+    EXPECT_TRUE(Host().MessageBoxes().empty());
+    EXPECT_EQ(table.GetText(0, 0), u"");
+    EXPECT_EQ(table.GetText(0, 1), u"型号");
 }
 
 TEST_F(ExcelComTest, ReadSheetRefusesAUsedRangeReachingTheSheetsEnd) {

@@ -4,7 +4,9 @@
 #include "platform/office/Handover.h"
 #include "platform/office/OfficeZip.h"
 #include "platform/office/Word.h"
+#include "platform/office/WorkbookFile.h"
 
+#include "ChineseFormatCases.h"
 #include "OfficeTestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,7 +15,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -66,6 +71,194 @@ TEST(OfficeLibreOffice, OurTextsAreTheTextsLibreOfficeShows) {
     for (int r = 1; r <= static_cast<int>(std::size(kEntries)); ++r) {
         const CString ours = sheet.GetRange(CString(u"A") + CString::FromUtf8(std::to_string(r))).GetText();
         EXPECT_EQ(ours.ToUtf8(), csv[static_cast<std::size_t>(r - 1)].at(0)) << "row " << r;
+    }
+}
+
+// The machine's locale, as LibreOffice started while it lives sees it.
+struct MachineLocale {
+    std::string saved[2];
+    bool had[2] = {false, false};
+    static constexpr const char* kNames[2] = {"LC_ALL", "LANG"};
+    explicit MachineLocale(const char* locale) {
+        for (int i = 0; i < 2; ++i) {
+            if (const char* v = std::getenv(kNames[i])) saved[i] = v, had[i] = true;
+            ::setenv(kNames[i], locale, 1);
+        }
+    }
+    ~MachineLocale() {
+        for (int i = 0; i < 2; ++i) {
+            if (had[i]) ::setenv(kNames[i], saved[i].c_str(), 1);
+            else ::unsetenv(kNames[i]);
+        }
+    }
+};
+
+// Built-in ids written as ids, codes as codes: we show what a Chinese spreadsheet shows, and
+// LibreOffice in the Chinese locale shows the same where it agrees with it.
+TEST(OfficeLibreOffice, ChineseFormatsShowAsInAChineseSpreadsheet) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "中文格式.xlsx";
+    {
+        auto book = qv::office::Workbook::New();
+        qv::office::Sheet& sheet = *book->sheets[0];
+        int row = 1;
+        for (const auto& c : officetest::kChineseFormatCases) {
+            qv::office::CellFormat f;
+            f.numFmtId = c.builtinId ? c.builtinId : book->styles.NumFmtId(c.code);
+            qv::office::Cell& cell = sheet.At(row++, 1);
+            cell.type = qv::office::Cell::Number;
+            cell.number = c.value;
+            cell.style = book->styles.AddFormat(f);
+        }
+        sheet.columnWidths[1] = 40;
+        std::string error;
+        ASSERT_TRUE(book->Save(file.string(), error)) << error;
+    }
+    std::string error;
+    auto ours = qv::office::Workbook::Load(file.string(), error);
+    ASSERT_TRUE(ours) << error;
+    const auto csv = officetest::LibreOfficeCsv(file, "zh-CN");
+    ASSERT_EQ(csv.size(), std::size(officetest::kChineseFormatCases));
+    int row = 1;
+    for (const auto& c : officetest::kChineseFormatCases) {
+        std::string text;
+        EXPECT_TRUE(ours->DisplayText(*ours->sheets[0], row, 1, text));
+        EXPECT_EQ(text, c.shown) << "row " << row;
+        if (c.secondReader) {
+            EXPECT_EQ(csv[static_cast<std::size_t>(row - 1)].at(0), c.shown) << "row " << row;
+        }
+        ++row;
+    }
+}
+
+// A filled order form opens in LibreOffice as its template looks but for the filled cells: its
+// hidden sheets, rows and columns, rich text and cell formats are still there when LibreOffice
+// writes it again.
+TEST(OfficeLibreOffice, AFilledTemplateLooksLikeItsTemplate) {
+    qvtest::TempDir dir;
+    officetest::WriteFormTemplate(dir / "form.xlsx");
+    const fs::path filled = dir / "filled.xlsx";
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Open(Native(dir / "form.xlsx"));
+        Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+        sheet.GetRange(u"A2").SetValue(CString(u"QVB1-63"));
+        sheet.GetRange(u"B1").SetValue(CString(u"42"));
+        book.SaveAs(Native(filled));
+    }
+    const fs::path again = officetest::LibreOfficeConvert(filled, "xlsx:Calc Office Open XML", "xlsx");
+    ASSERT_FALSE(again.empty());
+    std::string error;
+    auto wb = qv::office::Workbook::Load(again.string(), error);
+    ASSERT_TRUE(wb) << error;
+    // LibreOffice writes flags as "true" and "false"; it has no very hidden sheets (they stay
+    // hidden) and no hidden names.
+    auto flag = [](const std::string& attrs, const std::string& name, bool on) {
+        const char* const values[2][2] = {{"0", "false"}, {"1", "true"}};
+        for (const char* v : values[on ? 1 : 0])
+            if (attrs.find(" " + name + "=\"" + v + "\"") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_EQ(wb->sheets.size(), 3u);
+    EXPECT_EQ(wb->sheets[0]->state, "");
+    EXPECT_EQ(wb->sheets[1]->state, "hidden");
+    EXPECT_EQ(wb->sheets[2]->state, "hidden");
+    const qv::office::Sheet& form = *wb->sheets[0];
+    std::string text;
+    for (const auto& [cell, shown] : std::vector<std::pair<std::pair<int, int>, std::string>>{{{1, 1}, "订货单"}, {{2, 1}, "QVB1-63"}, {{1, 2}, "42"}}) {
+        EXPECT_TRUE(wb->DisplayText(form, cell.first, cell.second, text));
+        EXPECT_EQ(text, shown);
+    }
+    ASSERT_TRUE(form.Find(1, 1));
+    EXPECT_NE(form.Find(1, 1)->Rich().find("FFFF0000"), std::string::npos) << form.Find(1, 1)->Rich();
+    ASSERT_TRUE(form.rowAttributes.count(3));
+    EXPECT_TRUE(flag(form.rowAttributes.at(3), "hidden", true)) << form.rowAttributes.at(3);
+    EXPECT_NE(form.rowAttributes.at(3).find("outlineLevel=\"1\""), std::string::npos) << form.rowAttributes.at(3);
+    bool restHidden = false;
+    for (const auto& span : form.wideColumns) restHidden = restHidden || (span.min == 3 && span.max >= 16383 && flag(span.attributes, "hidden", true));
+    EXPECT_TRUE(restHidden);
+    const qv::office::Styles& styles = wb->styles;
+    const qv::office::CellFormat& b1 = styles.Format(form.Find(1, 2)->style);
+    EXPECT_EQ(styles.borders[static_cast<std::size_t>(b1.borderId)].bottom, "medium");
+    EXPECT_EQ(styles.borders[static_cast<std::size_t>(b1.borderId)].leftColor, "rgb=\"FFFF0000\"");
+    EXPECT_NE(styles.fonts[static_cast<std::size_t>(b1.fontId)].effects.find("<strike"), std::string::npos);
+    EXPECT_NE(b1.alignmentExtra.find("indent=\"2\""), std::string::npos) << b1.alignmentExtra;
+    ASSERT_TRUE(form.Find(2, 2));
+    const qv::office::CellFormat& b2 = styles.Format(form.Find(2, 2)->style);
+    EXPECT_TRUE(flag(b2.alignmentExtra, "shrinkToFit", true)) << b2.alignmentExtra;
+    EXPECT_NE(b2.alignmentExtra.find("textRotation=\"90\""), std::string::npos) << b2.alignmentExtra;
+    EXPECT_TRUE(flag(" " + b2.protection, "locked", false)) << b2.protection;
+    ASSERT_EQ(wb->globalNames.size(), 1u);
+    EXPECT_EQ(wb->globalNames[0].formula, "数据!$A$1:$B$3");
+    const std::string& workbookXml = wb->package.at(wb->mainPart);
+    EXPECT_NE(workbookXml.find("<workbookProtection"), std::string::npos);
+}
+
+// A legacy workbook whose cells use the built-in, locale-dependent date and time formats (the
+// file holds only their numbers, as the spreadsheet writes them) shows its dates in the order
+// the same workbook shows as .xlsx, whatever the locale of the machine.
+TEST(OfficeLibreOffice, LegacyBuiltinDatesKeepTheWorkbooksOrder) {
+    qvtest::TempDir dir;
+    const fs::path source = dir / "dates.xlsx";
+    const struct {
+        int id;
+        double value;
+        const char* shown;
+    } cases[] = {{14, 36892, "2001/1/1"}, {22, 36892.5, "2001/1/1 12:00"}, {14, 40000, "2009/7/6"}};
+    {
+        // Each cell gets a format of its own that names the built-in id it stands for.
+        auto book = qv::office::Workbook::New();
+        int row = 1;
+        for (const auto& c : cases) {
+            qv::office::CellFormat f;
+            f.numFmtId = book->styles.NumFmtId("0\"#" + std::to_string(c.id) + "\"");
+            qv::office::Cell& cell = book->sheets[0]->At(row++, 1);
+            cell.type = qv::office::Cell::Number;
+            cell.number = c.value;
+            cell.style = book->styles.AddFormat(f);
+        }
+        std::string error;
+        ASSERT_TRUE(book->Save(source.string(), error)) << error;
+    }
+    const fs::path legacy = officetest::LibreOfficeConvert(source, "xls:MS Excel 97", "xls");
+    ASSERT_FALSE(legacy.empty());
+    {
+        // The cell formats (XF records) then point at the built-in ids, as the spreadsheet
+        // writes them: the format records name the id they stand for.
+        std::string bytes = qvtest::ReadFile(legacy);
+        auto u16 = [&](std::size_t at) { return static_cast<int>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
+        std::map<int, int> builtin;
+        for (std::size_t at = bytes.find("\x1e\x04"); at != std::string::npos && at + 9 < bytes.size(); at = bytes.find("\x1e\x04", at + 1)) {
+            const std::size_t length = static_cast<std::size_t>(u16(at + 2));
+            const std::string body = bytes.substr(at + 4, length);
+            std::string text;
+            for (std::size_t k = 5; k < body.size(); ++k)
+                if (body[k] != '\0') text += body[k];
+            if (const std::size_t hash = text.find('#'); length >= 5 && hash != std::string::npos) builtin[u16(at + 4)] = std::atoi(text.c_str() + hash + 1);
+        }
+        ASSERT_EQ(builtin.size(), 2u);  // ids 14 and 22
+        int patched = 0;
+        for (std::size_t at = bytes.find(std::string("\xe0\x00\x14\x00", 4)); at != std::string::npos && at + 8 < bytes.size();
+             at = bytes.find(std::string("\xe0\x00\x14\x00", 4), at + 1)) {
+            if (auto it = builtin.find(u16(at + 6)); it != builtin.end()) {
+                bytes[at + 6] = static_cast<char>(it->second);
+                bytes[at + 7] = 0;
+                ++patched;
+            }
+        }
+        ASSERT_GE(patched, 2);
+        qvtest::WriteFile(legacy, bytes);
+    }
+    // A machine in the Chinese locale converts the file as any other does.
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = [&] {
+        MachineLocale chinese("zh_CN.UTF-8");
+        return app.GetWorkbooks().Open(Native(legacy), TRUE).GetWorksheets().GetItem(1);
+    }();
+    int row = 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(sheet.GetRange(CString(u"A") + CString::FromUtf8(std::to_string(row))).GetText().ToUtf8(), c.shown) << c.id;
+        ++row;
     }
 }
 

@@ -1,6 +1,8 @@
 // Displayed texts of numbers through their number formats.
 #include "platform/office/NumberFormat.h"
 
+#include "ChineseFormatCases.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,10 +61,19 @@ TEST(NumberFormat, ShowsNumbersAsTheSpreadsheetDoes) {
     for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value, c.code), c.shown) << c.value << " " << c.code;
 }
 
+TEST(NumberFormat, ShowsNumbersAsAChineseSpreadsheetDoes) {
+    for (const auto& c : officetest::kChineseFormatCases) {
+        const std::string code = c.builtinId ? qv::office::BuiltinNumberFormat(c.builtinId) : c.code;
+        EXPECT_EQ(FormatNumber(c.value, code), c.shown) << c.builtinId << " " << code << " " << c.value;
+    }
+}
+
 TEST(NumberFormat, ShowsTextThroughTheTextSection) {
     EXPECT_EQ(FormatText("abc", "@"), "abc");
     EXPECT_EQ(FormatText("abc", "0;0;0;\"型号 \"@"), "型号 abc");
     EXPECT_EQ(FormatText("abc", "0.00"), "abc");
+    // The accounting formats pad a text with a space on each side.
+    EXPECT_EQ(FormatText("合计", qv::office::BuiltinNumberFormat(44)), " 合计 ");
 }
 
 TEST(NumberFormat, BuiltinIdsHaveTheirCodes) {

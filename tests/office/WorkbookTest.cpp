@@ -202,13 +202,37 @@ TEST(OfficeWorkbook, BadFilesFailWithAClearError) {
                                      "\">]><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
                                      "<c r=\"A1\" t=\"inlineStr\"><is><t>&x;</t></is></c></row></sheetData></worksheet>");
     officetest::WriteRawWorkbook(dir / "index.xlsx", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData>");
+    // A cell that follows XFD; an element with more attributes than any real part has.
+    officetest::WriteRawWorkbook(dir / "xfd.xlsx", "<sheetData><row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row></sheetData>");
+    std::string attributes;
+    for (int i = 0; i < 600; ++i) attributes += " a" + std::to_string(i) + "=\"1\"";
+    officetest::WriteRawWorkbook(dir / "attributes.xlsx", "<sheetData><row r=\"1\"" + attributes + "/></sheetData>");
+    // Thousands of sheets naming one part of 20 thousand cells.
+    {
+        std::string rows;
+        for (int r = 1; r <= 2000; ++r) {
+            rows += "<row r=\"" + std::to_string(r) + "\">";
+            for (int c = 0; c < 10; ++c) rows += "<c r=\"" + std::string(1, static_cast<char>('A' + c)) + std::to_string(r) + "\"><v>1</v></c>";
+            rows += "</row>";
+        }
+        officetest::WriteRawWorkbook(dir / "repeated.xlsx", "<sheetData>" + rows + "</sheetData>");
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage((dir / "repeated.xlsx").string(), pkg, error)) << error;
+        std::string sheets;
+        for (int i = 1; i <= 3000; ++i) sheets += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+        std::string& wb = pkg["xl/workbook.xml"];
+        wb.replace(wb.find("<sheets>") + 8, wb.find("</sheets>") - wb.find("<sheets>") - 8, sheets);
+        ASSERT_TRUE(qv::office::WritePackage((dir / "repeated.xlsx").string(), pkg, error)) << error;
+    }
     struct Case {
         const char* file;
         const char* reason;
     } cases[] = {
         {"missing.xlsx", "no such file"},       {"text.xlsx", "is not a workbook"},     {"damaged.xlsx", "cannot open"},
         {"corrupt.xlsx", "cannot open"},        {"bomb.xlsx", "size limit"},            {"entity.xlsx", "document type declaration"},
-        {"index.xlsx", "shared string index"},
+        {"index.xlsx", "shared string index"},        {"xfd.xlsx", "beyond the last column"}, {"attributes.xlsx", "more than 512 attributes"},
+        {"repeated.xlsx", "more memory than its size allows"},
     };
     Excel::_Application app = StartExcel();
     for (const Case& c : cases) {
@@ -219,15 +243,129 @@ TEST(OfficeWorkbook, BadFilesFailWithAClearError) {
     EXPECT_EQ(app.GetWorkbooks().GetCount(), 0);
 }
 
-TEST(OfficeWorkbook, AFormulaWithoutItsResultCannotBeShown) {
+TEST(OfficeWorkbook, AFormulaWithoutItsResultReadsEmpty) {
     qvtest::TempDir dir;
     officetest::WriteRawWorkbook(dir / "formula.xlsx",
-                                 "<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c><c r=\"B1\"><f>A1*2</f><v>4</v></c><c r=\"C1\"><f>A1*3</f></c></row></sheetData>");
+                                 "<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c><c r=\"B1\"><f>A1*2</f><v>4</v></c><c r=\"C1\"><f>A1*3</f></c>"
+                                 "<c r=\"D1\" t=\"str\"><f>\"x\"</f></c><c r=\"E1\"><f>A1</f><v></v></c><c r=\"F1\"><v>7</v></c></row></sheetData>");
     Excel::_Application app = StartExcel();
     Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(dir / "formula.xlsx"), TRUE).GetWorksheets().GetItem(1);
     EXPECT_EQ(sheet.GetRange(u"B1").GetText(), u"4");
-    const std::string failure = Failure([&] { sheet.GetRange(u"C1").GetText(); });
-    EXPECT_NE(failure.find("C1"), std::string::npos) << failure;
+    for (const char16_t* cell : {u"C1", u"D1", u"E1"}) EXPECT_EQ(sheet.GetRange(cell).GetText(), u"") << CString(cell).ToUtf8();
+    EXPECT_EQ(sheet.GetRange(u"F1").GetText(), u"7");
+    // Written back, the formulas stay, with the results the file had.
+    std::string error;
+    auto book = qv::office::Workbook::Load((dir / "formula.xlsx").string(), error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(book->Save((dir / "again.xlsx").string(), error)) << error;
+    qv::office::Package pkg;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "again.xlsx").string(), pkg, error)) << error;
+    const std::string& xml = pkg["xl/worksheets/sheet1.xml"];
+    EXPECT_NE(xml.find("<c r=\"B1\"><f>A1*2</f><v>4</v></c>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<c r=\"C1\"><f>A1*3</f></c>"), std::string::npos) << xml;
+}
+
+// Escaped characters, ISO date cells: as the spreadsheet shows them, and written back so.
+TEST(OfficeWorkbook, EscapedTextsAndIsoDatesReadAndWriteBack) {
+    qvtest::TempDir dir;
+    officetest::WriteRawWorkbook(dir / "texts.xlsx",
+                                 "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                                 "<c r=\"C1\" t=\"inlineStr\"><is><t>A_x0009_B_x005F_</t></is></c><c r=\"D1\" t=\"s\"><v>2</v></c></row>"
+                                 "<row r=\"2\"><c r=\"A2\" t=\"d\"><v>2020-01-01T01:01:01</v></c><c r=\"B2\" t=\"d\"><v>2001-01-01</v></c>"
+                                 "<c r=\"C2\" t=\"d\"><v>1900-02-28</v></c><c r=\"D2\" t=\"d\"><v>1900-03-01</v></c></row></sheetData>",
+                                 {"第一行_x000D_\n第二行", "_x005f_x000D_", "_x_1234_"});
+    std::string error;
+    auto book = qv::office::Workbook::Load((dir / "texts.xlsx").string(), error);
+    ASSERT_TRUE(book) << error;
+    const struct {
+        int row, column;
+        const char* shown;
+    } cases[] = {
+        {1, 1, "第一行\r\n第二行"}, {1, 2, "_x000D_"}, {1, 3, "A\tB_"}, {1, 4, "_x_1234_"},
+        {2, 1, "2020/1/1 1:01"}, {2, 2, "2001/1/1"}, {2, 3, "1900/2/28"}, {2, 4, "1900/3/1"},
+    };
+    auto check = [&](const qv::office::Workbook& wb, const char* when) {
+        for (const auto& c : cases) {
+            std::string text;
+            EXPECT_TRUE(wb.DisplayText(*wb.sheets[0], c.row, c.column, text));
+            EXPECT_EQ(text, c.shown) << when << " " << c.row << "," << c.column;
+        }
+    };
+    check(*book, "read");
+    ASSERT_TRUE(book->Save((dir / "again.xlsx").string(), error)) << error;
+    qv::office::Package pkg;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "again.xlsx").string(), pkg, error)) << error;
+    EXPECT_NE(pkg["xl/sharedStrings.xml"].find("第一行_x000D_\n第二行"), std::string::npos);
+    EXPECT_NE(pkg["xl/sharedStrings.xml"].find("_x005F_x000D_"), std::string::npos);
+    auto again = qv::office::Workbook::Load((dir / "again.xlsx").string(), error);
+    ASSERT_TRUE(again) << error;
+    check(*again, "written");
+}
+
+// A filled order form keeps what its template has and the model does not change.
+TEST(OfficeWorkbook, AFilledTemplateKeepsWhatItDoesNotChange) {
+    qvtest::TempDir dir;
+    officetest::WriteFormTemplate(dir / "form.xlsx");
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Open(Native(dir / "form.xlsx"));
+        Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+        sheet.GetRange(u"A2").SetValue(CString(u"QVB1-63"));
+        sheet.GetRange(u"B1").SetValue(CString(u"42"));
+        sheet.GetRange(u"B2").SetValue(CString(u"3P"));
+        book.SaveAs(Native(dir / "filled.xlsx"));
+    }
+    std::string error;
+    auto wb = qv::office::Workbook::Load((dir / "filled.xlsx").string(), error);
+    ASSERT_TRUE(wb) << error;
+    ASSERT_EQ(wb->sheets.size(), 3u);
+    EXPECT_EQ(wb->sheets[0]->state, "");
+    EXPECT_EQ(wb->sheets[1]->state, "hidden");
+    EXPECT_EQ(wb->sheets[2]->state, "veryHidden");
+    const qv::office::Sheet& form = *wb->sheets[0];
+    std::string text;
+    for (const auto& [cell, shown] : std::vector<std::pair<std::pair<int, int>, std::string>>{{{1, 1}, "订货单"}, {{2, 1}, "QVB1-63"}, {{1, 2}, "42"}, {{2, 2}, "3P"}, {{3, 1}, "内部备注"}}) {
+        EXPECT_TRUE(wb->DisplayText(form, cell.first, cell.second, text));
+        EXPECT_EQ(text, shown);
+    }
+    EXPECT_NE(form.Find(1, 1)->Rich().find("<b/>"), std::string::npos);
+    EXPECT_NE(form.Find(1, 1)->Rich().find("FFFF0000"), std::string::npos);
+    ASSERT_TRUE(form.rowAttributes.count(3));
+    EXPECT_NE(form.rowAttributes.at(3).find("hidden=\"1\""), std::string::npos);
+    EXPECT_NE(form.rowAttributes.at(3).find("outlineLevel=\"1\""), std::string::npos);
+    EXPECT_NE(form.columnAttributes.at(2).find("outlineLevel=\"1\""), std::string::npos);
+    ASSERT_EQ(form.wideColumns.size(), 1u);
+    EXPECT_EQ(form.wideColumns[0].min, 3);
+    EXPECT_EQ(form.wideColumns[0].max, 16383);
+    EXPECT_NE(form.wideColumns[0].attributes.find("hidden=\"1\""), std::string::npos);
+    EXPECT_NE(form.formatAttributes.find("outlineLevelRow=\"1\""), std::string::npos);
+    ASSERT_EQ(wb->globalNames.size(), 1u);
+    EXPECT_EQ(wb->globalNames[0].attributes, " hidden=\"1\"");
+    // Workbook parts and elements the model does not hold.
+    for (const char* part : {"xl/pivotCache/pivotCacheDefinition1.xml", "xl/externalLinks/externalLink1.xml", "xl/externalLinks/_rels/externalLink1.xml.rels"})
+        EXPECT_TRUE(wb->package.count(part)) << part;
+    const std::string& workbookXml = wb->package.at("xl/workbook.xml");
+    for (const char* kept : {"<workbookProtection lockStructure=\"1\"/>", "<calcPr calcId=\"145621\" fullCalcOnLoad=\"1\"/>",
+                             "<pivotCaches><pivotCache cacheId=\"3\" r:id=\"rId6\"/></pivotCaches>", "<externalReference r:id=\"rId7\"/>",
+                             "windowWidth=\"19000\""})
+        EXPECT_NE(workbookXml.find(kept), std::string::npos) << kept;
+    EXPECT_LT(workbookXml.find("</sheets>"), workbookXml.find("<externalReferences>"));
+    EXPECT_LT(workbookXml.find("<externalReferences>"), workbookXml.find("<definedNames>"));
+    EXPECT_LT(workbookXml.find("<definedNames>"), workbookXml.find("<calcPr"));
+    EXPECT_LT(workbookXml.find("<calcPr"), workbookXml.find("<pivotCaches>"));
+    EXPECT_NE(wb->package.at("xl/_rels/workbook.xml.rels").find("Id=\"rId6\""), std::string::npos);
+    // Formats: the border's colour, the font's strikethrough, alignment and protection.
+    const qv::office::Styles& styles = wb->styles;
+    const qv::office::CellFormat& b1 = styles.Format(form.Find(1, 2)->style);
+    EXPECT_EQ(styles.borders[static_cast<std::size_t>(b1.borderId)].bottom, "medium");
+    EXPECT_EQ(styles.borders[static_cast<std::size_t>(b1.borderId)].leftColor, "rgb=\"FFFF0000\"");
+    EXPECT_NE(styles.fonts[static_cast<std::size_t>(b1.fontId)].effects.find("<strike/>"), std::string::npos);
+    EXPECT_EQ(b1.alignmentExtra, " indent=\"2\"");
+    const qv::office::CellFormat& b2 = styles.Format(form.Find(2, 2)->style);
+    EXPECT_NE(b2.alignmentExtra.find("shrinkToFit=\"1\""), std::string::npos);
+    EXPECT_NE(b2.alignmentExtra.find("textRotation=\"90\""), std::string::npos);
+    EXPECT_EQ(b2.protection, "<protection locked=\"0\"/>");
+    EXPECT_NE(styles.cellStyles.find("常规"), std::string::npos);
 }
 
 TEST(OfficeWorkbook, VisibleWritesANewFileAndNeverTheTemplate) {

@@ -25,7 +25,9 @@ int StyleIndex(Workbook& wb, bool bold, double size, bool border, const std::str
     font.size = size;
     CellFormat f;
     f.fontId = wb.styles.AddFont(font);
-    f.borderId = border ? wb.styles.AddBorder({"thin", "thin", "thin", "thin"}) : 0;
+    qv::office::BorderSpec thin;
+    thin.left = thin.right = thin.top = thin.bottom = "thin";
+    f.borderId = border ? wb.styles.AddBorder(thin) : 0;
     f.numFmtId = wb.styles.NumFmtId(numberFormat);
     f.horizontal = horizontal;
     f.vertical = "center";

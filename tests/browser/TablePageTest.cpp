@@ -192,7 +192,7 @@ TEST_F(TablePageTest, DetailsBackAndKeysWhatTheUserCanDo) {
     EXPECT_EQ(first->Owner, page);
     EXPECT_EQ(first->Image, g_strAppDir + u"Image\\参数.bmp");
     EXPECT_EQ(reinterpret_cast<CFolderRecord*>(Requests()[1].param)->ID, 53);
-    EXPECT_EQ(Requests()[2].code, NAV_BACK);
+    EXPECT_EQ(Requests()[2].code, NAV_BACK_TO);
     EXPECT_EQ(Requests()[2].param, 50);
     // Esc and Enter do not close the page; the grid takes the arrow keys.
     user.Click(page->m_pGrid, CPoint(40, 70));

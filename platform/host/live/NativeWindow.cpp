@@ -9,6 +9,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -231,7 +232,14 @@ void NativeWindow::Sync() {
             ApplyLimits();
             gtk_window_resize(win, std::max(1, content.cx), std::max(1, content.cy));
             if (w->rect.TopLeft() != m_applied.TopLeft() || !m_shown) {
-                const CPoint at = m_decorated ? w->rect.TopLeft() + w->client.TopLeft() : w->rect.TopLeft();
+                CPoint at = m_decorated ? w->rect.TopLeft() + w->client.TopLeft() : w->rect.TopLeft();
+                if (m_decorated && !m_shown && !w->owner && !w->placed && w->rect.TopLeft() == CPoint(0, 0)) {
+                    // A main window nobody placed (the first start, nothing saved): centred on the
+                    // work area, as a desktop places a new window.
+                    const CRect area = m_host.WorkArea();
+                    at = CPoint(area.left + std::max(0, (area.Width() - w->client.Width()) / 2),
+                                area.top + std::max(0, (area.Height() - w->client.Height()) / 2));
+                }
                 if (m_decorated) {
                     // The program places the content; the desktop places its frame around it.
                     m_wantOrigin = at;
@@ -360,10 +368,26 @@ void NativeWindow::PlaceFrame() {
     // known once the desktop has taken the window, and the window is placed again then.
     int left = 0, right = 0, top = 0, bottom = 0;
     m_framed = DesktopFrameExtents(gtk_widget_get_window(m_window), &left, &right, &top, &bottom);
+    KeepFrameOnScreen(left, right, top, bottom);
     gtk_window_move(GTK_WINDOW(m_window), m_wantOrigin.x - left, m_wantOrigin.y - top);
     // Once mapped, GTK may hold a move back that it believes done; the desktop is asked directly.
     if (GdkWindow* gw = gtk_widget_get_window(m_window))
         if (gdk_window_is_visible(gw)) gdk_window_move(gw, m_wantOrigin.x - left, m_wantOrigin.y - top);
+}
+
+void NativeWindow::KeepFrameOnScreen(int left, int right, int top, int bottom) {
+    // A place that puts the title bar off the screen (saved on a larger screen, or the content
+    // put at the screen's corner with the frame above it) leaves no way to move or close the
+    // window: it is moved just enough for the whole frame to be on the work area, as far as it fits.
+    Window* w = WM().FindLive(m_hwnd);
+    if (!w) return;
+    const CRect area = m_host.WorkArea();
+    const int width = w->client.Width() + left + right;
+    const int height = w->client.Height() + top + bottom;
+    int x = m_wantOrigin.x - left, y = m_wantOrigin.y - top;
+    x = std::max(static_cast<int>(area.left), std::min(x, static_cast<int>(area.right) - width));
+    y = std::max(static_cast<int>(area.top), std::min(y, static_cast<int>(area.bottom) - height));
+    m_wantOrigin = CPoint(x + left, y + top);
 }
 
 void NativeWindow::FrameChanged() {

@@ -63,6 +63,8 @@ private:
     void TakeMaximized(bool maximized);
     // Asks the desktop to put the frame so that the content lands on m_wantOrigin.
     void PlaceFrame();
+    // Moves m_wantOrigin so that the frame of the given extents lies on the work area.
+    void KeepFrameOnScreen(int left, int right, int top, int bottom);
 
     LiveHost& m_host;
     HWND m_hwnd;

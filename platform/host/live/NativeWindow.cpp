@@ -243,6 +243,7 @@ void NativeWindow::Sync() {
                 if (m_decorated) {
                     // The program places the content; the desktop places its frame around it.
                     m_wantOrigin = at;
+                    m_wantSize = content;
                     m_placing = true;
                     PlaceFrame();
                 } else {
@@ -379,11 +380,10 @@ void NativeWindow::KeepFrameOnScreen(int left, int right, int top, int bottom) {
     // A place that puts the title bar off the screen (saved on a larger screen, or the content
     // put at the screen's corner with the frame above it) leaves no way to move or close the
     // window: it is moved just enough for the whole frame to be on the work area, as far as it fits.
-    Window* w = WM().FindLive(m_hwnd);
-    if (!w) return;
+    if (m_wantSize.cx <= 0 || m_wantSize.cy <= 0) return;
     const CRect area = m_host.WorkArea();
-    const int width = w->client.Width() + left + right;
-    const int height = w->client.Height() + top + bottom;
+    const int width = m_wantSize.cx + left + right;
+    const int height = m_wantSize.cy + top + bottom;
     int x = m_wantOrigin.x - left, y = m_wantOrigin.y - top;
     x = std::max(static_cast<int>(area.left), std::min(x, static_cast<int>(area.right) - width));
     y = std::max(static_cast<int>(area.top), std::min(y, static_cast<int>(area.bottom) - height));
@@ -421,6 +421,8 @@ void NativeWindow::TakeMaximized(bool maximized) {
         // shown maximised at start-up never had it on screen).
         if (!w->restoreRect.IsRectEmpty()) {
             m_wantOrigin = w->restoreRect.TopLeft() + w->client.TopLeft();
+            m_wantSize = CSize(w->restoreRect.Width() - (w->rect.Width() - w->client.Width()),
+                               w->restoreRect.Height() - (w->rect.Height() - w->client.Height()));
             m_placing = true;
             PlaceFrame();
         }

@@ -83,6 +83,7 @@ private:
     bool m_placing = false;
     bool m_framed = false;             // the desktop told the frame's extents
     CPoint m_wantOrigin;                    // the last rectangle the window had while not maximised
+    CSize m_wantSize;                  // the content's size at that place
     bool m_resizable = false;
     CSize m_minClient;
     CSize m_maxClient;

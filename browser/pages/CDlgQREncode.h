@@ -45,6 +45,7 @@ protected:
 
 private:
     void ReleasePicture();
+    void FitPicture();
 
     CString m_strPictureFile;
     // The picture area's side as the template has it (0 until the first size).

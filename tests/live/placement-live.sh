@@ -84,8 +84,18 @@ inside() {
   IFS=', x' read -r x y w h <<<"$f"
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ]
 }
+# The frame once the desktop has placed it (bounded: a busy machine places late).
+settled_frame() {
+  local f=""
+  for _ in $(seq 50); do
+    f=$(frame_of) || return 1
+    inside "$f" && break
+    sleep 0.1
+  done
+  echo "$f"
+}
 start
-first=$(frame_of) || fail "the desktop told no frame for the window"
+first=$(settled_frame) || fail "the desktop told no frame for the window"
 inside "$first" || fail "first start: the frame $first is not whole on the screen"
 IFS=', x' read -r fx fy fw fh <<<"$first"
 dx=$((fx + fw / 2 - 640)); dy=$((fy + fh / 2 - 512))
@@ -94,7 +104,7 @@ stop
 # A saved place with the content at the screen's corner (the frame would be above the screen).
 sed -i '/^\[QuarvelinPelloric\]/,/^\[/{s/^X=.*/X=0/;s/^Y=.*/Y=0/}' "$ini"
 start
-corner0=$(frame_of) || fail "the desktop told no frame for the window"
+corner0=$(settled_frame) || fail "the desktop told no frame for the window"
 inside "$corner0" || fail "saved at the corner: the frame $corner0 is not whole on the screen"
 case "$corner0" in 0,0\ *) ;; *) fail "saved at the corner: moved more than needed, to $corner0";; esac
 stop

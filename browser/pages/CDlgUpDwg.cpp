@@ -126,6 +126,10 @@ BOOL CDlgUpDwg::ReadBody(CString* outerHtml) {
 void CDlgUpDwg::OnTimer(UINT_PTR nIDEvent) {
     if (m_nTimerID < 0 || nIDEvent != static_cast<UINT_PTR>(m_nTimerID)) return;
     if (!m_browser.GetSafeHwnd() || m_bUploading) return;
+    // A page not on show (another page in front, the window closing) asks its view nothing: the
+    // request waits until the page is shown again, and a closing window is not held up by a view
+    // that no longer answers.
+    if (!IsWindowVisible()) return;
     CString html;
     if (!ReadBody(&html)) return;
     if (!m_strHandledBody.IsEmpty()) {

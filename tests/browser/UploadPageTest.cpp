@@ -195,6 +195,22 @@ TEST_F(UploadPageTest, APasswordFileOthersCanReadIsNotUsed) {
     EXPECT_FALSE(Connected());
 }
 
+TEST_F(UploadPageTest, AHiddenPageTakesItsRequestOnceShownAgain) {
+    Open();
+    Host().SetMessageBoxResponder([](const qv::MessageBoxRecord&) { return IDYES; });
+    page->ShowWindow(SW_HIDE);
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
+    Host().AdvanceClock(1000);
+    qv::PumpMessages();
+    EXPECT_EQ(0, Count(u"网页请求上传本机文件"));
+    EXPECT_FALSE(Uploaded());
+    page->ShowWindow(SW_SHOW);
+    Host().AdvanceClock(100);
+    qv::PumpMessages();
+    EXPECT_EQ(1, Count(u"网页请求上传本机文件"));
+    EXPECT_TRUE(Uploaded());
+}
+
 TEST_F(UploadPageTest, TicksDuringTheQuestionDoNothing) {
     Open();
     std::vector<bool> uploading;

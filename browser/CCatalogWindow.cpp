@@ -62,6 +62,13 @@ CWnd* CCatalogWindow::LookupPage(int folderId) const {
     return m_pageMap.Lookup(folderId, page) ? page : nullptr;
 }
 
+bool CCatalogWindow::IsOwnPage(const CWnd* page) const {
+    if (!page) return false;
+    for (int i = 0; i < m_pages.GetSize(); ++i)
+        if (m_pages[i] == page) return IsWindowPtr(const_cast<CWnd*>(page));
+    return false;
+}
+
 CWnd* CCatalogWindow::CreatePage(const NodePageRequest& request) {
     CWnd* page = CreateNodePage(request, &m_contentArea);
     if (!page) return nullptr;
@@ -72,6 +79,16 @@ CWnd* CCatalogWindow::CreatePage(const NodePageRequest& request) {
 
 CWnd* CCatalogWindow::OpenRecordPage(CFolderRecord* pRecord) {
     const NodeAction action = GetNodeAction(pRecord->Type);
+    if (pRecord->Type == NodeType::QrCode) {
+        // A QR thumbnail clicked on a thumbnail page: its code full size, with the way back.
+        if (!IsWindowPtr(pRecord->Page)) {
+            NodePageRequest request = RequestFor(*pRecord);
+            request.Owner = pRecord->Owner;
+            request.RecordPath = true;
+            if (CWnd* page = CreatePage(request)) pRecord->Page = page;
+        }
+        return pRecord->Page;
+    }
     if (action == NodeAction::NoEntry) {
         ReportUnknownType(pRecord->Type);
         return nullptr;

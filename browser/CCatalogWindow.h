@@ -20,6 +20,8 @@ public:
 
     // The page made last for a folder id, null when none.
     CWnd* LookupPage(int folderId) const;
+    // Whether the window is one of this window's live pages.
+    bool IsOwnPage(const CWnd* page) const;
 
 protected:
     static bool IsWindowPtr(CWnd* wnd) { return wnd && ::IsWindow(wnd->GetSafeHwnd()); }

@@ -350,8 +350,11 @@ LRESULT CDlgMain::OnNavigate(WPARAM code, LPARAM lParam) {
         }
         OpenFolderRecord(reinterpret_cast<CFolderRecord*>(lParam));
         break;
-    case NAV_BACK: {
-        if (!lParam) {
+    case NAV_BACK:
+    case NAV_BACK_TO: {
+        const auto* request = static_cast<int>(code) == NAV_BACK_TO ? reinterpret_cast<const NavBackRequest*>(lParam) : nullptr;
+        const int folderId = request ? request->FolderId : static_cast<int>(lParam);
+        if (!lParam || (!request && !folderId)) {
             m_bBusy = 0;
             return -1;
         }
@@ -359,11 +362,16 @@ LRESULT CDlgMain::OnNavigate(WPARAM code, LPARAM lParam) {
         if (backRoot == 1 && m_pCurrentItem && m_pCurrentItem->FirstPage) {
             m_pCurrentItem->CurrentPage = m_pCurrentItem->FirstPage;
         } else {
-            CString sql, parent;
-            sql.Format(u"select ParentId from Folder where ID = %d", static_cast<int>(lParam));
-            g_adoServer.QueryValue(sql, &parent);
             CWnd* page = nullptr;
-            if (m_pageMap.Lookup(FolderInt(parent), page) && m_pCurrentItem) m_pCurrentItem->CurrentPage = page;
+            if (folderId > 0) {
+                CString sql, parent;
+                sql.Format(u"select ParentId from Folder where ID = %d", folderId);
+                g_adoServer.QueryValue(sql, &parent);
+                if (!m_pageMap.Lookup(FolderInt(parent), page)) page = nullptr;
+            }
+            // No page for the node's parent: back to the page the user came from.
+            if (!page && request && IsOwnPage(request->From)) page = request->From;
+            if (page && m_pCurrentItem) m_pCurrentItem->CurrentPage = page;
         }
         break;
     }

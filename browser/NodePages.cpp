@@ -3,6 +3,7 @@
 #include "browser/CMainWindowLink.h"
 #include "browser/pages/CDlgDeviceView.h"
 #include "browser/pages/CDlgFindDevice.h"
+#include "browser/pages/CDlgQREncode.h"
 #include "browser/pages/CDlgSubPdf.h"
 #include "browser/pages/CDlgSubPic.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
@@ -158,6 +159,15 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
         auto* page = new CDlgWebTree(nullptr);
         page->m_strUrl = request.Url;
         page->Create(IDD_WEB_TREE, parent);
+        return page;
+    }
+    case NodeType::QrCode: {
+        // Only a QR thumbnail's click asks for it: the code of the node's text, full size.
+        auto* page = new CDlgQREncode;
+        page->m_strText = request.Url;
+        page->m_nFolderID = request.ID;
+        if (request.RecordPath) page->m_pOwner = request.Owner;
+        page->Create(IDD_QRENCODE, parent);
         return page;
     }
     case NodeType::DrawingUpload: {

@@ -209,8 +209,49 @@ void CConfiguratorPage::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBa
     CSizingDialog::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
+namespace {
+
+// The row whose check mark the message turns over: a press on a row's box (the state icon, or
+// the box the value lists draw a little further right) or the space bar on the focused row of a
+// list with check boxes; -1 for any other message.
+int MarkRowOf(const MSG* pMsg, CListCtrl*& list) {
+    const bool press = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK;
+    const bool space = pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_SPACE;
+    if (!press && !space) return -1;
+    list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(pMsg->hwnd));
+    if (!list || !(list->GetExtendedStyle() & LVS_EX_CHECKBOXES)) return -1;
+    if (space) {
+        const int focused = list->GetNextItem(-1, LVNI_FOCUSED);
+        return focused >= 0 ? focused : list->GetNextItem(-1, LVNI_SELECTED);
+    }
+    LVHITTESTINFO hit{};
+    hit.pt = CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
+    const int row = list->HitTest(&hit);
+    if (row < 0) return -1;
+    CRect bounds;
+    list->GetItemRect(row, &bounds, LVIR_BOUNDS);
+    const bool onBox = (hit.flags & LVHT_ONITEMSTATEICON) || hit.pt.x < bounds.left + 6 + bounds.Height();
+    return onBox ? row : -1;
+}
+
+}  // namespace
+
+void CConfiguratorPage::TurnMarkOfRow(CListCtrl* list, int row) {
+    list->SetFocus();
+    if (list->GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) list->SetItemState(row, 0, LVIS_SELECTED);
+    list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 BOOL CConfiguratorPage::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    // The lists' own turning of a mark would pass the page by; the page turns it as a pick.
+    CListCtrl* list = nullptr;
+    const int row = MarkRowOf(pMsg, list);
+    if (row >= 0 && ::IsChild(m_hWnd, list->GetSafeHwnd())) {
+        if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
+        TurnMarkOfRow(list, row);
+        return TRUE;
+    }
     if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
     return CSizingDialog::PreTranslateMessage(pMsg);
 }

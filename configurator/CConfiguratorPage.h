@@ -138,6 +138,11 @@ protected:
     // Makes the value list of item at place and hands it to the engine; null when it was not made
     // (the item is then deleted).
     CToolTipListCtrl* CreateValueList(CParamItem* item, const CValueListPlace& place);
+    // The user turns a value list's check mark over himself: a click on the row's box or the space
+    // bar on the focused row. The page acts as for a pick of that row, which turns its mark over;
+    // by default the row is picked anew (let go first when it is selected), so that the page's
+    // handler of a newly selected row hears it.
+    virtual void TurnMarkOfRow(CListCtrl* list, int row);
     // The notice of a list row that has just become selected (a pick); null for any other notice,
     // such as a check mark turning over on the selected row, which would otherwise turn back.
     static const NMLISTVIEW* NewlySelectedRow(const NMHDR* pNMHDR);

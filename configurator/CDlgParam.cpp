@@ -76,6 +76,14 @@ void CDlgParam::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
     m_pEngine->OnParamListClick(list);
 }
 
+void CDlgParam::TurnMarkOfRow(CListCtrl* list, int row) {
+    CListCtrlValueList* values = FindValueList(static_cast<UINT>(list->GetDlgCtrlID()));
+    if (!values) return;
+    list->SetFocus();
+    list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_pEngine->OnParamListClick(values);
+}
+
 void CDlgParam::OnParamListItemChanged(UINT id, NMHDR*, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     m_pEngine->OnParamListItemChanged(FindValueList(id));

@@ -22,6 +22,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // The list page acts on clicks: the row is selected and clicked.
+    void TurnMarkOfRow(CListCtrl* list, int row) override;
 
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);

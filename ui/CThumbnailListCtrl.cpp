@@ -16,6 +16,7 @@ constexpr COLORREF kCellColour = RGB(255, 255, 255);
 BEGIN_MESSAGE_MAP(CThumbnailListCtrl, CListCtrl)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
+    ON_WM_LBUTTONDOWN()
     ON_WM_PAINT()
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
     ON_WM_ERASEBKGND()
@@ -100,6 +101,7 @@ void CThumbnailListCtrl::OnMouseMove(UINT flags, CPoint point) {
     ::TrackMouseEvent(&tme);
     int item = HitTest(point);
     if (item < 0) PointerLeft();
+    if (item != m_nClickedItem) m_nClickedItem = -1;
     if (item >= 0) {
         SetFocus();
         if (m_bPointerAway) {
@@ -109,7 +111,7 @@ void CThumbnailListCtrl::OnMouseMove(UINT flags, CPoint point) {
         m_bPointerSelecting = TRUE;
         SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         m_bPointerSelecting = FALSE;
-        if (!m_bHoverArmed) {
+        if (!m_bHoverArmed && item != m_nClickedItem) {
             KillTimer(kHoverTimer);
             SetTimer(kHoverTimer, static_cast<UINT>(std::max(0, m_nHoverDelay)));
             m_nHoverItem = item;
@@ -124,7 +126,18 @@ void CThumbnailListCtrl::OnMouseLeave() {
     CListCtrl::OnMouseLeave();
 }
 
+void CThumbnailListCtrl::OnLButtonDown(UINT flags, CPoint point) {
+    // The click opens the item; a rest of the pointer that follows is the same action.
+    m_nClickedItem = HitTest(point);
+    if (m_nClickedItem >= 0) {
+        KillTimer(kHoverTimer);
+        m_bHoverArmed = FALSE;
+    }
+    CListCtrl::OnLButtonDown(flags, point);
+}
+
 void CThumbnailListCtrl::PointerLeft() {
+    m_nClickedItem = -1;
     if (m_bPointerAway) return;
     m_bPointerAway = TRUE;
     Invalidate();

@@ -28,6 +28,7 @@ protected:
 
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMouseLeave();
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnTimer(UINT_PTR id);
@@ -54,6 +55,9 @@ private:
     BOOL m_bPointerSelecting = FALSE;  // the selection changing is the pointer's doing
     CString m_strBackgroundPicture;
     int m_nHoverItem = -1;
+    // The item the user clicked (and so opened): resting on it afterwards opens nothing more,
+    // until the pointer has been on another item or away.
+    int m_nClickedItem = -1;
     int m_nHoverDelay = 1500;
     CMap<int, int, CString, CString> m_mapToolTips;
 };

@@ -3,6 +3,8 @@
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 
+#include <algorithm>
+
 namespace popup {
 
 CString SizeSection(CWnd* pDlg) {
@@ -21,9 +23,16 @@ void PlaceAtPointer(CWnd* pDlg, const CString& section) {
         cy = rc.Height();
     }
     DWORD pos = ::GetMessagePos();
-    int x = GET_X_LPARAM(pos);
+    int x = GET_X_LPARAM(pos) - cx;
     int y = GET_Y_LPARAM(pos);
-    pDlg->MoveWindow(x - cx, y, cx, cy);
+    // The place at the pointer, moved just enough to lie on the work area (as far as it fits):
+    // a viewer opened near the screen's edge would otherwise show only in part.
+    CRect work;
+    if (::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) && !work.IsRectEmpty()) {
+        x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - cx));
+        y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - cy));
+    }
+    pDlg->MoveWindow(x, y, cx, cy);
 }
 
 void StoreSize(CWnd* pDlg, const CString& section) {

@@ -149,13 +149,14 @@ BOOL CDlgDeviceView::MakeThumbnail(int i) {
     return TRUE;
 }
 
-void CDlgDeviceView::OpenSelectedItem() {
+void CDlgDeviceView::OpenSelectedItem(bool clicked) {
     if (!IsWindowVisible()) return;
     POSITION pos = m_list.GetFirstSelectedItemPosition();
     if (!pos) return;
     const int item = m_list.GetNextSelectedItem(pos);
     auto* record = reinterpret_cast<CFolderRecord*>(m_list.GetItemData(item));
     if (!record) return;
+    if (!clicked && record->Type == NodeType::QrCode) return;
     if (m_pLastOpened && m_pLastOpened->Owner && ::IsWindow(m_pLastOpened->Owner->GetSafeHwnd()))
         m_pLastOpened->Owner->ShowWindow(SW_HIDE);
     m_pLastOpened = record;
@@ -168,11 +169,11 @@ void CDlgDeviceView::OnListClick(NMHDR*, LRESULT* pResult) {
 }
 
 LRESULT CDlgDeviceView::OnListHover(WPARAM, LPARAM) {
-    OpenSelectedItem();
+    OpenSelectedItem(false);
     return 0;
 }
 
-void CDlgDeviceView::OnBack() { NavigateMainDlg(NAV_BACK, m_nFolderID); }
+void CDlgDeviceView::OnBack() { NavigateBack(m_nFolderID, m_pOwner); }
 
 LRESULT CDlgDeviceView::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
 

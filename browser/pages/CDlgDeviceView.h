@@ -32,8 +32,9 @@ public:
 
     // The list items again from the child records.
     void FillThumbnails();
-    // Opens the first selected child through the main window.
-    void OpenSelectedItem();
+    // Opens the first selected child through the main window. A QR code opens on a click only: a
+    // rest of the pointer is what a user does to scan it with a phone.
+    void OpenSelectedItem(bool clicked = true);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

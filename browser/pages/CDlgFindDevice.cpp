@@ -347,7 +347,10 @@ LRESULT CDlgFindDevice::OnListHover(WPARAM, LPARAM) {
 }
 
 // The back button has its picture and place like the other pages' but does nothing.
-void CDlgFindDevice::OnBack() {}
+void CDlgFindDevice::OnBack() {
+    // Back to the page that opened the search (the button shows only when there is one).
+    NavigateBack(-1, m_pOwner);
+}
 
 BOOL CDlgFindDevice::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) return TRUE;

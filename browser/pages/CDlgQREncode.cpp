@@ -2,11 +2,15 @@
 
 #include "browser/pages/ContentPages.h"
 #include "browser/pages/MakeQrBitmap.h"
+#include "browser/pages/Navigate.h"
+#include "browser/pages/PageNavigation.h"
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "common/UiTexts.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "res/resource.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDlgQREncode, CSizingDialog)
 
@@ -50,11 +54,15 @@ BOOL CDlgQREncode::OnInitDialog() {
 }
 
 void CDlgQREncode::OnPaint() {
+    FitPicture();  // the container may have changed without the page's size changing
     CPaintDC dc(this);
     PaintPictureOver(GetDlgItem(IDC_QR_PICTURE), m_pImage);
 }
 
-void CDlgQREncode::OnBack() {}
+void CDlgQREncode::OnBack() {
+    // Back to the thumbnails the code was opened from.
+    NavigateBack(m_nFolderID, m_pOwner);
+}
 
 LRESULT CDlgQREncode::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
 
@@ -69,7 +77,35 @@ void CDlgQREncode::OnClose() {
 }
 
 void CDlgQREncode::OnSize(UINT nType, int cx, int cy) {
-    if (cx > 0 && cy > 0) CSizingDialog::OnSize(nType, cx, cy);
+    if (cx <= 0 || cy <= 0) return;
+    CSizingDialog::OnSize(nType, cx, cy);
+    FitPicture();
+}
+
+void CDlgQREncode::FitPicture() {
+    // The code keeps its size, but never reaches past what is seen of the page (a page is not
+    // made smaller than its template, so its container may show only part of it): a code cut at
+    // the edge cannot be scanned. Where it does not fit it becomes the largest square that does.
+    CWnd* picture = GetDlgItem(IDC_QR_PICTURE);
+    if (!picture) return;
+    CRect r;
+    picture->GetWindowRect(&r);
+    ScreenToClient(&r);
+    if (m_nFullSide <= 0) m_nFullSide = r.Width();
+    CRect seen;
+    GetClientRect(&seen);
+    if (CWnd* parent = GetParent()) {
+        CRect area;
+        parent->GetClientRect(&area);
+        parent->ClientToScreen(&area);
+        ScreenToClient(&area);
+        seen.IntersectRect(&seen, &area);
+    }
+    const int side = std::max(16, std::min({m_nFullSide, static_cast<int>(seen.right - r.left), static_cast<int>(seen.bottom - r.top)}));
+    if (side != r.Width() || side != r.Height()) {
+        picture->MoveWindow(r.left, r.top, side, side, TRUE);
+        Invalidate();
+    }
 }
 
 void CDlgQREncode::OnDestroy() {

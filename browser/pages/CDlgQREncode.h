@@ -24,6 +24,8 @@ public:
     Gdiplus::Image* m_pImage = nullptr;
     // The window that opened the page.
     CWnd* m_pOwner = nullptr;
+    // The catalogue node shown (a QR thumbnail's node), for the way back; -1 for none.
+    int m_nFolderID = -1;
 
     // The picture file of the code on show (empty when there is none); removed with the page.
     const CString& GetPictureFile() const { return m_strPictureFile; }
@@ -43,6 +45,9 @@ protected:
 
 private:
     void ReleasePicture();
+    void FitPicture();
 
     CString m_strPictureFile;
+    // The picture area's side as the template has it (0 until the first size).
+    int m_nFullSide = 0;
 };

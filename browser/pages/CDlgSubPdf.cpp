@@ -201,7 +201,7 @@ void CDlgSubPdf::OnBrowserPageChanged() { UpdatePageBar(); }
 
 void CDlgSubPdf::OnBack() {
     if (m_pOwner && ::IsWindow(m_pOwner->GetSafeHwnd())) {
-        NavigateMainDlg(NAV_BACK, m_nNodeID);
+        NavigateBack(m_nNodeID, m_pOwner);
         return;
     }
     OnBrowserBack();

@@ -114,7 +114,7 @@ void CDlgSubPic::OnSaveAs() {
     SaveImageAsJpeg(m_pImage, path);
 }
 
-void CDlgSubPic::OnBack() { NavigateMainDlg(NAV_BACK, m_nFolderID); }
+void CDlgSubPic::OnBack() { NavigateBack(m_nFolderID, m_pOwner); }
 
 void CDlgSubPic::OnDetails() { OpenFolderRecord(m_pRecord); }
 

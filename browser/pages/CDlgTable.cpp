@@ -42,6 +42,22 @@ namespace {
 constexpr double kColumnWidthScale = 10.0;
 constexpr double kRowHeightDivisor = 6.313131313131313;
 
+// Header cells as wide as their text needs: a row number from 10 on does not fit the 15 pixels
+// of the number column, nor "AB" a column one character wide, and would show cut.
+void FitHeaderWidths(CGridCtrl& grid, CFont* font) {
+    CClientDC dc(&grid);
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    auto fit = [&](int col, const CString& text) {
+        const int needed = dc.GetTextExtent(text).cx + 2 * 3 + 3;
+        if (grid.GetColumnWidth(col) < needed) grid.SetColumnWidth(col, needed);
+    };
+    CString widest;
+    widest.Format(u"%d", grid.GetRowCount() - 1);
+    fit(0, widest);
+    for (int j = 1; j < grid.GetColumnCount(); ++j) fit(j, grid.GetItemText(0, j));
+    if (old) dc.SelectObject(old);
+}
+
 }  // namespace
 
 CDlgTable::CDlgTable(CWnd* pParent) : CSizingDialog(IDD_TABLE, pParent) {}
@@ -137,6 +153,7 @@ void CDlgTable::ShowWorksheet(const CString& workbookUrl) {
         m_pGrid->SetItemText(i, 0, number);
         m_pGrid->SetRowHeight(i, static_cast<int>(excel.GetRowHeight(i) * 10 / kRowHeightDivisor));
     }
+    FitHeaderWidths(*m_pGrid, GetFont());
     m_table.m_strName = excel.GetSheetName(1);
     excel.ReadSheet(m_table, FALSE, TRUE);
     FillGrid();
@@ -195,7 +212,7 @@ void CDlgTable::OnExportTable() {
 
 LRESULT CDlgTable::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
 
-void CDlgTable::OnBack() { NavigateMainDlg(NAV_BACK, m_nFolderId); }
+void CDlgTable::OnBack() { NavigateBack(m_nFolderId, m_pOwner); }
 
 void CDlgTable::OnDetails() { OpenFolderRecord(m_pRecord1); }
 

@@ -6,6 +6,7 @@
 #include "common/CIniFile.h"
 #include "common/Globals.h"
 #include "common/Placeholders.h"
+#include "platform/controls/WebBrowser.h"
 #include "platform/net/CFtpConnection.h"
 #include "platform/net/CInternetException.h"
 #include "platform/net/CInternetSession.h"
@@ -13,15 +14,26 @@
 #include "platform/sys/LastError.h"
 #include "res/resource.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollMs = 100;
 
-// The upload page when UpDwg.Ini names none.
-const char16_t kDefaultPage[] = u"http://drawings.quarvelin.example/Updwg/upDwg.asp";
+constexpr char16_t kNoServer[] =
+    u"没有设置上传服务器: 请在程序目录的 UpDwg.Ini 中 [UpDwg] 一节填写上传网页的地址 (web=...)。";
+constexpr char16_t kUnreachable[] = u"无法连接上传服务器: %s";
+constexpr char16_t kOffline[] = u"无法连接上传服务器: 互联网没有连接。";
+
+CString HtmlEscaped(CString text) {
+    text.Replace(u"&", u"&amp;");
+    text.Replace(u"<", u"&lt;");
+    text.Replace(u">", u"&gt;");
+    return text;
+}
 
 }  // namespace
 
@@ -59,14 +71,33 @@ BOOL CDlgUpDwg::OnInitDialog() {
     ApplyUiTexts(this);
     SetControlSize(&m_browser, 100, 100);
 
-    m_browser.Navigate(PageAddress());
+    // Without an upload page, or without a way to it, the user is told so in the page itself
+    // rather than left with a browser's error page.
+    const CString address = PageAddress();
+    CString scheme = address.Left(address.Find(u"://") + 1);
+    scheme.MakeLower();
+    const bool web = scheme == u"http:" || scheme == u"https:";
+    if (address.IsEmpty()) {
+        ShowNotice(kNoServer);
+    } else if (web && !g_bOnline) {
+        ShowNotice(kOffline);
+    } else {
+        m_browser.Navigate(address);
+        qv::WebBrowser* control = m_browser.GetControl();
+        if (web && control && control->GetContent() == qv::WebBrowser::Content::None) {
+            CString text;
+            text.Format(kUnreachable, address.GetString());
+            ShowNotice(text);
+        }
+    }
     m_browser.SetResizable(TRUE);
     m_nTimerID = static_cast<int>(SetTimer(kPollTimer, kPollMs, nullptr));
     return TRUE;
 }
 
 CString CDlgUpDwg::PageAddress() const {
-    CString address = CIniFile::GetString(u"UpDwg", u"web", kDefaultPage, g_strAppDir + u"UpDwg.Ini");
+    CString address = CIniFile::GetString(u"UpDwg", u"web", u"", g_strAppDir + u"UpDwg.Ini");
+    address.Trim();
     // The page is told the user of the per-user settings, which may differ from the start-up's.
     address.Replace(u"<%vip%>", CIniFile::GetString(u"common", u"UserID", g_strUserID, g_strUserIni));
     return ReplaceInstallationPlaceholders(ReplaceInstallPath(address));
@@ -95,6 +126,10 @@ BOOL CDlgUpDwg::ReadBody(CString* outerHtml) {
 void CDlgUpDwg::OnTimer(UINT_PTR nIDEvent) {
     if (m_nTimerID < 0 || nIDEvent != static_cast<UINT_PTR>(m_nTimerID)) return;
     if (!m_browser.GetSafeHwnd() || m_bUploading) return;
+    // A page not on show (another page in front, the window closing) asks its view nothing: the
+    // request waits until the page is shown again, and a closing window is not held up by a view
+    // that no longer answers.
+    if (!IsWindowVisible()) return;
     CString html;
     if (!ReadBody(&html)) return;
     if (!m_strHandledBody.IsEmpty()) {
@@ -180,4 +215,28 @@ void CDlgUpDwg::OnClose() {
     DestroyWindow();
 }
 
-void CDlgUpDwg::OnDestroy() { Default(); }
+void CDlgUpDwg::OnDestroy() {
+    if (!m_strNoticeFile.IsEmpty()) ::DeleteFile(m_strNoticeFile);
+    if (!m_strUniqueFile.IsEmpty()) ::DeleteFile(m_strUniqueFile);
+    m_strNoticeFile.Empty();
+    m_strUniqueFile.Empty();
+    Default();
+}
+
+void CDlgUpDwg::ShowNotice(const CString& text) {
+    if (m_strNoticeFile.IsEmpty()) {
+        // A unique name from the temporary folder; the page is that name with ".html".
+        char16_t folder[MAX_PATH] = {}, unique[MAX_PATH] = {};
+        ::GetTempPath(MAX_PATH, folder);
+        if (!::GetTempFileName(folder, u"upd", 0, unique)) return;
+        m_strUniqueFile = unique;
+        m_strNoticeFile = m_strUniqueFile + u".html";
+    }
+    const std::string html = "<html><head><meta charset=\"utf-8\"></head><body><p>" + HtmlEscaped(text).ToUtf8() +
+                             "</p></body></html>\n";
+    FILE* f = ::_wfopen(m_strNoticeFile, u"wb");
+    if (!f) return;
+    std::fwrite(html.data(), 1, html.size(), f);
+    std::fclose(f);
+    m_browser.Navigate(m_strNoticeFile);
+}

@@ -44,6 +44,8 @@ protected:
 
 private:
     CString PageAddress() const;
+    // Shows a page of the program's own in the browser, in place of a page that cannot be shown.
+    void ShowNotice(const CString& text);
     BOOL ReadBody(CString* outerHtml);
     void ShowFailure(DWORD code);
 
@@ -51,4 +53,7 @@ private:
     // The body of the request acted on last: a page still showing it (the browser could not go
     // back, or has not yet) is not acted on twice.
     CString m_strHandledBody;
+    // The file of the notice on show, removed with the page.
+    CString m_strNoticeFile;
+    CString m_strUniqueFile;
 };

@@ -1,5 +1,7 @@
 #include "browser/pages/PageNavigation.h"
 
+#include "browser/pages/Navigate.h"
+
 namespace {
 
 MainDlgNavigator g_mainWindowRoute = nullptr;
@@ -15,3 +17,10 @@ int NavigateMainDlg(int code, LPARAM lParam) {
 void SetMainWindowRoute(MainDlgNavigator route) { g_mainWindowRoute = route; }
 
 void SetMainDlgNavigator(MainDlgNavigator navigator) { g_navigator = navigator; }
+
+int NavigateBack(int folderId, CWnd* from) {
+    NavBackRequest request;
+    request.FolderId = folderId;
+    request.From = from;
+    return NavigateMainDlg(NAV_BACK_TO, reinterpret_cast<LPARAM>(&request));
+}

@@ -5,8 +5,12 @@
 
 #include "platform/win/WinDefs.h"
 
+class CWnd;
+
 // The main window's answer (0 done, -1 refused); -1 when there is no main window.
 int NavigateMainDlg(int code, LPARAM lParam);
+// A page's back button: NAV_BACK_TO with the page's node id and its owner.
+int NavigateBack(int folderId, CWnd* from);
 
 // A route for the requests: code and argument as the main window's OnNavigate takes them.
 using MainDlgNavigator = int (*)(int code, LPARAM lParam);

@@ -24,6 +24,7 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
+constexpr int kCaptionButtonsRoom = 80;  // the title bar's icon and close box, and its margins
 
 struct BoxButton {
     int id;
@@ -125,6 +126,11 @@ BOOL CMessageBoxWnd::Build(HWND owner, const CString& text, const CString& capti
         GetTextExtentPoint32(screen, b.text, -1, &ext);
         buttonWidth = std::max<int>(buttonWidth, ext.cx + 16);
     }
+    // The desktop writes the caption in its title bar, in a larger bold font, beside its buttons:
+    // a box as narrow as its text would show the caption cut.
+    SIZE captionExtent{};
+    GetTextExtentPoint32(screen, caption.GetString(), caption.GetLength(), &captionExtent);
+    const int captionWidth = std::min<int>(captionExtent.cx * 3 / 2 + kCaptionButtonsRoom, kMaxTextWidth);
     SelectObject(screen, old);
     DeleteDC(screen);
 
@@ -134,7 +140,7 @@ BOOL CMessageBoxWnd::Build(HWND owner, const CString& text, const CString& capti
     int bodyHeight = std::max(textHeight, icon ? kIconSize : 0);
     int buttonsWidth = static_cast<int>(m_buttons.size()) * (buttonWidth + kButtonGap) - kButtonGap;
     int clientWidth = std::max(textLeft + textWidth + kMargin * 2, buttonsWidth + 2 * kMargin);
-    clientWidth = std::max(clientWidth, 120);
+    clientWidth = std::max(clientWidth, std::max(120, captionWidth));
     int buttonsTop = kMargin * 2 + bodyHeight + kMargin;
     int clientHeight = buttonsTop + kButtonHeight + kMargin;
 

@@ -1,10 +1,15 @@
 #include "platform/office/AutomationObjects.h"
 #include "platform/office/LegacyConvert.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <unistd.h>
 
 namespace qv::office {
@@ -36,9 +41,79 @@ Kind Sniff(const std::string& nativePath) {
 void AfterConversion(Workbook& workbook) { workbook.styles.TakeBackBuiltinFormats(); }
 void AfterConversion(Document&) {}
 
-// The legacy file converted into a temporary package that is removed once read.
+// Converted legacy files are kept in the user's cache, under a name made from the file's path,
+// size, modification time and the format converted to: a template filled again and again is
+// converted once (the converter takes seconds), and a changed file is converted afresh.
+fs::path ConvertedCacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    fs::path base;
+    if (xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".cache";
+    else return fs::path();
+    return base / "quarvelin" / "converted";
+}
+
+// The cache's key of a file: its absolute path, size and modification time; empty when the file
+// cannot be examined.
+std::string ConvertedKey(const std::string& nativePath, const char* format) {
+    struct stat st {};
+    if (::stat(nativePath.c_str(), &st) != 0) return std::string();
+    std::error_code ec;
+    const std::string absolute = fs::absolute(nativePath, ec).lexically_normal().string();
+    return absolute + "\n" + std::to_string(static_cast<long long>(st.st_size)) + "\n" +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_nsec)) + "\n" + format + "\n" +
+           // A copy made by an earlier way of converting is no hit.
+           "converted in the en-US profile\n";
+}
+
+std::string HexHash(const std::string& text) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes the file as a whole: a new name renamed over the final one.
+bool WriteWhole(const fs::path& target, const std::string& bytes) {
+    const fs::path part = target.string() + ".part" + std::to_string(::getpid());
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+    }
+    std::error_code ec;
+    fs::rename(part, target, ec);
+    if (ec) fs::remove(part, ec);
+    return !ec;
+}
+
+// The legacy file converted into a package: taken from the cache when it holds this version of
+// the file, else converted in a temporary folder (removed once read) and kept in the cache.
 template <class T, class Loader>
 std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* format, Loader load, std::string& error) {
+    const std::string key = ConvertedKey(nativePath, format);
+    const fs::path cache = ConvertedCacheFolder();
+    fs::path cached, cachedKey;
+    if (!key.empty() && !cache.empty()) {
+        const std::string name = HexHash(key);
+        cached = cache / (name + "." + format);
+        cachedKey = cache / (name + ".key");
+        std::error_code ec;
+        // The key file names what the copy was made from; another file with the same hash is no hit.
+        if (fs::is_regular_file(cached, ec) && ReadAll(cachedKey) == key) {
+            std::string ignored;
+            if (std::shared_ptr<T> hit = load(cached.string(), ignored)) {
+                AfterConversion(*hit);
+                return hit;
+            }
+        }
+    }
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qv-open-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
@@ -52,6 +127,12 @@ std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* form
     std::shared_ptr<T> result;
     if (ConvertFile(nativePath, format, format, converted, error)) result = load(converted, error);
     if (result) AfterConversion(*result);
+    if (result && !cached.empty()) {
+        // A cache that cannot be written only costs the next conversion.
+        std::error_code ec;
+        fs::create_directories(cache, ec);
+        if (!ec && WriteWhole(cached, ReadAll(converted))) WriteWhole(cachedKey, key);
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
     return result;

@@ -65,7 +65,7 @@ bool HandOver(const std::string& stem, const std::string& extension, const std::
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((opener && *opener) || (display && *display) || (wayland && *wayland)) {
-        ShellExecuteW(nullptr, u"open", qv::FromNativePath(path), nullptr, nullptr, 1);
+        qv::OpenWrittenFile(qv::FromNativePath(path));
     } else {
         std::fprintf(stderr, "office: the finished file is %s\n", path.c_str());
     }

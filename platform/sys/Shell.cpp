@@ -8,7 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,11 +19,7 @@ namespace {
 
 HINSTANCE Result(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
 
-qv::ShellFailureNotifier g_notifier = nullptr;
-
-// How long the opener is given to say it has no application for the document; the desktop's
-// opener decides that in a fraction of this.
-constexpr auto kOpenerVerdict = std::chrono::milliseconds(1000);
+std::atomic<qv::ShellFailureNotifier> g_notifier{nullptr};
 
 bool IsLink(const CString& file) {
     const int colon = file.Find(u':');
@@ -56,12 +53,7 @@ std::string OpenerProgram() {
     return std::string();
 }
 
-}  // namespace
-
-HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
-    const CString verb = operation ? operation : u"";
-    if (!verb.IsEmpty() && verb.CompareNoCase(u"open") != 0) return Result(SE_ERR_NOASSOC);
-    const CString target = file ? file : u"";
+HINSTANCE Open(const CString& target, const CString& note) {
     if (target.IsEmpty()) return Result(SE_ERR_FNF);
 
     std::string argument;
@@ -83,34 +75,39 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR,
         SetLastError(ERROR_ACCESS_DENIED);
         return Result(SE_ERR_ACCESSDENIED);
     }
-    const auto until = std::chrono::steady_clock::now() + kOpenerVerdict;
-    for (;;) {
+    // The desktop's opener may take seconds to find that it has no application for the document;
+    // the window does not wait for it. It is reaped when it ends, and a failure is told then,
+    // however late, so that the user never clicks without an answer.
+    CString text;
+    text.Format(u"<%s>文件无法打开!", target.GetString());
+    if (!note.IsEmpty()) text += u"\n" + note;
+    std::thread([pid, text] {
         int status = 0;
-        const pid_t done = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
-        if (done == static_cast<pid_t>(pid)) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Result(42);
-            // The desktop could not open it: a failure the user would otherwise never learn of.
-            SetLastError(ERROR_NO_ASSOCIATION);
-            if (g_notifier) {
-                CString text;
-                text.Format(u"<%s>文件无法打开!", target.GetString());
-                g_notifier(text);
-            }
-            return Result(SE_ERR_NOASSOC);
-        }
-        if (done < 0 || std::chrono::steady_clock::now() >= until) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    // The opener is not waited for, but it is reaped when it ends so that none lingers.
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(static_cast<pid_t>(pid), &status, 0);
+        pid_t done = -1;
+        do done = ::waitpid(static_cast<pid_t>(pid), &status, 0);
+        while (done < 0 && errno == EINTR);
+        if (done != static_cast<pid_t>(pid) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+        if (qv::ShellFailureNotifier notifier = g_notifier.load()) notifier(text);
     }).detach();
     return Result(42);
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+    const CString verb = operation ? operation : u"";
+    if (!verb.IsEmpty() && verb.CompareNoCase(u"open") != 0) return Result(SE_ERR_NOASSOC);
+    return Open(file ? file : u"", CString());
 }
 
 namespace qv {
 
 void SetShellFailureNotifier(ShellFailureNotifier notifier) { g_notifier = notifier; }
+
+HINSTANCE OpenWrittenFile(const CString& file) {
+    const std::string native = ResolvePath(file);
+    const std::string folder = std::filesystem::path(native).parent_path().string();
+    return Open(file, u"文件已保存在: " + CString::FromUtf8(folder.empty() ? native : folder));
+}
 
 }  // namespace qv

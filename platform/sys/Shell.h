@@ -18,9 +18,9 @@ constexpr int SE_ERR_NOASSOC = 31;
 // The opener gets exactly one argument, the link or the absolute native path. parameters,
 // directory and the show command do not apply to an opened document and are ignored.
 // Returns a value above 32 once the opener has been started, SE_ERR_ACCESSDENIED when it cannot
-// be started. The opener is given a moment to fail (the desktop knowing no application for the
-// document): then the user is told, naming the file, and the result is SE_ERR_NOASSOC. An opener
-// still running after that moment (it may run the application itself) is not waited for.
+// be started. The opener is not waited for (it may take seconds to decide, or run the application
+// itself); when it ends in failure (the desktop knowing no application for the document), however
+// late, the user is told, naming the file.
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                         INT showCommand);
 
@@ -29,8 +29,14 @@ HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR par
 namespace qv {
 
 // Who tells the user that the desktop could not open a document or link (the window layer's
-// message box); the text names the file. Without one the failure is only returned.
+// message box); the text names the file. It is called on the thread that saw the opener end, so
+// it hands the text to the UI thread. Without one the failure goes untold.
 using ShellFailureNotifier = void (*)(const CString& text);
 void SetShellFailureNotifier(ShellFailureNotifier notifier);
+
+// ShellExecute "open" for a file the program has just written (a filled form, an exported table):
+// when the desktop cannot open it, the user is also told in which folder it is, to open it
+// another way.
+HINSTANCE OpenWrittenFile(const CString& file);
 
 }  // namespace qv

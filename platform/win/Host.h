@@ -85,6 +85,9 @@ public:
 
     // A top-level window changed (shown, hidden, painted, moved); a live host shows it again.
     virtual void TopLevelChanged(HWND hwnd) {}
+    // The program set another cursor; a live host shows it at once (a wait cursor is set before
+    // long work, during which no input comes to show it with).
+    virtual void CursorChanged() {}
 
     // True when a desktop draws the frame and caption of top-level windows with a caption: such
     // a window is then all client area, and its rectangle is what the desktop frames, so that a

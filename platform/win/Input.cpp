@@ -121,8 +121,12 @@ void WindowManager::MouseInput(UINT message, CPoint screen, WPARAM, int wheelDel
     if (!w) return;
 
     if (message == WM_MOUSEWHEEL) {
-        // The wheel goes to the focus window, as on Windows of the program's time.
-        HWND dest = FindLive(m_focus) ? m_focus : target;
+        // The wheel scrolls what is under the pointer, as the desktop does with every other
+        // program (an open drop-down list included, though its combo box holds the mouse); the
+        // focus window only when the pointer is on none of ours.
+        int hitUnder = HTCLIENT;
+        HWND under = WindowFromPoint(screen, &hitUnder);
+        HWND dest = FindLive(under) ? under : (FindLive(m_focus) ? m_focus : target);
         Post(dest, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(wheelDelta)),
              MAKELPARAM(screen.x, screen.y));
         return;

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace qv {
@@ -179,6 +180,8 @@ LRESULT WindowManager::Dispatch(const MSG* msg) {
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, static_cast<UINT_PTR>(msg->wParam), static_cast<DWORD>(Now()));
+    } else if (!msg->hwnd && msg->message == kRunTaskMessage && msg->lParam) {
+        (*reinterpret_cast<std::function<void()>*>(msg->lParam))();
     } else if (msg->hwnd && FindLive(msg->hwnd)) {
         if (msg->message == WM_PAINT) {
             Window* w = FindLive(msg->hwnd);

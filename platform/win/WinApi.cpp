@@ -441,7 +441,11 @@ BOOL SetCursorPos(int x, int y) {
 }
 SHORT GetKeyState(int vk) { return WM().KeyState(vk); }
 SHORT GetAsyncKeyState(int vk) { return WM().KeyState(vk); }
-HCURSOR SetCursor(HCURSOR c) { return WM().SetCursor(c); }
+HCURSOR SetCursor(HCURSOR c) {
+    HCURSOR old = WM().SetCursor(c);
+    if (old != c) qv::GetHost().CursorChanged();
+    return old;
+}
 HCURSOR GetCursor() { return WM().CurrentCursor(); }
 
 
@@ -808,6 +812,12 @@ BOOL PostMessageWithFree(HWND h, UINT message, WPARAM wParam, LPARAM lParam, voi
 }
 
 bool ReleasePostedPayload(LPARAM lParam) { return WM().TakePayload(lParam); }
+
+void RunOnUiThread(std::function<void()> task) {
+    auto* payload = new std::function<void()>(std::move(task));
+    WM().Post(nullptr, WindowManager::kRunTaskMessage, 0, reinterpret_cast<LPARAM>(payload),
+              [](LPARAM p) { delete reinterpret_cast<std::function<void()>*>(p); });
+}
 
 void PumpMessages() { WM().PumpUntilIdle(); }
 

@@ -7,6 +7,7 @@
 #include "platform/base/WinDefs.h"
 #include "platform/gdi/GdiApi.h"
 
+#include <functional>
 #include <memory>
 
 // Windows.
@@ -199,6 +200,10 @@ std::unique_ptr<T> TakePostedPayload(LPARAM lParam);
 
 BOOL PostMessageWithFree(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, void (*freePayload)(LPARAM));
 bool ReleasePostedPayload(LPARAM lParam);
+
+// Runs a task on the UI thread, from its message loop (whichever loop runs, modal ones included);
+// any thread may call it.
+void RunOnUiThread(std::function<void()> task);
 
 // Runs every message, paint and due timer that is ready now, then returns.
 void PumpMessages();

@@ -15,8 +15,9 @@ namespace qv {
 namespace {
 
 // The desktop could not open a document: the user hears it from the program, as from a shell.
+// The opener's end is seen on another thread; the box is shown by the UI thread.
 void TellShellFailure(const CString& text) {
-    ::MessageBox(::GetActiveWindow(), text, AfxGetAppName(), MB_OK | MB_ICONWARNING);
+    RunOnUiThread([text] { ::MessageBox(::GetActiveWindow(), text, AfxGetAppName(), MB_OK | MB_ICONWARNING); });
 }
 
 struct WinStart {

@@ -375,6 +375,7 @@ BOOL WindowManager::SetWindowPos(HWND h, HWND after, int x, int y, int cx, int c
     CRect old = w->rect;
     CRect oldClient = w->client;
     CRect now(wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy);
+    if (!(wp.flags & SWP_NOMOVE)) w->placed = true;
     bool sized = old.Width() != now.Width() || old.Height() != now.Height();
     bool moved = old.TopLeft() != now.TopLeft();
     w->rect = now;

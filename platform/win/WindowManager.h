@@ -65,6 +65,7 @@ struct Window {
     HWND lastFocus = nullptr;            // dialogs: the control that had the focus when deactivated
     UINT defId = IDOK;                   // dialogs: the default push button (DM_SETDEFID)
     CRect restoreRect;                   // where a maximized window goes back to
+    bool placed = false;                 // moved by SetWindowPos since it was created
     BYTE layeredAlpha = 255;             // WS_EX_LAYERED with LWA_ALPHA
     bool layeredAlphaSet = false;
     // Painting.
@@ -95,6 +96,9 @@ struct TimerRecord {
 class WindowManager {
 public:
     static WindowManager& Get();
+
+    // A posted message without a window whose payload is a std::function<void()> run on dispatch.
+    static constexpr UINT kRunTaskMessage = 0x7FFE;
 
     // Handles.
     Window* Find(HWND h) const;

@@ -243,8 +243,9 @@ TEST_F(DocumentPageTest, BackButtonsKeysAndTreeMode) {
     user.Click(&page->m_btnBack);
     qv::PumpMessages();
     ASSERT_EQ(1u, Requests().size());
-    EXPECT_EQ(NAV_BACK, Requests()[0].code);
+    EXPECT_EQ(NAV_BACK_TO, Requests()[0].code);
     EXPECT_EQ(30, Requests()[0].param);
+    EXPECT_EQ(&Frame(), Requests()[0].from) << "else back to the page the user came from";
 
     // From the navigation pane the back button goes back in the browser: nothing to go back to.
     Requests().clear();
@@ -342,7 +343,7 @@ TEST_F(PicturePageTest, FirstChildsPictureWithItsProportionsAndTwoDetailsButtons
     }
     user.Click(&page->m_btnBack);
     qv::PumpMessages();
-    EXPECT_EQ(NAV_BACK, Requests().back().code);
+    EXPECT_EQ(NAV_BACK_TO, Requests().back().code);
     EXPECT_EQ(40, Requests().back().param);
 }
 

@@ -406,6 +406,13 @@ TEST_F(EtimPageTest, APickTurnsItsCheckMarkOverAndTabsSwitchTheLists) {
     user.Click(poles, CPoint(label.left + 6, label.CenterPoint().y));
     qv::PumpMessages();
     EXPECT_EQ(Texts{"0 极数: 2P"}, Checked());
+    // The box of the row now highlighted turns it back, and so does the space bar.
+    user.Click(poles, CPoint(label.left + 6, label.CenterPoint().y));
+    qv::PumpMessages();
+    EXPECT_EQ(Texts{"0 极数: 2P 3P"}, Checked());
+    user.PressKey(VK_SPACE);
+    qv::PumpMessages();
+    EXPECT_EQ(Texts{"0 极数: 2P"}, Checked());
 
     ClickTab(1);
     EXPECT_EQ(1, etim->m_tab.GetCurSel());

@@ -265,6 +265,20 @@ TEST_F(MainWindowTest, TreeSelectionsOpenNewPagesAndBackShowsTheParentsPage) {
         // Back from a root: no page is cached for id 0, the page on show stays.
         EXPECT_EQ(dlg.OnNavigate(NAV_BACK, 1), 0);
         EXPECT_EQ(ShownPage(dlg), dlg.LookupPage(1));
+        // A page's back button: without a page for the node's parent, back to the page the user
+        // came from when it is one of the window's pages; else the page on show stays.
+        NavBackRequest back;
+        back.FolderId = 1;
+        back.From = second;
+        EXPECT_EQ(dlg.OnNavigate(NAV_BACK_TO, reinterpret_cast<LPARAM>(&back)), 0);
+        EXPECT_EQ(ShownPage(dlg), second);
+        back.From = &dlg;
+        EXPECT_EQ(dlg.OnNavigate(NAV_BACK_TO, reinterpret_cast<LPARAM>(&back)), 0);
+        EXPECT_EQ(ShownPage(dlg), second);
+        back.FolderId = 3;  // the parent's page comes first
+        back.From = second;
+        EXPECT_EQ(dlg.OnNavigate(NAV_BACK_TO, reinterpret_cast<LPARAM>(&back)), 0);
+        EXPECT_EQ(ShownPage(dlg), dlg.LookupPage(1));
         // Missing arguments are refused and leave the page hidden.
         EXPECT_EQ(dlg.OnNavigate(NAV_BACK, 0), -1);
         EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, 0), -1);
@@ -290,22 +304,32 @@ TEST_F(MainWindowTest, BackRootReturnsToTheFirstPage) {
 TEST_F(MainWindowTest, RecordPathReportsUnknownTypesAndOfflineNodes) {
     EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
         const size_t pages = CreatedPages().size();
-        for (int type : {27, -1, NodeType::QrCode}) {
+        for (int type : {27, -1}) {
             CFolderRecord record;
             record.ID = 5;
             record.Type = type;
             EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&record)), 0);
             EXPECT_EQ(record.Page, nullptr);
         }
+        // A QR node on the record path (a thumbnail or the tree clicked): its code, no error.
+        CFolderRecord qr;
+        qr.ID = 6;
+        qr.Type = NodeType::QrCode;
+        qr.Url = u"ABC";
+        EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&qr)), 0);
+        ASSERT_NE(qr.Page, nullptr);
+        EXPECT_EQ(CreatedPages().size(), pages + 1);
+        EXPECT_EQ(static_cast<RecordingPage*>(qr.Page)->request.Type, NodeType::QrCode);
+        EXPECT_EQ(static_cast<RecordingPage*>(qr.Page)->request.Url, CString(u"ABC"));
         ClickNode(dlg, "网上图库");
-        EXPECT_EQ(CreatedPages().size(), pages);
+        EXPECT_EQ(CreatedPages().size(), pages + 1);
         // Opened as an item from the navigation pane, an unknown type is refused silently.
         static COutLookItem item;
         item.ID = 5;
         item.Type = 30;
         EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_ITEM, reinterpret_cast<LPARAM>(&item)), -1);
     }}));
-    EXPECT_EQ(Messages(), (std::vector<CString>{u"错误类型 27", u"错误类型 -1", u"错误类型 21", u"互联网没有连接!"}));
+    EXPECT_EQ(Messages(), (std::vector<CString>{u"错误类型 27", u"错误类型 -1", u"互联网没有连接!"}));
 }
 
 TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {

@@ -157,6 +157,20 @@ TEST_F(QrPageTest, BackButtonOnlyWithAnOwnerAndTheAreaKeepsItsSize) {
     CRect after;
     page->GetDlgItem(IDC_QR_PICTURE)->GetWindowRect(&after);
     EXPECT_EQ(before.Size(), after.Size());
+
+    // A page smaller than the code: the code becomes the largest square that fits, never cut.
+    page->MoveWindow(0, 0, 200, 150);
+    CRect client, small;
+    page->GetClientRect(&client);
+    page->GetDlgItem(IDC_QR_PICTURE)->GetWindowRect(&small);
+    page->ScreenToClient(&small);
+    EXPECT_EQ(small.Width(), small.Height());
+    EXPECT_LE(small.right, client.right);
+    EXPECT_EQ(small.bottom, client.bottom);
+    // Room again: the code's own size comes back.
+    page->MoveWindow(0, 0, outer.Width() + 80, outer.Height() + 40);
+    page->GetDlgItem(IDC_QR_PICTURE)->GetWindowRect(&after);
+    EXPECT_EQ(before.Size(), after.Size());
 }
 
 }  // namespace

@@ -535,7 +535,11 @@ TEST_F(SearchPageTest, BackButtonHiddenWithoutOwnerOrInTreeMode) {
         if (c.visible) {
             user.Click(&page->m_btnBack);
             qv::PumpMessages();
-            EXPECT_TRUE(Requests().empty()) << "the back button does nothing";
+            // A shown back button goes back to the page that opened the search.
+            ASSERT_EQ(1u, Requests().size());
+            EXPECT_EQ(NAV_BACK_TO, Requests()[0].code);
+            EXPECT_EQ(&Frame(), Requests()[0].from);
+            Requests().clear();
         }
     }
     g_bLeftTree = FALSE;

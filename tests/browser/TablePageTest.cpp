@@ -191,7 +191,7 @@ TEST_F(TablePageTest, DetailsBackAndKeysWhatTheUserCanDo) {
     EXPECT_EQ(first->Owner, page);
     EXPECT_EQ(first->Image, g_strAppDir + u"Image\\参数.bmp");
     EXPECT_EQ(reinterpret_cast<CFolderRecord*>(Requests()[1].param)->ID, 53);
-    EXPECT_EQ(Requests()[2].code, NAV_BACK);
+    EXPECT_EQ(Requests()[2].code, NAV_BACK_TO);
     EXPECT_EQ(Requests()[2].param, 50);
     // Esc and Enter do not close the page; the grid takes the arrow keys.
     user.Click(page->m_pGrid, CPoint(40, 70));
@@ -302,6 +302,15 @@ TEST_F(TablePageTest, TheDemosTableNodeShowsItsWorksheetAndExportsIt) {
     CGridCtrl& grid = *page->m_pGrid;
     EXPECT_EQ(grid.GetRowCount(), 19);  // title, header and 16 order numbers, and the header row
     EXPECT_EQ(grid.GetColumnCount(), 7);
+    {
+        // The row numbers from 10 on and the column letters show whole in their header cells.
+        CClientDC dc(&grid);
+        CFont* old = dc.SelectObject(grid.GetFont());
+        EXPECT_GE(grid.GetColumnWidth(0), dc.GetTextExtent(CString(u"18")).cx + 6);
+        for (int j = 1; j < grid.GetColumnCount(); ++j)
+            EXPECT_GE(grid.GetColumnWidth(j), dc.GetTextExtent(grid.GetItemText(0, j)).cx + 6) << j;
+        dc.SelectObject(old);
+    }
     EXPECT_EQ(grid.GetItemText(1, 1), CString(u"QVB1-63 选型参数表"));
     EXPECT_EQ(grid.GetMergedRange(1, 6), CCellRange(1, 1, 1, 6));
     EXPECT_EQ(grid.GetItemText(2, 4), CString(u"额定电流(A)"));

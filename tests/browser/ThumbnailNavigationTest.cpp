@@ -4,6 +4,8 @@
 #include "browser/CDlgMain.h"
 #include "browser/pages/CFolderRecord.h"
 #include "browser/pages/CDlgDeviceView.h"
+#include "browser/pages/CDlgQREncode.h"
+#include "browser/pages/Navigate.h"
 #include "browser/pages/PageNavigation.h"
 #include "common/Globals.h"
 #include "platform/host/HeadlessHost.h"
@@ -76,14 +78,60 @@ TEST_F(ThumbnailNavigationTest, OpensAChildPageAndComesBack) {
     EXPECT_TRUE(root->IsWindowVisible());
     EXPECT_FALSE(child->IsWindowVisible());
 
-    // A QR child has no page: the main window reports its type and nothing else changes.
-    qv::Headless().SetMessageBoxResponder([](const qv::MessageBoxRecord&) { return IDOK; });
+    // A QR child: resting on it (as one does to scan it with a phone) opens nothing and says
+    // nothing; a click shows its code full size, and the way back.
     qv::Headless().ClearMessageBoxes();
-    user.Click(&root->m_list, ItemCentre(root, 1));
+    user.MoveTo(&root->m_list, ItemCentre(root, 1));
+    qv::Headless().AdvanceClock(3000);
     qv::PumpMessages();
     EXPECT_EQ(nullptr, main.LookupPage(120));
-    ASSERT_EQ(1u, qv::Headless().MessageBoxes().size());
-    EXPECT_EQ(u"错误类型 21", qv::Headless().MessageBoxes()[0].text);
+    EXPECT_TRUE(root->IsWindowVisible());
+    user.Click(&root->m_list, ItemCentre(root, 1));
+    qv::PumpMessages();
+    auto* qr = dynamic_cast<CDlgQREncode*>(main.LookupPage(120));
+    ASSERT_NE(nullptr, qr);
+    EXPECT_TRUE(qr->IsWindowVisible());
+    EXPECT_FALSE(root->IsWindowVisible());
+    EXPECT_EQ(CString(u"ABC"), qr->m_strText);
+    EXPECT_NE(nullptr, qr->m_pImage);
+    // Resting on after the click opens nothing more.
+    qv::Headless().AdvanceClock(3000);
+    qv::PumpMessages();
+    EXPECT_TRUE(qr->IsWindowVisible());
+    EXPECT_TRUE(qv::Headless().MessageBoxes().empty());
+    ASSERT_TRUE(qr->m_btnBack.IsWindowVisible());
+    user.Click(&qr->m_btnBack);
+    qv::PumpMessages();
+    EXPECT_TRUE(root->IsWindowVisible());
+    EXPECT_FALSE(qr->IsWindowVisible());
+}
+
+// A click opens the thumbnail's node; the pointer resting on it afterwards is the same action.
+TEST_F(ThumbnailNavigationTest, AClickAndARestOnTheSameThumbnailOpenItOnce) {
+    g_pDlgMain = &main;
+    ASSERT_TRUE(main.Create(CDlgMain::IDD, nullptr));
+    main.ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+    auto* root = dynamic_cast<CDlgDeviceView*>(main.LookupPage(10));
+    ASSERT_NE(nullptr, root);
+    static int opened = 0;
+    opened = 0;
+    SetMainDlgNavigator([](int code, LPARAM) {
+        if (code == NAV_OPEN_RECORD) ++opened;
+        return 0;
+    });
+    qv::ScriptedUser user;
+    user.Click(&root->m_list, ItemCentre(root, 0));
+    qv::Headless().AdvanceClock(3000);
+    qv::PumpMessages();
+    EXPECT_EQ(1, opened);
+    // Resting on another thumbnail, then coming back and resting: each rest opens.
+    user.MoveTo(&root->m_list, ItemCentre(root, 1));
+    user.MoveTo(&root->m_list, ItemCentre(root, 0));
+    qv::Headless().AdvanceClock(3000);
+    qv::PumpMessages();
+    EXPECT_EQ(2, opened);
+    SetMainDlgNavigator(nullptr);
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST_F(ThumbnailPageTest, BackButtonGoesBackWithTheFolderIdAndOnlyWithAnOwnerInT
     user.Click(&page->m_btnBack);
     qv::PumpMessages();
     ASSERT_EQ(1u, Requests().size());
-    EXPECT_EQ(NAV_BACK, Requests()[0].code);
+    EXPECT_EQ(NAV_BACK_TO, Requests()[0].code);
     EXPECT_EQ(10, Requests()[0].param);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/browser/ThumbnailTestSupport.h"
 
+#include "browser/pages/Navigate.h"
+
 #include "browser/pages/PageNavigation.h"
 #include "common/EncoderClsid.h"
 #include "common/Globals.h"
@@ -32,7 +34,13 @@ void Le32(std::string& out, std::uint32_t v) {
 }
 
 int RecordRequest(int code, LPARAM param) {
-    Requests().push_back({code, param});
+    if (code == NAV_BACK_TO && param) {
+        // The request lives only during the call.
+        const auto* back = reinterpret_cast<const NavBackRequest*>(param);
+        Requests().push_back({code, back->FolderId, back->From});
+    } else {
+        Requests().push_back({code, param});
+    }
     return 0;
 }
 

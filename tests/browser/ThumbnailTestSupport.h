@@ -41,7 +41,8 @@ struct FolderRow {
 
 struct NavigationRequest {
     int code;
-    LPARAM param;
+    LPARAM param;    // for NAV_BACK_TO the request's folder id
+    CWnd* from = nullptr;  // for NAV_BACK_TO the page the user came from
 };
 // The requests the pages sent since the fixture started.
 std::vector<NavigationRequest>& Requests();

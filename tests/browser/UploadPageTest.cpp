@@ -4,10 +4,12 @@
 // the browser sent back, "提交成功!" only after the file arrived, and no request taken twice.
 #include "browser/pages/CDlgUpDwg.h"
 #include "browser/pages/UploadRequest.h"
+#include "platform/controls/WebBrowser.h"
 #include "common/CIniFile.h"
 #include "res/resource.h"
 #include "tests/browser/WebExchangeTestSupport.h"
 #include "tests/support/FtpTestServer.h"
+#include "tests/support/HttpTestServer.h"
 
 namespace webtest {
 namespace {
@@ -193,6 +195,22 @@ TEST_F(UploadPageTest, APasswordFileOthersCanReadIsNotUsed) {
     EXPECT_FALSE(Connected());
 }
 
+TEST_F(UploadPageTest, AHiddenPageTakesItsRequestOnceShownAgain) {
+    Open();
+    Host().SetMessageBoxResponder([](const qv::MessageBoxRecord&) { return IDYES; });
+    page->ShowWindow(SW_HIDE);
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
+    Host().AdvanceClock(1000);
+    qv::PumpMessages();
+    EXPECT_EQ(0, Count(u"网页请求上传本机文件"));
+    EXPECT_FALSE(Uploaded());
+    page->ShowWindow(SW_SHOW);
+    Host().AdvanceClock(100);
+    qv::PumpMessages();
+    EXPECT_EQ(1, Count(u"网页请求上传本机文件"));
+    EXPECT_TRUE(Uploaded());
+}
+
 TEST_F(UploadPageTest, TicksDuringTheQuestionDoNothing) {
     Open();
     std::vector<bool> uploading;
@@ -238,6 +256,32 @@ TEST_F(UploadPageTest, ThePageAddressTakesThePlaceholders) {
     Open();
     EXPECT_EQ(g_strAppDir + u"form.html?vip=v9&lang=zh", page->m_browser.GetLocationURL());
     g_strLanguage = oldLanguage;
+}
+
+TEST_F(UploadPageTest, WithoutAPageOrAWayToItThePageSaysSoInChinese) {
+    const BOOL wasOnline = g_bOnline;
+    // A server started and stopped: its port answers no more.
+    auto closed = std::make_unique<qvtest::HttpTestServer>([](const qvtest::HttpRequest&) { return qvtest::HttpResponse::Text(200, ""); });
+    const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed->Port()) + "/Updwg/upDwg.asp";
+    closed.reset();
+    const struct {
+        std::string settings;
+        BOOL online;
+        const char16_t* says;
+    } cases[] = {
+        {"[UpDwg]\nFtpUser=drawings\n", TRUE, u"没有设置上传服务器"},
+        {"[UpDwg]\nweb=" + unreachable + "\n", TRUE, u"无法连接上传服务器: http://127.0.0.1:"},
+        {"[UpDwg]\nweb=" + unreachable + "\n", FALSE, u"无法连接上传服务器: 互联网没有连接。"},
+    };
+    for (const auto& c : cases) {
+        qvtest::WriteFile(programDir / "UpDwg.Ini", c.settings);
+        g_bOnline = c.online;
+        Open();
+        const CString text = page->m_browser.GetControl()->GetBodyText();
+        EXPECT_EQ(0, text.Find(c.says)) << text.ToUtf8();
+        page->DestroyWindow();
+    }
+    g_bOnline = wasOnline;
 }
 
 TEST_F(UploadPageTest, EscAndEnterDoNotClose) {

@@ -79,6 +79,33 @@ TEST_F(ParamPageTest, ClicksNarrowTheListsAndTheTextGoesToTheClipboard) {
     EXPECT_EQ(CIniFile::GetInt(u"设备默认初始化参数1", u"A", 99, g_strUserIni), -1);
 }
 
+TEST_F(ParamPageTest, TheBoxAndTheSpaceBarTurnAMarkOverAsAClick) {
+    Cstic(1, 13, u"C", {{u"c1", u"C1"}, {u"c2", u"C2"}}, 1);
+    Flush();
+    dlg.m_nOfferItemId = 1;
+    ASSERT_TRUE(dlg.Create(IDD_PARAM, &parent));
+    dlg.ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+    CListCtrl* list = ListOf(13);
+    ASSERT_TRUE(list->GetExtendedStyle() & LVS_EX_CHECKBOXES);
+    auto clickBox = [&](int row) {
+        CRect bounds;
+        ASSERT_TRUE(list->GetItemRect(row, &bounds, LVIR_BOUNDS));
+        user.Click(list, CPoint(bounds.left + 6 + bounds.Height() / 2, bounds.CenterPoint().y));
+        qv::PumpMessages();
+    };
+    auto marks = [&] { return std::vector<bool>{list->GetCheck(0) != FALSE, list->GetCheck(1) != FALSE}; };
+    clickBox(0);
+    EXPECT_EQ((std::vector<bool>{true, false}), marks());
+    clickBox(0);
+    EXPECT_EQ((std::vector<bool>{false, false}), marks()) << "a ticked row is unticked on its box";
+    clickBox(1);
+    EXPECT_EQ((std::vector<bool>{false, true}), marks());
+    user.PressKey(VK_SPACE);
+    qv::PumpMessages();
+    EXPECT_EQ((std::vector<bool>{false, false}), marks()) << "the space bar turns the focused row over";
+}
+
 // More lists than the page can hear: the lists past the 50th are not made; those made have ids
 // the page's handlers cover, none shared.
 TEST_F(ParamPageTest, APageMakesNoListItCannotHear) {

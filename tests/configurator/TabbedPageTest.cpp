@@ -275,6 +275,40 @@ TEST_F(TabbedPageTest, AValueLeftAloneInAMultipleChoiceListIsSelectedAndCheckedO
     EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3TM Y"));
 }
 
+TEST_F(TabbedPageTest, TheBoxAndTheSpaceBarTurnAMarkOverAndThePageHearsIt) {
+    OpenPage();
+    UserShowsTab(1);
+    CListCtrl* list = ListOf(M);
+    auto clickBox = [&](int row) {
+        CRect bounds;
+        ASSERT_TRUE(list->GetItemRect(row, &bounds, LVIR_BOUNDS));
+        user.Click(list, CPoint(bounds.left + 6 + bounds.Height() / 2, bounds.CenterPoint().y));
+        qv::PumpMessages();
+    };
+    // The row highlighted from the start is ticked on its box; the annotation takes its code.
+    ASSERT_EQ(Selected(M), "m1");
+    ASSERT_FALSE(list->GetCheck(0));
+    clickBox(0);
+    EXPECT_TRUE(list->GetCheck(0));
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3TM I1 X"));
+    // A ticked row is unticked on its box.
+    clickBox(0);
+    EXPECT_FALSE(list->GetCheck(0));
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3TM I1"));
+    // Another row's box: that row alone turns over.
+    clickBox(0);
+    clickBox(1);
+    EXPECT_TRUE(list->GetCheck(0));
+    EXPECT_TRUE(list->GetCheck(1));
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3TM I1 X Y"));
+    // The space bar turns the focused row over.
+    user.PressKey(VK_SPACE);
+    qv::PumpMessages();
+    EXPECT_TRUE(list->GetCheck(0));
+    EXPECT_FALSE(list->GetCheck(1));
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3TM I1 X"));
+}
+
 TEST_F(TabbedPageTest, ListsAre90To200PixelsWide) {
     Cstic(2, 40, u"L", {{u"一个非常非常长的取值名称，比两百像素还要宽得多得多", u"L"}});
     Flush();

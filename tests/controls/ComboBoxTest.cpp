@@ -172,3 +172,25 @@ TEST_F(ComboBoxTest, TabLeavesTheEditFieldForTheNextControl) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(ComboBoxTest, TheWheelScrollsAnOpenListUnderThePointer) {
+    CComboBox* combo = MakeList(CBS_DROPDOWNLIST, 75);
+    for (int i = 0; i < 30; ++i) combo->AddString(CString(u"字号 ") + CString(std::to_string(i).c_str()));
+    user.Click(combo);
+    ASSERT_TRUE(combo->GetDroppedState());
+    HWND list = PopupList();
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(0, ::SendMessage(list, LB_GETTOPINDEX, 0, 0));
+    user.Wheel(list, CPoint(20, 20), -WHEEL_DELTA);
+    EXPECT_GT(::SendMessage(list, LB_GETTOPINDEX, 0, 0), 0) << "the open list scrolls";
+    EXPECT_TRUE(combo->GetDroppedState());
+    user.Wheel(list, CPoint(20, 20), WHEEL_DELTA);
+    EXPECT_EQ(0, ::SendMessage(list, LB_GETTOPINDEX, 0, 0));
+    combo->ShowDropDown(FALSE);
+}
+
+}  // namespace
+}  // namespace qvtest

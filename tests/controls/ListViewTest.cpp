@@ -275,7 +275,8 @@ TEST_F(ListViewTest, ScrollBarArrowAndWheelScrollRows) {
     CPoint arrow(origin.x + client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, origin.y + client.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2);
     user.ClickAt(arrow);
     EXPECT_EQ(list.GetTopIndex(), 1);
-    list.SetFocus();   // the wheel goes to the focus window
+    // The wheel scrolls the list under the pointer, though the focus is elsewhere.
+    ::SetFocus(nullptr);
     user.Wheel(list.m_hWnd, CPoint(50, 60), -WHEEL_DELTA);
     EXPECT_EQ(list.GetTopIndex(), 4);
     user.Wheel(list.m_hWnd, CPoint(50, 60), WHEEL_DELTA * 2);

@@ -91,5 +91,25 @@ TEST_F(MessageBoxTest, LongTextWrapsAndTheBoxLooksRight) {
     EXPECT_EQ(RGB(204, 32, 32), iconPixel);
 }
 
+TEST_F(MessageBoxTest, ABoxIsWideEnoughForItsTitle) {
+    // The desktop writes the title larger and bold beside its close box: a box as narrow as a
+    // short text would cut it to "...".
+    CRect boxRect;
+    SIZE title{};
+    Host().SetMessageBoxResponder([&](const qv::MessageBoxRecord& r) {
+        ::GetWindowRect(r.dialog, &boxRect);
+        HDC dc = ::GetDC(r.dialog);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(r.dialog, WM_GETFONT, 0, 0)));
+        ::GetTextExtentPoint32(dc, u"QuarvelinPelloric", 17, &title);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(r.dialog, dc);
+        return IDOK;
+    });
+    ::MessageBox(nullptr, u"提交成功!", u"QuarvelinPelloric", MB_OK);
+    ASSERT_GT(title.cx, 0);
+    EXPECT_GE(boxRect.Width(), title.cx * 3 / 2 + 60);
+    EXPECT_LE(boxRect.Width(), 560);
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -8,6 +8,7 @@
 //   qv-xtool maximized <window-id>   prints 1 when the desktop has the window maximised, else 0
 //   qv-xtool geometry <window-id>    the window's content on the screen: "X,Y WxH" (xdotool's
 //                                    getwindowgeometry counts a desktop's frame into the place)
+//   qv-xtool frame <window-id>       the window with the desktop's frame around it: "X,Y WxH"
 //   qv-xtool wm                      waits (bounded) until a window manager runs; fails without one
 //   qv-xtool changed <a.png> <b.png> <x> <y> <w> <h>
 //                                    how many pixels of the rectangle differ between two shots
@@ -88,6 +89,19 @@ int Geometry(Display* d, Window w) {
     return 0;
 }
 
+int Frame(Display* d, Window w) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a)) return 1;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    const auto e = Property(d, w, "_NET_FRAME_EXTENTS", XA_CARDINAL);  // left, right, top, bottom
+    if (e.size() != 4) return 1;
+    std::printf("%ld,%ld %ldx%ld\n", x - static_cast<long>(e[0]), y - static_cast<long>(e[2]),
+                a.width + static_cast<long>(e[0] + e[1]), a.height + static_cast<long>(e[2] + e[3]));
+    return 0;
+}
+
 int WaitForWindowManager(Display* d) {
     for (int i = 0; i < 200; ++i) {
         if (!Property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) return 0;
@@ -130,11 +144,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::strcmp(argv[1], "maximize") == 0 || std::strcmp(argv[1], "maximized") == 0 ||
-        std::strcmp(argv[1], "wm") == 0 || std::strcmp(argv[1], "geometry") == 0) {
+        std::strcmp(argv[1], "wm") == 0 || std::strcmp(argv[1], "geometry") == 0 ||
+        std::strcmp(argv[1], "frame") == 0) {
         Display* d = XOpenDisplay(nullptr);
         if (!d) return 1;
         int rc = 2;
         if (argv[1][0] == 'w') rc = WaitForWindowManager(d);
+        else if (argv[1][0] == 'f') rc = Frame(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
         else if (argv[1][0] == 'g') rc = Geometry(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
         else if (std::strcmp(argv[1], "maximized") == 0) rc = Maximized(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
         else if (argc >= 4) rc = Maximize(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]) != 0);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The main window's place across restarts under a real window manager (openbox): on a private X
-# server, the executable runs on a copy of the staged demo program directory again and again; each
-# time its window must come back where and as it was left (moved, at the top-left corner,
-# maximised), and the place written on close must stay the same from run to run.
+# server, the executable runs on a copy of the staged demo program directory again and again. On
+# the first start (nothing saved) the whole window, the desktop's frame included, is on the screen,
+# centred; a saved place that would put the title bar above the screen is moved just enough; each
+# time after that its window must come back where and as it was left (moved, at the top-left
+# corner, maximised), and the place written on close must stay the same from run to run.
 #   placement-live.sh <program-dir> <qv-xtool>
 set -euo pipefail
 PROGRAM_DIR=$1
@@ -74,6 +76,39 @@ three_runs() {
   done
 }
 
+# The first start: no place saved. The frame is whole on the 1280x1024 screen, centred.
+sed -i '/^\[QuarvelinPelloric\]/,/^\[/{/^\(X\|Y\|CX\|CY\|Maximized\)=/d}' "$ini"
+frame_of() { for _ in $(seq 50); do "$XTOOL" frame "$id" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+inside() {
+  local f=$1 x y w h
+  IFS=', x' read -r x y w h <<<"$f"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ]
+}
+# The frame once the desktop has placed it (bounded: a busy machine places late).
+settled_frame() {
+  local f=""
+  for _ in $(seq 50); do
+    f=$(frame_of) || return 1
+    inside "$f" && break
+    sleep 0.1
+  done
+  echo "$f"
+}
+start
+first=$(settled_frame) || fail "the desktop told no frame for the window"
+inside "$first" || fail "first start: the frame $first is not whole on the screen"
+IFS=', x' read -r fx fy fw fh <<<"$first"
+dx=$((fx + fw / 2 - 640)); dy=$((fy + fh / 2 - 512))
+[ "${dx#-}" -le 30 ] && [ "${dy#-}" -le 30 ] || fail "first start: the frame $first is not centred"
+stop
+# A saved place with the content at the screen's corner (the frame would be above the screen).
+sed -i '/^\[QuarvelinPelloric\]/,/^\[/{s/^X=.*/X=0/;s/^Y=.*/Y=0/}' "$ini"
+start
+corner0=$(settled_frame) || fail "the desktop told no frame for the window"
+inside "$corner0" || fail "saved at the corner: the frame $corner0 is not whole on the screen"
+case "$corner0" in 0,0\ *) ;; *) fail "saved at the corner: moved more than needed, to $corner0";; esac
+stop
+
 # Moved by the user to a place of its own.
 start
 xdotool windowmove "$id" 101 120
@@ -115,4 +150,4 @@ x=$(echo "$saved_corner" | sed -n 's/.*\bX=\(-\?[0-9]*\).*/\1/p')
 y=$(echo "$saved_corner" | sed -n 's/.*\bY=\(-\?[0-9]*\).*/\1/p')
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] || fail "top-left: stored a place off the screen: $saved_corner"
 three_runs "top-left" "$corner" "$saved_corner"
-echo "ok: moved $moved, maximised $maximized, top-left $corner; each three times the same"
+echo "ok: first start $first, corner $corner0; moved $moved, maximised $maximized, top-left $corner; each three times the same"

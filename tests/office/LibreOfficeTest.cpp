@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -343,6 +344,43 @@ TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {
     ASSERT_FALSE(doc.empty());
     Word::_Document fromDoc = app.GetDocuments().Add(Native(doc));
     EXPECT_GE(fromDoc.GetText().Find(u"型号 %极数%"), 0) << fromDoc.GetText().ToUtf8();
+}
+
+TEST(OfficeLibreOffice, ALegacyFileIsConvertedOnceUntilItChanges) {
+    qvtest::TempDir dir;
+    // A converter that counts its runs and answers with a package of ours.
+    officetest::WriteRawWorkbook(dir / "answer.xlsx", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>",
+                                 {"订货单"});
+    const fs::path fake = dir / "soffice";
+    qvtest::WriteFile(fake, "#!/bin/sh\necho run >> '" + (dir / "runs").string() +
+                                "'\nwhile [ $# -gt 0 ]; do [ \"$1\" = --outdir ] && out=$2; shift; done\ncp '" +
+                                (dir / "answer.xlsx").string() + "' \"$out/input.xlsx\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    const std::string legacy = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    qvtest::WriteFile(dir / "模板.xlt", legacy + std::string(504, '\0'));
+    qvtest::ScopedVariable converter("QV_SOFFICE", fake.string());
+    qvtest::ScopedVariable cache("XDG_CACHE_HOME", (dir / "cache").string());
+    auto runs = [&] {
+        const std::string text = qvtest::ReadFile(dir / "runs");
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    Excel::_Application app = StartExcel();
+    for (int fill = 1; fill <= 3; ++fill) {
+        Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(dir / "模板.xlt"), TRUE).GetWorksheets().GetItem(1);
+        EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"订货单") << fill;
+    }
+    EXPECT_EQ(1, runs()) << "the conversion is kept in the user's cache";
+    EXPECT_FALSE(fs::is_empty(dir / "cache" / "quarvelin" / "converted"));
+    // A changed template (its size here) is converted afresh.
+    qvtest::WriteFile(dir / "模板.xlt", legacy + std::string(1016, '\0'));
+    app.GetWorkbooks().Open(Native(dir / "模板.xlt"), TRUE);
+    EXPECT_EQ(2, runs());
+    // A copy that went bad in the cache is converted again, not taken.
+    for (const auto& entry : fs::directory_iterator(dir / "cache" / "quarvelin" / "converted"))
+        if (entry.path().extension() == ".xlsx") qvtest::WriteFile(entry.path(), "broken");
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(dir / "模板.xlt"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"订货单");
+    EXPECT_EQ(3, runs());
 }
 
 TEST(OfficeLibreOffice, AHangingConversionIsEndedAtOurTimeLimit) {

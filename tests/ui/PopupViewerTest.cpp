@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace qvtest {
@@ -131,12 +132,27 @@ TEST_F(PopupViewerTest, ResizingStretchesThePictureAndTheBrowserWithTheWindow) {
     pdf->DestroyWindow();
 }
 
-TEST_F(PopupViewerTest, NearTheLeftEdgeTheViewerIsPartlyOffScreen) {
-    CDlgPic* pic = Open<CDlgPic>(PathText(dir / "photo.png"), IDD_DLG_PIC, CPoint(10, 40));
-    CRect rc = WindowRect(pic);
-    EXPECT_LT(rc.left, 0);
-    EXPECT_EQ(rc.right, 10);
-    pic->DestroyWindow();
+TEST_F(PopupViewerTest, NearTheScreensEdgesTheViewerIsMovedJustEnoughToBeWhole) {
+    CRect work;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    const struct {
+        CPoint pointer;
+        const char* where;
+    } cases[] = {
+        {CPoint(work.left + 10, work.top + 40), "left edge"},
+        {CPoint(work.right - 5, work.bottom - 5), "bottom-right corner"},
+        {CPoint(work.left + 600, work.top + 200), "in the middle"},
+    };
+    for (const auto& c : cases) {
+        CDlgPic* pic = Open<CDlgPic>(PathText(dir / "photo.png"), IDD_DLG_PIC, c.pointer);
+        const CRect rc = WindowRect(pic);
+        CRect inside;
+        EXPECT_TRUE(inside.IntersectRect(&rc, &work) && inside == rc) << c.where;
+        // Its described place (top-right corner at the pointer) as far as the screen allows.
+        EXPECT_EQ(std::min(static_cast<int>(work.right), std::max<int>(c.pointer.x, work.left + rc.Width())), rc.right) << c.where;
+        EXPECT_EQ(std::min<int>(c.pointer.y, work.bottom - rc.Height()), rc.top) << c.where;
+        pic->DestroyWindow();
+    }
 }
 
 TEST_F(PopupViewerTest, UnreadablePicturesOpenAnEmptyViewer) {

@@ -478,14 +478,14 @@ void WriteFolders(Demo& d) {
     // The first of them are roots of the navigation tree as well: each opens its own document there.
     d.Folder(901, -1, NodeType::Document, d.Pdf("Doc\\选型手册.pdf", "夸维林低压电器选型手册", Paragraphs("低压配电与控制产品选型手册。", 12)), "", "901", "详细资料",
              "夸维林低压电器选型手册 2024", 1);
-    d.Folder(902, -1, NodeType::DrawingFolder, d.Pdf("Doc\\安装说明.pdf", "QVB1 系列安装使用说明书", Paragraphs("安装、接线与维护。", 6)), "", "", "<%InstallPath%>Dwg\\小型断路器\\",
+    d.Folder(902, -1, NodeType::Document, d.Pdf("Doc\\安装说明.pdf", "QVB1 系列安装使用说明书", Paragraphs("安装、接线与维护。", 6)), "", "902", "详细资料",
              "QVB1 安装使用说明书", 1);
-    d.Folder(903, -1, NodeType::OnlineDocument, "http://www.quarvelin.example/catalogue/<%language%>/2024.pdf", "", "903", "", "在线样本 2024", 1);
+    d.Folder(903, -1, NodeType::OnlineDocument, "http://www.quarvelin.example/catalogue/<%language%>/2024.pdf", "", "903", "详细资料", "在线样本 2024", 1);
     d.Folder(201, 20, NodeType::Document, thumb("选型手册", 201, ".jpg"), icon("选型手册", 201), "901", "", "选型手册", 1);
     d.Folder(202, 20, NodeType::DrawingDocument, thumb("安装说明", 202, ".jpg"), icon("安装说明", 202), "902", "", "安装说明", 2);
     d.Folder(203, 20, NodeType::OnlineDocument, thumb("在线样本", 203, ".jpg"), icon("在线样本", 203), "903", "", "在线样本", 3);
     d.Folder(204, 20, NodeType::Picture, thumb("外形总图", 204, ".jpg"), icon("外形总图", 204), "", "", "外形总图", 4);
-    d.Folder(2041, 204, NodeType::Inert7, d.Picture("Image\\Docs\\外形总图.jpg", {Drawing::Dimensions, 480, 360, 5, "QVB1 系列外形总图", 4}), "", "", "详细资料",
+    d.Folder(2041, 204, NodeType::Document, d.Picture("Image\\Docs\\外形总图.jpg", {Drawing::Dimensions, 480, 360, 5, "QVB1 系列外形总图", 4}), "", "902", "安装说明",
              "QVB1 系列外形总图", 1);
     d.Folder(2042, 204, NodeType::Document, "", "", "901", "选型手册", "选型手册", 2);
     d.Folder(205, 20, NodeType::Table, thumb("选型参数表", 205, ".jpg"), icon("选型参数表", 205), "", "", "选型参数表", 5);
@@ -495,7 +495,8 @@ void WriteFolders(Demo& d) {
             table.push_back({"QVB1-63 " + std::to_string(poles) + "P C" + std::to_string(amps), std::to_string(poles) + "P", "C",
                              std::to_string(amps), amps > 40 ? "10" : "6", std::to_string(18 * poles)});
     d.Folder(2051, 205, NodeType::Table, "", "", "", d.Workbook("Doc\\选型参数表.xlsx", "QVB1-63", table), "QVB1-63 选型参数表", 1);
-    d.Folder(2052, 205, NodeType::Inert7, d.Picture("Image\\Docs\\参数表.png", {Drawing::Banner, 320, 120, 6, "QVB1-63 选型参数"}), "", "", "详细资料", "QVB1-63 选型参数", 2);
+    d.Folder(2052, 205, NodeType::Document, d.Picture("Image\\Docs\\参数表.png", {Drawing::Banner, 320, 120, 6, "QVB1-63 选型参数"}), "", "901", "选型手册",
+             "QVB1-63 选型参数", 2);
     d.Folder(206, 20, NodeType::WebDrawingTree, thumb("图纸下载", 206, ".jpg"), icon("图纸下载", 206), "", "http://dwg.quarvelin.example/list.asp?app=<%appName%>&ver=<%version%>",
              "图纸下载", 6);
     d.Folder(207, 20, NodeType::DrawingSearch, thumb("图纸查找", 207, ".jpg"), icon("图纸查找", 207), "", "<%InstallPath%>Html\\search.html", "图纸查找", 7);

@@ -137,7 +137,19 @@ NativeWindow* LiveHost::NativeOfOwner(HWND owner) {
     return w ? NativeOf(w->handle) : nullptr;
 }
 
+void LiveHost::SettleBeforeChooser() {
+    // A chooser is mostly opened from a menu command, while the menu's window is gone on our
+    // side but still on the screen: it goes first, so that it is not drawn over the chooser.
+    Sweep();
+    for (auto& [hwnd, native] : m_windows) {
+        Window* w = WM().FindLive(hwnd);
+        if (!w || !(w->style & WS_VISIBLE)) native->Hide();
+    }
+    gdk_display_flush(gdk_display_get_default());
+}
+
 bool LiveHost::ChooseFiles(const FileDialogRequest& request, std::vector<CString>& paths) {
+    SettleBeforeChooser();
     NativeWindow* owner = NativeOfOwner(request.owner);
     const bool save = !request.open;
     GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
@@ -210,6 +222,7 @@ bool LiveHost::ChooseFiles(const FileDialogRequest& request, std::vector<CString
 }
 
 bool LiveHost::ChooseFolder(const FolderDialogRequest& request, CString& folder) {
+    SettleBeforeChooser();
     NativeWindow* owner = NativeOfOwner(request.owner);
     GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
         request.title.IsEmpty() ? "选择文件夹" : request.title.ToUtf8().c_str(), owner ? GTK_WINDOW(owner->Widget()) : nullptr,
@@ -328,6 +341,12 @@ void LiveHost::AfterInput() {
     SyncCursor();
     SyncCapture();
     SyncCaret();
+}
+
+void LiveHost::CursorChanged() {
+    if (m_syncing) return;
+    SyncCursor();
+    gdk_display_flush(gdk_display_get_default());
 }
 
 void LiveHost::SyncCursor() {

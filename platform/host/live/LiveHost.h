@@ -37,6 +37,7 @@ public:
     CRect ScreenRect() override;
     CRect WorkArea() override;
     void TopLevelChanged(HWND hwnd) override;
+    void CursorChanged() override;
     bool DesktopFramesWindows() const override { return true; }
 
     // The native window showing a top-level window, if it is shown.
@@ -62,6 +63,7 @@ private:
     // The native window of the owner's top-level window, for a chooser to stay above.
     NativeWindow* NativeOfOwner(HWND owner);
     void Sweep();
+    void SettleBeforeChooser();
     void SyncActive();
     void SyncCursor();
     void SyncCapture();

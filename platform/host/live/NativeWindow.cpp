@@ -9,6 +9,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -231,10 +232,18 @@ void NativeWindow::Sync() {
             ApplyLimits();
             gtk_window_resize(win, std::max(1, content.cx), std::max(1, content.cy));
             if (w->rect.TopLeft() != m_applied.TopLeft() || !m_shown) {
-                const CPoint at = m_decorated ? w->rect.TopLeft() + w->client.TopLeft() : w->rect.TopLeft();
+                CPoint at = m_decorated ? w->rect.TopLeft() + w->client.TopLeft() : w->rect.TopLeft();
+                if (m_decorated && !m_shown && !w->owner && !w->placed && w->rect.TopLeft() == CPoint(0, 0)) {
+                    // A main window nobody placed (the first start, nothing saved): centred on the
+                    // work area, as a desktop places a new window.
+                    const CRect area = m_host.WorkArea();
+                    at = CPoint(area.left + std::max(0, (area.Width() - w->client.Width()) / 2),
+                                area.top + std::max(0, (area.Height() - w->client.Height()) / 2));
+                }
                 if (m_decorated) {
                     // The program places the content; the desktop places its frame around it.
                     m_wantOrigin = at;
+                    m_wantSize = content;
                     m_placing = true;
                     PlaceFrame();
                 } else {
@@ -360,10 +369,25 @@ void NativeWindow::PlaceFrame() {
     // known once the desktop has taken the window, and the window is placed again then.
     int left = 0, right = 0, top = 0, bottom = 0;
     m_framed = DesktopFrameExtents(gtk_widget_get_window(m_window), &left, &right, &top, &bottom);
+    KeepFrameOnScreen(left, right, top, bottom);
     gtk_window_move(GTK_WINDOW(m_window), m_wantOrigin.x - left, m_wantOrigin.y - top);
     // Once mapped, GTK may hold a move back that it believes done; the desktop is asked directly.
     if (GdkWindow* gw = gtk_widget_get_window(m_window))
         if (gdk_window_is_visible(gw)) gdk_window_move(gw, m_wantOrigin.x - left, m_wantOrigin.y - top);
+}
+
+void NativeWindow::KeepFrameOnScreen(int left, int right, int top, int bottom) {
+    // A place that puts the title bar off the screen (saved on a larger screen, or the content
+    // put at the screen's corner with the frame above it) leaves no way to move or close the
+    // window: it is moved just enough for the whole frame to be on the work area, as far as it fits.
+    if (m_wantSize.cx <= 0 || m_wantSize.cy <= 0) return;
+    const CRect area = m_host.WorkArea();
+    const int width = m_wantSize.cx + left + right;
+    const int height = m_wantSize.cy + top + bottom;
+    int x = m_wantOrigin.x - left, y = m_wantOrigin.y - top;
+    x = std::max(static_cast<int>(area.left), std::min(x, static_cast<int>(area.right) - width));
+    y = std::max(static_cast<int>(area.top), std::min(y, static_cast<int>(area.bottom) - height));
+    m_wantOrigin = CPoint(x + left, y + top);
 }
 
 void NativeWindow::FrameChanged() {
@@ -397,6 +421,8 @@ void NativeWindow::TakeMaximized(bool maximized) {
         // shown maximised at start-up never had it on screen).
         if (!w->restoreRect.IsRectEmpty()) {
             m_wantOrigin = w->restoreRect.TopLeft() + w->client.TopLeft();
+            m_wantSize = CSize(w->restoreRect.Width() - (w->rect.Width() - w->client.Width()),
+                               w->restoreRect.Height() - (w->rect.Height() - w->client.Height()));
             m_placing = true;
             PlaceFrame();
         }

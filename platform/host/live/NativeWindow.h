@@ -63,6 +63,8 @@ private:
     void TakeMaximized(bool maximized);
     // Asks the desktop to put the frame so that the content lands on m_wantOrigin.
     void PlaceFrame();
+    // Moves m_wantOrigin so that the frame of the given extents lies on the work area.
+    void KeepFrameOnScreen(int left, int right, int top, int bottom);
 
     LiveHost& m_host;
     HWND m_hwnd;
@@ -81,6 +83,7 @@ private:
     bool m_placing = false;
     bool m_framed = false;             // the desktop told the frame's extents
     CPoint m_wantOrigin;                    // the last rectangle the window had while not maximised
+    CSize m_wantSize;                  // the content's size at that place
     bool m_resizable = false;
     CSize m_minClient;
     CSize m_maxClient;

@@ -5,6 +5,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 namespace qvtest {
 namespace {
@@ -221,24 +224,48 @@ TEST_F(WindowTest, TheApplicationRunsUntilItsMainWindowCloses) {
     EXPECT_EQ(CString(u"测试程序"), qv::Headless().MessageBoxes().back().caption);
 }
 
-TEST_F(WindowTest, ADocumentTheDesktopCannotOpenIsToldToTheUserByName) {
+TEST_F(WindowTest, ADocumentTheDesktopCannotOpenIsToldToTheUserByNameHoweverLate) {
     TempDir dir;
-    // The desktop's opener when no application is registered for the type: a message, status 3.
+    // The desktop's opener when no application is registered for the type: it thinks for as long
+    // as the test holds the pipe shut (the real one takes seconds), then a message, status 3.
+    const auto gate = dir / "gate";
+    ASSERT_EQ(0, ::mkfifo(gate.c_str(), 0600));
     const auto script = dir / "opener";
-    WriteFile(script, "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    WriteFile(script, "#!/bin/sh\nread line < '" + gate.string() +
+                          "'\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     ScopedVariable opener("QV_OPENER", script.string());
     WriteFile(dir / "外形图.dwg", "AC1018");
+    WriteFile(dir / "订货单 1.xlsx", "PK");
     const CString file = CString::FromUtf8((dir / "外形图.dwg").string());
+    const CString written = CString::FromUtf8((dir / "订货单 1.xlsx").string());
     const size_t before = qv::Headless().MessageBoxes().size();
-    EXPECT_EQ(SE_ERR_NOASSOC, reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, u"open", file, nullptr, nullptr, SW_SHOW)));
-    ASSERT_EQ(before + 1, qv::Headless().MessageBoxes().size());
+    auto release = [&](size_t told) {
+        // The opener is still deciding: the window goes on, nothing is told yet.
+        qv::PumpMessages();
+        EXPECT_EQ(told, qv::Headless().MessageBoxes().size());
+        std::ofstream(gate) << "go\n";
+        struct Count { size_t want; } want{told + 1};
+        return qv::PumpUntil([](void* c) { return qv::Headless().MessageBoxes().size() >= static_cast<Count*>(c)->want; },
+                             &want, 20000);
+    };
+    EXPECT_GT(reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, u"open", file, nullptr, nullptr, SW_SHOW)), 32);
+    ASSERT_TRUE(release(before));
     EXPECT_EQ(u"<" + file + u">文件无法打开!", qv::Headless().MessageBoxes().back().text);
+
+    // A file the program wrote: the user also learns where it is, to open it another way.
+    EXPECT_GT(reinterpret_cast<INT_PTR>(qv::OpenWrittenFile(written)), 32);
+    ASSERT_TRUE(release(before + 1));
+    ASSERT_EQ(before + 2, qv::Headless().MessageBoxes().size());
+    EXPECT_EQ(u"<" + written + u">文件无法打开!\n文件已保存在: " + CString::FromUtf8(dir.path().string()),
+              qv::Headless().MessageBoxes().back().text);
 
     // An opener that takes the document says nothing more.
     WriteFile(script, "#!/bin/sh\nexit 0\n");
     EXPECT_GT(reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, u"open", file, nullptr, nullptr, SW_SHOW)), 32);
-    EXPECT_EQ(before + 1, qv::Headless().MessageBoxes().size());
+    struct Never {} never;
+    qv::PumpUntil([](void*) { return false; }, &never, 500);
+    EXPECT_EQ(before + 2, qv::Headless().MessageBoxes().size());
 }
 
 class CUntitledApp : public CWinApp {

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The demo walked by a user in tree mode under a real window manager (openbox), with a desktop
+# opener that takes seconds to fail (as the real one does offline): a shell link is answered,
+# however late, with a message box naming it while the window goes on answering clicks; a QR
+# node shows its code without any error box; the process ends once its window is closed.
+#   demo-live.sh <program-dir> <qv-xtool> [screenshot-folder]
+set -euo pipefail
+PROGRAM_DIR=$1
+XTOOL=$2
+SHOTS=${3:-}
+
+for tool in Xvfb xdotool openbox; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb=""
+wm=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  cat "$work/app.log"
+  [ -n "$SHOTS" ] && [ -n "${DISPLAY:-}" ] && "$XTOOL" shot "$SHOTS/demo-failed.png" || true
+  exit 1
+}
+
+mkdir -p "$work/program" "$work/runtime" "$work/config"
+cp -a "$PROGRAM_DIR"/. "$work/program/"
+chmod 700 "$work/runtime"
+sed -i 's/^LeftTree=.*/LeftTree=1/' "$work/program/Quarvelin.Ini"
+# The desktop's opener, offline: it gives up after a while, the test decides when.
+cat >"$work/opener" <<SCRIPT
+#!/bin/sh
+echo "\$1" >>"$work/opened"
+read line <"$work/gate"
+echo "xdg-open: no method available for opening '\$1'" >&2
+exit 4
+SCRIPT
+chmod +x "$work/opener"
+mkfifo "$work/gate"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+export QV_HOST=live XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work"
+export QV_OPENER="$work/opener" QV_PROBE_URL="http://127.0.0.1:1/"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+"$XTOOL" wm || fail "openbox did not start"
+
+"$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
+app=$!
+id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
+[ -n "$id" ] || fail "no window titled QuarvelinPelloric appeared"
+read -r X Y <<<"$("$XTOOL" geometry "$id" | sed 's/,/ /; s/ [0-9]*x[0-9]*$//')"
+
+settle() {
+  local prev="$work/settle-a.png" next="$work/settle-b.png"
+  "$XTOOL" shot "$prev"
+  for _ in $(seq 50); do
+    sleep 0.2
+    "$XTOOL" shot "$next"
+    [ "$("$XTOOL" changed "$prev" "$next" 0 0 1280 1024)" = 0 ] && { cp "$next" "$1"; return 0; }
+    cp "$next" "$prev"
+  done
+  cp "$next" "$1"
+}
+# The program's windows on the screen (the main window, a message box), by the process id the
+# desktop knows them by.
+windows() { xdotool search --onlyvisible --pid "$app" --name '.' 2>/dev/null | sort -u | wc -l; }
+shot() { [ -n "$SHOTS" ] && cp "$1" "$SHOTS/$2" || true; }
+# Tree rows are 17 pixels apart from the first at y = 14 (content coordinates); the boxes that
+# open a folder are at x = 12.
+row() { echo $((14 + 17 * $1)); }
+click() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
+
+settle "$work/start.png"
+shot "$work/start.png" demo-start.png
+
+# The product folder opens; its last children are QR nodes: its code, and no error box.
+click 12 "$(row 4)"
+settle "$work/products.png"
+click 90 "$(row 11)"
+settle "$work/qr.png"
+shot "$work/qr.png" demo-qr.png
+[ "$(windows)" = 1 ] || fail "a QR node raised a box"
+[ "$("$XTOOL" changed "$work/products.png" "$work/qr.png" $((X + 200)) $((Y + 40)) 300 300)" -gt 2000 ] ||
+  fail "the QR node showed nothing"
+
+# The tools' folder opens; its first child is a shell link to the maker's web site.
+click 15 "$(row 14)"
+settle "$work/tools.png"
+click 90 "$(row 15)"
+for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.1; done
+[ -s "$work/opened" ] || fail "the link was not handed to the desktop's opener"
+# While the opener thinks, the window answers: another node opens.
+settle "$work/waiting.png"
+click 90 "$(row 0)"
+settle "$work/manual.png"
+[ "$("$XTOOL" changed "$work/waiting.png" "$work/manual.png" $((X + 200)) $((Y + 40)) 300 300)" -gt 2000 ] ||
+  fail "the window did not answer while the opener ran"
+[ "$(windows)" = 1 ] || fail "a box came before the opener failed"
+# The opener fails: the user is told, naming the link.
+echo go >"$work/gate"
+for _ in $(seq 100); do [ "$(windows)" -ge 2 ] && break; sleep 0.1; done
+[ "$(windows)" -ge 2 ] || fail "the opener's failure was not told"
+settle "$work/told.png"
+shot "$work/told.png" demo-opener-failed.png
+box=$(xdotool search --onlyvisible --pid "$app" --name '.' | grep -v "^$id\$" | head -1)
+boxframe=$("$XTOOL" frame "$box")
+IFS=', x' read -r bx by bw bh <<<"$boxframe"
+[ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1280 ] && [ $((by + bh)) -le 1024 ] ||
+  fail "the box $boxframe is not whole on the screen"
+xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+xdotool key Return
+for _ in $(seq 50); do [ "$(windows)" = 1 ] && break; sleep 0.1; done
+[ "$(windows)" = 1 ] || fail "the box did not go on Enter"
+
+# Closed by the desktop: the process ends.
+"$XTOOL" close "$id"
+start=$(date +%s%N)
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end after its window was closed"
+ended=$((($(date +%s%N) - start) / 1000000))
+wait "$app" || fail "the program ended with status $?"
+app=""
+echo "ok: QR shown without a box, the opener's late failure told in a box ($boxframe), ended ${ended} ms after the close"

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace qv {
@@ -31,6 +35,30 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
     }
     ::closedir(dir);
     return found;
+}
+
+// The path as the file system resolves it: its longest existing part by its real path (every
+// symbolic link followed), the rest as written. Nothing when an existing part cannot be resolved
+// (a link to nowhere, a loop).
+std::optional<std::filesystem::path> ResolveExisting(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path whole = fs::absolute(path, ec);
+    if (ec) return std::nullopt;
+    fs::path head = whole, tail;
+    for (;;) {
+        struct stat st;
+        if (::lstat(head.c_str(), &st) == 0) {
+            char* real = ::realpath(head.c_str(), nullptr);
+            if (!real) return std::nullopt;
+            fs::path resolved(real);
+            std::free(real);
+            return (tail.empty() ? resolved : resolved / tail).lexically_normal();
+        }
+        if (!head.has_relative_path()) return std::nullopt;
+        tail = tail.empty() ? head.filename() : head.filename() / tail;
+        head = head.parent_path();
+    }
 }
 
 }  // namespace
@@ -80,6 +108,17 @@ std::string ResolvePath(const CString& path) {
     }
     if (trailingSlash) result += "/";
     return result;
+}
+
+bool StaysInsideFolder(const std::string& folder, const std::string& path) {
+    const auto root = ResolveExisting(folder);
+    const auto target = ResolveExisting(path);
+    if (!root || !target) return false;
+    auto r = root->begin();
+    auto t = target->begin();
+    for (; r != root->end() && !r->empty(); ++r, ++t)
+        if (t == target->end() || *r != *t) return false;
+    return t != target->end();
 }
 
 CString FromNativePath(const std::string& native) { return CString::FromUtf8(native); }

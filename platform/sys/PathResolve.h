@@ -14,6 +14,11 @@ namespace qv {
 // regard to case. Components that match nothing are kept as written, so a file about to be
 // created lands in the right (existing) folder. A relative path stays relative.
 std::string ResolvePath(const CString& path);
+// TRUE when a file written at the native path lands inside the native folder as the file system
+// resolves both: folders on the way that are symbolic links (whatever the case of their names)
+// are followed, and so is the file itself when it is one. Parts that do not exist yet count as
+// written.
+bool StaysInsideFolder(const std::string& folder, const std::string& path);
 // The native path as program text (no separator is changed).
 CString FromNativePath(const std::string& native);
 // TRUE when the path names an existing file or folder.

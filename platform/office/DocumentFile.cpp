@@ -66,7 +66,12 @@ constexpr std::int64_t kWildcardWork = 40'000'000;
 
 void SetText(xmlNode* t, const std::u16string& text) {
     xmlNodeSetContent(t, nullptr);
-    const std::string utf8 = U8(text);
+    // A replacement may carry characters XML cannot hold (control characters of a catalogue
+    // text): written, they would leave a document that nothing opens again.
+    std::u16string kept;
+    for (char16_t c : text)
+        if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && c != 0xFFFE && c != 0xFFFF) kept += c;
+    const std::string utf8 = U8(kept);
     xmlNodeAddContentLen(t, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
     xmlNsPtr xmlNs = xmlSearchNsByHref(t->doc, t, XML_XML_NAMESPACE);
     if (xmlNs) xmlSetNsProp(t, xmlNs, BAD_CAST "space", BAD_CAST "preserve");

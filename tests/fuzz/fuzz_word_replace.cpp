@@ -1,7 +1,8 @@
 // Replace-all over a document made of fuzzed paragraphs and runs, with tabs, breaks and
 // reference marks between them: a plain find gives what replacing in each stretch between two
 // stops gives (no match across a stop, every run written once); a wildcard find ends and leaves
-// the stops where they were; a document that loads saves and loads again.
+// the stops where they were; the replaced document saves and loads again, whatever characters the
+// replacement holds.
 #include "platform/office/DocumentFile.h"
 #include "platform/office/OfficeXml.h"
 #include "platform/office/OfficeZip.h"
@@ -14,6 +15,7 @@ namespace {
 const char* const kStops[] = {"<w:tab/>", "<w:br/>", "<w:footnoteReference w:id=\"1\"/>", "<w:drawing/>"};
 
 std::u16string ReplacedStretch(std::u16string text, const std::u16string& find, const std::u16string& with) {
+    if (find.empty()) return text;
     for (std::size_t at = text.find(find); at != std::u16string::npos; at = text.find(find, at + with.size()))
         text.replace(at, find.size(), with);
     return text;
@@ -34,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string findUtf8 = in.ConsumeRandomLengthString(12);
     const std::string withUtf8 = in.ConsumeRandomLengthString(8);
     const std::u16string find = fuzz::Text(findUtf8).str(), with = fuzz::Text(withUtf8).str();
+    // What a document keeps of the replacement: XML holds no control characters but these.
+    std::u16string kept;
+    for (char16_t c : with)
+        if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && c != 0xFFFE && c != 0xFFFF) kept += c;
 
     // Paragraphs of runs over a small alphabet, so that finds do match; the expected text of a
     // plain, case-sensitive find is built beside.
@@ -49,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int kind = in.ConsumeIntegralInRange(0, 7);
             if (kind == 0) {
                 body += std::string("<w:r>") + kStops[in.ConsumeIntegralInRange(0, 3)] + "</w:r>";
-                expected += ReplacedStretch(stretch, find, with);
+                expected += ReplacedStretch(stretch, find, kept);
                 stretch.clear();
                 ++stops;
                 continue;
@@ -60,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             body += "<w:r><w:t xml:space=\"preserve\">" + safe + "</w:t></w:r>";
             stretch += fuzz::Text(safe).str();
         }
-        expected += ReplacedStretch(stretch, find, with) + u"\n";
+        expected += ReplacedStretch(stretch, find, kept) + u"\n";
         body += "</w:p>";
     }
 
@@ -91,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!doc->Save(copy, error)) fuzz::Fail("a replaced document could not be saved: " + error);
     qv::office::Package saved;
     if (!qv::office::ReadPackage(copy, saved, error)) fuzz::Fail("a saved document cannot be read: " + error);
-    if (CountStops(saved["word/document.xml"]) != stops) fuzz::Fail("a replacement took a tab, break, mark or picture away");
+    if (CountStops(saved["word/document.xml"]) != stops)
+        fuzz::Fail("a replacement took a tab, break, mark or picture away: " + std::to_string(stops) + " written, " +
+                   std::to_string(CountStops(saved["word/document.xml"])) + " kept in " + saved["word/document.xml"]);
     if (!qv::office::Document::Load(copy, error)) fuzz::Fail("a saved document does not load again: " + error);
     return 0;
 }

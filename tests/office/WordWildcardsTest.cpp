@@ -141,6 +141,19 @@ TEST(WordWildcard, ReplaceAllOverManyMatchesAcrossRuns) {
     EXPECT_EQ(doc->Text(), u"a" + std::u16string(19999, u'-') + u"b\n");
 }
 
+TEST(WordWildcard, AReplacementWithControlCharactersStillSavesADocument) {
+    qvtest::TempDir dir;
+    const fs::path file = OneParagraphDocument(dir, {{"%型号%"}});
+    std::string error;
+    auto doc = qv::office::Document::Load(file.string(), error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->ReplaceAll(u"%型号%", u"QV\u0001B1\u000B-63\tA", {}, error), 1);
+    ASSERT_TRUE(doc->Save((dir / "out.docx").string(), error)) << error;
+    auto back = qv::office::Document::Load((dir / "out.docx").string(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->Text(), u"QVB1-63\tA\n");
+}
+
 TEST(WordWildcard, FindStopsAtTabsBreaksReferenceMarksAndPictures) {
     qvtest::TempDir dir;
     const fs::path file = OneParagraphDocument(

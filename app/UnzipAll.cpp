@@ -163,7 +163,8 @@ void UnzipAll(CString zipFile, CString targetFolder) {
         // An entry that would land outside the target folder is never written.
         const CString targetPath = targetFolder + u"//" + name;
         const std::filesystem::path resolved = qv::ResolvePath(targetPath);
-        if (!IsContainedEntryName(name) || !IsInside(folder, resolved)) {
+        // A folder on the way that is a symbolic link out of the target folder is not passed.
+        if (!IsContainedEntryName(name) || !IsInside(folder, resolved) || !qv::StaysInsideFolder(folder.string(), resolved.string())) {
             ReportEntryFailure();
             continue;
         }

@@ -103,6 +103,9 @@ double CIniFile::GetDouble(CString section, CString key, double defaultValue, CS
 
 BOOL CIniFile::WriteString(CString section, CString key, CString value, CString file) {
     if (section.IsEmpty()) return FALSE;
+    // Keys and values often come from catalogue texts: one of a million characters would make
+    // the settings file megabytes that every later read goes through.
+    if (section.GetLength() > kMaxNameLength || key.GetLength() > kMaxNameLength || value.GetLength() > kMaxValueLength) return FALSE;
     return WritePrivateProfileStringW(section, key, value, file) ? TRUE : FALSE;
 }
 

@@ -19,7 +19,12 @@ public:
     static int GetInt(CString section, CString key, int defaultValue, CString file);
     // The leading decimal number of the value; the default when the value is empty.
     static double GetDouble(CString section, CString key, double defaultValue, CString file);
-    // An empty section writes nothing and returns FALSE.
+    // The longest section name or key and the longest value a write takes (a longer value
+    // could not be read back whole).
+    static constexpr int kMaxNameLength = 1024;
+    static constexpr int kMaxValueLength = 25999;
+    // An empty section, or a section, key or value past the lengths above, writes nothing and
+    // returns FALSE.
     static BOOL WriteString(CString section, CString key, CString value, CString file);
     static BOOL WriteInt(CString section, CString key, int value, CString file);
     static BOOL WriteDouble(CString section, CString key, double value, CString file);

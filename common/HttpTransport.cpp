@@ -17,6 +17,9 @@
 #include "platform/sys/CFile.h"
 #include "platform/sys/PathResolve.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,7 +37,9 @@ class CDownloadTarget {
 public:
     explicit CDownloadTarget(const CString& localFile)
         : m_target(qv::ResolvePath(localFile)), m_temp(m_target + ".download") {
-        m_file = std::fopen(m_temp.c_str(), "wb");
+        // A symbolic link left under the temporary name is never written through.
+        const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 && !(m_file = ::fdopen(fd, "wb"))) ::close(fd);
     }
     ~CDownloadTarget() {
         if (m_file) std::fclose(m_file);

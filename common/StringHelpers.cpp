@@ -56,12 +56,15 @@ int SplitString(CStringArray* out, CString text, CString separator) {
         out->Add(text);
         return out->GetSize();
     }
-    int pos;
-    while ((pos = text.Find(separator)) >= 0) {
-        out->Add(text.Left(pos));
-        text = text.Mid(pos + separator.GetLength());
+    // Walks the text once: copying the rest at every separator made long listings quadratic.
+    const std::u16string& whole = text.str();
+    const std::u16string& sep = separator.str();
+    std::size_t from = 0, pos;
+    while ((pos = whole.find(sep, from)) != std::u16string::npos) {
+        out->Add(CString(whole.substr(from, pos - from)));
+        from = pos + sep.size();
     }
-    if (!text.IsEmpty()) out->Add(text);
+    if (from < whole.size()) out->Add(CString(whole.substr(from)));
     return out->GetSize();
 }
 
@@ -71,14 +74,17 @@ int SplitStringToList(CStringList* out, CString text, CString separator) {
         out->AddTail(text);
         return out->GetCount();
     }
-    const int n = separator.GetLength();
-    int pos;
-    while ((pos = text.Find(separator)) >= 0) {
-        out->AddTail(text.Left(pos));
-        text = text.Mid(pos + n);
-        while (text.GetLength() >= n && text.Left(n).CompareNoCase(separator) == 0) text = text.Mid(n);
+    const std::u16string& whole = text.str();
+    const std::u16string& sep = separator.str();
+    const std::size_t n = sep.size();
+    std::size_t from = 0, pos;
+    while ((pos = whole.find(sep, from)) != std::u16string::npos) {
+        out->AddTail(CString(whole.substr(from, pos - from)));
+        from = pos + n;
+        // Separators that follow at once (in any case) make no empty entries.
+        while (whole.size() - from >= n && CString(whole.substr(from, n)).CompareNoCase(separator) == 0) from += n;
     }
-    if (!text.IsEmpty()) out->AddTail(text);
+    if (from < whole.size()) out->AddTail(CString(whole.substr(from)));
     return out->GetCount();
 }
 

@@ -170,7 +170,8 @@ std::vector<CListCtrlValueList*> CDlgPLC::ListsOf(HTREEITEM node) {
 
 CGdipButton* CDlgPLC::ButtonOf(HTREEITEM node) {
     auto it = m_slotButtons.find(node);
-    return it == m_slotButtons.end() ? nullptr : it->second;
+    // Only a button the strip still holds is handed out.
+    return it == m_slotButtons.end() || !m_rack.Holds(it->second) ? nullptr : it->second;
 }
 
 void CDlgPLC::RemoveListsOf(HTREEITEM node) {
@@ -186,6 +187,8 @@ void CDlgPLC::RemoveListsOf(HTREEITEM node) {
 void CDlgPLC::RemoveChildren(HTREEITEM parent) {
     for (HTREEITEM child = m_tree.GetChildItem(parent); child;) {
         HTREEITEM next = m_tree.GetNextSiblingItem(child);
+        // An expansion rack in a slot has slots of its own: they go with it.
+        RemoveChildren(child);
         RemoveListsOf(child);
         m_slotMap.erase(child);
         m_slotButtons.erase(child);
@@ -202,7 +205,10 @@ void CDlgPLC::BuildRack(CListCtrlValueList* list) {
     HTREEITEM parent = m_tree.GetSelectedItem();
     if (!parent) return;
     RemoveChildren(parent);
+    // The strip shows one rack: clearing it destroys the buttons of every node, those of an
+    // outer rack included, so the map lets go of all of them with it.
     m_rack.Clear();
+    m_slotButtons.clear();
     CString picture;
     picture.Format(u"%s%d%s", u"Image/Rack", n, u".bmp");
     // A count the catalogue has no picture for shows the rack without slots drawn.

@@ -64,12 +64,14 @@ CString EscapeWordWildcards(const CString& text) {
     return out;
 }
 
-BOOL WordReplaceAll(Word::_Application& word, const CString& findText, const CString& replaceWith, BOOL useWildcards) {
+BOOL WordReplaceAll(Word::_Application& word, const CString& findText, const CString& replaceWith, BOOL useWildcards,
+                    CString* error) {
     try {
         Word::Find find = word.GetSelection().GetFind();
         find.Execute(findText, 0, 0, useWildcards ? 1 : 0, 0, 0, 1, Word::wdFindContinue, 0, replaceWith, Word::wdReplaceAll, 0, 0, 0, 0);
         return TRUE;
     } catch (COleDispatchException* e) {
+        if (error) *error = e->GetErrorMessage();
         e->Delete();
         return FALSE;
     }
@@ -169,13 +171,17 @@ void CDlgDynamicParam::FillWordOrderForm() {
         return;
     }
     const std::vector<OrderFormChoice> choices = OrderFormChoices();
+    // A replacement the word processor refuses (a pattern past its bound of work) leaves its
+    // placeholders in the form; the user is told once, the others are filled all the same.
+    CString refused;
     for (const auto& c : choices) {
-        WordReplaceAll(word, u"%" + c.name + u"%", c.value, FALSE);
-        WordReplaceAll(word, u"%" + c.name + u"=" + c.value + u"%", u"√", FALSE);
+        WordReplaceAll(word, u"%" + c.name + u"%", c.value, FALSE, &refused);
+        WordReplaceAll(word, u"%" + c.name + u"=" + c.value + u"%", u"√", FALSE, &refused);
     }
     // The check placeholders left are those of the values not chosen. The name is matched as
     // written, whatever wildcard characters it holds.
-    for (const auto& c : choices) WordReplaceAll(word, u"%" + EscapeWordWildcards(c.name) + u"=*%", u"", TRUE);
+    for (const auto& c : choices) WordReplaceAll(word, u"%" + EscapeWordWildcards(c.name) + u"=*%", u"", TRUE, &refused);
+    if (!refused.IsEmpty()) AfxMessageBox(u"订货单中有占位符未能替换:\n" + refused, MB_OK | MB_ICONWARNING);
     try {
         word.SetVisible(TRUE);
     } catch (COleDispatchException* e) {

@@ -23,9 +23,11 @@ struct OrderFormChoice {
 // cell is replaced, however many it holds.
 CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice>& choices);
 
-// One replace-all over the active document of the word processor; a failure is swallowed (the
-// caller goes on with the next replacement). FALSE when it failed.
-BOOL WordReplaceAll(Word::_Application& word, const CString& findText, const CString& replaceWith, BOOL useWildcards);
+// One replace-all over the active document of the word processor; a failure leaves the document
+// as it was and is not thrown (the caller goes on with the next replacement). FALSE when it
+// failed, with the word processor's reason in error when given.
+BOOL WordReplaceAll(Word::_Application& word, const CString& findText, const CString& replaceWith, BOOL useWildcards,
+                    CString* error = nullptr);
 
 // The text as a literal in the word processor's wildcard syntax.
 CString EscapeWordWildcards(const CString& text);

@@ -88,6 +88,12 @@ BOOL CBtnRack::Remove(CGdipButton* button) {
     return FALSE;
 }
 
+BOOL CBtnRack::Holds(const CGdipButton* button) const {
+    for (int i = 0; i < m_arrButtons.GetSize(); ++i)
+        if (m_arrButtons[i] == button) return TRUE;
+    return FALSE;
+}
+
 void CBtnRack::Clear() {
     m_nNextX = kFirstSlotLeft;
     while (m_arrButtons.GetSize() > 0) {

@@ -40,6 +40,8 @@ public:
     void Clear();
     BOOL DestroyWindow() override;
 
+    // TRUE while button is one of the strip's slots (Clear destroys them all).
+    BOOL Holds(const CGdipButton* button) const;
     int GetSlotCount() const { return static_cast<int>(m_arrButtons.GetSize()); }
     CGdipButton* GetSlot(int index) const { return m_arrButtons[index]; }
 

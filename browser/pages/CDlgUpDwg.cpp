@@ -164,9 +164,13 @@ void CDlgUpDwg::UploadByFtp() {
         return;
     }
     // The request comes from a web page: nothing leaves this computer without the user's word.
+    // The page may pad the path ("./" over and over, links) or add lines: the question names the
+    // file the system will read, and the texts as they are, and that file is the one sent.
+    const CString localFile = CanonicalLocalFile(m_strLocalFile);
     CString question;
-    question.Format(u"网页请求上传本机文件:\n%s\n到服务器 %s 的 %s\n\n是否上传?", m_strLocalFile.GetString(),
-                    settings.server.GetString(), m_strRemotePath.GetString());
+    question.Format(u"网页请求上传本机文件:\n%s\n到服务器 %s 的 %s\n\n%s是否上传?", VisibleRequestText(localFile).GetString(),
+                    VisibleRequestText(settings.server).GetString(), VisibleRequestText(m_strRemotePath).GetString(),
+                    settings.plainAllowed ? u"注意: 该服务器设为不加密的 FTP (UpDwg.Ini 中 FtpPlain=1), 密码将以明文传送。\n\n" : u"");
     if (MessageBox(question, u"提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
 
     CString password, passwordFile;
@@ -177,6 +181,7 @@ void CDlgUpDwg::UploadByFtp() {
     }
 
     CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
+    if (settings.plainAllowed) session.SetOption(QV_INTERNET_OPTION_FTP_PLAIN, 1);
     std::unique_ptr<CFtpConnection> ftp;
     try {
         ftp.reset(session.GetFtpConnection(settings.host, settings.user, password,
@@ -190,7 +195,7 @@ void CDlgUpDwg::UploadByFtp() {
         return;
     }
     password.Empty();
-    const BOOL stored = ftp->PutFile(m_strLocalFile, m_strRemotePath, FTP_TRANSFER_TYPE_BINARY, 1);
+    const BOOL stored = ftp->PutFile(localFile, m_strRemotePath, FTP_TRANSFER_TYPE_BINARY, 1);
     const DWORD code = stored ? ERROR_SUCCESS : GetLastError();
     ftp->Close();
     session.Close();
@@ -200,7 +205,8 @@ void CDlgUpDwg::UploadByFtp() {
 
 void CDlgUpDwg::ShowFailure(DWORD code) {
     CString text;
-    text.Format(u"上载文件%s失败 错误码:%d!", m_strLocalFile.GetString(), static_cast<int>(code));
+    text.Format(u"上载文件%s失败 错误码:%d!", VisibleRequestText(m_strLocalFile).GetString(), static_cast<int>(code));
+    if (code == ERROR_INTERNET_SECURITY_CHANNEL_ERROR) text += u"\n服务器没有接受加密连接 (TLS), 用户名和密码未发送。";
     AfxMessageBox(text);
 }
 

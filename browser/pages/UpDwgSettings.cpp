@@ -9,6 +9,7 @@ FtpUploadSettings ReadFtpUploadSettings() {
     FtpUploadSettings s;
     s.server = CIniFile::GetString(u"UpDwg", u"FtpServer", u"", file);
     s.user = CIniFile::GetString(u"UpDwg", u"FtpUser", u"", file);
+    s.plainAllowed = CIniFile::GetString(u"UpDwg", u"FtpPlain", u"", file).Trim() == u"1";
     s.server.Trim();
     s.host = s.server;
     const int colon = s.server.Find(u':');

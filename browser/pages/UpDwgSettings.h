@@ -19,6 +19,10 @@ struct FtpUploadSettings {
     CString host;
     int port = 21;
     CString user;
+    // Key FtpPlain of section UpDwg, exactly "1": a server that refuses TLS is used in plain FTP
+    // (the password travels unencrypted, and the question before the upload says so). Otherwise
+    // such a server gets no user name or password and the upload fails.
+    bool plainAllowed = false;
 };
 
 FtpUploadSettings ReadFtpUploadSettings();

@@ -62,6 +62,8 @@ BOOL IsInsideFolder(const CString& folder, const CString& file) {
     std::filesystem::path root = Normal(folder);
     if (!root.has_filename()) root = root.parent_path();
     const std::filesystem::path relative = Normal(file).lexically_relative(root);
-    if (relative.empty() || relative == ".") return FALSE;
-    return *relative.begin() != ".." ? TRUE : FALSE;
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return FALSE;
+    // A folder on the way may be a symbolic link (reached also through a name of another case)
+    // that leads elsewhere: where the file system puts the file decides.
+    return qv::StaysInsideFolder(root.string(), Normal(file).string()) ? TRUE : FALSE;
 }

@@ -25,5 +25,6 @@ int WebDrawingIcon(const CString& path);
 // folder; also FALSE for an empty path and for a file name "." (the folder itself).
 BOOL IsSafeDownloadPath(const CString& path);
 
-// TRUE when the file, resolved as the file system will see it, lies inside the folder.
+// TRUE when the file, resolved as the file system will see it (symbolic links on the way
+// followed), lies inside the folder.
 BOOL IsInsideFolder(const CString& folder, const CString& file);

@@ -107,6 +107,7 @@ struct CFtpConnection::Impl {
     std::string user;
     std::string password;
     bool passive = false;
+    bool plainAllowed = false;
     long connectTimeoutMs = 60000;
     long stallSeconds = 30;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -129,7 +130,7 @@ struct CFtpConnection::Impl {
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
-        curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
         curl_easy_setopt(easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -172,6 +173,7 @@ CFtpConnection::CFtpConnection(CInternetSession* session, LPCTSTR server, LPCTST
     if (session) {
         s.connectTimeoutMs = static_cast<long>(session->ConnectTimeoutMs());
         s.stallSeconds = std::max<long>(1, static_cast<long>(session->StallTimeoutMs() / 1000));
+        s.plainAllowed = session->FtpPlainAllowed();
     }
     s.easy = curl_easy_init();
     if (!s.easy) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR);

@@ -9,8 +9,9 @@
 // TLS: the control connection asks for TLS (AUTH TLS) first; a server that offers it gets the
 // user name and password only inside TLS, with its certificate checked against the system's
 // trusted authorities (an untrusted certificate fails the connection, nothing is sent in the
-// clear); the data connections are protected too. A plain server that refuses TLS is used in
-// plain FTP, as it always was.
+// clear); the data connections are protected too. A server that refuses TLS fails the connection
+// (ERROR_INTERNET_SECURITY_CHANNEL_ERROR) before the user name is sent, unless the session allows
+// plain FTP (QV_INTERNET_OPTION_FTP_PLAIN): then it is used in plain FTP.
 //
 // Belongs to one thread; PutFile blocks until the transfer ends.
 #pragma once

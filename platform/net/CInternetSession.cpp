@@ -31,6 +31,7 @@ BOOL CInternetSession::SetOption(DWORD option, DWORD value, DWORD flags) {
     case INTERNET_OPTION_CONNECT_RETRIES: m_connectRetries = value; return TRUE;
     case INTERNET_OPTION_RECEIVE_TIMEOUT: m_stallTimeoutMs = value; return TRUE;
     case QV_INTERNET_OPTION_DEADLINE: m_deadlineMs = value; return TRUE;
+    case QV_INTERNET_OPTION_FTP_PLAIN: m_ftpPlainAllowed = value != 0; return TRUE;
     default: return FALSE;
     }
 }

@@ -22,7 +22,7 @@ public:
     CInternetSession& operator=(const CInternetSession&) = delete;
 
     // INTERNET_OPTION_CONNECT_TIMEOUT (ms), INTERNET_OPTION_CONNECT_RETRIES, INTERNET_OPTION_RECEIVE_TIMEOUT (ms),
-    // QV_INTERNET_OPTION_DEADLINE (ms).
+    // QV_INTERNET_OPTION_DEADLINE (ms), QV_INTERNET_OPTION_FTP_PLAIN (0 or 1).
     BOOL SetOption(DWORD option, DWORD value, DWORD flags = 0);
     // INTERNET_OPTION_PROXY with an INTERNET_PROXY_INFO.
     BOOL SetOption(DWORD option, LPVOID buffer, DWORD bufferLength, DWORD flags = 0);
@@ -50,6 +50,7 @@ public:
     DWORD ConnectRetries() const { return m_connectRetries; }
     DWORD StallTimeoutMs() const { return m_stallTimeoutMs; }
     DWORD DeadlineMs() const { return m_deadlineMs; }
+    bool FtpPlainAllowed() const { return m_ftpPlainAllowed; }
 
 private:
     CString m_agent;
@@ -59,4 +60,5 @@ private:
     DWORD m_connectRetries = 0;
     DWORD m_stallTimeoutMs;
     DWORD m_deadlineMs;
+    bool m_ftpPlainAllowed = false;
 };

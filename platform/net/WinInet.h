@@ -47,6 +47,9 @@ constexpr DWORD INTERNET_OPTION_PROXY_USERNAME = 43;
 constexpr DWORD INTERNET_OPTION_PROXY_PASSWORD = 44;
 // Ours: the overall deadline (ms) of each transfer of a session, connect to last body byte.
 constexpr DWORD QV_INTERNET_OPTION_DEADLINE = 0x7F000001;
+// Ours: non-zero lets the FTP connections of a session log in without TLS where the server
+// refuses it (the password then travels unencrypted); zero, the default, refuses such servers.
+constexpr DWORD QV_INTERNET_OPTION_FTP_PLAIN = 0x7F000002;
 
 // Query levels of CHttpFile::QueryInfo.
 constexpr DWORD HTTP_QUERY_CONTENT_LENGTH = 5;

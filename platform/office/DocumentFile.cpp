@@ -1,10 +1,10 @@
 #include "platform/office/DocumentFile.h"
 
 #include "platform/base/CString.h"
+#include "platform/office/WordWildcards.h"
 
 #include <algorithm>
 #include <cwctype>
-#include <regex>
 #include <vector>
 
 namespace qv::office {
@@ -14,12 +14,23 @@ namespace {
 std::u16string U16(const std::string& utf8) { return CString::FromUtf8(utf8).str(); }
 std::string U8(const std::u16string& text) { return CString(text).ToUtf8(); }
 
-// The text nodes of one paragraph, in order, leaving out nested paragraphs (text boxes).
+// What Word finds as a character of its own in a run: tabs, breaks, reference marks, pictures,
+// shapes and objects. A find never runs across one, so a replacement cannot move or swallow it.
+bool IsFindStop(const xmlNode* node) {
+    for (const char* name : {"tab", "ptab", "br", "cr", "footnoteReference", "endnoteReference", "annotationReference", "drawing",
+                             "pict", "object", "sym", "AlternateContent"})
+        if (IsElement(node, name)) return true;
+    return false;
+}
+
+// The text nodes of one paragraph, in order, leaving out nested paragraphs (text boxes); a
+// null entry stands for a find stop.
 void CollectTexts(xmlNode* node, std::vector<xmlNode*>& out) {
     for (xmlNode* c = node->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE) continue;
         if (IsElement(c, "p")) continue;
         if (IsElement(c, "t")) out.push_back(c);
+        else if (IsElement(node, "r") && IsFindStop(c)) out.push_back(nullptr);
         else CollectTexts(c, out);
     }
 }
@@ -34,90 +45,33 @@ void CollectParagraphs(xmlNode* node, std::vector<xmlNode*>& out) {
 
 char16_t Fold(char16_t c) { return c < 0xD800 ? static_cast<char16_t>(std::towlower(static_cast<wint_t>(c))) : c; }
 
-std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
-
-// Word's wildcard pattern as an ECMAScript expression; false when it cannot be read.
-bool WildcardToRegex(const std::u16string& pattern, std::wstring& out) {
-    out.clear();
-    const auto special = std::wstring(L".^$|+*?()[]{}\\/");
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const wchar_t c = pattern[i];
-        switch (c) {
-        case u'?': out += L"[\\s\\S]"; break;
-        case u'*': out += L"[\\s\\S]*?"; break;
-        case u'@': out += L"+"; break;
-        case u'<': case u'>': out += L"\\b"; break;
-        case u'(': case u')': out += c; break;
-        case u'{': {
-            const std::size_t e = pattern.find(u'}', i);
-            if (e == std::u16string::npos) return false;
-            std::wstring inner = Wide(pattern.substr(i + 1, e - i - 1));
-            std::replace(inner.begin(), inner.end(), L';', L',');
-            for (wchar_t d : inner)
-                if (!(d == L',' || (d >= L'0' && d <= L'9'))) return false;
-            out += L"{" + inner + L"}";
-            i = e;
-            break;
-        }
-        case u'[': {
-            const std::size_t e = pattern.find(u']', i + 1);
-            if (e == std::u16string::npos || e == i + 1) return false;
-            std::u16string inner = pattern.substr(i + 1, e - i - 1);
-            out += L"[";
-            std::size_t k = 0;
-            if (inner[0] == u'!') {
-                out += L"^";
-                k = 1;
-            }
-            for (; k < inner.size(); ++k) {
-                if (inner[k] == u'\\' || inner[k] == u'^' || inner[k] == u'[' || inner[k] == u']') out += L"\\";
-                out += static_cast<wchar_t>(inner[k]);
-            }
-            out += L"]";
-            i = e;
-            break;
-        }
-        case u'\\':
-            if (i + 1 >= pattern.size()) return false;
-            ++i;
-            out += L"\\";
-            out += static_cast<wchar_t>(pattern[i]);
-            break;
-        default:
-            if (special.find(c) != std::wstring::npos) out += L"\\";
-            out += c;
-        }
-    }
-    return !out.empty();
-}
-
-// The replacement text of a wildcard match: \n is group n, ^& the whole match.
-std::u16string Expand(const std::u16string& replaceWith, const std::wsmatch& m) {
-    std::u16string out;
-    for (std::size_t i = 0; i < replaceWith.size(); ++i) {
-        if (replaceWith[i] == u'\\' && i + 1 < replaceWith.size() && replaceWith[i + 1] >= u'1' && replaceWith[i + 1] <= u'9') {
-            const std::wstring g = m[static_cast<std::size_t>(replaceWith[i + 1] - u'0')].str();
-            out.append(g.begin(), g.end());
-            ++i;
-        } else if (replaceWith[i] == u'^' && i + 1 < replaceWith.size() && replaceWith[i + 1] == u'&') {
-            const std::wstring g = m[0].str();
-            out.append(g.begin(), g.end());
-            ++i;
-        } else {
-            out += replaceWith[i];
-        }
-    }
-    return out;
-}
-
 struct Match {
     std::size_t start, length;
     std::u16string replacement;
 };
 
+// A run of text between two find stops: its text nodes, their texts and where each begins in
+// the whole, and the matches found in it.
+struct Stretch {
+    std::vector<xmlNode*> nodes;
+    std::vector<std::u16string> texts;
+    std::vector<std::size_t> starts;
+    std::u16string all;
+    std::vector<Match> matches;
+};
+
+// The steps a wildcard replace-all may take over one document: ample for placeholders over
+// long documents, and a pattern that would need more is refused instead of hanging.
+constexpr std::int64_t kWildcardWork = 40'000'000;
+
 void SetText(xmlNode* t, const std::u16string& text) {
     xmlNodeSetContent(t, nullptr);
-    const std::string utf8 = U8(text);
+    // A replacement may carry characters XML cannot hold (control characters of a catalogue
+    // text): written, they would leave a document that nothing opens again.
+    std::u16string kept;
+    for (char16_t c : text)
+        if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && c != 0xFFFE && c != 0xFFFF) kept += c;
+    const std::string utf8 = U8(kept);
     xmlNodeAddContentLen(t, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
     xmlNsPtr xmlNs = xmlSearchNsByHref(t->doc, t, XML_XML_NAMESPACE);
     if (xmlNs) xmlSetNsProp(t, xmlNs, BAD_CAST "space", BAD_CAST "preserve");
@@ -172,23 +126,16 @@ std::shared_ptr<Document> Document::Load(const std::string& nativePath, std::str
 
 int Document::Replace(const std::u16string& find, const std::u16string& replaceWith, const FindOptions& options, int limit, std::string& error) {
     if (find.empty()) return 0;
-    std::wregex re;
-    if (options.wildcards) {
-        std::wstring expr;
-        if (!WildcardToRegex(find, expr)) {
-            error = "the wildcard pattern cannot be used";
-            return -1;
-        }
-        try {
-            re = std::wregex(expr, std::regex::ECMAScript);
-        } catch (const std::regex_error&) {
-            error = "the wildcard pattern cannot be used";
-            return -1;
-        }
-    }
+    WordWildcard pattern;
+    if (options.wildcards && !pattern.Compile(find, error)) return -1;
+    std::int64_t budget = kWildcardWork;
     std::u16string folded = find;
     if (!options.matchCase)
         for (char16_t& c : folded) c = Fold(c);
+
+    // Every match is found before anything changes: a search refused half-way leaves the
+    // document as it was.
+    std::vector<Stretch> stretches;
     int count = 0;
     for (xmlDoc* d : PartsInOrder()) {
         std::vector<xmlNode*> paragraphs;
@@ -196,59 +143,78 @@ int Document::Replace(const std::u16string& find, const std::u16string& replaceW
         for (xmlNode* p : paragraphs) {
             std::vector<xmlNode*> nodes;
             CollectTexts(p, nodes);
-            if (nodes.empty()) continue;
-            std::vector<std::u16string> texts;
-            std::vector<std::size_t> starts;
-            std::u16string all;
+            nodes.push_back(nullptr);
+            Stretch s;
             for (xmlNode* n : nodes) {
-                starts.push_back(all.size());
-                texts.push_back(U16(TextOf(n)));
-                all += texts.back();
-            }
-            std::vector<Match> matches;
-            if (options.wildcards) {
-                const std::wstring wall = Wide(all);
-                for (auto it = std::wsregex_iterator(wall.begin(), wall.end(), re); it != std::wsregex_iterator(); ++it) {
-                    if (it->length(0) == 0) continue;
-                    matches.push_back({static_cast<std::size_t>(it->position(0)), static_cast<std::size_t>(it->length(0)), Expand(replaceWith, *it)});
+                if (n) {
+                    s.starts.push_back(s.all.size());
+                    s.texts.push_back(U16(TextOf(n)));
+                    s.all += s.texts.back();
+                    s.nodes.push_back(n);
+                    continue;
                 }
-            } else {
-                std::u16string hay = all;
-                if (!options.matchCase)
-                    for (char16_t& c : hay) c = Fold(c);
-                for (std::size_t pos = hay.find(folded); pos != std::u16string::npos; pos = hay.find(folded, pos + folded.size()))
-                    matches.push_back({pos, folded.size(), replaceWith});
-            }
-            if (matches.empty()) continue;
-            count += static_cast<int>(matches.size());
-            if (limit >= 0) {
-                const int budget = std::max(0, limit);
-                if (static_cast<int>(matches.size()) > budget) matches.resize(static_cast<std::size_t>(budget));
-                limit -= static_cast<int>(matches.size());
-            }
-            // From the last match back, so earlier offsets stay valid. A match's replacement goes
-            // into the run where it starts; the matched text is cut out of every run it covers.
-            for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
-                const std::size_t end = m->start + m->length;
-                bool placed = false;
-                for (std::size_t k = 0; k < nodes.size(); ++k) {
-                    const std::size_t s = starts[k], e = s + texts[k].size();
-                    if (e <= m->start && !(texts[k].empty() && s == m->start)) continue;
-                    if (s >= end && placed) break;
-                    const std::size_t cutFrom = std::max(m->start, s) - s;
-                    const std::size_t cutTo = std::min(end, e) - s;
-                    if (cutTo < cutFrom) continue;
-                    std::u16string t = texts[k];
-                    t.erase(cutFrom, cutTo - cutFrom);
-                    if (!placed) {
-                        t.insert(cutFrom, m->replacement);
-                        placed = true;
+                if (s.nodes.empty()) continue;
+                if (options.wildcards) {
+                    WordWildcard::Match m;
+                    for (std::size_t from = 0;;) {
+                        const auto result = pattern.Find(s.all, from, m, budget);
+                        if (result == WordWildcard::Result::OverBudget) {
+                            error = "the wildcard search needs more work than this document allows; nothing was replaced";
+                            return -1;
+                        }
+                        if (result == WordWildcard::Result::NotFound) break;
+                        s.matches.push_back({m.start, m.end - m.start, WordWildcard::Expand(replaceWith, s.all, m)});
+                        from = m.end;
                     }
-                    if (t != texts[k]) SetText(nodes[k], t);
-                    texts[k] = t;
+                } else {
+                    std::u16string hay = s.all;
+                    if (!options.matchCase)
+                        for (char16_t& c : hay) c = Fold(c);
+                    for (std::size_t pos = hay.find(folded); pos != std::u16string::npos; pos = hay.find(folded, pos + folded.size()))
+                        s.matches.push_back({pos, folded.size(), replaceWith});
                 }
-                // Offsets of later runs are not needed again: matches are handled last to first.
+                count += static_cast<int>(s.matches.size());
+                if (limit >= 0) {
+                    if (static_cast<int>(s.matches.size()) > limit) s.matches.resize(static_cast<std::size_t>(limit));
+                    limit -= static_cast<int>(s.matches.size());
+                }
+                if (!s.matches.empty()) stretches.push_back(std::move(s));
+                s = Stretch();
             }
+        }
+    }
+
+    // Each run is written once, whatever number of matches it holds. A match's replacement goes
+    // into the run where it starts (an empty run just there first); the matched text is cut out
+    // of every run it covers.
+    for (Stretch& s : stretches) {
+        const std::vector<Match>& matches = s.matches;
+        std::vector<std::size_t> home(matches.size());
+        for (std::size_t m = 0, k = 0; m < matches.size(); ++m) {
+            while (k + 1 < s.nodes.size()) {
+                const std::size_t b = s.starts[k], e = b + s.texts[k].size();
+                if (e > matches[m].start || (b == e && b == matches[m].start)) break;
+                ++k;
+            }
+            home[m] = k;
+        }
+        std::size_t first = 0;  // the first match that ends after the run's start
+        for (std::size_t k = 0; k < s.nodes.size(); ++k) {
+            const std::size_t b = s.starts[k], e = b + s.texts[k].size();
+            while (first < matches.size() && matches[first].start + matches[first].length <= b) ++first;
+            std::u16string t;
+            std::size_t cursor = b;
+            bool changed = false;
+            for (std::size_t m = first; m < matches.size() && (matches[m].start < e || home[m] == k); ++m) {
+                const std::size_t cutFrom = std::max(matches[m].start, b), cutTo = std::min(matches[m].start + matches[m].length, e);
+                if (cutFrom > cursor) t.append(s.texts[k], cursor - b, cutFrom - cursor);
+                if (home[m] == k) t += matches[m].replacement;
+                cursor = std::max(cursor, cutTo);
+                changed = true;
+            }
+            if (!changed) continue;
+            if (cursor < e) t.append(s.texts[k], cursor - b, e - cursor);
+            if (t != s.texts[k]) SetText(s.nodes[k], t);
         }
     }
     return count;
@@ -262,7 +228,8 @@ std::u16string Document::Text() const {
         for (xmlNode* p : paragraphs) {
             std::vector<xmlNode*> nodes;
             CollectTexts(p, nodes);
-            for (xmlNode* n : nodes) out += U16(TextOf(n));
+            for (xmlNode* n : nodes)
+                if (n) out += U16(TextOf(n));
             out += u'\n';
         }
     }

@@ -1,6 +1,8 @@
 #include "platform/sys/FileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace qv {
 namespace fs = std::filesystem;
@@ -84,6 +87,36 @@ fs::path Normal(const std::string& path) {
     return CanonicalFolder(absolute.parent_path()) / absolute.filename();
 }
 
+// Removes the temporary files a write of this file left behind in processes that died during
+// it (".name.new<pid>-<n>" whose process is gone). Once per file and process: a process that
+// lives on removes its own.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
+    static std::mutex lock;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!swept.insert((folder / name).string()).second) return;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::string prefix = "." + name + ".new";
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = entry.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos || dash > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = (folder / entry).string();
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes) {
@@ -138,6 +171,7 @@ bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes) 
         errno = saved;
         return false;
     }
+    RemoveStaleTemporaries(folder, targetPath.filename().string());
     // The rename itself reaches the disk with the folder.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

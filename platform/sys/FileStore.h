@@ -10,7 +10,8 @@ namespace qv {
 
 // Writes bytes as a new file beside the target, flushes it to disk and renames it over the
 // target; on any failure the target keeps its old content and errno tells why. The target's
-// permissions are kept; a symbolic link is followed and its target replaced.
+// permissions are kept; a symbolic link is followed and its target replaced. Temporary files
+// that earlier writes of the same file left behind in processes that died are removed.
 bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes);
 
 // The folder whose files are redirected: the program file's folder unless set (tests, tools).

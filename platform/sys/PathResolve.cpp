@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace qv {
@@ -42,6 +46,30 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
 // Folder paths as written (absolute or relative, "/" separated) and the folders they matched.
 std::mutex g_matchedLock;
 std::map<std::string, std::string> g_matched;
+
+// The path as the file system resolves it: its longest existing part by its real path (every
+// symbolic link followed), the rest as written. Nothing when an existing part cannot be resolved
+// (a link to nowhere, a loop).
+std::optional<std::filesystem::path> ResolveExisting(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path whole = fs::absolute(path, ec);
+    if (ec) return std::nullopt;
+    fs::path head = whole, tail;
+    for (;;) {
+        struct stat st;
+        if (::lstat(head.c_str(), &st) == 0) {
+            char* real = ::realpath(head.c_str(), nullptr);
+            if (!real) return std::nullopt;
+            fs::path resolved(real);
+            std::free(real);
+            return (tail.empty() ? resolved : resolved / tail).lexically_normal();
+        }
+        if (!head.has_relative_path()) return std::nullopt;
+        tail = tail.empty() ? head.filename() : head.filename() / tail;
+        head = head.parent_path();
+    }
+}
 
 }  // namespace
 
@@ -122,6 +150,17 @@ std::string ResolvePath(const CString& path) {
 }
 
 unsigned long FolderScans() { return g_folderScans.load(); }
+
+bool StaysInsideFolder(const std::string& folder, const std::string& path) {
+    const auto root = ResolveExisting(folder);
+    const auto target = ResolveExisting(path);
+    if (!root || !target) return false;
+    auto r = root->begin();
+    auto t = target->begin();
+    for (; r != root->end() && !r->empty(); ++r, ++t)
+        if (t == target->end() || *r != *t) return false;
+    return t != target->end();
+}
 
 CString FromNativePath(const std::string& native) { return CString::FromUtf8(native); }
 

@@ -17,6 +17,11 @@ std::string ResolvePath(const CString& path);
 // How many folders ResolvePath has listed in this process to match a name without regard to case
 // (tests count the work of a resolution).
 unsigned long FolderScans();
+// TRUE when a file written at the native path lands inside the native folder as the file system
+// resolves both: folders on the way that are symbolic links (whatever the case of their names)
+// are followed, and so is the file itself when it is one. Parts that do not exist yet count as
+// written.
+bool StaysInsideFolder(const std::string& folder, const std::string& path);
 // The native path as program text (no separator is changed).
 CString FromNativePath(const std::string& native);
 // TRUE when the path names an existing file or folder.

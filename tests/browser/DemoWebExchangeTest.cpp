@@ -147,7 +147,7 @@ TEST_F(DemoWebExchangeTest, TheDrawingUploadNodeUploadsAfterTheUsersYes) {
     // The demo's page address, and the FTP settings of this installation.
     qvtest::WriteFile(program / "UpDwg.Ini",
                       "[UpDwg]\nweb=" + kSite + "/Updwg/upDwg.asp?app=<%appName%>&ver=<%version%>&user=<%vip%>\n"
-                      "FtpServer=127.0.0.1:" + std::to_string(ftp.Port()) + "\nFtpUser=drawings\n");
+                      "FtpServer=127.0.0.1:" + std::to_string(ftp.Port()) + "\nFtpUser=drawings\nFtpPlain=1\n");
     fs::create_directories(dir / "config" / "quarvelin");
     qvtest::WriteFile(dir / "config" / "quarvelin" / "UpDwg.Ini", "[UpDwg]\nFtpPassword=up-2024\n");
     fs::permissions(dir / "config" / "quarvelin" / "UpDwg.Ini", fs::perms::owner_read | fs::perms::owner_write);

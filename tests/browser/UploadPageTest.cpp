@@ -72,9 +72,11 @@ protected:
         WriteSettings("<%InstallPath%>form.html");
         WritePassword("up-2024", fs::perms::owner_read | fs::perms::owner_write);
     }
-    void WriteSettings(const std::string& web) {
+    // The test server speaks plain FTP: the site says it may be used so (plain = "1").
+    void WriteSettings(const std::string& web, const std::string& plain = "1") {
         qvtest::WriteFile(programDir / "UpDwg.Ini", "[UpDwg]\nweb=" + web + "\nFtpServer=127.0.0.1:" +
-                                                        std::to_string(ftp->Port()) + "\nFtpUser=drawings\n");
+                                                        std::to_string(ftp->Port()) + "\nFtpUser=drawings\n" +
+                                                        (plain.empty() ? "" : "FtpPlain=" + plain + "\n"));
     }
     void WritePassword(const std::string& password, fs::perms perms) {
         const fs::path file = dir / "config" / "quarvelin" / "UpDwg.Ini";
@@ -146,6 +148,61 @@ TEST_F(UploadPageTest, AfterTheUsersYesTheFileGoesUpAndTheBrowserGoesBack) {
     // The request left the page with the step back: later ticks find nothing to do.
     Host().AdvanceClock(1000);
     EXPECT_EQ(2u, Host().MessageBoxes().size());
+}
+
+TEST_F(UploadPageTest, APlainServerGetsThePasswordOnlyWhenTheSiteSaysSoAndTheQuestionTellsIt) {
+    // Without the key (or with anything but "1") a server that refuses TLS hears no user name.
+    for (const std::string plain : {"", "yes", "0"}) {
+        SCOPED_TRACE(plain);
+        WriteSettings("<%InstallPath%>form.html", plain);
+        Host().ClearMessageBoxes();
+        Open();
+        Answer({{u"网页请求上传本机文件", IDYES}});
+        Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
+        const std::vector<CString> texts = BoxTexts();
+        ASSERT_EQ(2u, texts.size());
+        EXPECT_EQ(-1, texts[0].Find(u"明文"));
+        EXPECT_EQ(0, texts[1].Find(u"上载文件" + Text(drawing) + u"失败 错误码:12157!"));
+        EXPECT_NE(-1, texts[1].Find(u"TLS"));
+        EXPECT_FALSE(Uploaded());
+        for (const std::string& command : ftp->Commands()) EXPECT_TRUE(command != "USER" && command != "PASS") << command;
+    }
+    WriteSettings("<%InstallPath%>form.html", "1");
+    Host().ClearMessageBoxes();
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
+    EXPECT_TRUE(Uploaded());
+    ASSERT_EQ(2u, BoxTexts().size());
+    EXPECT_NE(-1, BoxTexts()[0].Find(u"密码将以明文传送"));
+}
+
+TEST_F(UploadPageTest, TheQuestionShowsTheRealFileAndNoHiddenLines) {
+    // A path padded with "./" segments and a link to the drawing: the question names the file
+    // itself, and that file is the one sent.
+    fs::create_directory_symlink(drawing.parent_path(), dir / "link");
+    std::string padded = (dir / "link").string();
+    for (int i = 0; i < 400; ++i) padded += "/.";
+    padded += "/a.dwg";
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(padded, "up\\2024\\a.dwg"));
+    ASSERT_EQ(2u, BoxTexts().size());
+    const CString question = BoxTexts()[0];
+    EXPECT_EQ(CString(u"网页请求上传本机文件:\n") + Text(fs::canonical(drawing)) + u"\n到服务器 127.0.0.1:" +
+                  CString::FromUtf8(std::to_string(ftp->Port())) + u" 的 up/2024/a.dwg\n\n注意: 该服务器设为不加密的 FTP (UpDwg.Ini 中 FtpPlain=1), 密码将以明文传送。\n\n是否上传?",
+              question);
+    EXPECT_TRUE(Uploaded());
+
+    // A remote path that would add lines to the question, or turn it around.
+    Host().ClearMessageBoxes();
+    Submit(RequestPage(drawing, "up\\a.dwg\n到服务器 www 的 x\xe2\x80\xa8y\xe2\x80\xaegwd.exe"));
+    ASSERT_GE(BoxTexts().size(), 1u);
+    EXPECT_NE(-1, BoxTexts()[0].Find(u"up/a.dwg<U+000A>到服务器 www 的 x<U+2028>y<U+202E>gwd.exe\n"));
+    int lines = 0;
+    const CString shown = BoxTexts()[0];
+    for (int i = 0; i < shown.GetLength(); ++i) lines += shown[i] == u'\n' ? 1 : 0;
+    EXPECT_EQ(6, lines);  // the question's own line breaks only
 }
 
 TEST_F(UploadPageTest, WithoutTheUsersYesNothingIsSent) {

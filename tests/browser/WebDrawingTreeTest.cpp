@@ -217,6 +217,34 @@ TEST_F(WebDrawingTreeTest, NoStopsBeforeTheDownloadAndNoToOpeningKeepsTheFileClo
     EXPECT_FALSE(fs::exists(opened));
 }
 
+TEST_F(WebDrawingTreeTest, ALinkOutOfTheDownloadFolderIsNotPassed) {
+    // A folder that is a link elsewhere, and a file link whose name differs from the listing's
+    // in case only: the text check passes both, the file system would follow them.
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside);
+    fs::create_directories(programDir / "图纸" / "说明");
+    fs::create_directory_symlink(outside, programDir / "图纸" / "开关");
+    fs::create_symlink(outside / "手册.pdf", programDir / "图纸" / "说明" / "手册.pdf");
+    Open();
+    Answer({{u"是否下载文件:", IDYES}});
+    for (HTREEITEM file : {File(u"开关", u"QA1"), File(u"说明", u"手册")}) {
+        Host().ClearMessageBoxes();
+        DoubleClick(file);
+        const std::vector<CString> texts = BoxTexts();
+        ASSERT_EQ(2u, texts.size());
+        EXPECT_EQ(0, texts[1].Find(u"文件路径超出下载文件夹，未下载:"));
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_EQ(1u, server->Requests().size());  // the listing only
+
+    // A link that stays inside the folder is followed as before.
+    fs::remove(programDir / "图纸" / "开关");
+    fs::create_directories(programDir / "kept");
+    fs::create_directory_symlink(programDir / "kept", programDir / "图纸" / "开关");
+    DoubleClick(File(u"开关", u"QA1"));
+    EXPECT_EQ(DwgBytes(), qvtest::ReadFile(programDir / "kept" / "QA1.dwg"));
+}
+
 TEST_F(WebDrawingTreeTest, MissingAndCutShortFilesReportTheFailureAndLeaveNothing) {
     Open();
     Answer({{u"是否下载文件:", IDYES}, {u"下载文件:", IDYES}});

@@ -49,6 +49,28 @@ TEST(CIniFile, WritesTextIntegersAndDoubles) {
     EXPECT_EQ(CIniFile::GetString(u"s", u"t", u"", file), u"文本");
 }
 
+TEST(CIniFile, OverlongNamesAndValuesAreRefusedAndTheFileKept) {
+    // A catalogue text of a million characters as a key would make the file megabytes.
+    qvtest::TempDir dir;
+    const CString file = Path(dir / "Quarvelin.Ini");
+    ASSERT_TRUE(CIniFile::WriteInt(u"设备默认初始化参数10", u"极数", 2, file));
+    const std::string before = qvtest::ReadFile(dir / "Quarvelin.Ini");
+    const CString longest(u'名', CIniFile::kMaxNameLength), longestValue(u'v', CIniFile::kMaxValueLength);
+    const struct {
+        CString section, key, value;
+    } refused[] = {
+        {u"s", CString(u'名', 1000000), u"1"},
+        {u"s", CString(u'名', CIniFile::kMaxNameLength + 1), u"1"},
+        {CString(u's', CIniFile::kMaxNameLength + 1), u"k", u"1"},
+        {u"s", u"k", CString(u'v', CIniFile::kMaxValueLength + 1)},
+    };
+    for (const auto& c : refused) EXPECT_FALSE(CIniFile::WriteString(c.section, c.key, c.value, file));
+    EXPECT_EQ(qvtest::ReadFile(dir / "Quarvelin.Ini"), before);
+    // At the limits a write is taken and reads back whole.
+    EXPECT_TRUE(CIniFile::WriteString(u"s", longest, longestValue, file));
+    EXPECT_EQ(CIniFile::GetString(u"s", longest, u"", file), longestValue);
+}
+
 TEST(CIniFile, DeleteSectionKeepsOtherLines) {
     struct Case { const char* before; const char16_t* section; const char* after; };
     const Case cases[] = {

@@ -185,6 +185,24 @@ TEST_F(OrderFormTest, WordFormShowsEveryChoiceAndClearsTheOtherChecks) {
     EXPECT_EQ(text.find("%线圈电压="), std::string::npos) << text;
 }
 
+TEST_F(OrderFormTest, AnOpenPlaceholderOverALongParagraphLeavesTheRestFilled) {
+    // "%额定电流=" and sixty thousand characters with no closing "%": the check placeholders
+    // are still cleared everywhere else, and nothing is refused.
+    REQUIRE_LIBREOFFICE();
+    fs::create_directories(dir / "Templet");
+    officetest::WriteDocx(dir / "Templet" / "长表单.dot",
+                          {{"%额定电流=" + std::string(60000, 'x')}, {"%线圈电压=AC 24V%", " 24V ", "%线圈电压=AC 380V%", " 380V"}},
+                          true);
+    Open(u"Templet\\长表单.dot");
+    Choose();
+    const fs::path form = ClickOrderForm();
+    ASSERT_FALSE(form.empty()) << (Boxes().empty() ? std::string() : Boxes()[0].ToUtf8());
+    EXPECT_TRUE(Boxes().empty());
+    const std::string text = officetest::LibreOfficeText(form);
+    EXPECT_NE(text.find("%额定电流=" + std::string(60000, 'x')), std::string::npos);
+    EXPECT_NE(text.find(" 24V √ 380V"), std::string::npos) << text.substr(text.size() - std::min<size_t>(text.size(), 200));
+}
+
 TEST_F(OrderFormTest, TheDemoTemplateFillsThroughTheLegacyFormat) {
     REQUIRE_LIBREOFFICE();
     const fs::path demo = qvtest::ProgramDir() / "Templet" / "QVC1订货单.xlt";

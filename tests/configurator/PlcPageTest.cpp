@@ -16,7 +16,7 @@
 namespace enginetest {
 namespace {
 
-constexpr int kRack = 10, kCpu = 51, kDio = 52;
+constexpr int kRack = 10, kCpu = 51, kDio = 52, kExpansion = 53;
 constexpr COLORREF kGrey = RGB(128, 128, 128), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 160, 0);
 
 class PlcPageTest : public PageFixture<CDlgPLC> {
@@ -195,6 +195,43 @@ TEST_F(PlcPageTest, ModulesArePlacedThroughTheMenuAndTheirListsFollowTheSelectio
     ClickRow(ListOf(Root(), 0), 1);
     EXPECT_EQ(Children().size(), 9u);
     EXPECT_EQ(dlg.Engine().m_mapControls.GetCount(), 3);
+}
+
+TEST_F(PlcPageTest, AnExpansionRackInASlotTakesTheStripOverSafely) {
+    // The processor of this catalogue is an expansion rack: its own characteristics include the
+    // slot count, so choosing one rebuilds the strip under the outer rack's nodes.
+    Exec(u"delete from Characteristic where characteristicId = 510");
+    Product(kExpansion, u"");
+    Cstic(kExpansion, 530, u"处理器", {}, 0, 0);
+    Cstic(kExpansion, 531, u"机架槽数量", {{u"2", u"2"}, {u"3", u"3"}});
+    Flush();
+    Open();
+    ClickRow(ListOf(Root(), 0), 0);  // 4 slots
+    HTREEITEM slot = Children()[2];
+    ClickNode(slot);
+    ASSERT_TRUE(RightClickNode(slot, 0));  // 处理器
+    EXPECT_EQ(dlg.GetCurrentOfferItem(), kExpansion);
+    ClickRow(ListOf(slot, 0), 1);  // 3 slots in the expansion rack
+    // The strip shows the expansion rack; no node of the outer rack keeps a button of it.
+    EXPECT_EQ(dlg.Rack().GetSlotCount(), 4);
+    int inner = 0;
+    for (HTREEITEM c = dlg.Tree().GetChildItem(slot); c; c = dlg.Tree().GetNextSiblingItem(c)) {
+        EXPECT_NE(dlg.ButtonOf(c), nullptr);
+        ++inner;
+    }
+    EXPECT_EQ(inner, 4);
+    for (HTREEITEM outer : Children()) EXPECT_EQ(dlg.ButtonOf(outer), nullptr);
+    EXPECT_EQ(dlg.Rack().GetSelected(), nullptr);
+    ClickNode(Children()[1]);
+    ClickNode(slot);
+    ClickNode(Root());
+    // A new count on the outer rack drops the expansion rack with its own slots and their lists.
+    ClickRow(ListOf(Root(), 0), 1);
+    EXPECT_EQ(Children().size(), 9u);
+    EXPECT_EQ(dlg.Engine().m_mapControls.GetCount(), 3);
+    ClickNode(Children()[3]);
+    EXPECT_EQ(dlg.Rack().GetSelected(), dlg.ButtonOf(Children()[3]));
+    EXPECT_TRUE(qv::Headless().MessageBoxes().empty());
 }
 
 TEST_F(PlcPageTest, TwoSlotsWithTheSameModuleKeepTheirOwnChoices) {

@@ -1,7 +1,8 @@
 // FTP uploads against a real FTP server on 127.0.0.1 (pyftpdlib, started by the test): the bytes
 // arrive as they are, a refused login and a server that goes away fail with their codes, active
 // mode falls back to passive where the server refuses our address, TLS is asked for and a
-// certificate nobody vouches for gets no password, and a remote path cannot smuggle commands.
+// certificate nobody vouches for gets no password, a server without TLS gets none unless plain
+// FTP is allowed, and a remote path cannot smuggle commands.
 #include "platform/net/CFtpConnection.h"
 #include "platform/net/CInternetException.h"
 #include "platform/net/CInternetSession.h"
@@ -46,6 +47,8 @@ protected:
         fs::create_directories(root / "up" / "2024");
         local = dir / "a.dwg";
         qvtest::WriteFile(local, DrawingBytes(300 * 1024 + 7));
+        // The test server speaks plain FTP: the cases below are about other things.
+        session.SetOption(QV_INTERNET_OPTION_FTP_PLAIN, 1);
     }
     FtpServerOptions Options() const {
         FtpServerOptions o;
@@ -162,7 +165,25 @@ TEST_F(FtpConnectionTest, AsksForTlsAndSendsNoPasswordToAnUntrustedCertificate) 
     EXPECT_FALSE(Contains(commands, "PASS"));
 }
 
-TEST_F(FtpConnectionTest, APlainServerThatRefusesTlsStillTakesTheUpload) {
+TEST_F(FtpConnectionTest, APlainServerGetsNoPasswordUnlessPlainFtpIsAllowed) {
+    {
+        FtpTestServer server(Options());
+        ASSERT_NE(0, server.Port());
+        CInternetSession strict;
+        try {
+            std::unique_ptr<CFtpConnection>(
+                strict.GetFtpConnection(u"127.0.0.1", u"drawings", u"up-2024", static_cast<INTERNET_PORT>(server.Port())));
+            FAIL() << "a server without TLS was given the password";
+        } catch (CInternetException* e) {
+            EXPECT_EQ(ERROR_INTERNET_SECURITY_CHANNEL_ERROR, e->m_dwError);
+            e->Delete();
+        }
+        const auto commands = server.Commands();
+        EXPECT_TRUE(Contains(commands, "AUTH"));
+        EXPECT_FALSE(Contains(commands, "USER"));
+        EXPECT_FALSE(Contains(commands, "PASS"));
+    }
+    // Allowed explicitly (the fixture's session): TLS is still asked for first.
     FtpTestServer server(Options());
     ASSERT_NE(0, server.Port());
     auto ftp = Connect(server);

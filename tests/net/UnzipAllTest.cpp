@@ -90,6 +90,25 @@ TEST(UnzipAll, NeverWritesOutsideTheTargetFolder) {
     }
 }
 
+TEST(UnzipAll, AFolderLinkOutOfTheTargetIsNotPassed) {
+    qvtest::TempDir dir;
+    const fs::path target = dir / "install", outside = dir / "outside";
+    fs::create_directories(target);
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, target / "Plugins");
+    fs::create_directories(target / "Inner");
+    fs::create_directory_symlink(target / "Inner", target / "Shared");  // a link that stays inside
+    // Entry names that pass the text check; the first reaches the link through another case.
+    WriteZip(dir / "u.zip", {{"plugins/evil.txt", "x"}, {"Plugins/evil2.txt", "x"}, {"Plugins/sub/evil3.txt", "x"},
+                             {"Shared/ok.txt", "in"}, {"good.txt", "kept"}});
+    PromptRecorder prompts;
+    UnzipAll(U(dir / "u.zip"), U(target));
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_EQ(qvtest::ReadFile(target / "good.txt"), "kept");
+    EXPECT_EQ(qvtest::ReadFile(target / "Inner" / "ok.txt"), "in");
+    EXPECT_EQ(CountPrompts(prompts, u"软件"), 3);
+}
+
 TEST(UnzipAll, AnArchiveThatCannotBeOpenedIsReported) {
     qvtest::TempDir dir;
     qvtest::WriteFile(dir / "notzip.zip", "this is not a zip archive at all");

@@ -30,6 +30,10 @@ void WriteDocx(const fs::path& file, const std::vector<std::vector<std::string>>
     for (const auto& p : paragraphs) {
         body += "<w:p>";
         for (const auto& run : p) {
+            if (!run.empty() && run[0] == '<') {  // a run of its own markup (a tab, a break, a reference mark)
+                body += "<w:r>" + run + "</w:r>";
+                continue;
+            }
             const bool bold = !run.empty() && run[0] == '*';
             body += std::string("<w:r>") + (bold ? "<w:rPr><w:b/></w:rPr>" : "") + "<w:t xml:space=\"preserve\">" + XmlEscape(bold ? run.substr(1) : run) + "</w:t></w:r>";
         }

@@ -13,7 +13,8 @@ namespace officetest {
 inline CString Native(const std::filesystem::path& p) { return CString::FromUtf8(p.string()); }
 
 // A .docx (or, asTemplate, a .dotx) whose paragraphs are given as their runs' texts; a run
-// starting with "*" is bold (the star is not written).
+// starting with "*" is bold (the star is not written); one starting with "<" is the run's own
+// markup ("<w:tab/>").
 void WriteDocx(const std::filesystem::path& file, const std::vector<std::vector<std::string>>& paragraphs, bool asTemplate = false);
 
 // A workbook package with the given worksheet XML (sheetData and after) and optional shared

@@ -99,6 +99,30 @@ TEST(ProfileSafety, AFailedWriteKeepsTheWholeOldFile) {
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
+TEST(ProfileSafety, TemporariesOfWritersThatDiedAreRemovedOnTheNextWrite) {
+    qvtest::TempDir dir;
+    const fs::path ini = dir / "Quarvelin.Ini";
+    qvtest::WriteFile(ini, kSettings);
+    // A writer killed after it made its temporary file, and the files that must stay: one of a
+    // live process, another file's, and a name that only looks alike.
+    pid_t dead = 0;
+    EXPECT_EQ(InChild([&] {
+                  qvtest::WriteFile(dir / (".Quarvelin.Ini.new" + std::to_string(::getpid()) + "-3"), "[common]\r\nDbC");
+                  return true;
+              }),
+              0);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().starts_with(".Quarvelin.Ini.new")) dead = std::stoi(e.path().filename().string().substr(18));
+    ASSERT_GT(dead, 0);
+    const std::string live = ".Quarvelin.Ini.new" + std::to_string(::getppid()) + "-0";
+    const std::string other = ".Other.Ini.new" + std::to_string(dead) + "-0";
+    const std::string alike = ".Quarvelin.Ini.new" + std::to_string(dead) + "-0x";
+    for (const std::string& name : {live, other, alike}) qvtest::WriteFile(dir / name, "x");
+    EXPECT_TRUE(WritePrivateProfileStringW(u"common", u"LeftTree", u"0", Path(ini)));
+    EXPECT_FALSE(fs::exists(dir / (".Quarvelin.Ini.new" + std::to_string(dead) + "-3")));
+    for (const std::string& name : {live, other, alike}) EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
 TEST(ProfileSafety, AFullFileSystemKeepsTheWholeOldFile) {
     // A real full disk where one can be mounted (root in a container); else the case above
     // covers the same path through the kernel's file-size limit.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The program file needs no GTK or WebKit library, so a headless start loads neither; the live
-# host comes as the module beside it, which needs both (CatalogueLiveWindow shows it loads).
+# host comes as the module beside it, which needs both (CatalogueLiveWindow shows it loads). Nor
+# does it need the PDF renderer, which the PDF view loads when it opens its first document
+# (PdfDocumentTest shows pages still render).
 #   program-libraries.sh <program-dir>
 set -euo pipefail
 DIR=$1
@@ -13,6 +15,9 @@ program=$(ldd "$DIR/QuarvelinExe")
 module=$(ldd "$DIR/qvlive.so")
 if grep -Ei 'libgtk|libgdk-3|libwebkit|libjavascriptcore' <<<"$program"; then
   fail "the program file needs GTK or WebKit"
+fi
+if grep -Ei 'libpoppler' <<<"$program"; then
+  fail "the program file needs the PDF renderer"
 fi
 grep -q 'libgtk-3' <<<"$module" || fail "the module does not bring GTK"
 grep -q 'libwebkit2gtk' <<<"$module" || fail "the module does not bring WebKit"

@@ -277,7 +277,7 @@ TEST_F(TabbedPageTest, AValueLeftAloneInAMultipleChoiceListIsSelectedAndCheckedO
 
 TEST_F(TabbedPageTest, TheBoxAndTheSpaceBarTurnAMarkOverAndThePageHearsIt) {
     OpenPage();
-    UserShowsTab(1);
+    UserShowsTab(2);
     CListCtrl* list = ListOf(M);
     auto clickBox = [&](int row) {
         CRect bounds;

@@ -11,6 +11,8 @@
 #include "data/CADOServer.h"
 #include "data/ProductSchema.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -261,55 +263,28 @@ BENCHMARK(Statements)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClickImported)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClickImportedWithoutKeys)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time (the median when repeated) to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
-            m_times[name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
-        }
+// The ratios of the times, the median when repeated.
+void PrintRatios(const qvbench::TimesReporter& times) {
+    auto time = [&times](const std::string& name) { return times.Wall(name); };
+    for (int rules : {1000, 10000}) {
+        const double click = time("Click/" + std::to_string(rules)), bare = time("Statements/" + std::to_string(rules));
+        if (click > 0 && bare > 0)
+            std::printf("%d combination rules (%lld rule rows): click / its statements in bare SQLite = %.2f\n", rules,
+                        Scales()[rules].ruleRows, click / bare);
     }
-    void PrintRatios() const {
-        auto time = [this](const std::string& name) {
-            const auto it = m_times.find(name);
-            return it == m_times.end() ? 0.0 : it->second;
-        };
-        for (int rules : {1000, 10000}) {
-            const double click = time("Click/" + std::to_string(rules)), bare = time("Statements/" + std::to_string(rules));
-            if (click > 0 && bare > 0)
-                std::printf("%d combination rules (%lld rule rows): click / its statements in bare SQLite = %.2f\n", rules,
-                            Scales()[rules].ruleRows, click / bare);
-        }
-        const double imported = time("ClickImported/10000"), sqlite = time("Click/10000");
-        if (imported > 0 && sqlite > 0)
-            std::printf("10000 combination rules: click on the imported catalogue / on the SQLite catalogue = %.2f\n", imported / sqlite);
-        const double nokeys = time("ClickImportedWithoutKeys/10000");
-        if (nokeys > 0 && sqlite > 0)
-            std::printf("  the same from an Access file without keys: %.2f\n", nokeys / sqlite);
-        const double one = time("Click/1000"), ten = time("Click/10000");
-        if (one > 0 && ten > 0) std::printf("click time at 10k rules / at 1k rules: %.2f x\n", ten / one);
-        const double s1 = time("Statements/1000"), s2 = time("Statements/10000");
-        if (s1 > 0 && s2 > 0) std::printf("statement time at 10k rules / at 1k rules: %.2f x\n", s2 / s1);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_medians;
-};
-
+    const double imported = time("ClickImported/10000"), sqlite = time("Click/10000");
+    if (imported > 0 && sqlite > 0)
+        std::printf("10000 combination rules: click on the imported catalogue / on the SQLite catalogue = %.2f\n", imported / sqlite);
+    const double nokeys = time("ClickImportedWithoutKeys/10000");
+    if (nokeys > 0 && sqlite > 0)
+        std::printf("  the same from an Access file without keys: %.2f\n", nokeys / sqlite);
+    const double one = time("Click/1000"), ten = time("Click/10000");
+    if (one > 0 && ten > 0) std::printf("click time at 10k rules / at 1k rules: %.2f x\n", ten / one);
+    const double s1 = time("Statements/1000"), s2 = time("Statements/10000");
+    if (s1 > 0 && s2 > 0) std::printf("statement time at 10k rules / at 1k rules: %.2f x\n", s2 / s1);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::RunAndPrintRatios(argc, argv, PrintRatios);
 }

@@ -7,6 +7,8 @@
 #include "ImportedShape.h"
 #include "data/CADOServer.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -263,53 +265,31 @@ void PrintPlans() {
     sqlite3_close(db);
 }
 
-// Keeps each benchmark's time (the median when repeated) to print the layer's cost at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
-            m_times[name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
-        }
+// The layer's cost: its time over the bare time, the median when repeated.
+void PrintRatios(const qvbench::TimesReporter& times) {
+    std::printf("\nCADOServer::Query time / bare SQLite time:\n");
+    std::vector<std::string> names;
+    for (const HotStatement& s : kStatements) names.push_back(s.name);
+    for (const HotStatement& s : kNodeStatements) {
+        const std::string sqlite = std::string(s.name) + "/SQLiteCatalogue", imported = std::string(s.name) + "/ImportedCatalogue";
+        const std::string plain = std::string(s.name) + "/ImportedWithoutIndexes", nokeys = std::string(s.name) + "/ImportedWithoutKeys";
+        if (!times.Has(sqlite) || !times.Has(imported) || times.Wall(sqlite) <= 0) continue;
+        std::printf("  %-18s imported / SQLite catalogue %.2f", s.name, times.Wall(imported) / times.Wall(sqlite));
+        if (times.Has(nokeys)) std::printf(", file without keys %.2f", times.Wall(nokeys) / times.Wall(sqlite));
+        if (times.Has(plain)) std::printf(", without the import's indexes %.1f", times.Wall(plain) / times.Wall(sqlite));
+        std::printf("\n");
     }
-    void PrintRatios() const {
-        std::printf("\nCADOServer::Query time / bare SQLite time:\n");
-        std::vector<std::string> names;
-        for (const HotStatement& s : kStatements) names.push_back(s.name);
-        for (const HotStatement& s : kNodeStatements) {
-            const auto sqlite = m_times.find(std::string(s.name) + "/SQLiteCatalogue");
-            const auto imported = m_times.find(std::string(s.name) + "/ImportedCatalogue");
-            const auto plain = m_times.find(std::string(s.name) + "/ImportedWithoutIndexes");
-            const auto nokeys = m_times.find(std::string(s.name) + "/ImportedWithoutKeys");
-            if (sqlite == m_times.end() || imported == m_times.end() || sqlite->second <= 0) continue;
-            std::printf("  %-18s imported / SQLite catalogue %.2f", s.name, imported->second / sqlite->second);
-            if (nokeys != m_times.end()) std::printf(", file without keys %.2f", nokeys->second / sqlite->second);
-            if (plain != m_times.end()) std::printf(", without the import's indexes %.1f", plain->second / sqlite->second);
-            std::printf("\n");
-        }
-        names.push_back("WholeFolder/100k");
-        names.push_back("WholeFolder/1M");
-        for (const std::string& name : names) {
-            const auto layer = m_times.find(name + "/CADOServer");
-            const auto bare = m_times.find(name + "/BareSQLite");
-            if (layer == m_times.end() || bare == m_times.end() || bare->second <= 0) continue;
-            std::printf("  %-18s %.2f\n", name.c_str(), layer->second / bare->second);
-        }
-        const auto l1 = m_times.find("WholeFolder/100k/CADOServer"), l2 = m_times.find("WholeFolder/1M/CADOServer");
-        if (l1 != m_times.end() && l2 != m_times.end() && l1->second > 0)
-            std::printf("  whole table, 10x the rows: %.1f x the time through the layer\n", l2->second / l1->second);
+    names.push_back("WholeFolder/100k");
+    names.push_back("WholeFolder/1M");
+    for (const std::string& name : names) {
+        const std::string layer = name + "/CADOServer", bare = name + "/BareSQLite";
+        if (!times.Has(layer) || !times.Has(bare) || times.Wall(bare) <= 0) continue;
+        std::printf("  %-18s %.2f\n", name.c_str(), times.Wall(layer) / times.Wall(bare));
     }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_medians;
-};
-
+    const std::string l1 = "WholeFolder/100k/CADOServer", l2 = "WholeFolder/1M/CADOServer";
+    if (times.Has(l1) && times.Has(l2) && times.Wall(l1) > 0)
+        std::printf("  whole table, 10x the rows: %.1f x the time through the layer\n", times.Wall(l2) / times.Wall(l1));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,10 +311,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("WholeFolder/100k/BareSQLite", WholeBare, &CatalogPath)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("WholeFolder/1M/CADOServer", WholeLayer, &LargeCatalogPath)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("WholeFolder/1M/BareSQLite", WholeBare, &LargeCatalogPath)->Unit(benchmark::kMillisecond)->Iterations(2);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::RunAndPrintRatios(argc, argv, PrintRatios);
 }

@@ -7,6 +7,8 @@
 #include "platform/host/ScriptedUser.h"
 #include "platform/win/WinApi.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -111,40 +113,16 @@ void Run(benchmark::State& state, const Operation* op, int rows) {
 
 std::string Name(const Operation& op, int rows) { return std::string("Grid/") + op.name + "/" + std::to_string(rows - 1) + "rows"; }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            std::string name = run.run_name.str();
-            const std::string suffix = "/real_time";
-            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-                name.resize(name.size() - suffix.size());
-            if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
-            m_times[name] = run.GetAdjustedRealTime();
-            m_cpu[name] = run.GetAdjustedCPUTime();
-            if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
-        }
+void PrintRatios(const qvbench::TimesReporter& times) {
+    // On a busy machine the wall time waits for the processor; the CPU time does not.
+    std::printf("\n10,000 rows / 100 rows, same operation, same run (about 1 wanted):\n");
+    std::printf("  %-16s %6s %6s\n", "", "wall", "cpu");
+    for (const Operation& op : kOperations) {
+        const std::string big = Name(op, kRows[1]), small = Name(op, kRows[0]);
+        if (!times.Has(big) || !times.Has(small) || times.Wall(small) <= 0 || times.Cpu(small) <= 0) continue;
+        std::printf("  %-16s %6.2f %6.2f\n", op.name, times.Wall(big) / times.Wall(small), times.Cpu(big) / times.Cpu(small));
     }
-    void PrintRatios() const {
-        // On a busy machine the wall time waits for the processor; the CPU time does not.
-        std::printf("\n10,000 rows / 100 rows, same operation, same run (about 1 wanted):\n");
-        std::printf("  %-16s %6s %6s\n", "", "wall", "cpu");
-        for (const Operation& op : kOperations) {
-            const std::string big = Name(op, kRows[1]), small = Name(op, kRows[0]);
-            if (!m_times.count(big) || !m_times.count(small) || m_times.at(small) <= 0 || m_cpu.at(small) <= 0) continue;
-            std::printf("  %-16s %6.2f %6.2f\n", op.name, m_times.at(big) / m_times.at(small), m_cpu.at(big) / m_cpu.at(small));
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, double> m_cpu;
-    std::map<std::string, bool> m_medians;
-};
-
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,10 +130,5 @@ int main(int argc, char** argv) {
     for (const Operation& op : kOperations)
         for (int rows : kRows)
             benchmark::RegisterBenchmark(Name(op, rows).c_str(), Run, &op, rows)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::RunAndPrintRatios(argc, argv, PrintRatios);
 }

@@ -15,6 +15,9 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 
+#include "BenchSupport.h"
+#include "SearchPageBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -45,34 +48,14 @@ const fs::path& CatalogPath() {
     static const fs::path path = [] {
         const fs::path p = fs::path(QV_BENCH_DIR) / "synthetic-catalogue.db";
         if (fs::exists(p) && !NamesAsCataloguesStoreThem(p)) fs::remove(p);
-        if (!fs::exists(p)) {
-            std::string error;
-            if (!demogen::WriteSyntheticCatalog(p, error)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());
-        }
-        return p;
+        return qvbench::SyntheticCatalogue(p);
     }();
     return path;
 }
 
-struct SearchCase {
-    const char* name;
-    const char16_t* text;
-};
-
-// Narrow and broad word searches (names of products and folders), a comparison that reaches a
-// tenth of all values, a characteristic name that every stored name is decoded for and found in,
-// and a value name.
-const SearchCase kCases[] = {
-    {"OneProduct", u"4321"},
-    {"CharacteristicName", u"特性"},
-    {"ValueCode", u"=5"},
-    {"ValueName", u"值"},
-    {"EveryProduct", u"产品 4321"},
-};
-
-void WaitForWorker() {
-    while (g_bFindThreadBusy.load() != 0) std::this_thread::yield();
-}
+using qvbench::SearchCase;
+using qvbench::WaitForWorker;
+using Page = qvbench::SearchPage;
 
 // The program directory of the page: the picture of nodes without one.
 fs::path ProgramDir() {
@@ -80,24 +63,6 @@ fs::path ProgramDir() {
     fs::create_directories(dir / "image");
     return dir;
 }
-
-struct Page {
-    CWnd frame;
-    CDlgFindDevice page;
-    Page() {
-        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
-        frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 800), nullptr, 0);
-        page.m_strStartUrl = u"";
-        page.Create(IDD_FIND_DEVICE, &frame);
-        page.MoveWindow(0, 0, 1000, 800);
-        page.ShowWindow(SW_SHOW);
-    }
-    ~Page() {
-        WaitForWorker();
-        page.DestroyWindow();
-        frame.DestroyWindow();
-    }
-};
 
 bool OpenCatalogue() {
     if (g_adoServer.Connected) return true;
@@ -212,46 +177,22 @@ void DrawingWalk(benchmark::State& state) {
     state.counters["found"] = static_cast<double>(found);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            std::string name = run.run_name.str();
-            const std::string suffix = "/real_time";
-            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-                name.resize(name.size() - suffix.size());
-            if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
-            m_times[name] = run.GetAdjustedRealTime();
-            m_cpu[name] = run.GetAdjustedCPUTime();
-            if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
-        }
+void PrintRatios(const qvbench::TimesReporter& times) {
+    // On a busy machine the wall time waits for the processor; the CPU time does not (it leaves
+    // out the drawing-file worker, which runs beside the user-interface thread).
+    std::printf("\nWhole search time / time of its statements alone (at most 2 wanted):\n");
+    std::printf("  %-20s %6s %6s\n", "", "wall", "cpu");
+    for (const SearchCase& c : qvbench::kSearchCases) {
+        const std::string whole = std::string("Search/") + c.name + "/Page", alone = std::string("Search/") + c.name + "/Statements";
+        if (!times.Has(whole) || !times.Has(alone) || times.Wall(alone) <= 0 || times.Cpu(alone) <= 0) continue;
+        std::printf("  %-20s %6.2f %6.2f\n", c.name, times.Wall(whole) / times.Wall(alone), times.Cpu(whole) / times.Cpu(alone));
     }
-    void PrintRatios() const {
-        // On a busy machine the wall time waits for the processor; the CPU time does not (it leaves
-        // out the drawing-file worker, which runs beside the user-interface thread).
-        std::printf("\nWhole search time / time of its statements alone (at most 2 wanted):\n");
-        std::printf("  %-20s %6s %6s\n", "", "wall", "cpu");
-        for (const SearchCase& c : kCases) {
-            const std::string whole = std::string("Search/") + c.name + "/Page", alone = std::string("Search/") + c.name + "/Statements";
-            if (!m_times.count(whole) || !m_times.count(alone) || m_times.at(alone) <= 0 || m_cpu.at(alone) <= 0) continue;
-            std::printf("  %-20s %6.2f %6.2f\n", c.name, m_times.at(whole) / m_times.at(alone), m_cpu.at(whole) / m_cpu.at(alone));
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, double> m_cpu;
-    std::map<std::string, bool> m_medians;
-};
-
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     CatalogPath();
-    for (const SearchCase& c : kCases) {
+    for (const SearchCase& c : qvbench::kSearchCases) {
         benchmark::RegisterBenchmark((std::string("Search/") + c.name + "/Page").c_str(), WholeSearch, &c)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
@@ -260,10 +201,5 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     benchmark::RegisterBenchmark("DrawingWorker/Walk200Folders2000Files", DrawingWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::RunAndPrintRatios(argc, argv, PrintRatios);
 }

@@ -5,6 +5,8 @@
 #include "common/StringHelpers.h"
 #include "platform/base/StableSort.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -112,32 +114,11 @@ bool SameOrder() {
     return a == b;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && m_median.count(name)) continue;
-            m_times[name] = run.GetAdjustedRealTime();
-            m_cpu[name] = run.GetAdjustedCPUTime();
-            if (run.run_type == Run::RT_Aggregate) m_median[name] = true;
-        }
-    }
-    void PrintRatio() const {
-        const auto g = m_times.find("HeaderSort100k/Natural"), p = m_times.find("HeaderSort100k/PlainStableSort");
-        if (g != m_times.end() && p != m_times.end() && p->second > 0)
-            std::printf("\nheader sort / plain stable sort: %.2f (cpu %.2f)\n", g->second / p->second,
-                        m_cpu.at(g->first) / m_cpu.at(p->first));
-    }
-
-private:
-    std::map<std::string, double> m_times, m_cpu;
-    std::map<std::string, bool> m_median;
-};
-
+void PrintRatio(const qvbench::TimesReporter& times) {
+    const std::string g = "HeaderSort100k/Natural", p = "HeaderSort100k/PlainStableSort";
+    if (times.Has(g) && times.Has(p) && times.Wall(p) > 0)
+        std::printf("\nheader sort / plain stable sort: %.2f (cpu %.2f)\n", times.Wall(g) / times.Wall(p), times.Cpu(g) / times.Cpu(p));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,10 +129,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("HeaderSort100k/Natural", GridSort)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("HeaderSort100k/PlainStableSort", PlainStableSort)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("HeaderSort100k/BoundedSortPlainCompare", BoundedPlainSort)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::RunAndPrintRatios(argc, argv, PrintRatio);
 }

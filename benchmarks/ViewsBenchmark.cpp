@@ -25,6 +25,9 @@
 #include "res/resource.h"
 #include "ui/CThumbnailListCtrl.h"
 
+#include "BenchSupport.h"
+#include "SearchPageBench.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -101,32 +104,14 @@ void Scroll(benchmark::State& state, const ListCase* c, bool page) {
 
 // ---- search page ----
 
+using qvbench::SearchCase;
+using qvbench::SearchPage;
+using qvbench::WaitForWorker;
+
 const fs::path& CatalogPath() {
-    static const fs::path path = [] {
-        const fs::path p = fs::path(QV_BENCH_DIR) / "views-catalogue.db";
-        if (!fs::exists(p)) {
-            std::string error;
-            if (!demogen::WriteSyntheticCatalog(p, error)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());
-        }
-        return p;
-    }();
+    static const fs::path path = qvbench::SyntheticCatalogue(fs::path(QV_BENCH_DIR) / "views-catalogue.db");
     return path;
 }
-
-struct SearchCase {
-    const char* name;
-    const char16_t* text;
-};
-
-// A word of one product, a characteristic name that every stored name is decoded for, a value code
-// that a tenth of all values has, a value name every value has, and words that find every product.
-const SearchCase kSearches[] = {
-    {"OneProduct", u"4321"},
-    {"CharacteristicName", u"特性"},
-    {"ValueCode", u"=5"},
-    {"ValueName", u"值"},
-    {"EveryProduct", u"产品 4321"},
-};
 
 // The database g_adoServer has open for the benchmark now.
 fs::path& OpenDatabase() {
@@ -144,29 +129,6 @@ bool OpenCatalogue() {
     g_strAppDir = CString::FromUtf8(dir.string()) + u"/";
     return g_adoServer.OpenAccessDb(CString::FromUtf8(CatalogPath().string()), u"") != 0;
 }
-
-void WaitForWorker() {
-    while (g_bFindThreadBusy.load() != 0) std::this_thread::yield();
-}
-
-struct SearchPage {
-    CWnd frame;
-    CDlgFindDevice page;
-    SearchPage() {
-        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
-        frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 800), nullptr, 0);
-        page.m_strStartUrl = u"";
-        page.Create(IDD_FIND_DEVICE, &frame);
-        page.MoveWindow(0, 0, 1000, 800);
-        page.ShowWindow(SW_SHOW);
-        page.UpdateWindow();
-    }
-    ~SearchPage() {
-        WaitForWorker();
-        page.DestroyWindow();
-        frame.DestroyWindow();
-    }
-};
 
 // The search as the user runs it, up to the results on the screen.
 void Search(benchmark::State& state, const SearchCase* c) {
@@ -205,6 +167,30 @@ void Base64Text(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text16(ctx, decoded.GetString(), decoded.GetLength() * 2, SQLITE_TRANSIENT);
 }
 
+// Runs each statement straight through SQLite, each row read into strings; gives the rows read.
+long long RunBare(sqlite3* db, const std::vector<std::string>& statements) {
+    long long rows = 0;
+    for (const std::string& sql : statements) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) continue;
+        const int n = sqlite3_column_count(stmt);
+        std::vector<std::vector<std::string>> table;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            row.reserve(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, k));
+                row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, k)));
+            }
+            table.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        rows += static_cast<long long>(table.size());
+        benchmark::DoNotOptimize(table);
+    }
+    return rows;
+}
+
 // The same search's statements straight through SQLite, each row read into strings.
 void Bare(benchmark::State& state, const SearchCase* c) {
     if (!OpenCatalogue()) {
@@ -226,25 +212,7 @@ void Bare(benchmark::State& state, const SearchCase* c) {
     sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
     long long rows = 0;
     for (auto _ : state) {
-        rows = 0;
-        for (const std::string& sql : statements) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) continue;
-            const int n = sqlite3_column_count(stmt);
-            std::vector<std::vector<std::string>> table;
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                row.reserve(static_cast<size_t>(n));
-                for (int k = 0; k < n; ++k) {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, k));
-                    row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, k)));
-                }
-                table.push_back(std::move(row));
-            }
-            sqlite3_finalize(stmt);
-            rows += static_cast<long long>(table.size());
-            benchmark::DoNotOptimize(table);
-        }
+        rows = RunBare(db, statements);
     }
     sqlite3_close(db);
     state.counters["statements"] = static_cast<double>(statements.size());
@@ -374,70 +342,32 @@ void ClickStatementsBare(benchmark::State& state) {
     sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
     int i = 0;
     for (auto _ : state) {
-        for (const std::string& sql : ClickStatements()[i++ % 2]) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) continue;
-            const int n = sqlite3_column_count(stmt);
-            std::vector<std::vector<std::string>> table;
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                row.reserve(static_cast<size_t>(n));
-                for (int k = 0; k < n; ++k) {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, k));
-                    row.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, k)));
-                }
-                table.push_back(std::move(row));
-            }
-            sqlite3_finalize(stmt);
-            benchmark::DoNotOptimize(table);
-        }
+        RunBare(db, ClickStatements()[i++ % 2]);
     }
     sqlite3_close(db);
 }
 
 // ---- ratios ----
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            std::string name = run.run_name.str();
-            for (const std::string suffix : {"/real_time", "/min_time:"}) {
-                const size_t at = name.find(suffix);
-                if (at != std::string::npos) name.resize(at);
-            }
-            if (run.run_type == Run::RT_Iteration && m_medians.count(name)) continue;
-            m_times[name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate) m_medians[name] = true;
+// a's time over b's, where both ran.
+void PrintRatio(const qvbench::TimesReporter& times, const std::string& label, const std::string& a, const std::string& b) {
+    if (!times.Has(a) || !times.Has(b) || times.Wall(b) <= 0) return;
+    std::printf("  %-22s %.2f\n", label.c_str(), times.Wall(a) / times.Wall(b));
+}
+
+void PrintRatios(const qvbench::TimesReporter& times) {
+    std::printf("\nA step with 100,000 items / the same with 40 (at most 3 wanted):\n");
+    for (const ListCase& c : kLists)
+        for (const char* step : {"Wheel", "Page"}) {
+            const std::string base = std::string("List/") + c.name + "/" + step + "/";
+            PrintRatio(times, std::string(c.name) + " " + step, base + "100000", base + "40");
         }
-    }
-    void PrintRatios() const {
-        std::printf("\nA step with 100,000 items / the same with 40 (at most 3 wanted):\n");
-        for (const ListCase& c : kLists)
-            for (const char* step : {"Wheel", "Page"}) {
-                const std::string base = std::string("List/") + c.name + "/" + step + "/";
-                Print(std::string(c.name) + " " + step, base + "100000", base + "40");
-            }
-        std::printf("\nA search with its first paint / its statements bare (at most 2 wanted):\n");
-        for (const SearchCase& c : kSearches)
-            Print(c.name, std::string("Search/") + c.name + "/Page", std::string("Search/") + c.name + "/Bare");
-        std::printf("\nA click on a value, painted / its statements bare (at most 3 wanted):\n");
-        Print("Click", "Click/Page", "Click/Bare");
-    }
-
-private:
-    void Print(const std::string& label, const std::string& a, const std::string& b) const {
-        const auto x = m_times.find(a), y = m_times.find(b);
-        if (x == m_times.end() || y == m_times.end() || y->second <= 0) return;
-        std::printf("  %-22s %.2f\n", label.c_str(), x->second / y->second);
-    }
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_medians;
-};
-
+    std::printf("\nA search with its first paint / its statements bare (at most 2 wanted):\n");
+    for (const SearchCase& c : qvbench::kSearchCases)
+        PrintRatio(times, c.name, std::string("Search/") + c.name + "/Page", std::string("Search/") + c.name + "/Bare");
+    std::printf("\nA click on a value, painted / its statements bare (at most 3 wanted):\n");
+    PrintRatio(times, "Click", "Click/Page", "Click/Bare");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -448,7 +378,7 @@ int main(int argc, char** argv) {
             for (int n : kSizes) b->Arg(n);
             b->Unit(benchmark::kMicrosecond)->UseRealTime();
         }
-    for (const SearchCase& c : kSearches) {
+    for (const SearchCase& c : qvbench::kSearchCases) {
         benchmark::RegisterBenchmark((std::string("Search/") + c.name + "/Page").c_str(), Search, &c)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
@@ -458,10 +388,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("Click/Page", ClickValue)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Click/Bare", ClickStatementsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::RunAndPrintRatios(argc, argv, PrintRatios);
 }

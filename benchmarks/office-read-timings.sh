@@ -9,29 +9,11 @@ BUILD=$(realpath "${1:-build}")
 WORK=$(realpath -m "${2:-$BUILD/office-read-timings}")
 RUNS=${RUNS:-5}
 ROWS=${ROWS:-100000}
-TIME=/usr/bin/time
-[ -x "$TIME" ] || { echo "needs GNU time (/usr/bin/time)" >&2; exit 2; }
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 command -v soffice >/dev/null || { echo "needs LibreOffice (soffice)" >&2; exit 2; }
 mkdir -p "$WORK"
 SHEET="$WORK/sheet-$ROWS.xlsx"
 [ -f "$SHEET" ] || "$BUILD/benchmarks/office_read" --make "$SHEET" "$ROWS"
-
-median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-
-# runs "$@" RUNS times; sets WALL, CPU (seconds) and MEM (MB) to the medians
-measure() {
-    local times=() cpus=() mems=() out
-    for _ in $(seq "$RUNS"); do
-        out=$("$TIME" -f "%e %U %S %M" "$@" 2>&1 >/dev/null | tail -1)
-        read -r wall user sys mem <<<"$out"
-        times+=("$wall")
-        cpus+=("$(echo "$user + $sys" | bc -l)")
-        mems+=("$(echo "$mem / 1024" | bc -l)")
-    done
-    WALL=$(printf '%s\n' "${times[@]}" | median)
-    CPU=$(printf '%s\n' "${cpus[@]}" | median)
-    MEM=$(printf '%s\n' "${mems[@]}" | median)
-}
 
 profile="file://$WORK/profile"
 convert() { HOME="$WORK" soffice "-env:UserInstallation=$profile" --headless --convert-to csv --outdir "$WORK/out" "$SHEET"; }

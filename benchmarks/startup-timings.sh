@@ -12,28 +12,13 @@ BUILD=$(realpath "${1:-build}")
 WORK=$(realpath -m "${2:-$BUILD/startup-timings}")
 RUNS=${RUNS:-5}
 SIZES=${SIZES:-"0 100000 1000000"}
-TIME=/usr/bin/time
-[ -x "$TIME" ] || { echo "needs GNU time (/usr/bin/time)" >&2; exit 2; }
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 mkdir -p "$WORK"
 
-# median of the numbers on stdin
-median() { sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-
 # runs "$@" RUNS times; prints the medians of wall seconds, CPU seconds and peak MB
-measure() {
-    local times=() cpus=() mems=() out
-    for _ in $(seq "$RUNS"); do
-        out=$("$TIME" -f "%e %U %S %M" "$@" 2>&1 >/dev/null | tail -1)
-        read -r wall user sys mem <<<"$out"
-        times+=("$wall")
-        cpus+=("$(echo "$user + $sys" | bc -l)")
-        mems+=("$mem")
-    done
-    local t c m
-    t=$(printf '%s\n' "${times[@]}" | median)
-    c=$(printf '%s\n' "${cpus[@]}" | median)
-    m=$(printf '%s\n' "${mems[@]}" | median)
-    printf '%6.2f s (cpu %5.2f s) %7.1f MB' "$t" "$c" "$(echo "$m / 1024" | bc -l)"
+measure_line() {
+    measure "$@"
+    printf '%6.2f s (cpu %5.2f s) %7.1f MB' "$WALL" "$CPU" "$MEM"
 }
 
 for size in $SIZES; do
@@ -48,11 +33,11 @@ for size in $SIZES; do
     ini="$dir/Quarvelin.Ini"
     db="$dir/Data/cn/Catalog.mdb"
     folders=$(sqlite3 "$db" 'select count(*) from Folder')
-    bare=$(measure sqlite3 "$db" 'select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder order by ParentId,NameOrder')
+    bare=$(measure_line sqlite3 "$db" 'select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder order by ParentId,NameOrder')
     sed -i 's/^LeftTree=.*/LeftTree=0/' "$ini"
-    tab=$(cd "$dir" && measure env QV_HOST=headless ./QuarvelinExe)
+    tab=$(cd "$dir" && measure_line env QV_HOST=headless ./QuarvelinExe)
     sed -i 's/^LeftTree=.*/LeftTree=1/' "$ini"
-    tree=$(cd "$dir" && measure env QV_HOST=headless ./QuarvelinExe)
+    tree=$(cd "$dir" && measure_line env QV_HOST=headless ./QuarvelinExe)
     sed -i 's/^LeftTree=.*/LeftTree=0/' "$ini"
     printf '%8s folders | bare Folder read %s | headless tab mode %s | headless tree mode %s\n' "$folders" "$bare" "$tab" "$tree"
 done

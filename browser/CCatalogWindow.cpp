@@ -79,8 +79,8 @@ CWnd* CCatalogWindow::CreatePage(const NodePageRequest& request) {
 
 CWnd* CCatalogWindow::OpenRecordPage(CFolderRecord* pRecord) {
     const NodeAction action = GetNodeAction(pRecord->Type);
-    if (pRecord->Type == NodeType::QrCode) {
-        // A QR thumbnail clicked on a thumbnail page: its code full size, with the way back.
+    // The record's own page, made on the first open and kept on the record.
+    auto recordPage = [&]() -> CWnd* {
         if (!IsWindowPtr(pRecord->Page)) {
             NodePageRequest request = RequestFor(*pRecord);
             request.Owner = pRecord->Owner;
@@ -88,6 +88,10 @@ CWnd* CCatalogWindow::OpenRecordPage(CFolderRecord* pRecord) {
             if (CWnd* page = CreatePage(request)) pRecord->Page = page;
         }
         return pRecord->Page;
+    };
+    if (pRecord->Type == NodeType::QrCode) {
+        // A QR thumbnail clicked on a thumbnail page: its code full size, with the way back.
+        return recordPage();
     }
     if (action == NodeAction::NoEntry) {
         ReportUnknownType(pRecord->Type);
@@ -96,13 +100,7 @@ CWnd* CCatalogWindow::OpenRecordPage(CFolderRecord* pRecord) {
     if (!PassOnlineGate(pRecord->Type, pRecord->ID)) return nullptr;
     switch (action) {
     case NodeAction::Page:
-        if (!IsWindowPtr(pRecord->Page)) {
-            NodePageRequest request = RequestFor(*pRecord);
-            request.Owner = pRecord->Owner;
-            request.RecordPath = true;
-            if (CWnd* page = CreatePage(request)) pRecord->Page = page;
-        }
-        return pRecord->Page;
+        return recordPage();
     case NodeAction::Shell:
     case NodeAction::RecordShell:
         OpenNodeUrl(pRecord->Url);

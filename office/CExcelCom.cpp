@@ -208,8 +208,7 @@ int CExcelCom::GetUsedColumnCount() {
 
 double CExcelCom::GetRowHeight(int row) {
     double h = 0;
-    CString ref;
-    ref.Format(u"A%d", row);
+    const CString ref = CellName(row, 1);
     Try([&] {
         m_range = m_sheet.GetRange(ref);
         h = m_range.GetRowHeight();
@@ -218,8 +217,7 @@ double CExcelCom::GetRowHeight(int row) {
 }
 
 BOOL CExcelCom::SetRowHeight(int row, double height) {
-    CString ref;
-    ref.Format(u"A%d", row);
+    const CString ref = CellName(row, 1);
     Try([&] {
         m_range = m_sheet.GetRange(ref);
         m_range.SetRowHeight(height);
@@ -229,8 +227,7 @@ BOOL CExcelCom::SetRowHeight(int row, double height) {
 
 double CExcelCom::GetColumnWidth(int column) {
     double w = 0;
-    CString ref;
-    ref.Format(u"%s1", ExcelColumnName(column).GetString());
+    const CString ref = CellName(1, column);
     Try([&] {
         m_range = m_sheet.GetRange(ref);
         w = m_range.GetColumnWidth();
@@ -239,8 +236,7 @@ double CExcelCom::GetColumnWidth(int column) {
 }
 
 BOOL CExcelCom::SetColumnWidth(int column, double width) {
-    CString ref;
-    ref.Format(u"%s1", ExcelColumnName(column).GetString());
+    const CString ref = CellName(1, column);
     return Try([&] {
         m_range = m_sheet.GetRange(ref);
         m_range.SetColumnWidth(width);
@@ -248,15 +244,13 @@ BOOL CExcelCom::SetColumnWidth(int column, double width) {
 }
 
 BOOL CExcelCom::InsertRow(int row) {
-    CString ref;
-    ref.Format(u"A%d", row);
+    const CString ref = CellName(row, 1);
     Try([&] { m_sheet.GetRange(ref).GetEntireRow().Insert(Excel::xlShiftDown); });
     return TRUE;
 }
 
 BOOL CExcelCom::DeleteRow(int row) {
-    CString ref;
-    ref.Format(u"A%d", row);
+    const CString ref = CellName(row, 1);
     Try([&] { m_sheet.GetRange(ref).GetEntireRow().Delete(Excel::xlShiftUp); });
     return TRUE;
 }

@@ -10,6 +10,8 @@ namespace qv {
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// Appends the UTF-8 form of one code point (not a surrogate, at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
 // Bytes of the given code page to UTF-16. Invalid sequences become U+FFFD.
 std::u16string BytesToUtf16(std::string_view bytes, UINT codePage);
 // UTF-16 to bytes of the given code page; characters it lacks become '?'.

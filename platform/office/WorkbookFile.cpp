@@ -1,5 +1,6 @@
 #include "platform/office/WorkbookFile.h"
 
+#include "platform/base/CodePage.h"
 #include "platform/office/NumberFormat.h"
 #include "platform/office/OfficeXml.h"
 #include "platform/office/OfficeZip.h"
@@ -329,24 +330,6 @@ std::map<std::string, std::string> ReadRels(const Package& pkg, const std::strin
     return rels;
 }
 
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // "_xHHHH_" at i: the code unit; -1 when there is none.
 long EscapeAt(const std::string& s, std::size_t i) {
     if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return -1;
@@ -383,7 +366,7 @@ std::string DecodeEscapes(const std::string& s) {
             }
         }
         if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;
-        AppendUtf8(out, static_cast<unsigned>(unit));
+        AppendUtf8(out, static_cast<char32_t>(unit));
     }
     return out;
 }

@@ -10,32 +10,15 @@ PROGRAM_DIR=$1
 XTOOL=$2
 SHOT=${3:-}
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "SKIP: xvfb or xdotool is not installed (scripts/install-deps installs them)"
-  exit 77
-fi
-
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
+need_tools Xvfb xdotool
 fail() { echo "FAIL: $*"; exit 1; }
 
 mkdir -p "$work/program" "$work/runtime"
 cp -a "$PROGRAM_DIR"/. "$work/program/"
 chmod 700 "$work/runtime"
 
-# The server picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+start_display 1280 800
 export QV_HOST=live XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
 
 "$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
@@ -51,18 +34,6 @@ case "$icon" in
   *) fail "the window has no icon of the program (_NET_WM_ICON: ${icon:0:80})" ;;
 esac
 
-# Wait for the picture to settle: two shots a moment apart that agree.
-settle() {
-  local prev="$work/settle-a.png" next="$work/settle-b.png"
-  "$XTOOL" shot "$prev"
-  for _ in $(seq 50); do
-    sleep 0.2
-    "$XTOOL" shot "$next"
-    [ "$("$XTOOL" changed "$prev" "$next" 0 0 1280 800)" = 0 ] && { cp "$next" "$1"; return 0; }
-    cp "$next" "$prev"
-  done
-  cp "$next" "$1"
-}
 settle "$work/before.png"
 
 # The tree's fourth row (a top-level node of the demo catalogue), on its text.

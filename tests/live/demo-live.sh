@@ -9,21 +9,8 @@ PROGRAM_DIR=$1
 XTOOL=$2
 SHOTS=${3:-}
 
-for tool in Xvfb xdotool openbox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb=""
-wm=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
+need_tools Xvfb xdotool openbox
 fail() {
   echo "FAIL: $*"
   cat "$work/app.log"
@@ -46,17 +33,11 @@ SCRIPT
 chmod +x "$work/opener"
 mkfifo "$work/gate"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+start_display 1280 1024
 export QV_HOST=live XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work"
 export QV_OPENER="$work/opener" QV_PROBE_URL="http://127.0.0.1:1/"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-"$XTOOL" wm || fail "openbox did not start"
+start_window_manager
 
 "$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
 app=$!
@@ -64,17 +45,6 @@ id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$'
 [ -n "$id" ] || fail "no window titled QuarvelinPelloric appeared"
 read -r X Y <<<"$("$XTOOL" geometry "$id" | sed 's/,/ /; s/ [0-9]*x[0-9]*$//')"
 
-settle() {
-  local prev="$work/settle-a.png" next="$work/settle-b.png"
-  "$XTOOL" shot "$prev"
-  for _ in $(seq 50); do
-    sleep 0.2
-    "$XTOOL" shot "$next"
-    [ "$("$XTOOL" changed "$prev" "$next" 0 0 1280 1024)" = 0 ] && { cp "$next" "$1"; return 0; }
-    cp "$next" "$prev"
-  done
-  cp "$next" "$1"
-}
 # The program's windows on the screen (the main window, a message box), by the process id the
 # desktop knows them by.
 windows() { xdotool search --onlyvisible --pid "$app" --name '.' 2>/dev/null | sort -u | wc -l; }

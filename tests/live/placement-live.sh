@@ -10,21 +10,8 @@ set -euo pipefail
 PROGRAM_DIR=$1
 XTOOL=$2
 
-for tool in Xvfb xdotool openbox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb=""
-wm=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
+need_tools Xvfb xdotool openbox
 fail() { echo "FAIL: $*"; cat "$work/app.log"; exit 1; }
 
 mkdir -p "$work/program" "$work/runtime" "$work/config"
@@ -32,16 +19,10 @@ cp -a "$PROGRAM_DIR"/. "$work/program/"
 chmod 700 "$work/runtime"
 ini="$work/program/Quarvelin.Ini"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+start_display 1280 1024
 export QV_HOST=live XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-"$XTOOL" wm || fail "openbox did not start"
+start_window_manager
 
 id=""
 start() {

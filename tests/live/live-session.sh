@@ -1,0 +1,55 @@
+# Sourced by the live scripts: a private X server (Xvfb), a window manager (openbox) where the
+# script asks for one, and on exit the end of both and of the program under test ($app) and the
+# removal of the work directory ($work). The script defines fail() and sets XTOOL.
+
+# Skips the test (exit 77) unless each of the given tools is installed.
+need_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
+  done
+}
+
+work=$(mktemp -d)
+xvfb=""
+wm=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_display WIDTH HEIGHT: the server picks a free display and writes its number once it
+# accepts clients; DISPLAY names it.
+screen_width=""
+screen_height=""
+start_display() {
+  screen_width=$1
+  screen_height=$2
+  Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$work/display")"
+}
+
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  "$XTOOL" wm || fail "openbox did not start"
+}
+
+# settle FILE: waits for the picture to settle (two shots a moment apart that agree) and keeps it.
+settle() {
+  local prev="$work/settle-a.png" next="$work/settle-b.png"
+  "$XTOOL" shot "$prev"
+  for _ in $(seq 50); do
+    sleep 0.2
+    "$XTOOL" shot "$next"
+    [ "$("$XTOOL" changed "$prev" "$next" 0 0 "$screen_width" "$screen_height")" = 0 ] && { cp "$next" "$1"; return 0; }
+    cp "$next" "$prev"
+  done
+  cp "$next" "$1"
+}

@@ -53,15 +53,25 @@ shot() { [ -n "$SHOTS" ] && cp "$1" "$SHOTS/$2" || true; }
 # open a folder are at x = 12.
 row() { echo $((14 + 17 * $1)); }
 click() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
+# settle_after BEFORE FILE: waits (bounded, generously: a busy machine paints late) until the
+# screen differs from BEFORE, then for the picture to settle.
+settle_after() {
+  for _ in $(seq 300); do
+    "$XTOOL" shot "$work/now.png"
+    [ "$("$XTOOL" changed "$1" "$work/now.png" 0 0 1280 1024)" -gt 200 ] && break
+    sleep 0.2
+  done
+  settle "$2"
+}
 
 settle "$work/start.png"
 shot "$work/start.png" demo-start.png
 
 # The product folder opens; its last children are QR nodes: its code, and no error box.
 click 12 "$(row 4)"
-settle "$work/products.png"
+settle_after "$work/start.png" "$work/products.png"
 click 90 "$(row 11)"
-settle "$work/qr.png"
+settle_after "$work/products.png" "$work/qr.png"
 shot "$work/qr.png" demo-qr.png
 [ "$(windows)" = 1 ] || fail "a QR node raised a box"
 [ "$("$XTOOL" changed "$work/products.png" "$work/qr.png" $((X + 200)) $((Y + 40)) 300 300)" -gt 2000 ] ||
@@ -69,20 +79,20 @@ shot "$work/qr.png" demo-qr.png
 
 # The tools' folder opens; its first child is a shell link to the maker's web site.
 click 15 "$(row 14)"
-settle "$work/tools.png"
+settle_after "$work/qr.png" "$work/tools.png"
 click 90 "$(row 15)"
-for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$work/opened" ] && break; sleep 0.1; done
 [ -s "$work/opened" ] || fail "the link was not handed to the desktop's opener"
 # While the opener thinks, the window answers: another node opens.
 settle "$work/waiting.png"
 click 90 "$(row 0)"
-settle "$work/manual.png"
+settle_after "$work/waiting.png" "$work/manual.png"
 [ "$("$XTOOL" changed "$work/waiting.png" "$work/manual.png" $((X + 200)) $((Y + 40)) 300 300)" -gt 2000 ] ||
   fail "the window did not answer while the opener ran"
 [ "$(windows)" = 1 ] || fail "a box came before the opener failed"
 # The opener fails: the user is told, naming the link.
 echo go >"$work/gate"
-for _ in $(seq 100); do [ "$(windows)" -ge 2 ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(windows)" -ge 2 ] && break; sleep 0.1; done
 [ "$(windows)" -ge 2 ] || fail "the opener's failure was not told"
 settle "$work/told.png"
 shot "$work/told.png" demo-opener-failed.png
@@ -93,13 +103,13 @@ IFS=', x' read -r bx by bw bh <<<"$boxframe"
   fail "the box $boxframe is not whole on the screen"
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key Return
-for _ in $(seq 50); do [ "$(windows)" = 1 ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(windows)" = 1 ] && break; sleep 0.1; done
 [ "$(windows)" = 1 ] || fail "the box did not go on Enter"
 
 # Closed by the desktop: the process ends.
 "$XTOOL" close "$id"
 start=$(date +%s%N)
-for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 1200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app" 2>/dev/null && fail "the program did not end after its window was closed"
 ended=$((($(date +%s%N) - start) / 1000000))
 wait "$app" || fail "the program ended with status $?"

@@ -59,7 +59,7 @@ three_runs() {
 
 # The first start: no place saved. The frame is whole on the 1280x1024 screen, centred.
 sed -i '/^\[QuarvelinPelloric\]/,/^\[/{/^\(X\|Y\|CX\|CY\|Maximized\)=/d}' "$ini"
-frame_of() { for _ in $(seq 50); do "$XTOOL" frame "$id" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+frame_of() { for _ in $(seq 300); do "$XTOOL" frame "$id" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
 inside() {
   local f=$1 x y w h
   IFS=', x' read -r x y w h <<<"$f"
@@ -68,7 +68,7 @@ inside() {
 # The frame once the desktop has placed it (bounded: a busy machine places late).
 settled_frame() {
   local f=""
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     f=$(frame_of) || return 1
     inside "$f" && break
     sleep 0.1

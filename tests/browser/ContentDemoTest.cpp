@@ -65,6 +65,24 @@ TEST_F(ContentDemoTest, DocumentPictureAndSearchNodesOpenWorkingPages) {
         EXPECT_GT(manual->m_browser.GetControl()->GetPdfPageCount(), 1);
         user.Click(manual->GetDlgItem(IDC_PDF_NEXT_PAGE));
         EXPECT_EQ(2, manual->m_browser.GetControl()->GetPdfPage() + 1);
+        // The row its details button opens hangs below it, not among the tree's roots.
+        {
+            CTreeCtrl& tree = dlg.GetTree();
+            HTREEITEM node = browsertest::FindNode(tree, tree.GetRootItem(), u"综合样本");
+            ASSERT_TRUE(node);
+            HTREEITEM details = browsertest::FindNode(tree, tree.GetChildItem(node), u"夸维林低压电器综合样本");
+            ASSERT_TRUE(details);
+            EXPECT_EQ(node, tree.GetParentItem(details));
+            int roots = 0;
+            for (HTREEITEM root = tree.GetRootItem(); root; root = tree.GetNextSiblingItem(root)) ++roots;
+            EXPECT_EQ(4, roots);  // the tabs of the tab pane, nothing else
+            browsertest::ClickNode(user, dlg, "夸维林低压电器综合样本");
+            qv::PumpMessages();
+            CDlgSubPdf* whole = Shown<CDlgSubPdf>(dlg);
+            ASSERT_NE(nullptr, whole);
+            EXPECT_NE(manual, whole);
+            EXPECT_TRUE(whole->IsPdfShown());
+        }
 
         // Type 5: the installation manual.
         browsertest::ClickNode(user, dlg, "安装说明");

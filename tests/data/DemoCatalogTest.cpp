@@ -72,6 +72,20 @@ TEST_F(DemoCatalogTest, EveryRootOfTheNavigationTreeHasATypeTheDispatcherKnows) 
     EXPECT_EQ(CString(u"901"), first[1]);
 }
 
+TEST_F(DemoCatalogTest, EveryRowAPageLinksToHasAParent) {
+    // A document node's page shows the row its Link names, and that page's details button opens
+    // the row again as a page of its own; the back button of such a page returns to the page of
+    // the row's parent, so a linked row without one is a dead end.
+    const CStringArray linked = Values(
+        u"select d.ID, d.ParentId, (select count(*) from Folder p where p.ID = d.ParentId) from Folder d "
+        u"where cast(d.ID as text) in (select Link from Folder where Type in (3, 5, 14) and Link <> '') order by d.ID");
+    ASSERT_GE(linked.GetSize(), 3 * 4);  // 901, 902, 903, 905
+    for (int i = 0; i + 2 < linked.GetSize(); i += 3)
+        EXPECT_EQ(CString(u"1"), linked[i + 2]) << linked[i].ToUtf8() << " has parent " << linked[i + 1].ToUtf8();
+    // Nor does any other row hang below a node that does not exist: the tree would leave it out.
+    EXPECT_EQ(0, Values(u"select ID from Folder where ParentId <> 0 and ParentId not in (select ID from Folder)").GetSize());
+}
+
 TEST_F(DemoCatalogTest, NamesDecodeAndValuesComeInOrder) {
     CUIIValueTable cstics;
     ASSERT_GT(db.Query(u"SELECT characteristicId, characteristicName,multiValued,ReadOnly FROM characteristic WHERE offerItemId = 1001 and Visable <> 0 ORDER BY characteristicOrder", cstics), 0);

@@ -68,9 +68,9 @@ settle "$work/start.png"
 shot "$work/start.png" demo-start.png
 
 # The product folder opens; its last children are QR nodes: its code, and no error box.
-click 12 "$(row 4)"
+click 12 "$(row 0)"
 settle_after "$work/start.png" "$work/products.png"
-click 90 "$(row 11)"
+click 90 "$(row 7)"
 settle_after "$work/products.png" "$work/qr.png"
 shot "$work/qr.png" demo-qr.png
 [ "$(windows)" = 1 ] || fail "a QR node raised a box"
@@ -78,16 +78,16 @@ shot "$work/qr.png" demo-qr.png
   fail "the QR node showed nothing"
 
 # The tools' folder opens; its first child is a shell link to the maker's web site.
-click 15 "$(row 14)"
+click 15 "$(row 10)"
 settle_after "$work/qr.png" "$work/tools.png"
-click 90 "$(row 15)"
+click 90 "$(row 11)"
 for _ in $(seq 600); do [ -s "$work/opened" ] && break; sleep 0.1; done
 [ -s "$work/opened" ] || fail "the link was not handed to the desktop's opener"
 # While the opener thinks, the window answers: another node opens.
 settle "$work/waiting.png"
-click 90 "$(row 0)"
-settle_after "$work/waiting.png" "$work/manual.png"
-[ "$("$XTOOL" changed "$work/waiting.png" "$work/manual.png" $((X + 200)) $((Y + 40)) 300 300)" -gt 2000 ] ||
+click 90 "$(row 8)"
+settle_after "$work/waiting.png" "$work/documents.png"
+[ "$("$XTOOL" changed "$work/waiting.png" "$work/documents.png" $((X + 200)) $((Y + 40)) 300 300)" -gt 2000 ] ||
   fail "the window did not answer while the opener ran"
 [ "$(windows)" = 1 ] || fail "a box came before the opener failed"
 # The opener fails: the user is told, naming the link.

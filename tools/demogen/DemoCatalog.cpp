@@ -474,13 +474,14 @@ void WriteFolders(Demo& d) {
     d.Folder(106, 10, NodeType::QrCode, "", "", "", "http://www.quarvelin.example/m/products?user=<%vip%>", "手机查看产品", 6);
     d.Folder(107, 10, NodeType::QrCode, "", "", "", "", "扫码咨询", 7);
 
-    // Documents: the rows that name documents sit outside the tree (ParentId -1).
-    // The first of them are roots of the navigation tree as well: each opens its own document there.
-    d.Folder(901, -1, NodeType::Document, d.Pdf("Doc\\选型手册.pdf", "夸维林低压电器选型手册", Paragraphs("低压配电与控制产品选型手册。", 12)), "", "901", "详细资料",
+    // Documents: each row that names a document sits below the node that shows it, so the back
+    // button of the page its details button opens returns to that node's page; in the tree it is
+    // the node's child and opens its own document.
+    d.Folder(901, 201, NodeType::Document, d.Pdf("Doc\\选型手册.pdf", "夸维林低压电器选型手册", Paragraphs("低压配电与控制产品选型手册。", 12)), "", "901", "详细资料",
              "夸维林低压电器选型手册 2024", 1);
-    d.Folder(902, -1, NodeType::Document, d.Pdf("Doc\\安装说明.pdf", "QVB1 系列安装使用说明书", Paragraphs("安装、接线与维护。", 6)), "", "902", "详细资料",
+    d.Folder(902, 202, NodeType::Document, d.Pdf("Doc\\安装说明.pdf", "QVB1 系列安装使用说明书", Paragraphs("安装、接线与维护。", 6)), "", "902", "详细资料",
              "QVB1 安装使用说明书", 1);
-    d.Folder(903, -1, NodeType::OnlineDocument, "http://www.quarvelin.example/catalogue/<%language%>/2024.pdf", "", "903", "详细资料", "在线样本 2024", 1);
+    d.Folder(903, 203, NodeType::OnlineDocument, "http://www.quarvelin.example/catalogue/<%language%>/2024.pdf", "", "903", "详细资料", "在线样本 2024", 1);
     d.Folder(201, 20, NodeType::Document, thumb("选型手册", 201, ".jpg"), icon("选型手册", 201), "901", "", "选型手册", 1);
     d.Folder(202, 20, NodeType::DrawingDocument, thumb("安装说明", 202, ".jpg"), icon("安装说明", 202), "902", "", "安装说明", 2);
     d.Folder(203, 20, NodeType::OnlineDocument, thumb("在线样本", 203, ".jpg"), icon("在线样本", 203), "903", "", "在线样本", 3);

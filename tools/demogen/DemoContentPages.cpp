@@ -81,8 +81,8 @@ bool WriteContentPagesDemo(CatalogDb& db, const fs::path& programDir, std::strin
         error = "cannot write the catalogue document's pictures";
         return false;
     }
-    // Also a root of the navigation tree: there it opens its own document.
-    db.Insert("Folder", {905LL, -1LL, static_cast<long long>(NodeType::Document), S("<%InstallPath%>Doc\\综合样本.pdf"), S(""), S("905"), S("详细资料"), S("夸维林低压电器综合样本"), 1LL, 0LL});
+    // Below the node that shows it, as the other document rows.
+    db.Insert("Folder", {905LL, 211LL, static_cast<long long>(NodeType::Document), S("<%InstallPath%>Doc\\综合样本.pdf"), S(""), S("905"), S("详细资料"), S("夸维林低压电器综合样本"), 1LL, 0LL});
     db.Insert("Folder", {211LL, 20LL, static_cast<long long>(NodeType::Document), S("<%InstallPath%>Image\\Folder\\综合样本.jpg"), S("<%InstallPath%>Image\\Icon\\综合样本.bmp"), S("905"), S(""), S("综合样本"), 11LL, 1LL});
 
     // Drawings below the drawing folders' sub-folders, one with an upper-case extension: the

@@ -5,7 +5,6 @@
 // measured apart, as it runs beside the user-interface thread.
 #include "DemoCatalog.h"
 #include "browser/pages/CDlgFindDevice.h"
-#include "browser/pages/CatalogSearch.h"
 #include "common/Base64.h"
 #include "common/Globals.h"
 #include "data/CADOServer.h"
@@ -115,18 +114,11 @@ void StatementsAlone(benchmark::State& state, const SearchCase* c) {
         state.SkipWithError("cannot open the catalogue");
         return;
     }
-    std::vector<CString> statements;
-    {
-        CArray<CFolderRecord*, CFolderRecord*> results;
-        CatalogSearch search(g_adoServer, results, nullptr);
-        search.SetStatementLog(&statements);
-        search.Run(CString(c->text).Trim());
-        const int found = results.GetSize();
-        for (int i = 0; i < results.GetSize(); ++i) delete results[i];
-        if (found == 0) {
-            state.SkipWithError("the search found nothing");
-            return;
-        }
+    int found = 0;
+    const std::vector<CString> statements = StatementsOfSearch(*c, &found);
+    if (found == 0) {
+        state.SkipWithError("the search found nothing");
+        return;
     }
     for (auto _ : state) {
         long long rows = 0;

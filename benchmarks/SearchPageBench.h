@@ -4,6 +4,7 @@
 
 #include "DemoCatalog.h"
 #include "browser/pages/CDlgFindDevice.h"
+#include "browser/pages/CatalogSearch.h"
 #include "common/Globals.h"
 #include "platform/win/WinApi.h"
 #include "res/resource.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace qvbench {
 
@@ -39,6 +41,18 @@ inline std::filesystem::path SyntheticCatalogue(const std::filesystem::path& pat
         if (!demogen::WriteSyntheticCatalog(path, error)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());
     }
     return path;
+}
+
+// The statements one search runs, as it runs them on the open catalogue; *found: its results.
+inline std::vector<CString> StatementsOfSearch(const SearchCase& c, int* found) {
+    std::vector<CString> statements;
+    CArray<CFolderRecord*, CFolderRecord*> results;
+    CatalogSearch search(g_adoServer, results, nullptr);
+    search.SetStatementLog(&statements);
+    search.Run(CString(c.text).Trim());
+    if (found) *found = results.GetSize();
+    for (int i = 0; i < results.GetSize(); ++i) delete results[i];
+    return statements;
 }
 
 inline void WaitForWorker() {

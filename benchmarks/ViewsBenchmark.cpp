@@ -9,7 +9,6 @@
 // The last lines give the ratios.
 #include "DemoCatalog.h"
 #include "browser/pages/CDlgFindDevice.h"
-#include "browser/pages/CatalogSearch.h"
 #include "common/Base64.h"
 #include "common/Globals.h"
 #include "configurator/CDlgParam.h"
@@ -197,16 +196,8 @@ void Bare(benchmark::State& state, const SearchCase* c) {
         state.SkipWithError("cannot open the catalogue");
         return;
     }
-    std::vector<CString> log;
-    {
-        CArray<CFolderRecord*, CFolderRecord*> results;
-        CatalogSearch search(g_adoServer, results, nullptr);
-        search.SetStatementLog(&log);
-        search.Run(CString(c->text).Trim());
-        for (int i = 0; i < results.GetSize(); ++i) delete results[i];
-    }
     std::vector<std::string> statements;
-    for (const CString& sql : log) statements.push_back(sql.ToUtf8());
+    for (const CString& sql : StatementsOfSearch(*c, nullptr)) statements.push_back(sql.ToUtf8());
     sqlite3* db = nullptr;
     sqlite3_open_v2(CatalogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #include "platform/office/AutomationObjects.h"
 #include "platform/office/LegacyConvert.h"
+#include "platform/sys/TextEncoding.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -75,24 +75,6 @@ std::string HexHash(const std::string& text) {
     return out;
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Writes the file as a whole: a new name renamed over the final one.
-bool WriteWhole(const fs::path& target, const std::string& bytes) {
-    const fs::path part = target.string() + ".part" + std::to_string(::getpid());
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
-    }
-    std::error_code ec;
-    fs::rename(part, target, ec);
-    if (ec) fs::remove(part, ec);
-    return !ec;
-}
-
 // The legacy file converted into a package: taken from the cache when it holds this version of
 // the file, else converted in a temporary folder (removed once read) and kept in the cache.
 template <class T, class Loader>
@@ -106,7 +88,8 @@ std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* form
         cachedKey = cache / (name + ".key");
         std::error_code ec;
         // The key file names what the copy was made from; another file with the same hash is no hit.
-        if (fs::is_regular_file(cached, ec) && ReadAll(cachedKey) == key) {
+        std::string stored;
+        if (fs::is_regular_file(cached, ec) && qv::ReadFileBytes(cachedKey.string(), stored) && stored == key) {
             std::string ignored;
             if (std::shared_ptr<T> hit = load(cached.string(), ignored)) {
                 AfterConversion(*hit);
@@ -131,7 +114,9 @@ std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* form
         // A cache that cannot be written only costs the next conversion.
         std::error_code ec;
         fs::create_directories(cache, ec);
-        if (!ec && WriteWhole(cached, ReadAll(converted))) WriteWhole(cachedKey, key);
+        std::string bytes;
+        if (!ec && qv::ReadFileBytes(converted, bytes) && qv::WriteFileBytes(cached.string(), bytes))
+            qv::WriteFileBytes(cachedKey.string(), key);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -297,6 +297,70 @@ char16_t Folded(char16_t c, BOOL exact) {
     return qv::ToUpperChar(c);
 }
 
+// A character that starts a text run wherever it stands: no digit, and none of the characters
+// that can begin a number ("-", a blank before one) or a run of digits (".").
+bool IsPlain(char16_t c) { return !IsDigit(c) && c != u'-' && c != u'.' && c != u' '; }
+
+// Both rests begin with a plain character: each begins with a text run up to its first digit
+// (the whole rest when it has none), and neither run can be a number (neither starts with a
+// digit, "-" or a blank). Compares the two runs in one walk, the way the runs compare; when
+// they are equal, takes them off both rests and answers 2. Folding maps no character onto a
+// digit and no digit onto another character, so equal characters need no folding and a digit
+// on one side only is where a run ends.
+int CompareTextRuns(Span& a, Span& b, BOOL exact) {
+    const std::size_t n = std::min(a.n, b.n);
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const char16_t ca = a.p[i], cb = b.p[i];
+        if (ca == cb) {
+            if (IsDigit(ca)) break;  // both runs end here
+            continue;
+        }
+        if (IsDigit(ca) || IsDigit(cb)) break;  // one run ends here, the other goes on
+        const char16_t fa = Folded(ca, exact), fb = Folded(cb, exact);
+        if (fa != fb) return fa < fb ? -1 : 1;
+    }
+    const bool endA = i == a.n || IsDigit(a.p[i]);
+    const bool endB = i == b.n || IsDigit(b.p[i]);
+    if (endA != endB) return endA ? -1 : 1;  // the shorter run is a start of the longer one
+    a = Span{a.p + i, a.n - i};
+    b = Span{b.p + i, b.n - i};
+    return 2;
+}
+
+// A rest that begins with a digit begins with a number: its digits with at most one point, up
+// to the last digit, or the whole rest when only blanks follow those (IsNumberString holds for
+// it then). Gives its value as SpanNumberValue does, read on the way for whole numbers.
+struct NumberRun {
+    Span token;
+    double value;
+};
+
+NumberRun TakeNumberRun(Span& rest) {
+    long long whole = rest.p[0] - u'0';
+    std::size_t i = 1, lastDigit = 0;
+    bool point = false;
+    for (; i < rest.n; ++i) {
+        const char16_t c = rest.p[i];
+        if (IsDigit(c)) {
+            lastDigit = i;
+            if (!point && i < 15) whole = whole * 10 + (c - u'0');
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    std::size_t j = i;
+    while (j < rest.n && rest.p[j] == u' ') ++j;
+    const std::size_t length = j == rest.n ? rest.n : lastDigit + 1;
+    const Span token{rest.p, length};
+    rest = Span{rest.p + length, rest.n - length};
+    // Up to 15 digits and nothing else: exact in a double, and what strtod gives.
+    if (!point && length == i && length <= 15) return {token, static_cast<double>(whole)};
+    return {token, SpanNumberValue(token)};
+}
+
 }  // namespace
 
 int CompareNatural(const CString& textA, const CString& textB, BOOL exact) {
@@ -306,6 +370,30 @@ int CompareNatural(const CString& textA, const CString& textB, BOOL exact) {
     if (a.n != 0 && b.n == 0) return 1;
     if (a.n == 0 && b.n != 0) return -1;
     for (;;) {
+        // The runs that most texts are made of, found and compared in one walk: text that starts
+        // with a plain character, and numbers that start with a digit.
+        if (a.n != 0 && b.n != 0) {
+            const char16_t a0 = a.p[0], b0 = b.p[0];
+            if (IsPlain(a0) && IsPlain(b0)) {
+                const int order = CompareTextRuns(a, b, exact);
+                if (order != 2) return order;
+                if (a.n == 0 && b.n == 0) return 0;
+                continue;
+            }
+            const bool da = IsDigit(a0), db = IsDigit(b0);
+            if ((da && IsPlain(b0)) || (db && IsPlain(a0))) return da ? 1 : -1;  // a number after a text
+            if (da && db) {
+                const NumberRun x = TakeNumberRun(a);
+                const NumberRun y = TakeNumberRun(b);
+                if (x.value - y.value > 0.000001) return 1;
+                if (y.value - x.value > 0.000001) return -1;
+                if (y.token.n < x.token.n) return 1;
+                if (x.token.n < y.token.n) return -1;
+                if (a.n == 0 && b.n == 0) return 0;
+                continue;
+            }
+        }
+        // Every other start ("-", ".", a blank, an empty rest) by the runs as TakeRun finds them.
         bool na = false, nb = false;
         const Span ta = TakeRun(a, na);
         const Span tb = TakeRun(b, nb);

@@ -1,10 +1,12 @@
 #include "common/StringHelpers.h"
+#include "tests/support/NaturalReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,36 +112,6 @@ TEST(CompareNatural, IsAntisymmetricOverAMixedSet) {
             EXPECT_EQ(CompareNatural(a, b, FALSE), -CompareNatural(b, a, FALSE)) << a.ToUtf8() << " / " << b.ToUtf8();
 }
 
-// The compare as its tokens describe it, run on copies: the allocation-free compare must give the
-// same answer for every pair of a set made of the tokenizer's corner cases.
-static int ReferenceNatural(CString a, CString b, BOOL exact) {
-    if (!exact) {
-        a.MakeUpper();
-        b.MakeUpper();
-    }
-    if (a == b) return 0;
-    if (b.IsEmpty()) return 1;
-    if (a.IsEmpty()) return -1;
-    for (;;) {
-        const CString ta = TakeNumberOrTextRun(a);
-        const CString tb = TakeNumberOrTextRun(b);
-        const BOOL na = IsNumberString(ta), nb = IsNumberString(tb);
-        if (na != nb) return na ? 1 : -1;
-        if (na) {
-            std::string x, y;
-            for (char16_t c : ta.str()) x += static_cast<char>(c);
-            for (char16_t c : tb.str()) y += static_cast<char>(c);
-            const double dx = std::strtod(x.c_str(), nullptr), dy = std::strtod(y.c_str(), nullptr);
-            if (dx - dy > 0.000001) return 1;
-            if (dy - dx > 0.000001) return -1;
-            if (ta.GetLength() != tb.GetLength()) return ta.GetLength() > tb.GetLength() ? 1 : -1;
-        } else if (ta != tb) {
-            return ta.str() < tb.str() ? -1 : 1;
-        }
-        if (ta.IsEmpty() || tb.IsEmpty() || (a.IsEmpty() && b.IsEmpty())) return 0;
-    }
-}
-
 TEST(CompareNatural, AgreesWithItsTokensOverCornerCases) {
     const std::vector<CString> parts = {u"", u"a", u"B", u"b", u"-", u".", u" ", u"-.", u"1", u"01", u"2.0", u"2.",
                                         u"0.0000005", u"-3", u"é", u"É", u"中", u"x-", u" 7 ", u"1.2.3", u"99999999999999999999"};
@@ -150,8 +122,42 @@ TEST(CompareNatural, AgreesWithItsTokensOverCornerCases) {
     for (const BOOL exact : {FALSE, TRUE})
         for (const CString& a : texts)
             for (const CString& b : texts)
-                ASSERT_EQ(CompareNatural(a, b, exact), ReferenceNatural(a, b, exact))
+                ASSERT_EQ(CompareNatural(a, b, exact), qvtest::ReferenceNatural(a, b, exact))
                     << a.ToUtf8() << " / " << b.ToUtf8() << " exact " << exact;
+}
+
+// Generated pairs, many of them sharing a long start (where a compare may skip ahead) and then
+// differing by one character, one inserted or one cut: digits next to points, minus signs and
+// blanks, letters in either case (Latin-1 and full-width too), numbers past 15 digits and past
+// a hundred characters, values a millionth apart.
+TEST(CompareNatural, AgreesWithItsTokensOverGeneratedPairs) {
+    const std::u16string alphabet = u"0123456789..--  aAbBzZ\u00e9\u00c9\u00ff\u00f7\uff41\uff21\u4e2d\u0131_";
+    std::mt19937 rng(20261215);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    auto randomText = [&](size_t maxLength) {
+        std::u16string s;
+        const size_t n = pick(maxLength + 1);
+        for (size_t i = 0; i < n; ++i) s += alphabet[pick(alphabet.size())];
+        return s;
+    };
+    const std::u16string starts[] = {u"", u"Relay ", u"relay 12", u"\u4ea7\u54c1 4711", u"x-", u"-", u"1.5", u" 7", u"v1.25a",
+                                     u"0.0000005", u"5.0000001", u"123456789012345", u"1234567890123456789", u"-.", u"a b"};
+    for (int round = 0; round < 60000; ++round) {
+        std::u16string a = starts[pick(std::size(starts))] + randomText(round % 4 == 0 ? 160 : 8);
+        std::u16string b = a;
+        switch (pick(5)) {
+        case 0: b = randomText(12); break;
+        case 1: if (!b.empty()) b[pick(b.size())] = alphabet[pick(alphabet.size())]; break;
+        case 2: b.insert(pick(b.size() + 1), 1, alphabet[pick(alphabet.size())]); break;
+        case 3: if (!b.empty()) b.erase(pick(b.size()), 1); break;
+        default: b = b.substr(0, pick(b.size() + 1)) + randomText(6); break;
+        }
+        for (const BOOL exact : {FALSE, TRUE}) {
+            const CString x(a), y(b);
+            ASSERT_EQ(CompareNatural(x, y, exact), qvtest::ReferenceNatural(x, y, exact)) << x.ToUtf8() << " / " << y.ToUtf8() << " exact " << exact;
+            ASSERT_EQ(CompareNatural(y, x, exact), qvtest::ReferenceNatural(y, x, exact)) << y.ToUtf8() << " / " << x.ToUtf8() << " exact " << exact;
+        }
+    }
 }
 
 // Numbers 8e-7 apart: each equals its neighbours but not the ones beyond, so no order holds all

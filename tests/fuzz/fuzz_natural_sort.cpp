@@ -1,10 +1,12 @@
 // The sorts given a compare that is no strict weak ordering: the natural order of texts (numbers a
 // millionth apart are equal) and a compare whose every answer comes from the input. Each sort ends
 // inside its range and leaves every element there exactly once; given a proper order it gives the
-// same result as a library stable sort.
+// same result as a library stable sort. The compare itself gives, for every pair of neighbouring
+// texts, what its runs describe (tests/support/NaturalReference.h).
 #include "common/StringHelpers.h"
 #include "platform/base/StableSort.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/NaturalReference.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -28,6 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     if (before != after) fuzz::Fail("the natural sort lost or doubled a text");
+    for (int i = 0; i + 1 < texts.GetSize(); ++i) {
+        for (const BOOL exact : {FALSE, TRUE}) {
+            if (CompareNatural(texts[i], texts[i + 1], exact) != qvtest::ReferenceNatural(texts[i], texts[i + 1], exact) ||
+                CompareNatural(texts[i + 1], texts[i], exact) != qvtest::ReferenceNatural(texts[i + 1], texts[i], exact))
+                fuzz::Fail("the natural compare differs from its runs' order for \"" + texts[i].ToUtf8() + "\" and \"" +
+                           texts[i + 1].ToUtf8() + "\"");
+        }
+    }
 
     // Numbers with a compare answering from the input (cycling through it once it is used up).
     const std::string answers = in.ConsumeRemainingBytesAsString();

@@ -330,6 +330,62 @@ std::string& ProductIndexScript() {
     return script;
 }
 
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// A table the file gave no key, whose rows honour the schema's integer key (every id there, whole
+// and once): the copy is made again with that column as its key, as a copy of a file with keys
+// has it, so that reading by id is one look-up in the table instead of an index and then the
+// table. The column must be INTEGER in the copy too, so that the key is the row id and the
+// column's type stays as the file gives it. Rows that break the key leave the table as it was
+// (the schema's key then becomes a plain index). The file's own indexes are made again on the new
+// table under their names.
+void GiveTheSchemasKey(sqlite3* db, const std::string& table, const std::string& column) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string name, create;
+    const std::string find = "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = " + Literal(table) + " COLLATE NOCASE";
+    if (sqlite3_prepare_v2(db, find.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+        sqlite3_column_text(stmt, 0) && sqlite3_column_text(stmt, 1)) {
+        name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        create = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
+    while (!create.empty() && (create.back() == ' ' || create.back() == '\n')) create.pop_back();
+    if (name.empty() || create.empty() || create.back() != ')') return;
+    const std::string info = "SELECT name, type, pk FROM pragma_table_info(" + Literal(name) + ")";
+    std::string spelled;
+    bool keyed = false;
+    if (sqlite3_prepare_v2(db, info.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* c = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            keyed = keyed || sqlite3_column_int(stmt, 2) > 0;
+            if (c && Lower(c) == column && type && Upper(type) == "INTEGER") spelled = c;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (keyed || spelled.empty()) return;
+    // An empty id would get a new row id of its own: the key is broken then too.
+    if (!Strings(db, "SELECT 1 FROM " + Quote(name.c_str()) + " WHERE " + Quote(spelled.c_str()) + " IS NULL LIMIT 1", 0).empty())
+        return;
+    const std::string keyless = name + " without key";
+    if (!Strings(db, "SELECT 1 FROM sqlite_master WHERE name = " + Literal(keyless) + " COLLATE NOCASE", 0).empty()) return;
+    const std::vector<std::string> indexes =
+        Strings(db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = " + Literal(name) + " AND sql IS NOT NULL", 0);
+    if (!Exec(db, "SAVEPOINT schema_key")) return;
+    // The table's own statement names it: the rows move over from the renamed old table.
+    bool ok = Exec(db, "ALTER TABLE " + Quote(name.c_str()) + " RENAME TO " + Quote(keyless.c_str())) &&
+              Exec(db, create.substr(0, create.size() - 1) + ", PRIMARY KEY (" + Quote(spelled.c_str()) + "))") &&
+              Exec(db, "INSERT INTO " + Quote(name.c_str()) + " SELECT * FROM " + Quote(keyless.c_str())) &&
+              Exec(db, "DROP TABLE " + Quote(keyless.c_str()));
+    for (size_t i = 0; ok && i < indexes.size(); ++i) ok = Exec(db, indexes[i]);
+    if (!ok) Exec(db, "ROLLBACK TO schema_key");
+    Exec(db, "RELEASE schema_key");
+}
+
 // Adds the indexes that the statements of the program are written for (the product schema's
 // indexes and keys) on the tables and columns that the copy has and that no index of the file
 // already serves. The schema is read by SQLite itself, from a database in memory.
@@ -354,6 +410,11 @@ void AddProductIndexes(sqlite3* db, const std::string& script) {
         std::vector<std::string> key;
         for (const std::string& c : Strings(schema, "SELECT name FROM pragma_table_info(" + Literal(table) + ") WHERE pk > 0 ORDER BY pk", 0))
             key.push_back(Lower(c));
+        if (key.size() == 1) {
+            const std::vector<std::string> type =
+                Strings(schema, "SELECT type FROM pragma_table_info(" + Literal(table) + ") WHERE pk > 0", 0);
+            if (type.size() == 1 && Upper(type[0]) == "INTEGER") GiveTheSchemasKey(db, table, key[0]);
+        }
         if (!key.empty()) wanted.emplace_back(table + "_key", key);
         for (const std::string& index : Strings(schema, "SELECT name FROM pragma_index_list(" + Literal(table) + ") WHERE origin = 'c'", 0)) {
             std::vector<std::string> columns;
@@ -481,7 +542,7 @@ CString ImportAccessFile(const CString& accessPath, const CString& source) {
     char indexes[17];
     std::snprintf(indexes, sizeof indexes, "%016llx", static_cast<unsigned long long>(Fnv1a(ProductIndexScript())));
     const std::string stamp = std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                              std::to_string(st.st_mtim.tv_nsec) + " keys " + indexes + " " + src.string();
+                              std::to_string(st.st_mtim.tv_nsec) + " schema keys " + indexes + " " + src.string();
     if (fs::exists(copy, ec) && ReadSmallFile(stampFile) == stamp) return CString::FromUtf8(copy.string());
 
     const fs::path temp = folder / (std::string(key) + "." + std::to_string(::getpid()) + ".tmp");

@@ -215,6 +215,66 @@ TEST_F(AccessImportTest, CopyGetsTheSchemasIndexesForTheColumnsItHas) {
     EXPECT_NE(fs::last_write_time(copy.ToUtf8()), copied);
 }
 
+// A table the file gives no key gets the schema's integer key as its row id when its rows honour
+// it; rows that break it (an empty id, a repeated one, one that is no whole number) keep the
+// table as it was, with the key as a plain index. The file's own indexes and every row stay.
+TEST_F(AccessImportTest, AKeylessTableGetsTheSchemasIntegerKeyWhenItsRowsHonourIt) {
+    qv::db::SetProductIndexScript(
+        "CREATE TABLE Folder (ID INTEGER PRIMARY KEY, ParentId INTEGER, FolderName TEXT);"
+        "CREATE INDEX Folder_ParentId ON Folder (ParentId);"
+        "CREATE TABLE Table3 (a INTEGER PRIMARY KEY, b TEXT);");
+    struct Case { const char* ids; const char* keys; const char* rows; };
+    const char* const plain = "Folder: index(FolderName) index(ID) index(ParentId)\n";
+    const Case cases[] = {
+        {"(3), (1), (2)", "Folder: pk(ID) index(FolderName) index(ParentId)\n", "n1=3,n2=1,n3=2"},
+        {"(1), (NULL), (2)", plain, "n1=1,n2=null,n3=2"},
+        {"(1), (2), (1)", plain, "n1=1,n2=2,n3=1"},
+        {"(1), (2.5), (3)", plain, "n1=1,n2=2.5,n3=3"},
+        {"(1), ('x'), (3)", plain, "n1=1,n2=x,n3=3"},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        const fs::path file = dir / "copy.sqlite";
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        // As the import writes a table of a file without keys: declared types, one index of the file.
+        const std::string fill = std::string("CREATE TABLE Folder (ID INTEGER, ParentId INTEGER, FolderName VARCHAR(50) COLLATE NOCASE);"
+                                             "CREATE INDEX \"Folder_Name_0\" ON Folder (FolderName);"
+                                             "CREATE TEMP TABLE ids (id);"
+                                             "INSERT INTO ids VALUES ") + c.ids + ";"
+                                 "INSERT INTO Folder SELECT id, 7, 'n' || rowid FROM ids ORDER BY rowid;";
+        ASSERT_EQ(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.ids;
+        sqlite3_close(db);
+        ASSERT_TRUE(qv::db::AddProductIndexesTo(U(file)));
+        EXPECT_EQ(Keys(U(file)), c.keys) << c.ids;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        auto first = [db](const char* sql) {
+            sqlite3_stmt* stmt = nullptr;
+            std::string out;
+            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+                for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    out += (i ? "|" : "") + std::string(t ? t : "NULL");
+                }
+            sqlite3_finalize(stmt);
+            return out;
+        };
+        EXPECT_EQ(first("SELECT group_concat(FolderName || '=' || ifnull(ID, 'null'), ',') FROM "
+                        "(SELECT * FROM Folder WHERE ParentId = 7 AND FolderName LIKE 'N_' ORDER BY FolderName)"),
+                  c.rows) << c.ids;
+        EXPECT_EQ(first("SELECT type FROM pragma_table_info('Folder') WHERE name = 'FolderName'"), "VARCHAR(50)");
+        if (std::string(c.keys).find("pk(ID)") != std::string::npos) {
+            EXPECT_EQ(first("SELECT FolderName FROM Folder WHERE rowid = 3 AND ID = 3"), "n1");  // the key is the row id
+        }
+        sqlite3_close(db);
+    }
+    // Through a real file: its Table3 has no key (and no rows), Table1 keeps the key it has.
+    const std::string keys = Keys(qv::db::ImportAccessFile(U(Access("jet4-types.mdb")), u"x"));
+    EXPECT_EQ(keys.substr(0, keys.find('\n') + 1), "Table1: pk(A) index(B)\n") << keys;
+    EXPECT_NE(keys.find("Table3: pk(a)\n"), std::string::npos) << keys;
+    qv::db::SetProductIndexScript("");
+}
+
 TEST_F(AccessImportTest, DamagedAccessFilesFailCleanly) {
     qvtest::TempDir dir;
     const std::string real = qvtest::ReadFile(Access("jet4-types.mdb"));

@@ -1,9 +1,10 @@
 // A SQLite catalogue turned into the shape an Access import gives it. We cannot write Access files,
-// so the benchmarks start from our own catalogues: every table copied with its columns and rows,
-// with its primary key (keys = true: an Access catalogue's tables have their id as key, which the
-// import recreates) or without (a file whose tables have none, and every copy made before the
-// import kept keys), and no other index; then, when asked, the indexes the import adds to every
-// copy (qv::db::AddProductIndexesTo with the product schema).
+// so the benchmarks start from our own catalogues: every table copied with its columns (declared
+// types and collations as the import declares them) and rows, with its primary key (keys = true:
+// an Access catalogue's tables have their id as key, which the import recreates) or without (a
+// file whose tables have none), and no other index; then, when asked, what the import adds to
+// every copy (qv::db::AddProductIndexesTo with the product schema). Made afresh by every run: what
+// the import adds changes with the program.
 #pragma once
 
 #include "data/ProductSchema.h"
@@ -22,7 +23,7 @@ inline std::filesystem::path MakeImportedShape(const std::filesystem::path& sour
     namespace fs = std::filesystem;
     const fs::path target =
         source.parent_path() / (name + (keys ? ".keys" : ".nokeys") + (withImportIndexes ? ".indexed.db" : ".plain.db"));
-    if (fs::exists(target)) return target;
+    fs::remove(target);
     const fs::path temp = target.string() + ".tmp";
     fs::remove(temp);
     // The copy keeps the source's text encoding (an attached file must share it), so that the two
@@ -50,15 +51,14 @@ inline std::filesystem::path MakeImportedShape(const std::filesystem::path& sour
     sqlite3_finalize(stmt);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const auto& [t, create] : tables) {
-        if (keys) {
-            // The table as declared (its key with it), then its rows.
-            sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
-            const std::string rows = "INSERT INTO main.\"" + t + "\" SELECT * FROM src.\"" + t + "\"";
-            sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr);
-        } else {
-            const std::string copy = "CREATE TABLE main.\"" + t + "\" AS SELECT * FROM src.\"" + t + "\"";
-            sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr);
-        }
+        // The table as declared, with its key or without it (as the import writes a table the file
+        // gives no key), then its rows.
+        std::string declared = create;
+        if (!keys)
+            for (size_t at; (at = declared.find(" PRIMARY KEY")) != std::string::npos;) declared.erase(at, 12);
+        sqlite3_exec(db, declared.c_str(), nullptr, nullptr, nullptr);
+        const std::string rows = "INSERT INTO main.\"" + t + "\" SELECT * FROM src.\"" + t + "\"";
+        sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "DETACH DATABASE src", nullptr, nullptr, nullptr);

@@ -297,6 +297,9 @@ char16_t Folded(char16_t c, BOOL exact) {
     return qv::ToUpperChar(c);
 }
 
+// The helpers of CompareNatural below are inlined on purpose: a header sort calls it for every
+// pair it compares, and the calls cost as much as the runs' own work on short texts.
+
 // A character that starts a text run wherever it stands: no digit, and none of the characters
 // that can begin a number ("-", a blank before one) or a run of digits (".").
 bool IsPlain(char16_t c) { return !IsDigit(c) && c != u'-' && c != u'.' && c != u' '; }
@@ -307,7 +310,7 @@ bool IsPlain(char16_t c) { return !IsDigit(c) && c != u'-' && c != u'.' && c != 
 // they are equal, takes them off both rests and answers 2. Folding maps no character onto a
 // digit and no digit onto another character, so equal characters need no folding and a digit
 // on one side only is where a run ends.
-int CompareTextRuns(Span& a, Span& b, BOOL exact) {
+[[gnu::always_inline]] inline int CompareTextRuns(Span& a, Span& b, BOOL exact) {
     const std::size_t n = std::min(a.n, b.n);
     std::size_t i = 0;
     for (; i < n; ++i) {
@@ -330,35 +333,51 @@ int CompareTextRuns(Span& a, Span& b, BOOL exact) {
 
 // A rest that begins with a digit begins with a number: its digits with at most one point, up
 // to the last digit, or the whole rest when only blanks follow those (IsNumberString holds for
-// it then). Gives its value as SpanNumberValue does, read on the way for whole numbers.
+// it then). digitsOnly: the run is its first digits and nothing else.
 struct NumberRun {
     Span token;
-    double value;
+    bool digitsOnly;
 };
 
-NumberRun TakeNumberRun(Span& rest) {
-    long long whole = rest.p[0] - u'0';
-    std::size_t i = 1, lastDigit = 0;
-    bool point = false;
-    for (; i < rest.n; ++i) {
-        const char16_t c = rest.p[i];
-        if (IsDigit(c)) {
-            lastDigit = i;
-            if (!point && i < 15) whole = whole * 10 + (c - u'0');
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+[[gnu::always_inline]] inline NumberRun TakeNumberRun(Span& rest) {
+    const char16_t* p = rest.p;
+    const std::size_t n = rest.n;
+    std::size_t i = 1;
+    while (i < n && IsDigit(p[i])) ++i;
+    std::size_t length = i;
+    if (i < n) {
+        std::size_t lastDigit = i - 1, k = i;
+        if (p[k] == u'.')
+            for (++k; k < n && IsDigit(p[k]); ++k) lastDigit = k;
+        std::size_t j = k;
+        while (j < n && p[j] == u' ') ++j;
+        length = j == n ? n : lastDigit + 1;
     }
-    std::size_t j = i;
-    while (j < rest.n && rest.p[j] == u' ') ++j;
-    const std::size_t length = j == rest.n ? rest.n : lastDigit + 1;
-    const Span token{rest.p, length};
-    rest = Span{rest.p + length, rest.n - length};
-    // Up to 15 digits and nothing else: exact in a double, and what strtod gives.
-    if (!point && length == i && length <= 15) return {token, static_cast<double>(whole)};
-    return {token, SpanNumberValue(token)};
+    rest = Span{p + length, n - length};
+    return {Span{p, length}, length == i};
+}
+
+// Numbers by value (a millionth apart or less counts as equal), then the shorter spelling first.
+[[gnu::always_inline]] inline int CompareNumberRuns(const NumberRun& x, const NumberRun& y) {
+    if (x.digitsOnly && y.digitsOnly && x.token.n <= 15 && y.token.n <= 15) {
+        // Whole numbers exact in a double, which differ by one at least: they compare as their
+        // digits do, leading zeros aside.
+        const char16_t *a = x.token.p, *ae = a + x.token.n, *b = y.token.p, *be = b + y.token.n;
+        while (a < ae && *a == u'0') ++a;
+        while (b < be && *b == u'0') ++b;
+        if (ae - a != be - b) return ae - a < be - b ? -1 : 1;
+        for (; a < ae; ++a, ++b)
+            if (*a != *b) return *a < *b ? -1 : 1;
+    } else {
+        const double a = SpanNumberValue(x.token), b = SpanNumberValue(y.token);
+        if (a - b > 0.000001) return 1;
+        if (b - a > 0.000001) return -1;
+    }
+    // Equal values: the longer spelling orders after the shorter one, in both directions, so
+    // that the order stays antisymmetric ("2" before "2.0").
+    if (y.token.n < x.token.n) return 1;
+    if (x.token.n < y.token.n) return -1;
+    return 0;
 }
 
 }  // namespace
@@ -385,10 +404,7 @@ int CompareNatural(const CString& textA, const CString& textB, BOOL exact) {
             if (da && db) {
                 const NumberRun x = TakeNumberRun(a);
                 const NumberRun y = TakeNumberRun(b);
-                if (x.value - y.value > 0.000001) return 1;
-                if (y.value - x.value > 0.000001) return -1;
-                if (y.token.n < x.token.n) return 1;
-                if (x.token.n < y.token.n) return -1;
+                if (const int order = CompareNumberRuns(x, y)) return order;
                 if (a.n == 0 && b.n == 0) return 0;
                 continue;
             }

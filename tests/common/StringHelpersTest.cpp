@@ -128,8 +128,8 @@ TEST(CompareNatural, AgreesWithItsTokensOverCornerCases) {
 
 // Generated pairs, many of them sharing a long start (where a compare may skip ahead) and then
 // differing by one character, one inserted or one cut: digits next to points, minus signs and
-// blanks, letters in either case (Latin-1 and full-width too), numbers past 15 digits and past
-// a hundred characters, values a millionth apart.
+// blanks, letters in either case (Latin-1 and full-width too), numbers past 15 digits (beyond
+// what a double holds exactly) and past a hundred characters, values a millionth apart.
 TEST(CompareNatural, AgreesWithItsTokensOverGeneratedPairs) {
     const std::u16string alphabet = u"0123456789..--  aAbBzZ\u00e9\u00c9\u00ff\u00f7\uff41\uff21\u4e2d\u0131_";
     std::mt19937 rng(20261215);
@@ -141,7 +141,8 @@ TEST(CompareNatural, AgreesWithItsTokensOverGeneratedPairs) {
         return s;
     };
     const std::u16string starts[] = {u"", u"Relay ", u"relay 12", u"\u4ea7\u54c1 4711", u"x-", u"-", u"1.5", u" 7", u"v1.25a",
-                                     u"0.0000005", u"5.0000001", u"123456789012345", u"1234567890123456789", u"-.", u"a b"};
+                                     u"0.0000005", u"5.0000001", u"123456789012345", u"9007199254740993", u"12345678901234567", u"1234567890123456789",
+                                     u"-.", u"a b"};
     for (int round = 0; round < 60000; ++round) {
         std::u16string a = starts[pick(std::size(starts))] + randomText(round % 4 == 0 ? 160 : 8);
         std::u16string b = a;

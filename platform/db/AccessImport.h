@@ -14,8 +14,10 @@ namespace qv::db {
 CString ImportAccessFile(const CString& accessPath, const CString& source);
 
 // The schema (SQL statements) whose indexes and primary keys each copy also gets, as plain indexes,
-// on the tables and columns the Access file has, unless one of its own indexes serves already.
-// Set once by the data layer before the first import; the Access file itself is never written.
+// on the tables and columns the Access file has, unless one of its own indexes serves already. A
+// table the file gives no key gets the schema's integer key as its row id instead, when its rows
+// honour it. Set once by the data layer before the first import; the Access file itself is never
+// written.
 void SetProductIndexScript(const char* script);
 // What an import adds to its copy, on a SQLite file of that shape (the benchmarks make one).
 bool AddProductIndexesTo(const CString& sqlitePath);

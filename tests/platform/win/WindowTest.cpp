@@ -328,7 +328,7 @@ TEST_F(WindowTest, AnOpenerThatFailsAsTheProgramEndsWakesNoDestroyedHost) {
     // An opener the ended process left waiting is let go.
     const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) {
-        (void)::write(fd, "go\n", 3);
+        if (::write(fd, "go\n", 3) != 3) ADD_FAILURE() << "the waiting opener could not be let go";
         ::close(fd);
     }
 }

@@ -9,9 +9,12 @@ namespace qv {
 
 namespace {
 
+// Never destroyed, like the window manager: other threads post (an opener's watcher telling a
+// late failure, a search worker) and so wake the host until the process is gone, also while it
+// ends and the static objects are being destroyed.
 std::unique_ptr<Host>& HostSlot() {
-    static std::unique_ptr<Host> host;
-    return host;
+    static auto* host = new std::unique_ptr<Host>();
+    return *host;
 }
 
 HostFactory& DefaultFactory() {

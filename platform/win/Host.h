@@ -96,7 +96,9 @@ public:
 };
 
 // The host of this process: the default host (the headless host, which registers itself at start-up)
-// unless another was installed.
+// unless another was installed. The installed host lives as long as the process (it is not
+// destroyed as the process ends), so that a thread may wake it at any time; SetHost replaces it
+// only while no other thread posts (start-up, tests).
 Host& GetHost();
 void SetHost(std::unique_ptr<Host> host);
 using HostFactory = std::unique_ptr<Host> (*)();

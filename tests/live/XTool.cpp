@@ -12,8 +12,11 @@
 //   qv-xtool wm                      waits (bounded) until a window manager runs; fails without one
 //   qv-xtool changed <a.png> <b.png> <x> <y> <w> <h>
 //                                    how many pixels of the rectangle differ between two shots
+//   qv-xtool cursor                  the pointer's cursor as the screen shows it: its name (or
+//                                    "-") and a hash of its picture, "NAME HASH"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <unistd.h>
 #include <gdk/gdk.h>
 
@@ -136,20 +139,34 @@ int Changed(char** argv) {
     return 0;
 }
 
+int PointerCursor(Display* d) {
+    int event = 0, error = 0;
+    if (!XFixesQueryExtension(d, &event, &error)) return 1;
+    XFixesCursorImage* c = XFixesGetCursorImage(d);
+    if (!c) return 1;
+    unsigned long long h = 1469598103934665603ull;  // FNV-1a over the pixels
+    for (long i = 0; i < static_cast<long>(c->width) * c->height; ++i)
+        h = (h ^ static_cast<unsigned long long>(c->pixels[i])) * 1099511628211ull;
+    std::printf("%s %016llx\n", c->name && *c->name ? c->name : "-", h);
+    XFree(c);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "wm") != 0)) {
+    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "wm") != 0 && std::strcmp(argv[1], "cursor") != 0)) {
         std::fprintf(stderr, "usage: qv-xtool close <id> | shot <out.png> | pixel <x> <y>\n");
         return 2;
     }
     if (std::strcmp(argv[1], "maximize") == 0 || std::strcmp(argv[1], "maximized") == 0 ||
         std::strcmp(argv[1], "wm") == 0 || std::strcmp(argv[1], "geometry") == 0 ||
-        std::strcmp(argv[1], "frame") == 0) {
+        std::strcmp(argv[1], "frame") == 0 || std::strcmp(argv[1], "cursor") == 0) {
         Display* d = XOpenDisplay(nullptr);
         if (!d) return 1;
         int rc = 2;
         if (argv[1][0] == 'w') rc = WaitForWindowManager(d);
+        else if (argv[1][0] == 'c') rc = PointerCursor(d);
         else if (argv[1][0] == 'f') rc = Frame(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
         else if (argv[1][0] == 'g') rc = Geometry(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
         else if (std::strcmp(argv[1], "maximized") == 0) rc = Maximized(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));

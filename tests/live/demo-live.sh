@@ -2,7 +2,8 @@
 # The demo walked by a user in tree mode under a real window manager (openbox), with a desktop
 # opener that takes seconds to fail (as the real one does offline): a shell link is answered,
 # however late, with a message box naming it while the window goes on answering clicks; a QR
-# node shows its code without any error box; the process ends once its window is closed.
+# node shows its code without any error box; the process ends once its window is closed, also
+# when an opener fails as it ends.
 #   demo-live.sh <program-dir> <qv-xtool> [screenshot-folder]
 set -euo pipefail
 PROGRAM_DIR=$1
@@ -106,9 +107,16 @@ xdotool key Return
 for _ in $(seq 600); do [ "$(windows)" = 1 ] && break; sleep 0.1; done
 [ "$(windows)" = 1 ] || fail "the box did not go on Enter"
 
+# The link once more, and the window closed while the opener still thinks: it fails as the
+# program ends, which ends all the same.
+click 90 "$(row 11)"
+for _ in $(seq 600); do [ "$(wc -l <"$work/opened")" -ge 2 ] && break; sleep 0.1; done
+[ "$(wc -l <"$work/opened")" -ge 2 ] || fail "the link was not handed to the desktop's opener again"
+
 # Closed by the desktop: the process ends.
 "$XTOOL" close "$id"
 start=$(date +%s%N)
+echo go >"$work/gate" &
 for _ in $(seq 1200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app" 2>/dev/null && fail "the program did not end after its window was closed"
 ended=$((($(date +%s%N) - start) / 1000000))

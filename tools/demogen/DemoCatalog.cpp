@@ -353,7 +353,7 @@ void WriteProducts(Demo& d) {
     d.ItemAttachment(1004, ctPic, "ProductPic", "QVC1");
     d.ItemAttachment(1004, d.Resource("pdf", d.Pdf("Doc\\QVC1 样本.pdf", "QVC1 交流接触器", Paragraphs("QVC1 系列交流接触器选型。", 5)), ""), "PDF", "产品样本");
     d.ItemAttachment(1004, d.Resource("png", d.Picture("Image\\Curve\\QVC1 寿命.png", {Drawing::Curve, 320, 240, 2, "电寿命曲线"}), ""), "Curve", "电寿命曲线");
-    d.ItemAttachment(1004, d.Resource("pdf", "<%InstallPath%>Doc\\Schematic.pdf", ""), "Standard2", "Schematic");
+    d.ItemAttachment(1004, d.Resource("pdf", "<%InstallPath%>Doc\\Schematic.pdf", ""), "Standard2", "接线图");
     d.Pdf("Doc\\Schematic.pdf", "QVC1 接线图", Paragraphs("线圈 A1/A2，主触头 1/L1-2/T1，3/L2-4/T2，5/L3-6/T3。", 2));
     d.Pdf("Doc\\接点图.pdf", "接点图", Paragraphs("辅助触头的接点排列。", 1));
     d.Pdf("Doc\\TerminalPad.pdf", "TerminalPad", Paragraphs("端子排布置。", 1));

@@ -4,10 +4,17 @@
 #include "platform/sys/Shell.h"
 #include "tests/support/TestSupport.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qvtest {
 namespace {
@@ -266,6 +273,64 @@ TEST_F(WindowTest, ADocumentTheDesktopCannotOpenIsToldToTheUserByNameHoweverLate
     struct Never {} never;
     qv::PumpUntil([](void*) { return false; }, &never, 500);
     EXPECT_EQ(before + 2, qv::Headless().MessageBoxes().size());
+}
+
+// The host of a process that ends while an opener is still deciding: a wake that reaches it after
+// its destruction has begun ends the process with status 3. Its destruction waits a while for the
+// opener's failure, so that a failure told as the process ends meets it.
+std::atomic<bool> g_hostEnding{false};
+std::atomic<bool> g_hostWoken{false};
+char g_openerGate[4096];
+
+class EndingHost : public qv::HeadlessHost {
+public:
+    ~EndingHost() override {
+        g_hostEnding = true;
+        for (int i = 0; i < 1000 && !g_hostWoken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    void Wake() override {
+        if (g_hostEnding) {
+            std::fputs("the host was woken as it was destroyed\n", stderr);
+            std::_Exit(3);
+        }
+        g_hostWoken = true;
+    }
+};
+
+// The opener decides, and fails, once the process has begun to end.
+void ReleaseOpener() {
+    if (FILE* f = std::fopen(g_openerGate, "w")) {
+        std::fputs("go\n", f);
+        std::fclose(f);
+    }
+}
+
+TEST_F(WindowTest, AnOpenerThatFailsAsTheProgramEndsWakesNoDestroyedHost) {
+    TempDir dir;
+    const auto gate = dir / "gate";
+    ASSERT_EQ(0, ::mkfifo(gate.c_str(), 0600));
+    const auto script = dir / "opener";
+    WriteFile(script, "#!/bin/sh\nread line < '" + gate.string() + "'\nexit 4\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ScopedVariable opener("QV_OPENER", script.string());
+    WriteFile(dir / "样本.pdf", "%PDF-1.4");
+    const CString file = CString::FromUtf8((dir / "样本.pdf").string());
+    std::snprintf(g_openerGate, sizeof g_openerGate, "%s", gate.c_str());
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            qv::SetHost(std::make_unique<EndingHost>());
+            ::ShellExecute(nullptr, u"open", file, nullptr, nullptr, SW_SHOW);
+            std::atexit(&ReleaseOpener);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // An opener the ended process left waiting is let go.
+    const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+        if (::write(fd, "go\n", 3) != 3) ADD_FAILURE() << "the waiting opener could not be let go";
+        ::close(fd);
+    }
 }
 
 class CUntitledApp : public CWinApp {

@@ -158,8 +158,9 @@ void CDlgMain::BuildFolderTree() {
     // Each row becomes its item as it is read: a table of a catalogue's rows would hold as much
     // again as the items, only to be thrown away.
     CStringArray pictures;  // each distinct picture text once, placeholders replaced
+    std::vector<SharedText> shared;  // the same, as the items hold them
     std::unordered_map<std::u16string, int> pictureOfText;
-    std::vector<int> nodePicture;
+    std::vector<int> nodeImages;  // each node's place in pictures, then its image
     CStringArray fields;
     int id = -1, parentId = -1, type = -1, link = -1, image = -1, name = -1, url = -1;
     bool columnsFound = false;
@@ -188,46 +189,62 @@ void CDlgMain::BuildFolderTree() {
         item->Type = FolderInt(cell(type));
         item->Link = FolderInt(cell(link));
         // A catalogue names a handful of pictures for many thousands of nodes: the placeholders of
-        // each distinct text are replaced once.
+        // each distinct text are replaced once, and the items share the path.
         const CString& picture = cell(image);
         auto found = pictureOfText.find(picture.str());
-        if (found == pictureOfText.end())
-            found = pictureOfText.emplace(picture.str(), pictures.Add(ReplaceFolderPlaceholders(picture))).first;
-        item->Image = pictures[found->second];
+        if (found == pictureOfText.end()) {
+            const int at = pictures.Add(ReplaceFolderPlaceholders(picture));
+            shared.emplace_back(pictures[at]);
+            found = pictureOfText.emplace(picture.str(), at).first;
+        }
+        item->Image = shared[static_cast<size_t>(found->second)];
         item->FolderName = std::move(cell(name));
         item->Url = ExpandFolderUrl(std::move(cell(url)));
-        nodePicture.push_back(found->second);
+        nodeImages.push_back(found->second);
         m_items.Add(item);
     });
-    std::vector<int> nodeImages;
+    pictureOfText.clear();
+    shared.clear();
     {
         const int size = CIniFile::GetInt(u"Tree", u"ImgSize", 16, g_strUserIni);
         CArray<int> pictureImages;
         m_pNavImages = CreateFolderImageList(pictures, size, size, &pictureImages);
-        nodeImages.reserve(nodePicture.size());
-        for (const int picture : nodePicture) nodeImages.push_back(picture < pictureImages.GetSize() ? pictureImages[picture] : -1);
+        for (int& picture : nodeImages) picture = picture < pictureImages.GetSize() ? pictureImages[picture] : -1;
     }
     if (m_pNavImages) m_tree.SetImageList(m_pNavImages, TVSIL_NORMAL);
 
+    // The tree node entered last under each folder id. Ids are the table's keys, counted up from
+    // 1: a plain array indexed by id takes a fraction of a hash map's memory for a hundred
+    // thousand folders; ids too sparse or out of range for one go to a map.
+    const int count = m_items.GetSize();
+    int largestId = 0;
+    for (int i = 0; i < count; ++i) largestId = std::max(largestId, m_items[i]->ID);
+    const bool dense = largestId <= 4 * count + 1024;
+    std::vector<HTREEITEM> nodeOfId(dense ? static_cast<size_t>(largestId) + 1 : 0, nullptr);
+    std::unordered_map<int, HTREEITEM> sparse;
+    auto enter = [&](int folder, HTREEITEM node) {
+        if (dense && folder >= 0) nodeOfId[static_cast<size_t>(folder)] = node;
+        else sparse[folder] = node;
+    };
+    auto inserted = [&](int folder) -> HTREEITEM {
+        if (dense && folder >= 0) return folder < static_cast<int>(nodeOfId.size()) ? nodeOfId[static_cast<size_t>(folder)] : nullptr;
+        const auto found = sparse.find(folder);
+        return found == sparse.end() ? nullptr : found->second;
+    };
+
     const int startPage = ReadStartPage();
-    std::unordered_map<int, HTREEITEM> nodes;
-    nodes.reserve(static_cast<size_t>(m_items.GetSize()));
-    for (int i = 0; i < m_items.GetSize(); ++i) {
+    for (int i = 0; i < count; ++i) {
         COutLookItem* item = m_items[i];
         HTREEITEM parent = TVI_ROOT;
         // A row whose parent has not been inserted yet (it sorts later, or does not exist) is
         // left out of the tree.
-        if (item->ParentId > 0) {
-            const auto found = nodes.find(item->ParentId);
-            if (found == nodes.end()) continue;
-            parent = found->second;
-        }
-        const int picture = i < static_cast<int>(nodeImages.size()) ? nodeImages[static_cast<size_t>(i)] : -1;
+        if (item->ParentId > 0 && !(parent = inserted(item->ParentId))) continue;
+        const int picture = nodeImages[static_cast<size_t>(i)];
         // The item rides along with the node as its data (expanding by program tells no one, so
         // nothing sees the node before its data is there).
         HTREEITEM node = m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, item->FolderName, picture, picture,
                                            0, 0, reinterpret_cast<LPARAM>(item), parent, TVI_LAST);
-        nodes[item->ID] = node;
+        enter(item->ID, node);
         if (i == startPage) m_tree.Expand(node, TVE_EXPAND);
     }
 }

@@ -294,7 +294,14 @@ int CADOServer::QueryEachRow(CString statement, CStringArray& fields, const std:
         CStringArray row;
         while (!rs->GetEndOfFile()) {
             row.SetSize(static_cast<int>(n));
-            for (long i = 0; i < n; ++i) row[static_cast<int>(i)] = TakeText(columns[static_cast<size_t>(i)].GetValue());
+            for (long i = 0; i < n; ++i) {
+                // Texts and integers go straight into the row's strings, which keep their room
+                // from row to row; other values take the variant's way, as Query's do.
+                CString& text = row[static_cast<int>(i)];
+                const Field& field = columns[static_cast<size_t>(i)];
+                if (field.ReadText(text)) text.Trim();
+                else text = TakeText(field.GetValue());
+            }
             if (n > 0) onRow(row);
             rs->MoveNext();
             ++count;

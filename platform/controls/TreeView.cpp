@@ -8,11 +8,13 @@
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/ItemView.h"
 #include "platform/gdi/CDC.h"
+#include "platform/sys/SlotPool.h"
 #include "platform/win/WindowClass.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -42,64 +44,26 @@ struct Node {
 HTREEITEM HandleOf(const Node* n) { return reinterpret_cast<HTREEITEM>(const_cast<Node*>(n)); }
 std::u16string_view TextOf(const Node* n) { return std::u16string_view(n->text, static_cast<size_t>(n->length)); }
 
-// The nodes, in blocks that grow with the tree. A handle is valid when it points at a slot of a
-// block that holds a live node; a deleted node's slot serves a later one.
+// The nodes, from a pool that grows with the tree. A handle is valid when it points at a slot of
+// the pool that holds a live node; a deleted node's slot serves a later one.
 class NodeStore {
 public:
     Node* Make() {
-        if (!m_free) Grow();
-        Node* n = m_free;
-        m_free = n->next;
-        *n = Node();
+        Node* n = new (m_pool.Take()) Node();
         n->live = true;
-        ++m_count;
         return n;
     }
     void Release(Node* n) {
-        *n = Node();
-        n->next = m_free;
-        m_free = n;
-        --m_count;
+        n->live = false;
+        m_pool.Give(n);
     }
-    bool Holds(const void* p) const {
-        const auto at = reinterpret_cast<std::uintptr_t>(p);
-        auto block = std::upper_bound(m_blocks.begin(), m_blocks.end(), at,
-                                      [](std::uintptr_t a, const Block& b) { return a < b.begin; });
-        if (block == m_blocks.begin()) return false;
-        --block;
-        const std::uintptr_t offset = at - block->begin;
-        return offset < block->size * sizeof(Node) && offset % sizeof(Node) == 0 && static_cast<const Node*>(p)->live;
-    }
-    size_t Count() const { return m_count; }
+    bool Holds(const void* p) const { return m_pool.Holds(p) && static_cast<const Node*>(p)->live; }
+    size_t Count() const { return m_pool.Count(); }
     // Every node gone: the blocks go too (a tree that is filled again starts small).
-    void Clear() {
-        m_blocks.clear();
-        m_free = nullptr;
-        m_count = 0;
-    }
+    void Clear() { m_pool.Clear(); }
 
 private:
-    struct Block {
-        std::uintptr_t begin;
-        size_t size;
-        std::unique_ptr<Node[]> nodes;
-    };
-    void Grow() {
-        const size_t size = m_blocks.empty() ? 16 : std::min<size_t>(4096, m_blocks.back().size * 2);
-        Block block{0, size, std::make_unique<Node[]>(size)};
-        block.begin = reinterpret_cast<std::uintptr_t>(block.nodes.get());
-        for (size_t i = size; i-- > 0;) {
-            block.nodes[i].next = m_free;
-            m_free = &block.nodes[i];
-        }
-        auto at = std::upper_bound(m_blocks.begin(), m_blocks.end(), block.begin,
-                                   [](std::uintptr_t a, const Block& b) { return a < b.begin; });
-        m_blocks.insert(at, std::move(block));
-    }
-
-    std::vector<Block> m_blocks;  // by address
-    Node* m_free = nullptr;
-    size_t m_count = 0;
+    SlotPool m_pool{sizeof(Node)};
 };
 
 // The node texts, one after another in large blocks. A text that is replaced or deleted leaves
@@ -107,16 +71,33 @@ private:
 // outgrow the used ones.
 class TextStore {
 public:
+    TextStore() = default;
+    TextStore(TextStore&& o) noexcept { *this = std::move(o); }
+    TextStore& operator=(TextStore&& o) noexcept {
+        if (this != &o) {
+            Clear();
+            m_blocks = std::move(o.m_blocks);
+            m_total = o.m_total;
+            m_used = o.m_used;
+            o.m_blocks.clear();
+            o.m_total = o.m_used = 0;
+        }
+        return *this;
+    }
+    ~TextStore() { Clear(); }
+
     const char16_t* Add(std::u16string_view text) {
         if (text.empty()) return u"";
         const size_t need = text.size() + 1;
         if (m_blocks.empty() || m_blocks.back().used + need > m_blocks.back().size) {
             const size_t size = std::max<size_t>(need, std::min<size_t>(kMaxBlock, std::max<size_t>(kMinBlock, m_total / 2)));
-            m_blocks.push_back(Block{std::make_unique<char16_t[]>(size), size, 0});
+            auto* units = static_cast<char16_t*>(AllocateFilledBlock(size * sizeof(char16_t)));
+            if (!units) throw std::bad_alloc();
+            m_blocks.push_back(Block{units, size, 0});
             m_total += size;
         }
         Block& block = m_blocks.back();
-        char16_t* at = block.units.get() + block.used;
+        char16_t* at = block.units + block.used;
         std::copy(text.begin(), text.end(), at);
         at[text.size()] = 0;
         block.used += need;
@@ -127,17 +108,17 @@ public:
         if (n->length > 0) m_used -= static_cast<size_t>(n->length) + 1;
     }
     bool WantsPacking() const { return m_total > kMinBlock && m_used < m_total / 4; }
-    size_t Used() const { return m_used; }
     void Clear() {
+        for (const Block& b : m_blocks) FreeFilledBlock(b.units, b.size * sizeof(char16_t));
         m_blocks.clear();
         m_total = m_used = 0;
     }
 
 private:
     static constexpr size_t kMinBlock = 1024;
-    static constexpr size_t kMaxBlock = 64 * 1024;
+    static constexpr size_t kMaxBlock = 256 * 1024;
     struct Block {
-        std::unique_ptr<char16_t[]> units;
+        char16_t* units;
         size_t size;
         size_t used;
     };

@@ -12,7 +12,6 @@
 #include "platform/win/WindowClass.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -23,8 +22,8 @@ namespace qv {
 namespace {
 
 // A node is linked to its parent and siblings; the nodes and their texts live in the tree's own
-// stores (below), so that a catalogue of a hundred thousand nodes costs a few hundred large
-// blocks instead of several small allocations per node, and goes with them at once.
+// stores (below): a catalogue of a hundred thousand nodes takes some dozens of large blocks
+// instead of several small allocations per node, and they go all at once.
 struct Node {
     Node* parent = nullptr;
     Node* first = nullptr;  // children
@@ -406,8 +405,10 @@ void TreeView::SetText(Node* n, LPCTSTR text) {
     n->text = m_texts.Add(view);
     n->length = static_cast<int>(view.size());
     if (!m_texts.WantsPacking()) return;
-    // Texts replaced again and again: the live ones move into a store of their own size.
+    // Texts replaced or deleted again and again: the live ones move into a store of their own
+    // size (the node itself too when it is not in the tree yet).
     TextStore packed;
+    if (!n->parent) n->text = packed.Add(TextOf(n));
     for (Node* p = m_root.first; p;) {
         p->text = packed.Add(TextOf(p));
         if (p->first) {

@@ -4,32 +4,47 @@
 
 #include "platform/base/CString.h"
 
+#include <atomic>
 #include <cstddef>
-#include <memory>
 #include <utility>
 
 class CWnd;
 
-// A text that many items hold alike: copies share one string. A catalogue names a handful of
-// navigation pictures for many thousands of nodes, and a full path for each node would take as
-// much memory as the node itself.
+// A text that many items hold alike: copies share one string, and an empty text holds nothing.
+// A catalogue names a handful of navigation pictures for many thousands of nodes, and most nodes
+// have no address: a full string in each item would take as much memory as the rest of it.
 class SharedText {
 public:
     SharedText() = default;
-    SharedText(CString text) : m_text(text.IsEmpty() ? nullptr : std::make_shared<const CString>(std::move(text))) {}
+    SharedText(CString text) : m_shared(text.IsEmpty() ? nullptr : new Shared{{1}, std::move(text)}) {}
     SharedText(const char16_t* text) : SharedText(CString(text)) {}
-    operator const CString&() const { return m_text ? *m_text : Empty(); }
+    SharedText(const SharedText& o) noexcept : m_shared(o.m_shared) {
+        if (m_shared) m_shared->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedText& operator=(const SharedText& o) noexcept {
+        SharedText copy(o);
+        std::swap(m_shared, copy.m_shared);
+        return *this;
+    }
+    ~SharedText() {
+        if (m_shared && m_shared->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_shared;
+    }
+    operator const CString&() const { return m_shared ? m_shared->text : Empty(); }
     const CString& GetText() const { return *this; }
     const char16_t* GetString() const { return GetText().GetString(); }
     int GetLength() const { return GetText().GetLength(); }
-    BOOL IsEmpty() const { return GetText().IsEmpty(); }
+    BOOL IsEmpty() const { return !m_shared; }
 
 private:
+    struct Shared {
+        std::atomic<int> refs;
+        CString text;
+    };
     static const CString& Empty() {
         static const CString empty;
         return empty;
     }
-    std::shared_ptr<const CString> m_text;
+    Shared* m_shared = nullptr;
 };
 
 class COutLookItem {
@@ -48,7 +63,7 @@ public:
     int Link = -1;
     CString FolderName;
     // Placeholders replaced, trailing backslashes removed.
-    CString Url;
+    SharedText Url;
     // The page on show while the item is selected.
     CWnd* CurrentPage = nullptr;
     // The first page created for the item.

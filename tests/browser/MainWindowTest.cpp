@@ -141,6 +141,20 @@ protected:
 
     BOOL Start(const std::vector<std::function<void(CDlgMain&)>>& steps) { return browsertest::RunMainWindow(steps); }
 
+    // Another start in the same test. The instance lock of the first stays with this process, and
+    // its window posted its quit on closing: this start is told a runtime folder of its own, and
+    // the quit goes.
+    BOOL StartAgain(const std::vector<std::function<void(CDlgMain&)>>& steps) {
+        const fs::path runtimeDir = dir / ("run" + std::to_string(++m_starts));
+        fs::create_directories(runtimeDir);
+        runtime.reset();
+        runtime.emplace("XDG_RUNTIME_DIR", runtimeDir.string());
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        return Start(steps);
+    }
+
     std::vector<CString> Messages() const {
         std::vector<CString> texts;
         for (const auto& box : qv::Headless().MessageBoxes()) texts.push_back(box.text);
@@ -161,6 +175,7 @@ protected:
     std::optional<ScopedVariable> runtime;
     std::optional<ScopedVariable> probe;
     qv::ScriptedUser user;
+    int m_starts = 0;
 };
 
 TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
@@ -232,22 +247,10 @@ TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
 // pools; the items share their picture path. (The names here fit in a string without an
 // allocation of their own, as short names do.)
 TEST_F(MainWindowTest, ATreeOfManyFoldersAllocatesNothingPerFolder) {
-    int starts = 0;
     auto startCounting = [&](int* folders) {
-        // The instance lock of an earlier start stays with this process, and its window posted
-        // its quit on closing: each start is told a runtime folder of its own, and the quit goes.
-        if (starts++ > 0) {
-            const fs::path runtimeDir = dir / ("run" + std::to_string(starts));
-            fs::create_directories(runtimeDir);
-            runtime.reset();
-            runtime.emplace("XDG_RUNTIME_DIR", runtimeDir.string());
-            MSG quit;
-            while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-            }
-        }
         long long calls = -1;
         const long long before = qvtest::NewCalls();
-        EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        EXPECT_FALSE(StartAgain({[&](CDlgMain& dlg) {
             calls = qvtest::NewCalls() - before;
             *folders = static_cast<int>(dlg.GetTree().GetCount());
         }}));
@@ -285,7 +288,9 @@ TEST_F(MainWindowTest, ASecondStartWritesNoSettingsFile) {
     EXPECT_FALSE(Start({[](CDlgMain&) {}}));
     const std::string settings = qvtest::ReadFile(dir / "Quarvelin.Ini");
     const unsigned long writes = qv::SettingsFileWrites();
-    EXPECT_FALSE(Start({[](CDlgMain&) {}}));
+    bool shown = false;
+    EXPECT_FALSE(StartAgain({[&](CDlgMain&) { shown = true; }}));
+    EXPECT_TRUE(shown) << "the second start came up";
     EXPECT_EQ(qv::SettingsFileWrites(), writes);
     EXPECT_EQ(qvtest::ReadFile(dir / "Quarvelin.Ini"), settings);
 }
@@ -390,15 +395,14 @@ TEST_F(MainWindowTest, RecordPathReportsUnknownTypesAndOfflineNodes) {
 }
 
 TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
+    int ran = 0;
     for (int restToFirst : {0, 1}) {
         SCOPED_TRACE(restToFirst);
         WriteUserIni(restToFirst ? "LeftTree=1\nRestToFirst=1\n" : "LeftTree=1\n");
         CreatedPages().clear();
         qv::Headless().Reset();
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        EXPECT_FALSE(StartAgain({[&](CDlgMain& dlg) {
+            ++ran;
             COutLookItem* item = dlg.GetCurrentItem();
             CWnd* first = item->FirstPage;
             ASSERT_TRUE(first);
@@ -419,6 +423,7 @@ TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
             EXPECT_EQ(item->FirstPage, first);
         }}));
     }
+    EXPECT_EQ(ran, 2) << "both starts came up";
 }
 
 TEST_F(MainWindowTest, TabModeOpensTheSelectedTabsNode) {

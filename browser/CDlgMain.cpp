@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 CDlgMain* g_pDlgMain = nullptr;
 
@@ -154,62 +155,97 @@ BOOL CDlgMain::OnInitDialog() {
 int CDlgMain::ReadStartPage() const { return CIniFile::GetInt(u"common", u"StartPage", 0, g_strAppDir + u"Start.ini"); }
 
 void CDlgMain::BuildFolderTree() {
-    CArray<int> nodeImages;
-    {
-        // The table and the picture list go before the tree is filled: at catalogue scale each
-        // holds as much as the tree itself.
-        CUIIValueTable table;
-        g_adoServer.Query(u"select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder  order by ParentId,NameOrder",
-                          table);
-        // The statement fixes the columns; each is found once, not once per cell.
-        CStringArray fields;
-        table.GetFieldNames(fields);
-        auto column = [&fields](const char16_t* name) {
-            for (int i = 0; i < fields.GetSize(); ++i)
-                if (fields[i].CompareNoCase(name) == 0) return i;
-            return -1;
-        };
-        const int id = column(u"ID"), parentId = column(u"ParentId"), type = column(u"Type"), link = column(u"Link"),
-                  image = column(u"SmallImage"), name = column(u"FolderName"), url = column(u"Url");
-        // Each distinct picture once; the nodes keep its position in that list.
-        CStringArray pictures;
-        std::unordered_map<std::u16string, int> pictureOf;
-        CArray<int> nodePicture;
-        for (int row = 0; row < table.GetRowCount(); ++row) {
-            auto* item = new COutLookItem;
-            item->ID = FolderInt(table.GetValueAt(row, id));
-            item->ParentId = FolderInt(table.GetValueAt(row, parentId));
-            item->Type = FolderInt(table.GetValueAt(row, type));
-            item->Link = FolderInt(table.GetValueAt(row, link));
-            item->Image = ReplaceFolderPlaceholders(table.GetValueAt(row, image));
-            item->FolderName = table.GetValueAt(row, name);
-            item->Url = ExpandFolderUrl(table.GetValueAt(row, url));
-            const std::u16string key(item->Image.GetString(), static_cast<size_t>(item->Image.GetLength()));
-            auto found = pictureOf.find(key);
-            if (found == pictureOf.end()) found = pictureOf.emplace(key, pictures.Add(item->Image)).first;
-            nodePicture.Add(found->second);
-            m_items.Add(item);
+    // Each row becomes its item as it is read: a table of a catalogue's rows would hold as much
+    // again as the items, only to be thrown away.
+    CStringArray pictures;  // each distinct picture text once, placeholders replaced
+    std::vector<SharedText> shared;  // the same, as the items hold them
+    std::unordered_map<std::u16string, int> pictureOfText;
+    std::vector<int> nodeImages;  // each node's place in pictures, then its image
+    CStringArray fields;
+    int id = -1, parentId = -1, type = -1, link = -1, image = -1, name = -1, url = -1;
+    bool columnsFound = false;
+    CString none;
+    g_adoServer.QueryEachRow(u"select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder  order by ParentId,NameOrder",
+                             fields, [&](CStringArray& row) {
+        if (!columnsFound) {
+            // The statement fixes the columns; each is found once, not once per cell.
+            auto column = [&fields](const char16_t* field) {
+                for (int i = 0; i < fields.GetSize(); ++i)
+                    if (fields[i].CompareNoCase(field) == 0) return i;
+                return -1;
+            };
+            id = column(u"ID"), parentId = column(u"ParentId"), type = column(u"Type"), link = column(u"Link");
+            image = column(u"SmallImage"), name = column(u"FolderName"), url = column(u"Url");
+            columnsFound = true;
         }
+        auto cell = [&row, &none](int column) -> CString& {
+            if (column >= 0 && column < row.GetSize()) return row[column];
+            none.Empty();
+            return none;
+        };
+        auto* item = new COutLookItem;
+        item->ID = FolderInt(cell(id));
+        item->ParentId = FolderInt(cell(parentId));
+        item->Type = FolderInt(cell(type));
+        item->Link = FolderInt(cell(link));
+        // A catalogue names a handful of pictures for many thousands of nodes: the placeholders of
+        // each distinct text are replaced once, and the items share the path.
+        const CString& picture = cell(image);
+        auto found = pictureOfText.find(picture.str());
+        if (found == pictureOfText.end()) {
+            const int at = pictures.Add(ReplaceFolderPlaceholders(picture));
+            shared.emplace_back(pictures[at]);
+            found = pictureOfText.emplace(picture.str(), at).first;
+        }
+        item->Image = shared[static_cast<size_t>(found->second)];
+        item->FolderName = std::move(cell(name));
+        item->Url = ExpandFolderUrl(std::move(cell(url)));
+        nodeImages.push_back(found->second);
+        m_items.Add(item);
+    });
+    pictureOfText.clear();
+    shared.clear();
+    {
         const int size = CIniFile::GetInt(u"Tree", u"ImgSize", 16, g_strUserIni);
         CArray<int> pictureImages;
         m_pNavImages = CreateFolderImageList(pictures, size, size, &pictureImages);
-        for (int i = 0; i < nodePicture.GetSize(); ++i) nodeImages.Add(pictureImages[nodePicture[i]]);
+        for (int& picture : nodeImages) picture = picture < pictureImages.GetSize() ? pictureImages[picture] : -1;
     }
     if (m_pNavImages) m_tree.SetImageList(m_pNavImages, TVSIL_NORMAL);
 
+    // The tree node entered last under each folder id. Ids are the table's keys, counted up from
+    // 1: a plain array indexed by id takes a fraction of a hash map's memory for a hundred
+    // thousand folders; ids too sparse or out of range for one go to a map.
+    const int count = m_items.GetSize();
+    int largestId = 0;
+    for (int i = 0; i < count; ++i) largestId = std::max(largestId, m_items[i]->ID);
+    const bool dense = largestId <= 4 * count + 1024;
+    std::vector<HTREEITEM> nodeOfId(dense ? static_cast<size_t>(largestId) + 1 : 0, nullptr);
+    std::unordered_map<int, HTREEITEM> sparse;
+    auto enter = [&](int folder, HTREEITEM node) {
+        if (dense && folder >= 0) nodeOfId[static_cast<size_t>(folder)] = node;
+        else sparse[folder] = node;
+    };
+    auto inserted = [&](int folder) -> HTREEITEM {
+        if (dense && folder >= 0) return folder < static_cast<int>(nodeOfId.size()) ? nodeOfId[static_cast<size_t>(folder)] : nullptr;
+        const auto found = sparse.find(folder);
+        return found == sparse.end() ? nullptr : found->second;
+    };
+
     const int startPage = ReadStartPage();
-    CMap<int, int, HTREEITEM, HTREEITEM> nodes;
-    for (int i = 0; i < m_items.GetSize(); ++i) {
+    for (int i = 0; i < count; ++i) {
         COutLookItem* item = m_items[i];
         HTREEITEM parent = TVI_ROOT;
         // A row whose parent has not been inserted yet (it sorts later, or does not exist) is
         // left out of the tree.
-        if (item->ParentId > 0 && !nodes.Lookup(item->ParentId, parent)) continue;
-        const int image = i < nodeImages.GetSize() ? nodeImages[i] : -1;
-        HTREEITEM node = m_tree.InsertItem(item->FolderName, image, image, parent, TVI_LAST);
-        nodes.SetAt(item->ID, node);
+        if (item->ParentId > 0 && !(parent = inserted(item->ParentId))) continue;
+        const int picture = nodeImages[static_cast<size_t>(i)];
+        // The item rides along with the node as its data (expanding by program tells no one, so
+        // nothing sees the node before its data is there).
+        HTREEITEM node = m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, item->FolderName, picture, picture,
+                                           0, 0, reinterpret_cast<LPARAM>(item), parent, TVI_LAST);
+        enter(item->ID, node);
         if (i == startPage) m_tree.Expand(node, TVE_EXPAND);
-        m_tree.SetItemData(node, reinterpret_cast<DWORD_PTR>(item));
     }
 }
 

@@ -4,20 +4,66 @@
 
 #include "platform/base/CString.h"
 
+#include <atomic>
+#include <cstddef>
+#include <utility>
+
 class CWnd;
+
+// A text that many items hold alike: copies share one string, and an empty text holds nothing.
+// A catalogue names a handful of navigation pictures for many thousands of nodes, and most nodes
+// have no address: a full string in each item would take as much memory as the rest of it.
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(CString text) : m_shared(text.IsEmpty() ? nullptr : new Shared{{1}, std::move(text)}) {}
+    SharedText(const char16_t* text) : SharedText(CString(text)) {}
+    SharedText(const SharedText& o) noexcept : m_shared(o.m_shared) {
+        if (m_shared) m_shared->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedText& operator=(const SharedText& o) noexcept {
+        SharedText copy(o);
+        std::swap(m_shared, copy.m_shared);
+        return *this;
+    }
+    ~SharedText() {
+        if (m_shared && m_shared->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_shared;
+    }
+    operator const CString&() const { return m_shared ? m_shared->text : Empty(); }
+    const CString& GetText() const { return *this; }
+    const char16_t* GetString() const { return GetText().GetString(); }
+    int GetLength() const { return GetText().GetLength(); }
+    BOOL IsEmpty() const { return !m_shared; }
+
+private:
+    struct Shared {
+        std::atomic<int> refs;
+        CString text;
+    };
+    static const CString& Empty() {
+        static const CString empty;
+        return empty;
+    }
+    Shared* m_shared = nullptr;
+};
 
 class COutLookItem {
 public:
+    // Items come from a pool of their own: the tree of a large catalogue makes one per folder at
+    // start-up, a hundred thousand and more, all at once.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* item, std::size_t size);
+
     int ID = -1;
     // Stays -1 for the tabs of the tab pane, whose query does not read it.
     int ParentId = -1;
     // Navigation icon path, placeholders already replaced.
-    CString Image;
+    SharedText Image;
     int Type = -1;
     int Link = -1;
     CString FolderName;
     // Placeholders replaced, trailing backslashes removed.
-    CString Url;
+    SharedText Url;
     // The page on show while the item is selected.
     CWnd* CurrentPage = nullptr;
     // The first page created for the item.

@@ -264,6 +264,56 @@ int CADOServer::Query(CString statement, CUIIValueTable& table) {
     return count;
 }
 
+int CADOServer::QueryEachRow(CString statement, CStringArray& fields, const std::function<void(CStringArray& row)>& onRow) {
+    fields.RemoveAll();
+    if (Mode == 0) {
+        // The remote backend answers with the whole result at once.
+        CUIIValueTable table;
+        const int result = Query(statement, table);
+        table.GetFieldNames(fields);
+        CStringArray row;
+        for (int r = 0; r < table.GetRowCount(); ++r) {
+            table.GetRow(r, row);
+            onRow(row);
+        }
+        return result;
+    }
+    int count = 0;
+    try {
+        _RecordsetPtr rs;
+        rs.CreateInstance();
+        rs->Open(statement, DbConnection, adOpenDynamic, adLockReadOnly, adCmdUnspecified);
+        const Fields source = rs->GetFields();
+        const long n = source->GetCount();
+        std::vector<Field> columns;
+        columns.reserve(static_cast<size_t>(n));
+        for (long i = 0; i < n; ++i) {
+            columns.push_back(source->GetItem(_variant_t(i)));
+            fields.Add(columns.back()->GetName());
+        }
+        CStringArray row;
+        while (!rs->GetEndOfFile()) {
+            row.SetSize(static_cast<int>(n));
+            for (long i = 0; i < n; ++i) {
+                // Texts and integers go straight into the row's strings, which keep their room
+                // from row to row; other values take the variant's way, as Query's do.
+                CString& text = row[static_cast<int>(i)];
+                const Field& field = columns[static_cast<size_t>(i)];
+                if (field.ReadText(text)) text.Trim();
+                else text = TakeText(field.GetValue());
+            }
+            if (n > 0) onRow(row);
+            rs->MoveNext();
+            ++count;
+        }
+        rs->Close();
+    } catch (const _com_error& e) {
+        LastError = GetErrorText(e, u"");
+        return -1;
+    }
+    return count;
+}
+
 int CADOServer::QueryValues(CString statement, CStringArray* out) {
     CUIIValueTable table;
     const int result = Query(statement, table);

@@ -13,6 +13,7 @@
 #include "platform/db/ComError.h"
 #include "platform/db/ComVariant.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,11 @@ public:
     void EndReadBatch();
 
     int Query(CString statement, CUIIValueTable& table);
+    // The same rows as Query, handed over one at a time as they are read instead of kept in a
+    // table: fields receives the field names before the first row; each row holds the texts Query
+    // would store and may be moved from (its storage serves the next row). A result of a hundred
+    // thousand rows then never lives in memory at once. Returns what Query returns.
+    int QueryEachRow(CString statement, CStringArray& fields, const std::function<void(CStringArray& row)>& onRow);
     int QueryValues(CString statement, CStringArray* out);
     int QueryValue(CString statement, CString* out);
     int QueryFirstRow(CString statement, std::vector<std::pair<std::string, std::string>>& out);

@@ -8,28 +8,123 @@
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/ItemView.h"
 #include "platform/gdi/CDC.h"
+#include "platform/sys/SlotPool.h"
 #include "platform/win/WindowClass.h"
 
+#include <algorithm>
 #include <memory>
-#include <unordered_set>
+#include <new>
+#include <string_view>
 #include <vector>
 
 namespace qv {
 
 namespace {
 
+// A node is linked to its parent and siblings; the nodes and their texts live in the tree's own
+// stores (below): a catalogue of a hundred thousand nodes takes some dozens of large blocks
+// instead of several small allocations per node, and they go all at once.
 struct Node {
-    CString text;
+    Node* parent = nullptr;
+    Node* first = nullptr;  // children
+    Node* last = nullptr;
+    Node* next = nullptr;   // siblings
+    Node* prev = nullptr;
+    LPARAM param = 0;
+    const char16_t* text = u"";  // terminated; kept by the tree's text store
+    int length = 0;
     int image = 0;
     int selectedImage = 0;
     UINT state = 0;
-    LPARAM param = 0;
     int children = 0;   // cChildren as the program set it (1: show a button before children exist)
-    Node* parent = nullptr;
-    std::vector<std::unique_ptr<Node>> kids;
+    bool live = false;  // false for a free slot of the node store
 };
 
 HTREEITEM HandleOf(const Node* n) { return reinterpret_cast<HTREEITEM>(const_cast<Node*>(n)); }
+std::u16string_view TextOf(const Node* n) { return std::u16string_view(n->text, static_cast<size_t>(n->length)); }
+
+// The nodes, from a pool that grows with the tree. A handle is valid when it points at a slot of
+// the pool that holds a live node; a deleted node's slot serves a later one.
+class NodeStore {
+public:
+    Node* Make() {
+        Node* n = new (m_pool.Take()) Node();
+        n->live = true;
+        return n;
+    }
+    void Release(Node* n) {
+        n->live = false;
+        m_pool.Give(n);
+    }
+    bool Holds(const void* p) const { return m_pool.Holds(p) && static_cast<const Node*>(p)->live; }
+    size_t Count() const { return m_pool.Count(); }
+    // Every node gone: the blocks go too (a tree that is filled again starts small).
+    void Clear() { m_pool.Clear(); }
+
+private:
+    SlotPool m_pool{sizeof(Node)};
+};
+
+// The node texts, one after another in large blocks. A text that is replaced or deleted leaves
+// its place unused until the store is packed again, which happens when the unused places
+// outgrow the used ones.
+class TextStore {
+public:
+    TextStore() = default;
+    TextStore(TextStore&& o) noexcept { *this = std::move(o); }
+    TextStore& operator=(TextStore&& o) noexcept {
+        if (this != &o) {
+            Clear();
+            m_blocks = std::move(o.m_blocks);
+            m_total = o.m_total;
+            m_used = o.m_used;
+            o.m_blocks.clear();
+            o.m_total = o.m_used = 0;
+        }
+        return *this;
+    }
+    ~TextStore() { Clear(); }
+
+    const char16_t* Add(std::u16string_view text) {
+        if (text.empty()) return u"";
+        const size_t need = text.size() + 1;
+        if (m_blocks.empty() || m_blocks.back().used + need > m_blocks.back().size) {
+            const size_t size = std::max<size_t>(need, std::min<size_t>(kMaxBlock, std::max<size_t>(kMinBlock, m_total / 2)));
+            auto* units = static_cast<char16_t*>(AllocateFilledBlock(size * sizeof(char16_t)));
+            if (!units) throw std::bad_alloc();
+            m_blocks.push_back(Block{units, size, 0});
+            m_total += size;
+        }
+        Block& block = m_blocks.back();
+        char16_t* at = block.units + block.used;
+        std::copy(text.begin(), text.end(), at);
+        at[text.size()] = 0;
+        block.used += need;
+        m_used += need;
+        return at;
+    }
+    void Drop(const Node* n) {
+        if (n->length > 0) m_used -= static_cast<size_t>(n->length) + 1;
+    }
+    bool WantsPacking() const { return m_total > kMinBlock && m_used < m_total / 4; }
+    void Clear() {
+        for (const Block& b : m_blocks) FreeFilledBlock(b.units, b.size * sizeof(char16_t));
+        m_blocks.clear();
+        m_total = m_used = 0;
+    }
+
+private:
+    static constexpr size_t kMinBlock = 1024;
+    static constexpr size_t kMaxBlock = 256 * 1024;
+    struct Block {
+        char16_t* units;
+        size_t size;
+        size_t used;
+    };
+    std::vector<Block> m_blocks;
+    size_t m_total = 0;  // units in all blocks
+    size_t m_used = 0;   // units of live texts
+};
 
 class TreeView : public WindowProcedure {
 public:
@@ -38,11 +133,12 @@ public:
 private:
     Node* NodeOf(HTREEITEM h) const {
         if (h == TVI_ROOT || !h) return nullptr;
-        auto* n = reinterpret_cast<Node*>(h);
-        return m_live.count(n) ? n : nullptr;
+        return m_nodes.Holds(h) ? reinterpret_cast<Node*>(h) : nullptr;
     }
+    // Whether a node seen before a notification is still in the tree (the parent may delete it).
+    bool Live(const Node* n) const { return n && m_nodes.Holds(n); }
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtr(m_hwnd, GWL_STYLE)); }
-    bool HasButton(const Node* n) const { return !n->kids.empty() || n->children > 0; }
+    bool HasButton(const Node* n) const { return n->first || n->children > 0; }
     bool Expanded(const Node* n) const { return (n->state & TVIS_EXPANDED) != 0; }
     int Level(const Node* n) const {
         int l = 0;
@@ -52,6 +148,12 @@ private:
     int IndentOf(const Node* n) const {
         bool rootLines = (Style() & TVS_LINESATROOT) && (Style() & (TVS_HASLINES | TVS_HASBUTTONS));
         return (Level(n) + (rootLines ? 1 : 0)) * m_indent;
+    }
+    // Whether the node has a row: every node above it is expanded.
+    bool Shown(const Node* n) const {
+        for (const Node* p = n->parent; p && p != &m_root; p = p->parent)
+            if (!Expanded(p)) return false;
+        return true;
     }
     CSize ImageSize() const {
         int cx = 0, cy = 0;
@@ -74,13 +176,15 @@ private:
     CRect LabelRect(const Node* n, int row) const;
     CRect IconRect(const Node* n, int row) const;
     Node* HitTest(CPoint p, UINT* flags) const;
-    int TextWidth(const CString& text) const;
+    int TextWidth(std::u16string_view text) const;
 
     LRESULT Notify(UINT code, UINT action, Node* oldNode, Node* newNode, CPoint at = CPoint());
     bool Select(Node* n, UINT action);
     bool Expand(Node* n, UINT code, bool notify, UINT action = TVC_UNKNOWN);
     Node* Insert(const TVINSERTSTRUCT& in);
     void Delete(Node* n);
+    void Unlink(Node* n);
+    void SetText(Node* n, LPCTSTR text);
     void EnsureVisible(Node* n);
     Node* Next(Node* n, UINT code) const;
     void Paint(CDC& dc);
@@ -91,7 +195,9 @@ private:
     HWND m_hwnd = nullptr;
     HFONT m_font = nullptr;
     Node m_root;
-    std::unordered_set<Node*> m_live;
+    NodeStore m_nodes;
+    TextStore m_texts;
+    int m_deleting = 0;  // depth of TVM_DELETEITEM (its notifications may delete more)
     std::vector<Node*> m_rows;
     Node* m_selected = nullptr;
     Node* m_dropHilite = nullptr;
@@ -108,11 +214,11 @@ private:
     UINT m_pressed = 0;
 };
 
-int TreeView::TextWidth(const CString& text) const {
+int TreeView::TextWidth(std::u16string_view text) const {
     HDC dc = GetDC(m_hwnd);
     SelectObject(dc, static_cast<HGDIOBJ>(FontOr(m_font)));
     SIZE s{};
-    GetTextExtentPoint32(dc, text.GetString(), text.GetLength(), &s);
+    GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &s);
     ReleaseDC(m_hwnd, dc);
     return s.cx;
 }
@@ -120,13 +226,13 @@ int TreeView::TextWidth(const CString& text) const {
 void TreeView::Rebuild() {
     m_rows.clear();
     std::vector<Node*> stack;
-    for (auto it = m_root.kids.rbegin(); it != m_root.kids.rend(); ++it) stack.push_back(it->get());
+    for (Node* k = m_root.last; k; k = k->prev) stack.push_back(k);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
         m_rows.push_back(n);
         if (Expanded(n))
-            for (auto it = n->kids.rbegin(); it != n->kids.rend(); ++it) stack.push_back(it->get());
+            for (Node* k = n->last; k; k = k->prev) stack.push_back(k);
     }
     HDC dc = GetDC(m_hwnd);
     SelectObject(dc, static_cast<HGDIOBJ>(FontOr(m_font)));
@@ -167,7 +273,7 @@ void TreeView::UpdateHorizontal() {
     }
     int widest = 0;
     const int icon = m_images ? ImageSize().cx + 3 : 0;
-    for (Node* n : m_rows) widest = std::max(widest, IndentOf(n) + icon + TextWidth(n->text) + 6);
+    for (Node* n : m_rows) widest = std::max(widest, IndentOf(n) + icon + TextWidth(TextOf(n)) + 6);
     CRect client;
     GetClientRect(m_hwnd, &client);
     const bool need = widest > client.Width();
@@ -197,7 +303,7 @@ CRect TreeView::IconRect(const Node* n, int row) const {
 
 CRect TreeView::LabelRect(const Node* n, int row) const {
     CRect icon = IconRect(n, row);
-    return CRect(icon.right, icon.top, icon.right + TextWidth(n->text) + 6, icon.bottom);
+    return CRect(icon.right, icon.top, icon.right + TextWidth(TextOf(n)) + 6, icon.bottom);
 }
 
 Node* TreeView::HitTest(CPoint p, UINT* flags) const {
@@ -255,15 +361,15 @@ bool TreeView::Select(Node* n, UINT action) {
     }
     Node* old = m_selected;
     if (Notify(TVN_SELCHANGING, action, old, n)) return false;
-    if (!IsWindow(m_hwnd) || (n && !m_live.count(n))) return false;
-    if (old && m_live.count(old)) old->state &= ~TVIS_SELECTED;
+    if (!IsWindow(m_hwnd) || (n && !Live(n))) return false;
+    if (Live(old)) old->state &= ~TVIS_SELECTED;
     m_selected = n;
     if (n) {
         n->state |= TVIS_SELECTED;
         EnsureVisible(n);
     }
     InvalidateRect(m_hwnd, nullptr, TRUE);
-    Notify(TVN_SELCHANGED, action, old && m_live.count(old) ? old : nullptr, n);
+    Notify(TVN_SELCHANGED, action, Live(old) ? old : nullptr, n);
     return true;
 }
 
@@ -271,18 +377,18 @@ bool TreeView::Expand(Node* n, UINT code, bool notify, UINT action) {
     if (!n) return false;
     bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n));
     if (code != TVE_EXPAND && code != TVE_COLLAPSE && code != TVE_TOGGLE) return false;
-    if (expand == Expanded(n)) return !n->kids.empty();
+    if (expand == Expanded(n)) return n->first != nullptr;
     // An item with nothing under it cannot open, as on Windows.
     if (expand && !HasButton(n)) return false;
     UINT act = expand ? TVE_EXPAND : TVE_COLLAPSE;
     if (notify && Notify(TVN_ITEMEXPANDING, act, nullptr, n)) return false;
-    if (!m_live.count(n)) return false;
+    if (!Live(n)) return false;
     if (expand) n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
     else n->state &= ~TVIS_EXPANDED;
     Rebuild();
     if (notify) Notify(TVN_ITEMEXPANDED, act, nullptr, n);
     // A selection hidden by collapsing moves to the collapsed item.
-    if (!expand && m_selected && m_live.count(n)) {
+    if (!expand && m_selected && Live(n)) {
         for (Node* p = m_selected->parent; p; p = p->parent)
             if (p == n) {
                 Select(n, action);
@@ -292,68 +398,94 @@ bool TreeView::Expand(Node* n, UINT code, bool notify, UINT action) {
     return true;
 }
 
+void TreeView::SetText(Node* n, LPCTSTR text) {
+    m_texts.Drop(n);
+    std::u16string_view view;
+    if (text && text != LPSTR_TEXTCALLBACK) view = text;
+    n->text = m_texts.Add(view);
+    n->length = static_cast<int>(view.size());
+    if (!m_texts.WantsPacking()) return;
+    // Texts replaced or deleted again and again: the live ones move into a store of their own
+    // size (the node itself too when it is not in the tree yet).
+    TextStore packed;
+    if (!n->parent) n->text = packed.Add(TextOf(n));
+    for (Node* p = m_root.first; p;) {
+        p->text = packed.Add(TextOf(p));
+        if (p->first) {
+            p = p->first;
+            continue;
+        }
+        while (p && !p->next) p = p->parent == &m_root ? nullptr : p->parent;
+        if (p) p = p->next;
+    }
+    m_texts = std::move(packed);
+}
+
 Node* TreeView::Insert(const TVINSERTSTRUCT& in) {
     Node* parent = in.hParent == TVI_ROOT || !in.hParent ? &m_root : NodeOf(in.hParent);
     if (!parent) return nullptr;
-    auto node = std::make_unique<Node>();
+    Node* node = m_nodes.Make();
     const TVITEM& it = in.item;
-    if (it.mask & TVIF_TEXT) node->text = TextOf(it.pszText);
+    if (it.mask & TVIF_TEXT) SetText(node, it.pszText);
     if (it.mask & TVIF_IMAGE) node->image = it.iImage;
     if (it.mask & TVIF_SELECTEDIMAGE) node->selectedImage = it.iSelectedImage;
     if (it.mask & TVIF_PARAM) node->param = it.lParam;
     if (it.mask & TVIF_STATE) node->state = it.state & it.stateMask & ~TVIS_SELECTED;
     if (it.mask & TVIF_CHILDREN) node->children = it.cChildren;
     node->parent = parent;
-    auto& kids = parent->kids;
-    size_t at = kids.size();
-    if (in.hInsertAfter == TVI_FIRST) at = 0;
-    else if (in.hInsertAfter == TVI_SORT) {
-        at = 0;
-        while (at < kids.size() && kids[at]->text.Compare(node->text) <= 0) ++at;
+    const bool hadButton = HasButton(parent);
+    // The node goes after `after`; null puts it first.
+    Node* after = parent->last;
+    if (in.hInsertAfter == TVI_FIRST) {
+        after = nullptr;
+    } else if (in.hInsertAfter == TVI_SORT) {
+        after = nullptr;
+        for (Node* k = parent->first; k && TextOf(k).compare(TextOf(node)) <= 0; k = k->next) after = k;
     } else if (in.hInsertAfter != TVI_LAST && in.hInsertAfter) {
-        for (size_t k = 0; k < kids.size(); ++k)
-            if (HandleOf(kids[k].get()) == in.hInsertAfter) at = k + 1;
+        Node* named = NodeOf(in.hInsertAfter);
+        if (named && named->parent == parent) after = named;
     }
-    Node* raw = node.get();
-    m_live.insert(raw);
-    kids.insert(kids.begin() + static_cast<long>(at), std::move(node));
+    node->prev = after;
+    node->next = after ? after->next : parent->first;
+    (node->next ? node->next->prev : parent->last) = node;
+    (after ? after->next : parent->first) = node;
     // A node beneath a collapsed parent adds no row (a catalogue fills thousands of those at
-    // start-up); only the parent's button may change.
-    bool shown = true;
-    for (const Node* p = parent; p != &m_root; p = p->parent)
-        if (!Expanded(p)) {
-            shown = false;
-            break;
-        }
-    if (shown) Rebuild();
-    else InvalidateRect(m_hwnd, nullptr, TRUE);
-    return raw;
+    // start-up); only the parent's button may appear, if the parent has a row.
+    if (Shown(node)) Rebuild();
+    else if (!hadButton && Shown(parent)) InvalidateRect(m_hwnd, nullptr, TRUE);
+    return node;
+}
+
+void TreeView::Unlink(Node* n) {
+    Node* parent = n->parent;
+    (n->prev ? n->prev->next : parent->first) = n->next;
+    (n->next ? n->next->prev : parent->last) = n->prev;
+    m_texts.Drop(n);
+    m_nodes.Release(n);
 }
 
 void TreeView::Delete(Node* n) {
     if (n == &m_root) {
-        while (!m_root.kids.empty()) Delete(m_root.kids.back().get());
+        while (m_root.last) Delete(m_root.last);
         return;
     }
-    while (!n->kids.empty()) Delete(n->kids.back().get());
+    while (Live(n) && n->last) Delete(n->last);
     Notify(TVN_DELETEITEM, 0, n, nullptr);
-    if (!m_live.count(n)) return;
+    if (!Live(n)) return;
     Node* parent = n->parent;
-    auto& kids = parent->kids;
-    size_t at = 0;
-    while (at < kids.size() && kids[at].get() != n) ++at;
-    if (at == kids.size()) return;
     // The selection moves to a neighbour, as the user would see it move.
     Node* next = nullptr;
     if (m_selected == n) {
-        next = at + 1 < kids.size() ? kids[at + 1].get() : (at > 0 ? kids[at - 1].get() : nullptr);
+        next = n->next ? n->next : n->prev;
         if (!next && parent != &m_root) next = parent;
         m_selected = nullptr;
     }
     if (m_dropHilite == n) m_dropHilite = nullptr;
-    m_live.erase(n);
-    kids.erase(kids.begin() + static_cast<long>(at));
-    Rebuild();
+    const bool shown = Shown(n);
+    Unlink(n);
+    // Rows change only when the node had one; the parent's button may go.
+    if (shown) Rebuild();
+    else if (!HasButton(parent) && Shown(parent)) InvalidateRect(m_hwnd, nullptr, TRUE);
     if (next) Select(next, TVC_UNKNOWN);
 }
 
@@ -373,17 +505,8 @@ void TreeView::EnsureVisible(Node* n) {
 }
 
 Node* TreeView::Next(Node* n, UINT code) const {
-    auto siblingAt = [](Node* x, int d) -> Node* {
-        auto& kids = x->parent->kids;
-        for (size_t k = 0; k < kids.size(); ++k)
-            if (kids[k].get() == x) {
-                long t = static_cast<long>(k) + d;
-                return t >= 0 && t < static_cast<long>(kids.size()) ? kids[static_cast<size_t>(t)].get() : nullptr;
-            }
-        return nullptr;
-    };
     switch (code) {
-    case TVGN_ROOT: return m_root.kids.empty() ? nullptr : m_root.kids.front().get();
+    case TVGN_ROOT: return m_root.first;
     case TVGN_CARET: return m_selected;
     case TVGN_DROPHILITE: return m_dropHilite;
     case TVGN_FIRSTVISIBLE: return m_top < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(m_top)] : nullptr;
@@ -392,10 +515,10 @@ Node* TreeView::Next(Node* n, UINT code) const {
     }
     if (!n) return code == TVGN_CHILD ? Next(nullptr, TVGN_ROOT) : nullptr;
     switch (code) {
-    case TVGN_NEXT: return siblingAt(n, 1);
-    case TVGN_PREVIOUS: return siblingAt(n, -1);
+    case TVGN_NEXT: return n->next;
+    case TVGN_PREVIOUS: return n->prev;
     case TVGN_PARENT: return n->parent == &m_root ? nullptr : n->parent;
-    case TVGN_CHILD: return n->kids.empty() ? nullptr : n->kids.front().get();
+    case TVGN_CHILD: return n->first;
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
         int row = RowOf(n);
@@ -458,7 +581,7 @@ void TreeView::Paint(CDC& dc) {
         dc.SetTextColor(IsWindowEnabled(m_hwnd) ? text : GetSysColor(COLOR_GRAYTEXT));
         CRect t = label;
         t.DeflateRect(3, 0);
-        dc.DrawText(n->text, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        dc.DrawText(n->text, n->length, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if (selected && m_focused) CommonPainter::FocusRect(dc, label);
     }
     dc.SelectObject(oldFont);
@@ -476,7 +599,7 @@ void TreeView::OnButtonDown(UINT message, CPoint p) {
         Select(n, TVC_BYMOUSE);
         if (IsWindow(m_hwnd) && message == WM_LBUTTONDBLCLK) {
             // The parent may take the double click for itself; otherwise it opens or closes the item.
-            if (!SendSimpleNotify(m_hwnd, NM_DBLCLK) && m_live.count(n)) Expand(n, TVE_TOGGLE, true, TVC_BYMOUSE);
+            if (!SendSimpleNotify(m_hwnd, NM_DBLCLK) && Live(n)) Expand(n, TVE_TOGGLE, true, TVC_BYMOUSE);
             return;
         }
     } else if (message == WM_LBUTTONDBLCLK) {
@@ -506,7 +629,7 @@ void TreeView::OnKeyDown(UINT vk) {
     case VK_END: go(static_cast<int>(m_rows.size()) - 1); break;
     case VK_RIGHT:
         if (n && HasButton(n) && !Expanded(n)) Expand(n, TVE_EXPAND, true, TVC_BYKEYBOARD);
-        else if (n && !n->kids.empty()) Select(n->kids.front().get(), TVC_BYKEYBOARD);
+        else if (n && n->first) Select(n->first, TVC_BYKEYBOARD);
         break;
     case VK_LEFT:
         if (n && Expanded(n)) Expand(n, TVE_COLLAPSE, true, TVC_BYKEYBOARD);
@@ -601,7 +724,14 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         auto item = reinterpret_cast<HTREEITEM>(lParam);
         Node* n = item == TVI_ROOT || !item ? &m_root : NodeOf(item);
         if (!n) return FALSE;
+        ++m_deleting;
         Delete(n);
+        // The last node gone, its stores go too; not while a notification of an outer deletion
+        // still holds nodes.
+        if (--m_deleting == 0 && m_nodes.Count() == 0) {
+            m_nodes.Clear();
+            m_texts.Clear();
+        }
         return TRUE;
     }
     case TVM_EXPAND: return Expand(NodeOf(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam) & 3, false);
@@ -614,7 +744,7 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         *r = wParam ? LabelRect(n, row) : RowRect(row);
         return TRUE;
     }
-    case TVM_GETCOUNT: return static_cast<LRESULT>(m_live.size());
+    case TVM_GETCOUNT: return static_cast<LRESULT>(m_nodes.Count());
     case TVM_GETINDENT: return m_indent;
     case TVM_SETINDENT:
         m_indent = std::max(static_cast<int>(wParam), 8);
@@ -658,19 +788,23 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         auto* it = reinterpret_cast<TVITEM*>(lParam);
         Node* n = it ? NodeOf(it->hItem) : nullptr;
         if (!n) return FALSE;
-        if (it->mask & TVIF_TEXT) CopyText(n->text, it->pszText, it->cchTextMax);
+        if ((it->mask & TVIF_TEXT) && it->pszText && it->cchTextMax > 0) {
+            const int copied = std::min(n->length, it->cchTextMax - 1);
+            std::copy(n->text, n->text + copied, it->pszText);
+            it->pszText[copied] = 0;
+        }
         if (it->mask & TVIF_IMAGE) it->iImage = n->image;
         if (it->mask & TVIF_SELECTEDIMAGE) it->iSelectedImage = n->selectedImage;
         if (it->mask & TVIF_PARAM) it->lParam = n->param;
         if (it->mask & TVIF_STATE) it->state = n->state & (it->stateMask ? it->stateMask : 0xFFFF);
-        if (it->mask & TVIF_CHILDREN) it->cChildren = n->kids.empty() ? (n->children > 0 ? 1 : 0) : 1;
+        if (it->mask & TVIF_CHILDREN) it->cChildren = n->first ? 1 : (n->children > 0 ? 1 : 0);
         return TRUE;
     }
     case TVM_SETITEM: {
         auto* it = reinterpret_cast<const TVITEM*>(lParam);
         Node* n = it ? NodeOf(it->hItem) : nullptr;
         if (!n) return FALSE;
-        if (it->mask & TVIF_TEXT) n->text = TextOf(it->pszText);
+        if (it->mask & TVIF_TEXT) SetText(n, it->pszText);
         if (it->mask & TVIF_IMAGE) n->image = it->iImage;
         if (it->mask & TVIF_SELECTEDIMAGE) n->selectedImage = it->iSelectedImage;
         if (it->mask & TVIF_PARAM) n->param = it->lParam;
@@ -708,7 +842,17 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         auto item = reinterpret_cast<HTREEITEM>(lParam);
         Node* n = item == TVI_ROOT || !item ? &m_root : NodeOf(item);
         if (!n) return FALSE;
-        std::stable_sort(n->kids.begin(), n->kids.end(), [](const auto& a, const auto& b) { return a->text.Compare(b->text) < 0; });
+        std::vector<Node*> kids;
+        for (Node* k = n->first; k; k = k->next) kids.push_back(k);
+        std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) { return TextOf(a) < TextOf(b); });
+        Node* prev = nullptr;
+        for (Node* k : kids) {
+            k->prev = prev;
+            (prev ? prev->next : n->first) = k;
+            prev = k;
+        }
+        if (prev) prev->next = nullptr;
+        n->last = prev;
         Rebuild();
         return TRUE;
     }

@@ -185,6 +185,12 @@ _variant_t Field::GetValue() const {
                               m_rs->m_session && m_rs->m_session->utf8Text);
 }
 
+bool Field::ReadText(CString& out) const {
+    if (m_rs->m_eof || m_rs->m_isBuffered) return false;
+    return qv::db::ReadColumnText(m_rs->m_stmt->get(), static_cast<int>(m_index), m_rs->m_columns[m_index].type.vt,
+                                  m_rs->m_session && m_rs->m_session->utf8Text, out.str());
+}
+
 DataTypeEnum Field::GetType() const {
     const auto& t = m_rs->m_columns[m_index].type;
     if (t.vt != VT_EMPTY) return static_cast<DataTypeEnum>(t.adoType);

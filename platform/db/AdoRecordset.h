@@ -24,6 +24,9 @@ public:
     const Field* operator->() const { return this; }
     CString GetName() const;
     _variant_t GetValue() const;
+    // The layer's own entry: the value's text into out's storage when it is text, a 32-bit
+    // integer or NULL (empty), see qv::db::ReadColumnText; false, out untouched, for any other.
+    bool ReadText(CString& out) const;
     DataTypeEnum GetType() const;
     long GetDefinedSize() const;
 

@@ -270,28 +270,26 @@ bool ParseDateText(const char16_t* p, DATE& out) {
     return SystemTimeToVariantTime(&st, &out) != 0;
 }
 
+// Column i's text into out. The file keeps UTF-8: well-formed texts are widened here, without
+// the engine's converted copy of each value. Anything else is converted by the engine, as
+// before, so that every byte sequence reads as it always has.
+// (Bytes of a BLOB are read as UTF-16 by the engine: they keep that way. A UTF-16 file's texts
+// need no conversion at all.)
+void ColumnTextInto(sqlite3_stmt* stmt, int i, bool utf8Text, std::u16string& out) {
+    if (utf8Text && sqlite3_column_type(stmt, i) != SQLITE_BLOB) {
+        const auto* utf8 = sqlite3_column_text(stmt, i);
+        if (utf8 && WidenUtf8(utf8, sqlite3_column_bytes(stmt, i), out)) return;
+    }
+    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, i));
+    const int units = sqlite3_column_bytes16(stmt, i) / 2;
+    if (text) out.assign(text, static_cast<size_t>(units));
+    else out.clear();
+}
+
 CString ColumnText(sqlite3_stmt* stmt, int i, bool utf8Text) {
-    // The file keeps UTF-8: ASCII texts (ids, numbers, paths) are widened here directly, without
-    // the engine's converted copy of each value. Anything else is converted by the engine, as
-    // before, so that every byte sequence reads as it always has.
-    // (Bytes of a BLOB are read as UTF-16 by the engine: they keep that way. A UTF-16 file's
-    // texts need no conversion at all.)
-    if (!utf8Text || sqlite3_column_type(stmt, i) == SQLITE_BLOB) {
-        const void* text = sqlite3_column_text16(stmt, i);
-        return CString(static_cast<const char16_t*>(text), sqlite3_column_bytes16(stmt, i) / 2);
-    }
-    const auto* utf8 = sqlite3_column_text(stmt, i);
-    const int length = sqlite3_column_bytes(stmt, i);
-    bool ascii = utf8 != nullptr;
-    for (int k = 0; ascii && k < length; ++k) ascii = utf8[k] < 0x80;
-    if (ascii) {
-        std::u16string wide(static_cast<size_t>(length), u'\0');
-        for (int k = 0; k < length; ++k) wide[static_cast<size_t>(k)] = static_cast<char16_t>(utf8[k]);
-        return CString(std::move(wide));
-    }
-    const void* text = sqlite3_column_text16(stmt, i);
-    const int bytes = sqlite3_column_bytes16(stmt, i);
-    return CString(static_cast<const char16_t*>(text), bytes / 2);
+    std::u16string text;
+    ColumnTextInto(stmt, i, utf8Text, text);
+    return CString(std::move(text));
 }
 
 // A text value without a second copy of its text.
@@ -343,6 +341,77 @@ _variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt, bool utf8Text) {
     case VT_BSTR: return TextValue(stmt, i, utf8Text);
     default: return _variant_t::Binary();
     }
+}
+
+bool ReadColumnText(sqlite3_stmt* stmt, int i, VARTYPE vt, bool utf8Text, std::u16string& out) {
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL) {
+        out.clear();
+        return true;
+    }
+    if (vt == VT_BSTR || (vt == VT_EMPTY && storage == SQLITE_TEXT)) {
+        ColumnTextInto(stmt, i, utf8Text, out);
+        return true;
+    }
+    if ((vt == VT_I4 || vt == VT_EMPTY) && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
+        if (v < INT_MIN || v > INT_MAX) return false;
+        char16_t digits[12];
+        char16_t* end = digits + 12;
+        char16_t* p = end;
+        unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        do {
+            *--p = static_cast<char16_t>(u'0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (v < 0) *--p = u'-';
+        out.assign(p, end);
+        return true;
+    }
+    return false;
+}
+
+bool WidenUtf8(const unsigned char* text, int length, std::u16string& out) {
+    // Exactly the units well-formed text needs (one per character, two from a four-byte lead):
+    // a text kept for long holds no spare room.
+    size_t units = 0;
+    for (int k = 0; k < length; ++k) units += ((text[k] & 0xC0) != 0x80) + (text[k] >= 0xF0);
+    out.resize(units);
+    char16_t* o = out.data();
+    char16_t* const end = o + units;
+    for (int k = 0; k < length;) {
+        char32_t c = text[k];
+        if (c < 0x80) {
+            if (o == end) return false;
+            *o++ = static_cast<char16_t>(c);
+            ++k;
+            continue;
+        }
+        int extra;
+        char32_t least;
+        if (c >= 0xC2 && c <= 0xDF) extra = 1, c &= 0x1F, least = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF) extra = 2, c &= 0x0F, least = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3, c &= 0x07, least = 0x10000;
+        else return false;
+        if (length - k - 1 < extra) return false;
+        for (int j = 1; j <= extra; ++j) {
+            const unsigned char b = text[k + j];
+            if ((b & 0xC0) != 0x80) return false;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) return false;
+        if (end - o < (c >= 0x10000 ? 2 : 1)) return false;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            *o++ = static_cast<char16_t>(c);
+        }
+        k += extra + 1;
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+    return true;
 }
 
 }  // namespace qv::db

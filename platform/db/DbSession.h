@@ -83,6 +83,16 @@ ColumnType ColumnTypeOfDeclared(const char* declared);
 // Reads column i of the current row of stmt as a variant of the given type. utf8Text: the
 // database keeps its text as UTF-8 (ASCII texts are then widened here, without the engine's copy).
 _variant_t ReadColumn(sqlite3_stmt* stmt, int i, VARTYPE vt, bool utf8Text = false);
+// The same column's text read straight into out's own storage, for the values most rows hold:
+// a text value (the string ReadColumn's variant would hold), an integer that ReadColumn gives as
+// a 32-bit integer (its decimal digits) and NULL (empty). Anything else (other numbers, dates,
+// bytes) is left to ReadColumn: false, out untouched. Reading row after row into the same
+// strings then allocates nothing for texts that fit.
+bool ReadColumnText(sqlite3_stmt* stmt, int i, VARTYPE vt, bool utf8Text, std::u16string& out);
+// UTF-8 to UTF-16 into out, for well-formed text only: false at the first sequence that the
+// engine's own conversion reads otherwise (malformed, overlong, a surrogate, U+FFFE, U+FFFF,
+// beyond U+10FFFF); out is unspecified then.
+bool WidenUtf8(const unsigned char* text, int length, std::u16string& out);
 
 struct Session {
     ~Session();

@@ -38,6 +38,11 @@
 
 namespace fs = std::filesystem;
 
+namespace qvtest {
+// The allocations through operator new so far in this program (NewCounter.cpp).
+long long NewCalls();
+}  // namespace qvtest
+
 namespace {
 
 // A page as the dispatcher creates it: a plain child window that remembers what it was handed.
@@ -136,6 +141,20 @@ protected:
 
     BOOL Start(const std::vector<std::function<void(CDlgMain&)>>& steps) { return browsertest::RunMainWindow(steps); }
 
+    // Another start in the same test. The instance lock of the first stays with this process, and
+    // its window posted its quit on closing: this start is told a runtime folder of its own, and
+    // the quit goes.
+    BOOL StartAgain(const std::vector<std::function<void(CDlgMain&)>>& steps) {
+        const fs::path runtimeDir = dir / ("run" + std::to_string(++m_starts));
+        fs::create_directories(runtimeDir);
+        runtime.reset();
+        runtime.emplace("XDG_RUNTIME_DIR", runtimeDir.string());
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        return Start(steps);
+    }
+
     std::vector<CString> Messages() const {
         std::vector<CString> texts;
         for (const auto& box : qv::Headless().MessageBoxes()) texts.push_back(box.text);
@@ -156,6 +175,7 @@ protected:
     std::optional<ScopedVariable> runtime;
     std::optional<ScopedVariable> probe;
     qv::ScriptedUser user;
+    int m_starts = 0;
 };
 
 TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
@@ -222,13 +242,55 @@ TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
     EXPECT_FALSE(g_adoServer.Connected);
 }
 
+// A catalogue's tree costs no allocation of the program's per folder: the rows become items as
+// they are read, into the same strings row after row; the items and the tree nodes come from
+// pools; the items share their picture path. (The names here fit in a string without an
+// allocation of their own, as short names do.)
+TEST_F(MainWindowTest, ATreeOfManyFoldersAllocatesNothingPerFolder) {
+    auto startCounting = [&](int* folders) {
+        long long calls = -1;
+        const long long before = qvtest::NewCalls();
+        EXPECT_FALSE(StartAgain({[&](CDlgMain& dlg) {
+            calls = qvtest::NewCalls() - before;
+            *folders = static_cast<int>(dlg.GetTree().GetCount());
+        }}));
+        return calls;
+    };
+    // The first start of the process also makes what lasts (fonts, classes): not counted.
+    int few = 0, many = 0;
+    startCounting(&few);
+    const long long base = startCounting(&few);
+    // 200 families under the first root, 99 products in each, every product naming a picture.
+    constexpr int kFamilies = 200, kProducts = 99 * kFamilies;
+    {
+        CADOServer db;
+        ASSERT_TRUE(db.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + appDir + u"Data/cn/Catalog.db"));
+        CString sql;
+        sql.Format(u"with recursive n(value) as (select 1 union all select value + 1 from n where value < %d) "
+                   u"insert into Folder (ID,ParentId,Type,Image,SmallImage,Link,Url,FolderName,NameOrder,IsNew) "
+                   u"select 1000 + value, case when value <= %d then 1 else 1000 + value %% %d + 1 end, %d, '', "
+                   u"'<%%InstallPath%%>Image\\node.bmp', '', '', printf('节点%%05d', value), value, 0 from n",
+                   kFamilies + kProducts, kFamilies, kFamilies, NodeType::Thumbnails);
+        ASSERT_GE(db.Execute(sql), 0) << db.LastError.ToUtf8();
+        db.Close();
+    }
+    const long long large = startCounting(&many);
+    ASSERT_GE(base, 0);
+    ASSERT_EQ(many - few, kFamilies + kProducts);
+    // Before, each folder took about ten (a row of the query's table and its texts, the item's
+    // picture path, the tree node, its text and its entries in the tree's and the id map's tables).
+    EXPECT_LT(static_cast<double>(large - base) / (many - few), 0.25) << base << " and " << large << " allocations";
+}
+
 // The first start and close write what is new (the window's place, the dialogs' texts); a second
 // start and close, with nothing changed, write no settings file at all.
 TEST_F(MainWindowTest, ASecondStartWritesNoSettingsFile) {
     EXPECT_FALSE(Start({[](CDlgMain&) {}}));
     const std::string settings = qvtest::ReadFile(dir / "Quarvelin.Ini");
     const unsigned long writes = qv::SettingsFileWrites();
-    EXPECT_FALSE(Start({[](CDlgMain&) {}}));
+    bool shown = false;
+    EXPECT_FALSE(StartAgain({[&](CDlgMain&) { shown = true; }}));
+    EXPECT_TRUE(shown) << "the second start came up";
     EXPECT_EQ(qv::SettingsFileWrites(), writes);
     EXPECT_EQ(qvtest::ReadFile(dir / "Quarvelin.Ini"), settings);
 }
@@ -333,15 +395,14 @@ TEST_F(MainWindowTest, RecordPathReportsUnknownTypesAndOfflineNodes) {
 }
 
 TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
+    int ran = 0;
     for (int restToFirst : {0, 1}) {
         SCOPED_TRACE(restToFirst);
         WriteUserIni(restToFirst ? "LeftTree=1\nRestToFirst=1\n" : "LeftTree=1\n");
         CreatedPages().clear();
         qv::Headless().Reset();
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
+        EXPECT_FALSE(StartAgain({[&](CDlgMain& dlg) {
+            ++ran;
             COutLookItem* item = dlg.GetCurrentItem();
             CWnd* first = item->FirstPage;
             ASSERT_TRUE(first);
@@ -362,6 +423,7 @@ TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
             EXPECT_EQ(item->FirstPage, first);
         }}));
     }
+    EXPECT_EQ(ran, 2) << "both starts came up";
 }
 
 TEST_F(MainWindowTest, TabModeOpensTheSelectedTabsNode) {

@@ -1,5 +1,7 @@
 #include "CommonCtlTestSupport.h"
 
+#include <vector>
+
 namespace qvtest {
 namespace {
 
@@ -153,6 +155,32 @@ TEST_F(TreeViewTest, DeletingTheSelectionSelectsANeighbour) {
     tree.DeleteAllItems();
     EXPECT_EQ(tree.GetCount(), 0u);
     EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+}
+
+// Texts outlive many others replaced and deleted around them (the tree keeps its texts together
+// and packs them when most of the room is unused).
+TEST_F(TreeViewTest, TextsSurviveReplacementsAndDeletions) {
+    const CString filler(u'长', 60);
+    std::vector<HTREEITEM> many;
+    for (int i = 0; i < 300; ++i) many.push_back(tree.InsertItem(filler, 0, 0, child));
+    for (int i = 0; i < 300; ++i)
+        if (i % 30) tree.DeleteItem(many[static_cast<size_t>(i)]);
+    HTREEITEM added = tree.InsertItem(u"新节点", 0, 0, root);
+    for (int i = 0; i < 200; ++i) tree.SetItemText(other, CString(u"附件 ") + CString(static_cast<char16_t>(u'0' + i % 10), 40));
+    tree.SetItemText(other, u"附件");
+    EXPECT_EQ(tree.GetItemText(added), u"新节点");
+    EXPECT_EQ(tree.GetItemText(root), u"产品");
+    EXPECT_EQ(tree.GetItemText(child), u"断路器");
+    EXPECT_EQ(tree.GetItemText(other), u"附件");
+    for (int i = 0; i < 300; i += 30) EXPECT_EQ(tree.GetItemText(many[static_cast<size_t>(i)]), filler) << i;
+    EXPECT_EQ(tree.GetCount(), 3u + 10u + 1u);
+    // Emptied and filled again, as a page that rebuilds its tree does.
+    tree.DeleteAllItems();
+    EXPECT_EQ(tree.GetCount(), 0u);
+    EXPECT_EQ(tree.GetItemText(root), u"") << "a handle of a deleted node is no node";
+    HTREEITEM fresh = tree.InsertItem(u"重建", 0, 0);
+    EXPECT_EQ(tree.GetRootItem(), fresh);
+    EXPECT_EQ(tree.GetItemText(fresh), u"重建");
 }
 
 TEST_F(TreeViewTest, KeysWalkAndOpenTheTree) {

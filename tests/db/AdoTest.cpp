@@ -295,6 +295,82 @@ TEST(AdoText, UTF8AndUTF16FilesReadTheSameTexts) {
     for (size_t i : {0u, 1u, 3u, 5u, 6u}) EXPECT_EQ(read[0][i], read[1][i]) << i;
 }
 
+// UTF-8 texts that the layer widens itself read exactly as the engine converts them, whatever the
+// bytes; the field's text read into a string of the caller's is the text GetValue gives.
+TEST(AdoText, TextsWidenedHereReadAsTheEngineConvertsThem) {
+    qvtest::TempDir dir;
+    const std::filesystem::path file = dir / "t.db";
+    const char* bytes[] = {
+        "41", "",                                  // ASCII, empty
+        "C3A9", "E4B8ADE69687", "E282AC",          // two and three bytes
+        "F09F9880", "F48FBFBF", "EFBFBD",          // four bytes (a pair), the last character, U+FFFD
+        "610062",                                  // a NUL inside
+        "C0AF", "E080AF", "F08282AC",              // overlong
+        "EDA080", "EDBFBF",                        // surrogates
+        "EFBFBE", "EFBFBF",                        // U+FFFE, U+FFFF
+        "F4908080", "F8888080", "FF",              // beyond U+10FFFF, no such lead
+        "80", "E4B8", "C2", "E4B841", "E4ADB8AD",  // a lone continuation, cut short, one too many
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = "CREATE TABLE t (n INTEGER, v VARCHAR(20), w); INSERT INTO t VALUES ";
+    for (size_t n = 0; n < std::size(bytes); ++n)
+        sql += (n ? ", (" : "(") + std::to_string(n) + ", CAST(x'" + bytes[n] + "' AS TEXT), NULL)";
+    sql += ", (100, 12, -2147483648), (101, NULL, 5000000000), (102, 'x', 2.5), (103, 'y', '  padded  ');";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    // The engine's own UTF-16 of each text, read bare.
+    std::vector<std::u16string> engine;
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT v FROM t WHERE n < 100 ORDER BY n", -1, &stmt, nullptr), SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        engine.emplace_back(static_cast<const char16_t*>(sqlite3_column_text16(stmt, 0)), sqlite3_column_bytes16(stmt, 0) / 2);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ASSERT_EQ(engine.size(), std::size(bytes));
+
+    _ConnectionPtr c = OpenFile(file);
+    _RecordsetPtr rs = c->Execute(u"SELECT v, w FROM t ORDER BY n", nullptr, adCmdText);
+    CString reused;
+    reused.Preallocate(64);
+    const char16_t* storage = reused.GetString();
+    size_t row = 0;
+    for (; !rs->GetEndOfFile(); rs->MoveNext(), ++row) {
+        const Field v = rs->GetFields()->GetItem(_variant_t(0L));
+        const _variant_t value = v->GetValue();
+        if (row < engine.size()) {
+            ASSERT_EQ(value.vt, VT_BSTR) << row;
+            EXPECT_EQ(value.bstrVal.str(), engine[row]) << "bytes " << bytes[row];
+            ASSERT_TRUE(v->ReadText(reused)) << row;
+            EXPECT_EQ(reused.str(), engine[row]) << "bytes " << bytes[row];
+        }
+    }
+    ASSERT_EQ(row, engine.size() + 4);
+    // Row after row, the caller's string kept its room.
+    EXPECT_EQ(reused.GetString(), storage);
+
+    // Integers in 32 bits as their digits, NULL as empty; other values are left to GetValue.
+    rs = c->Execute(u"SELECT v, w FROM t WHERE n >= 100 ORDER BY n", nullptr, adCmdText);
+    struct Expect {
+        bool textRead;
+        const char16_t* text;
+    };
+    const Expect expected[][2] = {
+        {{true, u"12"}, {true, u"-2147483648"}},
+        {{true, u""}, {false, u"untouched"}},
+        {{true, u"x"}, {false, u"untouched"}},
+        {{true, u"y"}, {true, u"  padded  "}},
+    };
+    for (const auto& cells : expected) {
+        ASSERT_FALSE(rs->GetEndOfFile());
+        for (long i = 0; i < 2; ++i) {
+            CString text = u"untouched";
+            EXPECT_EQ(rs->GetFields()->GetItem(_variant_t(i))->ReadText(text), cells[i].textRead) << CString(cells[i].text).ToUtf8();
+            EXPECT_EQ(text, cells[i].text);
+        }
+        rs->MoveNext();
+    }
+}
+
 TEST(AdoOpen, BadFilesRaiseAndAreNotWritten) {
     qvtest::TempDir dir;
     qvtest::WriteFile(dir / "text.mdb", "this is no database at all, only some text in a file");

@@ -1,0 +1,98 @@
+#include "platform/sys/SlotPool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kMappedBlock = 64 * 1024;
+
+std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+void* AllocateFilledBlock(std::size_t bytes) {
+    if (bytes == 0) return nullptr;
+    if (bytes < kMappedBlock) return std::calloc(1, bytes);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void FreeFilledBlock(void* block, std::size_t bytes) {
+    if (!block) return;
+    if (bytes < kMappedBlock) std::free(block);
+    else munmap(block, bytes);
+}
+
+SlotPool::SlotPool(std::size_t slotSize, std::size_t largestBlock)
+    : m_slotSize(RoundUp(std::max(slotSize, sizeof(void*)), alignof(std::max_align_t))), m_largestBlock(std::max<std::size_t>(largestBlock, 16)) {}
+
+SlotPool::~SlotPool() {
+    for (const Block& b : m_blocks) FreeFilledBlock(b.begin, b.slots * m_slotSize);
+}
+
+void* SlotPool::Take() {
+    if (m_free) {
+        void* slot = m_free;
+        std::memcpy(&m_free, slot, sizeof(void*));
+        ++m_taken;
+        return slot;
+    }
+    if (!m_current || m_current->used == m_current->slots) {
+        // A mapped block is whole pages: the slots fill them.
+        std::size_t slots = m_nextBlock;
+        std::size_t bytes = slots * m_slotSize;
+        if (bytes >= kMappedBlock) {
+            bytes = RoundUp(bytes, 4096);
+            slots = bytes / m_slotSize;
+        }
+        auto* begin = static_cast<char*>(AllocateFilledBlock(bytes));
+        if (!begin) throw std::bad_alloc();
+        m_nextBlock = std::min(m_nextBlock * 2, m_largestBlock);
+        const Block block{begin, slots, 0};
+        auto at = std::upper_bound(m_blocks.begin(), m_blocks.end(), begin,
+                                   [](const char* p, const Block& b) { return std::less<const char*>()(p, b.begin); });
+        m_current = &*m_blocks.insert(at, block);
+    }
+    void* slot = m_current->begin + m_current->used * m_slotSize;
+    ++m_current->used;
+    ++m_taken;
+    return slot;
+}
+
+void SlotPool::Give(void* slot) {
+    if (!slot) return;
+    std::memcpy(slot, &m_free, sizeof(void*));
+    m_free = slot;
+    --m_taken;
+}
+
+bool SlotPool::Holds(const void* p) const {
+    const char* at = static_cast<const char*>(p);
+    auto block = std::upper_bound(m_blocks.begin(), m_blocks.end(), at, [](const char* q, const Block& b) {
+        return std::less<const char*>()(q, b.begin);
+    });
+    if (block == m_blocks.begin()) return false;
+    --block;
+    const auto offset = reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(block->begin);
+    return offset < block->used * m_slotSize && offset % m_slotSize == 0;
+}
+
+void SlotPool::Clear() {
+    if (m_taken != 0) return;
+    for (const Block& b : m_blocks) FreeFilledBlock(b.begin, b.slots * m_slotSize);
+    m_blocks.clear();
+    m_current = nullptr;
+    m_free = nullptr;
+    m_nextBlock = 16;
+}
+
+}  // namespace qv

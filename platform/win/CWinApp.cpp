@@ -1,5 +1,6 @@
 #include "platform/win/CWinApp.h"
 
+#include "platform/gdi/GdiInternal.h"
 #include "platform/win/HostChoice.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Profile.h"
@@ -123,6 +124,9 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
     qv::ChooseHost();
+    // The fonts are made ready beside the program's own start (probe, settings, database); the
+    // first window that measures text waits for them.
+    qv::StartFontWarmUp();
     // Without a title of its own the program is called by its executable's name, as Windows
     // names it (message boxes carry it as their title).
     if (argc > 0 && argv[0]) {

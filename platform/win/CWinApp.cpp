@@ -6,12 +6,17 @@
 #include "platform/sys/Profile.h"
 #include "platform/win/WindowManager.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <vector>
 
 namespace {
 
 CWinApp* g_app = nullptr;
+
+// What the heap keeps beyond its top when it grows and when memory is freed.
+constexpr int kHeapTopPad = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -123,6 +128,10 @@ HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
+    // Windows' pictures are made and dropped by the megabyte as they paint: the heap keeps what
+    // it has in hand instead of handing it back at every free and faulting it in again page by
+    // page (on a virtual machine each fault and each flush of the handed-back pages is costly).
+    ::mallopt(M_TOP_PAD, kHeapTopPad);
     qv::ChooseHost();
     // The fonts are made ready beside the program's own start (probe, settings, database); the
     // first window that measures text waits for them.

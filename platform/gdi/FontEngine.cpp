@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace qv {
@@ -59,6 +60,9 @@ const FaceAlias kAliases[] = {
 // The face used when a LOGFONT names none: the Chinese system's GUI face.
 constexpr const char* kDefaultFamilies = "AR PL UMing CN,WenQuanYi Zen Hei";
 
+// The character height of the dialogs' font (9 points at 96 dots per inch).
+constexpr int kWarmUpPixels = 12;
+
 const FaceAlias* AliasFor(const CString& face) {
     CString key(face);
     key.Trim();
@@ -77,21 +81,78 @@ std::string FamilyListFor(const CString& face) {
     return face.ToUtf8() + "," + kDefaultFamilies;
 }
 
+namespace {
+
+PangoContext* MakeSharedContext() {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* ctx = pango_font_map_create_context(map);
+    g_object_unref(map);
+    pango_cairo_context_set_resolution(ctx, 96.0);
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Whole-pixel advances keep text extents integral, as GDI's are.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_language(ctx, pango_language_from_string("zh-cn"));
+    return ctx;
+}
+
+// The thread that prepares the fonts while the program starts, and the context it made. The
+// context is read only after the thread has been joined; the thread is joined at exit at the
+// latest, so that it never runs while the libraries it is in are torn down.
+struct FontWarmUp {
+    std::thread thread;
+    PangoContext* context = nullptr;
+    ~FontWarmUp() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+FontWarmUp& WarmUp() {
+    static FontWarmUp warmUp;
+    return warmUp;
+}
+
+void CellMetrics(PangoContext* ctx, PangoFontDescription* d, int* ascent, int* descent, int* avgWidth, int* maxWidth);
+PangoFontDescription* MakeDescription(const std::string& families, double pixels, const LOGFONT& lf);
+
+}  // namespace
+
+void StartFontWarmUp() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WarmUp().thread = std::thread([] {
+            PangoContext* ctx = MakeSharedContext();
+            // The dialogs' face at their size, measured as a dialog measures its base units:
+            // fontconfig's configuration, the font file and its Latin glyphs are then loaded.
+            LOGFONT lf{};
+            lf.lfHeight = -kWarmUpPixels;
+            lf.lfWeight = FW_NORMAL;
+            PangoFontDescription* d = MakeDescription(FamilyListFor(CString()), kWarmUpPixels, lf);
+            int ascent, descent, avg, maxw;
+            CellMetrics(ctx, d, &ascent, &descent, &avg, &maxw);
+            PangoLayout* layout = pango_layout_new(ctx);
+            pango_layout_set_font_description(layout, d);
+            pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", -1);
+            int width, height;
+            pango_layout_get_pixel_size(layout, &width, &height);
+            g_object_unref(layout);
+            pango_font_description_free(d);
+            WarmUp().context = ctx;
+        });
+    });
+}
+
 _PangoContext* SharedPangoContext() {
     static PangoContext* context = [] {
-        PangoFontMap* map = pango_cairo_font_map_new();
-        PangoContext* ctx = pango_font_map_create_context(map);
-        g_object_unref(map);
-        pango_cairo_context_set_resolution(ctx, 96.0);
-        cairo_font_options_t* options = cairo_font_options_create();
-        // Whole-pixel advances keep text extents integral, as GDI's are.
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(ctx, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_language(ctx, pango_language_from_string("zh-cn"));
-        return ctx;
+        FontWarmUp& warmUp = WarmUp();
+        if (warmUp.thread.joinable()) {
+            warmUp.thread.join();
+            return warmUp.context;
+        }
+        return MakeSharedContext();
     }();
     return context;
 }
@@ -108,12 +169,12 @@ PangoFontDescription* MakeDescription(const std::string& families, double pixels
     return d;
 }
 
-void CellMetrics(PangoFontDescription* d, int* ascent, int* descent, int* avgWidth, int* maxWidth) {
+void CellMetrics(PangoContext* ctx, PangoFontDescription* d, int* ascent, int* descent, int* avgWidth, int* maxWidth) {
     // The metrics of the first face of the list that is there: the fallback faces behind it serve
     // only for characters it lacks, and must not make the cell taller, as GDI's font linking does not.
-    PangoFont* font = pango_context_load_font(SharedPangoContext(), d);
+    PangoFont* font = pango_context_load_font(ctx, d);
     PangoFontMetrics* m = font ? pango_font_get_metrics(font, pango_language_from_string("zh-cn"))
-                               : pango_context_get_metrics(SharedPangoContext(), d, nullptr);
+                               : pango_context_get_metrics(ctx, d, nullptr);
     if (font) g_object_unref(font);
     *ascent = static_cast<int>(std::ceil(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE)));
     *descent = static_cast<int>(std::ceil(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)));
@@ -137,14 +198,14 @@ FontFace::FontFace(const LOGFONT& lf) {
         // A cell height: find the character height whose ascent plus descent fill the cell.
         PangoFontDescription* probe = MakeDescription(families, 100.0, lf);
         int a, dsc, aw, mw;
-        CellMetrics(probe, &a, &dsc, &aw, &mw);
+        CellMetrics(SharedPangoContext(), probe, &a, &dsc, &aw, &mw);
         pango_font_description_free(probe);
         em = (a + dsc) > 0 ? lf.lfHeight * 100.0 / (a + dsc) : lf.lfHeight;
     }
     if (em < 1) em = 1;
     m_desc = MakeDescription(families, em, lf);
     int ascent, descent, avg, maxw;
-    CellMetrics(m_desc, &ascent, &descent, &avg, &maxw);
+    CellMetrics(SharedPangoContext(), m_desc, &ascent, &descent, &avg, &maxw);
     if (windowsCell) {
         ascent = static_cast<int>(std::lround(em * alias->ascent));
         descent = static_cast<int>(std::lround(em * (alias->ascent + alias->descent))) - ascent;

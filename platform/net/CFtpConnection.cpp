@@ -1,24 +1,18 @@
 #include "platform/net/CFtpConnection.h"
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/CInternetException.h"
 #include "platform/net/CInternetSession.h"
 #include "platform/sys/LastError.h"
 #include "platform/sys/PathResolve.h"
 
-#include <curl/curl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 namespace {
-
-void EnsureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 DWORD FtpError(CURLcode code) {
     switch (code) {
@@ -102,6 +96,7 @@ std::string UrlHost(const std::string& server) {
 }  // namespace
 
 struct CFtpConnection::Impl {
+    const qv::net::CurlApi* curl = qv::net::Curl();
     CURL* easy = nullptr;
     std::string base;  // ftp://host:port/
     std::string user;
@@ -116,7 +111,7 @@ struct CFtpConnection::Impl {
     ~Impl() { Release(); }
 
     void Release() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl->easy_cleanup(easy);
         easy = nullptr;
         // The password leaves memory with the connection.
         std::fill(password.begin(), password.end(), '\0');
@@ -124,44 +119,43 @@ struct CFtpConnection::Impl {
 
     // The options of every exchange; the connection itself stays open across the reset.
     void Prepare(const std::string& url) {
-        curl_easy_reset(easy);
+        curl->easy_reset(easy);
         errorBuffer[0] = '\0';
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
-        curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-        curl_easy_setopt(easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-        curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, connectTimeoutMs);
-        curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, stallSeconds);
+        curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl->easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
+        curl->easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
+        curl->easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+        curl->easy_setopt(easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+        curl->easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, connectTimeoutMs);
+        curl->easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, stallSeconds);
         // A transfer that moves nothing for the stall time has lost its server.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-        curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+        curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+        curl->easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
         // The remote path goes to the server as one path, as it was given.
-        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+        curl->easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
         if (passive) {
-            curl_easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
-            curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L);
+            curl->easy_setopt(easy, CURLOPT_FTPPORT, nullptr);
+            curl->easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L);
         } else {
             // "-": the address of the control connection's own end.
-            curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
-            curl_easy_setopt(easy, CURLOPT_FTP_USE_EPRT, 1L);
+            curl->easy_setopt(easy, CURLOPT_FTPPORT, "-");
+            curl->easy_setopt(easy, CURLOPT_FTP_USE_EPRT, 1L);
         }
     }
 
     void NoteFailure(CURLcode code) {
-        lastError = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        lastError = errorBuffer[0] ? errorBuffer : curl->easy_strerror(code);
     }
 };
 
 CFtpConnection::CFtpConnection(CInternetSession* session, LPCTSTR server, LPCTSTR userName, LPCTSTR password,
                                INTERNET_PORT port, BOOL passive)
     : m_impl(std::make_unique<Impl>()) {
-    EnsureCurlInitialised();
     Impl& s = *m_impl;
     const std::string host = UrlHost(CString(server).Trim().ToUtf8());
     if (host.empty()) throw new CInternetException(ERROR_INTERNET_INVALID_URL);
@@ -175,13 +169,13 @@ CFtpConnection::CFtpConnection(CInternetSession* session, LPCTSTR server, LPCTST
         s.stallSeconds = std::max<long>(1, static_cast<long>(session->StallTimeoutMs() / 1000));
         s.plainAllowed = session->FtpPlainAllowed();
     }
-    s.easy = curl_easy_init();
+    s.easy = s.curl ? s.curl->easy_init() : nullptr;
     if (!s.easy) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
 
     // Log in now, so that a wrong password or an unreachable server is known before any transfer.
     s.Prepare(s.base);
-    curl_easy_setopt(s.easy, CURLOPT_NOBODY, 1L);
-    const CURLcode result = curl_easy_perform(s.easy);
+    s.curl->easy_setopt(s.easy, CURLOPT_NOBODY, 1L);
+    const CURLcode result = s.curl->easy_perform(s.easy);
     if (result != CURLE_OK) {
         s.NoteFailure(result);
         auto* e = new CInternetException(FtpError(result), CString::FromUtf8(s.lastError));
@@ -227,11 +221,11 @@ BOOL CFtpConnection::PutFile(LPCTSTR localFile, LPCTSTR remoteFile, DWORD flags,
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::rewind(input);
         s.Prepare(url);
-        curl_easy_setopt(s.easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(s.easy, CURLOPT_READDATA, input);  // read with fread, libcurl's default
-        curl_easy_setopt(s.easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
-        curl_easy_setopt(s.easy, CURLOPT_TRANSFERTEXT, (flags & FTP_TRANSFER_TYPE_ASCII) ? 1L : 0L);
-        result = curl_easy_perform(s.easy);
+        s.curl->easy_setopt(s.easy, CURLOPT_UPLOAD, 1L);
+        s.curl->easy_setopt(s.easy, CURLOPT_READDATA, input);  // read with fread, libcurl's default
+        s.curl->easy_setopt(s.easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+        s.curl->easy_setopt(s.easy, CURLOPT_TRANSFERTEXT, (flags & FTP_TRANSFER_TYPE_ASCII) ? 1L : 0L);
+        result = s.curl->easy_perform(s.easy);
         if (result == CURLE_OK || s.passive || !ActiveModeFailed(result)) break;
         s.passive = true;
     }

@@ -2,9 +2,8 @@
 
 #include "platform/net/CInternetException.h"
 #include "platform/net/CInternetSession.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlTransfer.h"
-
-#include <curl/curl.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -155,7 +154,8 @@ BOOL CHttpFile::QueryInfo(DWORD infoLevel, CString& value) const {
 
 BOOL CHttpFile::QueryInfo(DWORD infoLevel, CTime& value) const {
     if (!m_transfer || infoLevel != HTTP_QUERY_LAST_MODIFIED || !m_transfer->HasHeader("Last-Modified")) return FALSE;
-    const time_t t = curl_getdate(m_transfer->Header("Last-Modified").c_str(), nullptr);
+    // A reply with headers came through libcurl, which is therefore loaded.
+    const time_t t = qv::net::Curl()->getdate(m_transfer->Header("Last-Modified").c_str(), nullptr);
     if (t < 0) return FALSE;
     value = CTime(t);
     return TRUE;

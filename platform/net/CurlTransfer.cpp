@@ -1,24 +1,17 @@
 #include "platform/net/CurlTransfer.h"
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/WinInet.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 namespace qv::net {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void EnsureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Lower(std::string s) {
     for (char& c : s) {
@@ -55,6 +48,7 @@ DWORD WinInetError(CURLcode code) {
 }  // namespace
 
 struct CurlTransfer::Impl {
+    const CurlApi* curl = Curl();
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
     curl_slist* headerList = nullptr;
@@ -80,10 +74,10 @@ struct CurlTransfer::Impl {
     ~Impl() { Release(); }
 
     void Release() {
-        if (multi && easy) curl_multi_remove_handle(multi, easy);
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
-        if (headerList) curl_slist_free_all(headerList);
+        if (multi && easy) curl->multi_remove_handle(multi, easy);
+        if (easy) curl->easy_cleanup(easy);
+        if (multi) curl->multi_cleanup(multi);
+        if (headerList) curl->slist_free_all(headerList);
         easy = nullptr;
         multi = nullptr;
         headerList = nullptr;
@@ -143,87 +137,88 @@ struct CurlTransfer::Impl {
     bool Setup(const TransferRequest& r) {
         Release();
         ResetState();
-        easy = curl_easy_init();
-        multi = curl_multi_init();
+        if (!curl) return false;
+        easy = curl->easy_init();
+        multi = curl->multi_init();
         if (!easy || !multi) return false;
         follow = r.followRedirects;
         stallMs = r.stallTimeoutMs;
 
-        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl->easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
+        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
         // The object goes out exactly as the caller wrote it.
-        curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs));
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        if (!r.userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, r.userAgent.c_str());
+        curl->easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs));
+        curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+        curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+        curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl->easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        if (!r.userAgent.empty()) curl->easy_setopt(easy, CURLOPT_USERAGENT, r.userAgent.c_str());
 
         switch (r.proxyMode) {
         case ProxyMode::Environment:
             break;  // libcurl reads http_proxy, https_proxy, all_proxy and no_proxy itself
         case ProxyMode::Direct:
-            curl_easy_setopt(easy, CURLOPT_PROXY, "");
+            curl->easy_setopt(easy, CURLOPT_PROXY, "");
             break;
         case ProxyMode::Named:
-            curl_easy_setopt(easy, CURLOPT_PROXY, ("http://" + r.proxy).c_str());
-            curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+            curl->easy_setopt(easy, CURLOPT_PROXY, ("http://" + r.proxy).c_str());
+            curl->easy_setopt(easy, CURLOPT_NOPROXY, "");
             break;
         }
         if (r.hasProxyCredentials) {
-            curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-            curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, r.proxyUser.c_str());
-            curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, r.proxyPassword.c_str());
+            curl->easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+            curl->easy_setopt(easy, CURLOPT_PROXYUSERNAME, r.proxyUser.c_str());
+            curl->easy_setopt(easy, CURLOPT_PROXYPASSWORD, r.proxyPassword.c_str());
         }
 
         bool hasContentType = false;
         for (const std::string& h : r.headers) {
             if (Lower(h).rfind("content-type:", 0) == 0) hasContentType = true;
-            headerList = curl_slist_append(headerList, h.c_str());
+            headerList = curl->slist_append(headerList, h.c_str());
         }
         if (r.reload) {
-            headerList = curl_slist_append(headerList, "Cache-Control: no-cache");
-            headerList = curl_slist_append(headerList, "Pragma: no-cache");
+            headerList = curl->slist_append(headerList, "Cache-Control: no-cache");
+            headerList = curl->slist_append(headerList, "Pragma: no-cache");
         }
         if (r.method == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+            curl->easy_setopt(easy, CURLOPT_POST, 1L);
+            curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
             // A POST carries only the content type its caller names, and never waits for 100-continue.
-            if (!hasContentType) headerList = curl_slist_append(headerList, "Content-Type:");
-            headerList = curl_slist_append(headerList, "Expect:");
+            if (!hasContentType) headerList = curl->slist_append(headerList, "Content-Type:");
+            headerList = curl->slist_append(headerList, "Expect:");
         } else {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
-        if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        if (headerList) curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
 
         lastActivity = Clock::now();
-        return curl_multi_add_handle(multi, easy) == CURLM_OK;
+        return curl->multi_add_handle(multi, easy) == CURLM_OK;
     }
 
     bool Connected() const {
         curl_off_t t = 0;
-        return curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &t) == CURLE_OK && t > 0;
+        return curl->easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &t) == CURLE_OK && t > 0;
     }
 
     // One round of the transfer: moves what the sockets have, then waits briefly for more.
     void Step() {
         if (done) return;
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl->multi_perform(multi, &running) != CURLM_OK) {
             done = true;
             result = CURLE_RECV_ERROR;
             return;
         }
         int queued = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* m = curl->multi_info_read(multi, &queued)) {
             if (m->msg == CURLMSG_DONE) {
                 done = true;
                 result = m->data.result;
@@ -251,13 +246,13 @@ struct CurlTransfer::Impl {
         if (stallMs > 0) wait = std::min<long long>(wait, static_cast<long long>(stallMs) - idle);
         if (deadlineMs > 0)
             wait = std::min<long long>(wait, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1);
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long long>(wait, 1)), nullptr);
+        curl->multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long long>(wait, 1)), nullptr);
     }
 
     std::size_t Buffered() const { return body.size() - readPos; }
 };
 
-CurlTransfer::CurlTransfer() : m_impl(std::make_unique<Impl>()) { EnsureCurlInitialised(); }
+CurlTransfer::CurlTransfer() : m_impl(std::make_unique<Impl>()) {}
 CurlTransfer::~CurlTransfer() = default;
 
 bool CurlTransfer::Start(const TransferRequest& request) {
@@ -281,7 +276,7 @@ bool CurlTransfer::Start(const TransferRequest& request) {
 long CurlTransfer::Status() const {
     if (!m_impl->headersDone) return 0;
     long code = 0;
-    if (m_impl->easy) curl_easy_getinfo(m_impl->easy, CURLINFO_RESPONSE_CODE, &code);
+    if (m_impl->easy) m_impl->curl->easy_getinfo(m_impl->easy, CURLINFO_RESPONSE_CODE, &code);
     return code ? code : m_impl->blockStatus;
 }
 
@@ -318,7 +313,8 @@ DWORD CurlTransfer::Error() const { return m_impl->done ? WinInetError(m_impl->r
 
 std::string CurlTransfer::ErrorText() const {
     if (m_impl->errorBuffer[0]) return m_impl->errorBuffer;
-    return curl_easy_strerror(m_impl->result);
+    if (!m_impl->curl) return "the HTTP library cannot be loaded";
+    return m_impl->curl->easy_strerror(m_impl->result);
 }
 
 }  // namespace qv::net

@@ -3,8 +3,11 @@
 #include "platform/base/CodePage.h"
 #include "platform/sys/FileStore.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace qv {
 
@@ -53,11 +56,26 @@ std::string EncodeText(std::u16string_view text, TextEncoding encoding, bool wit
 
 bool ReadFileBytes(const std::string& nativePath, std::string& bytes) {
     bytes.clear();
-    std::ifstream f(nativePath, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    bytes = s.str();
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // One buffer of the file's size (and a byte more, to see its end), read into in place: no
+    // growing copies and no second copy out of a stream. Files whose size is not known beforehand
+    // (a pipe, /proc) grow the buffer as they are read.
+    struct stat info {};
+    std::size_t capacity = 4096;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        capacity = static_cast<std::size_t>(info.st_size) + 1;
+    bytes.resize(capacity);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(used);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/win/CWinApp.h"
 
+#include "platform/gdi/GdiInternal.h"
 #include "platform/win/HostChoice.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Profile.h"
 #include "platform/win/WindowManager.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <vector>
@@ -11,6 +14,9 @@
 namespace {
 
 CWinApp* g_app = nullptr;
+
+// What the heap keeps beyond its top when it grows and when memory is freed.
+constexpr int kHeapTopPad = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -122,7 +128,14 @@ HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
+    // Windows' pictures are made and dropped by the megabyte as they paint: the heap keeps what
+    // it has in hand instead of handing it back at every free and faulting it in again page by
+    // page (on a virtual machine each fault and each flush of the handed-back pages is costly).
+    ::mallopt(M_TOP_PAD, kHeapTopPad);
     qv::ChooseHost();
+    // The fonts are made ready beside the program's own start (probe, settings, database); the
+    // first window that measures text waits for them.
+    qv::StartFontWarmUp();
     // Without a title of its own the program is called by its executable's name, as Windows
     // names it (message boxes carry it as their title).
     if (argc > 0 && argv[0]) {

@@ -2,7 +2,8 @@
 # The program file needs no GTK or WebKit library, so a headless start loads neither; the live
 # host comes as the module beside it, which needs both (CatalogueLiveWindow shows it loads). Nor
 # does it need the PDF renderer, which the PDF view loads when it opens its first document
-# (PdfDocumentTest shows pages still render).
+# (PdfDocumentTest shows pages still render), nor the HTTP library, which the first transfer loads
+# (IsInternetReachable.LoadsTheHttpLibraryForItsFirstTransferAndAnswersThroughIt).
 #   program-libraries.sh <program-dir>
 set -euo pipefail
 DIR=$1
@@ -18,6 +19,9 @@ if grep -Ei 'libgtk|libgdk-3|libwebkit|libjavascriptcore' <<<"$program"; then
 fi
 if grep -Ei 'libpoppler' <<<"$program"; then
   fail "the program file needs the PDF renderer"
+fi
+if grep -Ei 'libcurl' <<<"$program"; then
+  fail "the program file needs the HTTP library"
 fi
 grep -q 'libgtk-3' <<<"$module" || fail "the module does not bring GTK"
 grep -q 'libwebkit2gtk' <<<"$module" || fail "the module does not bring WebKit"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -286,6 +288,23 @@ TEST(IsInternetReachable, AnyReplyOfTheProbePageCountsAsOnline) {
     EXPECT_FALSE(IsInternetReachable());
     env.Unset("QV_PROBE_URL");
     EXPECT_EQ(GetInternetProbeUrl(), CString(u"https://www.baidu.com/"));
+}
+
+// The probe at every start is the first transfer: libcurl is loaded then, not with the program,
+// and the probe's answer comes through the loaded library. The test program, like the program,
+// does not link libcurl.
+TEST(IsInternetReachable, LoadsTheHttpLibraryForItsFirstTransferAndAnswersThroughIt) {
+    if (::dlopen(QV_CURL_LIBRARY, RTLD_LAZY | RTLD_NOLOAD))
+        GTEST_SKIP() << "an earlier test of this process made a transfer";
+    ScopedEnvironment env;
+    env.Set("QV_PROBE_URL", "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/");
+    EXPECT_FALSE(IsInternetReachable());
+    EXPECT_NE(::dlopen(QV_CURL_LIBRARY, RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    HttpTestServer server([](const HttpRequest&) { return HttpResponse::Text(200, "home"); });
+    env.Set("QV_PROBE_URL", server.Url("/"));
+    EXPECT_TRUE(IsInternetReachable());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].Header("user-agent"), "VuvoZI/1.0");
 }
 
 double SecondsOf(const std::function<void()>& f) {

@@ -59,6 +59,28 @@ TEST(CStdioFile, ReadsLinesInEveryEncodingAndKeepsItOnRewrite) {
     EXPECT_FALSE(missing.ReadString(line));
 }
 
+TEST(ReadFileBytes, ReadsWholeFilesOfEverySizeAndFilesWithoutAKnownSize) {
+    qvtest::TempDir dir;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{200001}}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+        const auto path = dir / ("f" + std::to_string(size));
+        qvtest::WriteFile(path, content);
+        std::string bytes = "left over";
+        ASSERT_TRUE(qv::ReadFileBytes(path.string(), bytes)) << size;
+        EXPECT_EQ(bytes, content) << size;
+    }
+    // The kernel's files report no size; they are read to their end all the same.
+    std::string maps;
+    ASSERT_TRUE(qv::ReadFileBytes("/proc/self/maps", maps));
+    EXPECT_GT(maps.size(), 4096u);  // more than the first buffer
+    EXPECT_NE(maps.find("[stack]"), std::string::npos);
+    EXPECT_EQ(maps.back(), '\n');
+    std::string missing = "left over";
+    EXPECT_FALSE(qv::ReadFileBytes((dir / "none").string(), missing));
+    EXPECT_TRUE(missing.empty());
+}
+
 TEST(CFile, BinaryReadWriteSeekStatusAndErrors) {
     qvtest::TempDir dir;
     const CString path = Win(dir / "Data.BIN");

@@ -54,6 +54,23 @@ CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice
     return result;
 }
 
+void FillOrderFormSheet(Excel::_Worksheet& sheet, const std::vector<OrderFormChoice>& choices) {
+    Excel::Range used = sheet.GetUsedRange();
+    // The used range may start anywhere: its own first row and column are where the scan begins.
+    const long firstRow = used.GetRow(), firstColumn = used.GetColumn();
+    const long rows = used.GetRows().GetCount(), columns = used.GetColumns().GetCount();
+    Excel::Range cells = sheet.GetCells();
+    for (long r = firstRow; r < firstRow + rows; ++r) {
+        for (long c = firstColumn; c < firstColumn + columns; ++c) {
+            Excel::Range cell = cells.GetItem(r, c);
+            const CString text = cell.GetText();
+            if (text.Find(u'%') < 0) continue;
+            const CString filled = FillOrderFormText(text, choices);
+            if (filled != text) cell.SetValue(filled);
+        }
+    }
+}
+
 CString EscapeWordWildcards(const CString& text) {
     CString out;
     for (int i = 0; i < text.GetLength(); ++i) {
@@ -131,20 +148,7 @@ void CDlgDynamicParam::FillExcelOrderForm() {
             return;
         }
         Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
-        Excel::Range used = sheet.GetUsedRange();
-        // The used range may start anywhere: its own first row and column are where the scan begins.
-        const long firstRow = used.GetRow(), firstColumn = used.GetColumn();
-        const long rows = used.GetRows().GetCount(), columns = used.GetColumns().GetCount();
-        Excel::Range cells = sheet.GetCells();
-        for (long r = firstRow; r < firstRow + rows; ++r) {
-            for (long c = firstColumn; c < firstColumn + columns; ++c) {
-                Excel::Range cell = cells.GetItem(r, c);
-                const CString text = cell.GetText();
-                if (text.Find(u'%') < 0) continue;
-                const CString filled = FillOrderFormText(text, choices);
-                if (filled != text) cell.SetValue(filled);
-            }
-        }
+        FillOrderFormSheet(sheet, choices);
     } catch (COleDispatchException* e) {
         // What was filled so far stays; the form is handed over all the same.
         e->Delete();

@@ -56,18 +56,20 @@ CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice
 
 void FillOrderFormSheet(Excel::_Worksheet& sheet, const std::vector<OrderFormChoice>& choices) {
     Excel::Range used = sheet.GetUsedRange();
-    // The used range may start anywhere: its own first row and column are where the scan begins.
-    const long firstRow = used.GetRow(), firstColumn = used.GetColumn();
+    // The cells with a "%" are searched for rather than every cell of the used range visited: a
+    // template with one cell in the sheet's far corner has a used range of billions of cells.
+    // The search starts after the range's last cell, so at its first, and goes on in rows and
+    // then columns; where it comes round again, every cell was seen.
     const long rows = used.GetRows().GetCount(), columns = used.GetColumns().GetCount();
-    Excel::Range cells = sheet.GetCells();
-    for (long r = firstRow; r < firstRow + rows; ++r) {
-        for (long c = firstColumn; c < firstColumn + columns; ++c) {
-            Excel::Range cell = cells.GetItem(r, c);
-            const CString text = cell.GetText();
-            if (text.Find(u'%') < 0) continue;
-            const CString filled = FillOrderFormText(text, choices);
-            if (filled != text) cell.SetValue(filled);
-        }
+    long lastRow = 0, lastColumn = 0;
+    for (Excel::Range cell = used.Find(u"%", used.GetItem(rows, columns)); cell.m_lpDispatch; cell = used.Find(u"%", cell)) {
+        const long r = cell.GetRow(), c = cell.GetColumn();
+        if (r < lastRow || (r == lastRow && c <= lastColumn)) break;
+        lastRow = r;
+        lastColumn = c;
+        const CString text = cell.GetText();
+        const CString filled = FillOrderFormText(text, choices);
+        if (filled != text) cell.SetValue(filled);
     }
 }
 

@@ -7,17 +7,20 @@
 //
 // The input is read front to back, one byte at a time (0 once it is used up), so that a seed can
 // be written by hand:
-//   page kind (0 list, 1 tabbed, 2 dynamic, 3 PLC rack), product to open, rack pictures (bits)
-//   products:        count, then each: id, name, annotation rule, group code
+//   page kind (0 list, 1 tabbed, 2 dynamic, 3 PLC rack), product to open, rack pictures left out (bits)
+//   products:        count less one, then each: id (1-6 or the power supply), name, annotation rule, group code
 //   characteristics: count, then each: product, name, flags (1 multiple, 2 read-only, 4 hidden),
 //                    value count, then each value: name, code
 //   conditions:      count, then each: product, parent, characteristic, value, allowed count, values
-//   combinations:    count, then each: product, pair count, pairs (characteristic, value),
+//   combinations:    count, then each: product, pair count less one, pairs (characteristic, value),
 //                    composite characteristic, composite value
-//   Control rows:    count, then each: kind, x, y, cx, cy, characteristic, value, flags
+//   Control rows:    count, then each: kind, x, y, cx, cy, characteristic, value, flags (1 multiple,
+//                    2 read-only, 4 WS_GROUP, 8 and 16 the picture resource)
 //   actions:         to the end, each a kind and its bytes (see PlayActions)
-// A product, characteristic or value is an index into those made so far; a text is a word of
-// the dictionary below, or (a byte from 0xF0) a length byte and that many bytes of UTF-8.
+// A count or choice is taken modulo its range; a product, characteristic or value is an index
+// into those made so far (a value of the characteristic named before it where it has one); a
+// text is a word of the dictionary below, or (a byte from 0xF0) a length byte and that many
+// bytes of UTF-8.
 #include "common/Base64.h"
 #include "common/Globals.h"
 #include "configurator/CDlgDynamicParam.h"

@@ -12,6 +12,9 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SplitPath.h"
 
+#include <set>
+#include <string>
+
 namespace {
 
 // The wait cursor while a form is filled; the old one comes back however the fill ends.
@@ -29,6 +32,37 @@ private:
 // A template that cannot be read as a workbook or a document: the user is told which.
 void ReportUnreadableTemplate(const CString& path) { AfxMessageBox(u"订货单模板无法打开: " + path, MB_OK); }
 
+// text without every copy, in any case, of the check placeholders found by prefix as written
+// from position first on: each from the prefix to the next "%". One pass over the text, however
+// many placeholders it holds; a name without "%" makes every placeholder one "%" followed by
+// text without "%" and one "%", so a copy of one starts at a "%" and ends at the next.
+CString WithoutCheckPlaceholders(const CString& text, const CString& prefix, int first) {
+    std::set<std::u16string> found;
+    for (int p = first; p >= 0;) {
+        const int q = text.Find(u'%', p + 1);
+        if (q < 0) break;
+        std::u16string placeholder = text.Mid(p, q - p + 1).str();
+        for (auto& ch : placeholder) ch = qv::ToLowerChar(ch);
+        found.insert(std::move(placeholder));
+        p = text.Find(prefix, q + 1);
+    }
+    const std::u16string& in = text.str();
+    std::u16string lower = in;
+    for (auto& ch : lower) ch = qv::ToLowerChar(ch);
+    std::u16string out;
+    for (size_t i = 0; i < in.size();) {
+        if (in[i] == u'%') {
+            const size_t next = in.find(u'%', i + 1);
+            if (next != std::u16string::npos && found.count(lower.substr(i, next - i + 1))) {
+                i = next + 1;
+                continue;
+            }
+        }
+        out += in[i++];
+    }
+    return CString(std::move(out));
+}
+
 }  // namespace
 
 CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice>& choices) {
@@ -41,12 +75,19 @@ CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice
     // Second pass: the check placeholders left are those of values not chosen.
     for (const auto& c : choices) {
         const CString prefix = u"%" + c.name + u"=";
-        // Each removal shortens the text, so the loop ends.
+        // Each round removes at least one placeholder, so the loop ends; another round finds
+        // those that a removal joined together.
         for (int p = result.Find(prefix); p >= 0; p = result.Find(prefix)) {
             const int q = result.Find(u'%', p + 1);
             if (q < 0) break;
-            const CString placeholder = result.Mid(p, q - p + 1);
-            const CString removed = ReplaceNoCase(result, placeholder, u"");
+            CString removed;
+            if (q < p + prefix.GetLength()) {
+                // The name itself holds a "%": what is removed ends inside the prefix, the same
+                // text wherever the prefix stands.
+                removed = ReplaceNoCase(result, result.Mid(p, q - p + 1), u"");
+            } else {
+                removed = WithoutCheckPlaceholders(result, prefix, p);
+            }
             if (removed == result) break;
             result = removed;
         }

@@ -11,6 +11,7 @@
 //   part count, then each: name, length (two bytes, high first), bytes   (parts laid over it)
 // A text is a word of the dictionary below, or (a byte from 0xF0) a length byte and that many
 // bytes of UTF-8; a part name is one of the workbook's usual parts, or (from 0xF0) a text.
+#include "common/StringHelpers.h"
 #include "configurator/OrderForm.h"
 #include "platform/office/AutomationObjects.h"
 #include "platform/office/Excel.h"
@@ -55,6 +56,27 @@ const std::vector<const char*> kParts = {
     "[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
     "xl/worksheets/sheet2.xml", "xl/sharedStrings.xml", "xl/styles.xml", "xl/theme/theme1.xml", "docProps/app.xml",
 };
+
+// The fill as it was first written, one placeholder at a time: the text fill must give what it
+// gives, only without its cost.
+CString FilledOneByOne(const CString& text, const std::vector<OrderFormChoice>& choices) {
+    CString result = text;
+    for (const auto& c : choices) {
+        result = ReplaceNoCase(result, u"%" + c.name + u"%", c.value);
+        result = ReplaceNoCase(result, u"%" + c.name + u"=" + c.value + u"%", u"√");
+    }
+    for (const auto& c : choices) {
+        const CString prefix = u"%" + c.name + u"=";
+        for (int p = result.Find(prefix); p >= 0; p = result.Find(prefix)) {
+            const int q = result.Find(u'%', p + 1);
+            if (q < 0) break;
+            const CString removed = ReplaceNoCase(result, result.Mid(p, q - p + 1), u"");
+            if (removed == result) break;
+            result = removed;
+        }
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -113,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (long c = firstColumn; c < firstColumn + std::min(columns, 8L); ++c, ++at) {
                 const CString& was = before[at];
                 if (was == u"\x1F") continue;
+                if (was.GetLength() < 4096 && FillOrderFormText(was, choices) != FilledOneByOne(was, choices))
+                    fuzz::Fail("the fill differs from one placeholder at a time for " + was.ToUtf8() + ": " +
+                               FillOrderFormText(was, choices).ToUtf8() + " | " + FilledOneByOne(was, choices).ToUtf8());
                 const CString now = sheet.GetCells().GetItem(r, c).GetText();
                 // A cell is written only when its filled text differs; without a "%" or without
                 // choices nothing changes.

@@ -35,7 +35,8 @@ void ReportUnreadableTemplate(const CString& path) { AfxMessageBox(u"订货单�
 // text without every copy, in any case, of the check placeholders found by prefix as written
 // from position first on: each from the prefix to the next "%". One pass over the text, however
 // many placeholders it holds; a name without "%" makes every placeholder one "%" followed by
-// text without "%" and one "%", so a copy of one starts at a "%" and ends at the next.
+// text without "%" and one "%", so a copy of one starts at a "%" and ends at the next. Copies
+// that share a sign ("%n=1%n=2%", no template's way of writing two) are taken from the left.
 CString WithoutCheckPlaceholders(const CString& text, const CString& prefix, int first) {
     std::set<std::u16string> found;
     for (int p = first; p >= 0;) {

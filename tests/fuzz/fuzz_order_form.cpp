@@ -78,6 +78,24 @@ CString FilledOneByOne(const CString& text, const std::vector<OrderFormChoice>& 
     return result;
 }
 
+// Whether two check placeholders of a choice share a "%" (the one's closing sign opens the
+// other, as in "%n=1%n=2%"): which of them goes is then a matter of order, not of the rules, and
+// the fill may take them in another order than one placeholder at a time did.
+bool SharedSigns(const CString& text, const std::vector<OrderFormChoice>& choices) {
+    std::vector<int> signs;
+    for (int i = text.Find(u'%'); i >= 0; i = text.Find(u'%', i + 1)) signs.push_back(i);
+    for (const auto& c : choices) {
+        const CString prefix = u"%" + c.name + u"=";
+        auto opens = [&](size_t k) {
+            return k + 1 < signs.size() && text.Mid(signs[k], prefix.GetLength()).CompareNoCase(prefix) == 0 &&
+                   signs[k + 1] >= signs[k] + prefix.GetLength();
+        };
+        for (size_t k = 0; k + 1 < signs.size(); ++k)
+            if (opens(k) && opens(k + 1)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -135,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (long c = firstColumn; c < firstColumn + std::min(columns, 8L); ++c, ++at) {
                 const CString& was = before[at];
                 if (was == u"\x1F") continue;
-                if (was.GetLength() < 4096 && FillOrderFormText(was, choices) != FilledOneByOne(was, choices))
+                if (was.GetLength() < 4096 && !SharedSigns(was, choices) &&
+                    FillOrderFormText(was, choices) != FilledOneByOne(was, choices))
                     fuzz::Fail("the fill differs from one placeholder at a time for " + was.ToUtf8() + ": " +
                                FillOrderFormText(was, choices).ToUtf8() + " | " + FilledOneByOne(was, choices).ToUtf8());
                 const CString now = sheet.GetCells().GetItem(r, c).GetText();

@@ -484,13 +484,17 @@ CString ReplaceNoCase(CString text, CString find, CString replacement) {
     for (auto& c : lower) c = qv::ToLowerChar(c);
     for (auto& c : needle) c = qv::ToLowerChar(c);
     const std::u16string& with = replacement.str();
-    size_t pos = 0;
-    while ((pos = lower.find(needle, pos)) != std::u16string::npos) {
-        lower.replace(pos, needle.size(), with);
-        result.replace(pos, needle.size(), with);
-        pos += with.size();
+    // Built as it goes: replacing in place would move the rest of the text at every match.
+    std::u16string out;
+    size_t from = 0;
+    for (size_t pos = lower.find(needle); pos != std::u16string::npos; pos = lower.find(needle, from)) {
+        out.append(result, from, pos - from);
+        out += with;
+        from = pos + needle.size();
     }
-    return CString(std::move(result));
+    if (from == 0) return text;
+    out.append(result, from);
+    return CString(std::move(out));
 }
 
 void StripLeading(CString& text, CString part, BOOL ignoreCase) {

@@ -12,6 +12,9 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SplitPath.h"
 
+#include <set>
+#include <string>
+
 namespace {
 
 // The wait cursor while a form is filled; the old one comes back however the fill ends.
@@ -29,6 +32,38 @@ private:
 // A template that cannot be read as a workbook or a document: the user is told which.
 void ReportUnreadableTemplate(const CString& path) { AfxMessageBox(u"订货单模板无法打开: " + path, MB_OK); }
 
+// text without every copy, in any case, of the check placeholders found by prefix as written
+// from position first on: each from the prefix to the next "%". One pass over the text, however
+// many placeholders it holds; a name without "%" makes every placeholder one "%" followed by
+// text without "%" and one "%", so a copy of one starts at a "%" and ends at the next. Copies
+// that share a sign ("%n=1%n=2%", no template's way of writing two) are taken from the left.
+CString WithoutCheckPlaceholders(const CString& text, const CString& prefix, int first) {
+    std::set<std::u16string> found;
+    for (int p = first; p >= 0;) {
+        const int q = text.Find(u'%', p + 1);
+        if (q < 0) break;
+        std::u16string placeholder = text.Mid(p, q - p + 1).str();
+        for (auto& ch : placeholder) ch = qv::ToLowerChar(ch);
+        found.insert(std::move(placeholder));
+        p = text.Find(prefix, q + 1);
+    }
+    const std::u16string& in = text.str();
+    std::u16string lower = in;
+    for (auto& ch : lower) ch = qv::ToLowerChar(ch);
+    std::u16string out;
+    for (size_t i = 0; i < in.size();) {
+        if (in[i] == u'%') {
+            const size_t next = in.find(u'%', i + 1);
+            if (next != std::u16string::npos && found.count(lower.substr(i, next - i + 1))) {
+                i = next + 1;
+                continue;
+            }
+        }
+        out += in[i++];
+    }
+    return CString(std::move(out));
+}
+
 }  // namespace
 
 CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice>& choices) {
@@ -41,17 +76,43 @@ CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice
     // Second pass: the check placeholders left are those of values not chosen.
     for (const auto& c : choices) {
         const CString prefix = u"%" + c.name + u"=";
-        // Each removal shortens the text, so the loop ends.
+        // Each round removes at least one placeholder, so the loop ends; another round finds
+        // those that a removal joined together.
         for (int p = result.Find(prefix); p >= 0; p = result.Find(prefix)) {
             const int q = result.Find(u'%', p + 1);
             if (q < 0) break;
-            const CString placeholder = result.Mid(p, q - p + 1);
-            const CString removed = ReplaceNoCase(result, placeholder, u"");
+            CString removed;
+            if (q < p + prefix.GetLength()) {
+                // The name itself holds a "%": what is removed ends inside the prefix, the same
+                // text wherever the prefix stands.
+                removed = ReplaceNoCase(result, result.Mid(p, q - p + 1), u"");
+            } else {
+                removed = WithoutCheckPlaceholders(result, prefix, p);
+            }
             if (removed == result) break;
             result = removed;
         }
     }
     return result;
+}
+
+void FillOrderFormSheet(Excel::_Worksheet& sheet, const std::vector<OrderFormChoice>& choices) {
+    Excel::Range used = sheet.GetUsedRange();
+    // The cells with a "%" are searched for rather than every cell of the used range visited: a
+    // template with one cell in the sheet's far corner has a used range of billions of cells.
+    // The search starts after the range's last cell, so at its first, and goes on in rows and
+    // then columns; where it comes round again, every cell was seen.
+    const long rows = used.GetRows().GetCount(), columns = used.GetColumns().GetCount();
+    long lastRow = 0, lastColumn = 0;
+    for (Excel::Range cell = used.Find(u"%", used.GetItem(rows, columns)); cell.m_lpDispatch; cell = used.Find(u"%", cell)) {
+        const long r = cell.GetRow(), c = cell.GetColumn();
+        if (r < lastRow || (r == lastRow && c <= lastColumn)) break;
+        lastRow = r;
+        lastColumn = c;
+        const CString text = cell.GetText();
+        const CString filled = FillOrderFormText(text, choices);
+        if (filled != text) cell.SetValue(filled);
+    }
 }
 
 CString EscapeWordWildcards(const CString& text) {
@@ -131,20 +192,7 @@ void CDlgDynamicParam::FillExcelOrderForm() {
             return;
         }
         Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
-        Excel::Range used = sheet.GetUsedRange();
-        // The used range may start anywhere: its own first row and column are where the scan begins.
-        const long firstRow = used.GetRow(), firstColumn = used.GetColumn();
-        const long rows = used.GetRows().GetCount(), columns = used.GetColumns().GetCount();
-        Excel::Range cells = sheet.GetCells();
-        for (long r = firstRow; r < firstRow + rows; ++r) {
-            for (long c = firstColumn; c < firstColumn + columns; ++c) {
-                Excel::Range cell = cells.GetItem(r, c);
-                const CString text = cell.GetText();
-                if (text.Find(u'%') < 0) continue;
-                const CString filled = FillOrderFormText(text, choices);
-                if (filled != text) cell.SetValue(filled);
-            }
-        }
+        FillOrderFormSheet(sheet, choices);
     } catch (COleDispatchException* e) {
         // What was filled so far stays; the form is handed over all the same.
         e->Delete();

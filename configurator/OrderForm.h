@@ -11,6 +11,9 @@
 namespace Word {
 class _Application;
 }
+namespace Excel {
+class _Worksheet;
+}
 
 struct OrderFormChoice {
     CString name;   // the characteristic's name
@@ -22,6 +25,10 @@ struct OrderFormChoice {
 // "%n=" prefix as written (case counts) and removed wherever they occur. Every placeholder of a
 // cell is replaced, however many it holds.
 CString FillOrderFormText(const CString& text, const std::vector<OrderFormChoice>& choices);
+
+// Every cell of the sheet's used range whose displayed text holds a "%" filled as above; cells
+// whose text does not change are not written. A failure of the spreadsheet throws as its calls do.
+void FillOrderFormSheet(Excel::_Worksheet& sheet, const std::vector<OrderFormChoice>& choices);
 
 // One replace-all over the active document of the word processor; a failure leaves the document
 // as it was and is not thrown (the caller goes on with the next replacement). FALSE when it

@@ -567,6 +567,26 @@ CString Range::GetText() {
     return W(text);
 }
 
+Range Range::Find(const CString& what, const Range& after) {
+    auto r = RangeOf(m_object);
+    auto a = RangeOf(after.m_object);
+    const std::string needle = U8(what);
+    const std::pair<int, int> start{a->area.r1, a->area.c1};
+    auto holds = [&](const std::pair<int, int>& at) {
+        if (!r->area.Contains(at.first, at.second)) return false;
+        std::string text;
+        return r->book->workbook->DisplayText(*r->sheet, at.first, at.second, text) && text.find(needle) != std::string::npos;
+    };
+    // The cells are kept in rows and then columns: those after the start, then from the first on
+    // up to the start itself.
+    const auto& cells = r->sheet->cells;
+    for (auto it = cells.upper_bound(start); it != cells.end(); ++it)
+        if (holds(it->first)) return MakeRange(r->book, r->sheet, {it->first.first, it->first.second, it->first.first, it->first.second});
+    for (auto it = cells.begin(); it != cells.end() && it->first <= start; ++it)
+        if (holds(it->first)) return MakeRange(r->book, r->sheet, {it->first.first, it->first.second, it->first.first, it->first.second});
+    return Range();
+}
+
 CString Range::GetValue() {
     auto r = RangeOf(m_object);
     const Cell* c = r->sheet->Find(r->area.r1, r->area.c1);

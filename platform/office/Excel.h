@@ -140,6 +140,13 @@ public:
     CString GetText();
     // The first cell's value as text (numbers in General form).
     CString GetValue();
+    // The next cell of the range, in rows and then columns, after the cell after (one of the
+    // range's) whose displayed text holds what as written (case counts); past the range's last
+    // cell the search goes on from its first, as the spreadsheet's Find does, so after itself is
+    // looked at last. An unattached range (m_lpDispatch null) when no cell holds it. Only the
+    // cells the sheet holds are looked at: a search costs what the sheet holds, however large
+    // the range.
+    Range Find(const CString& what, const Range& after);
     // Written to every cell of the range. A text that reads as a number becomes a number
     // unless the cell's format is text ("@"), as typed into the spreadsheet.
     void SetValue(const CString& value);

@@ -161,6 +161,37 @@ TEST_F(OrderFormTest, ExcelFormShowsEveryChoiceAndKeepsTheTemplate) {
     EXPECT_EQ(csv[5][4], "9A");  // the far corner of a used range that starts at B3
 }
 
+TEST_F(OrderFormTest, ACellInTheSheetsFarCornerIsFilledWithoutVisitingTheCellsBetween) {
+    REQUIRE_LIBREOFFICE();
+    // The used range of this template is B3:XFD1048576, seventeen billion cells.
+    WriteExcelTemplate(dir / "Templet" / "远.xlt");
+    {
+        std::string error;
+        auto wb = qv::office::Workbook::Load((dir / "Templet" / "远.xlt").string(), error);
+        ASSERT_TRUE(wb) << error;
+        qv::office::Cell& far = wb->sheets[0]->At(1048576, 16384);
+        far.type = qv::office::Cell::String;
+        far.text = "%线圈电压%";
+        ASSERT_TRUE(wb->Save((dir / "Templet" / "远.xlt").string(), error)) << error;
+    }
+    Open(u"Templet\\远.xlt");
+    Choose();
+    const fs::path form = ClickOrderForm();
+    ASSERT_FALSE(form.empty()) << (Boxes().empty() ? std::string() : Boxes()[0].ToUtf8());
+    std::string error, text;
+    auto filled = qv::office::Workbook::Load(form.string(), error);
+    ASSERT_TRUE(filled) << error;
+    const qv::office::Sheet& sheet = *filled->sheets[0];
+    ASSERT_TRUE(filled->DisplayText(sheet, 1048576, 16384, text));
+    EXPECT_EQ(text, "AC 380V");
+    ASSERT_TRUE(filled->DisplayText(sheet, 3, 2, text));
+    EXPECT_EQ(text, "AC 380V");
+    ASSERT_TRUE(filled->DisplayText(sheet, 4, 2, text));
+    EXPECT_EQ(text, "电流 9A，触头 1 常闭");
+    ASSERT_TRUE(filled->DisplayText(sheet, 4, 3, text));
+    EXPECT_EQ(text, "%附件%");
+}
+
 TEST_F(OrderFormTest, WordFormShowsEveryChoiceAndClearsTheOtherChecks) {
     REQUIRE_LIBREOFFICE();
     fs::create_directories(dir / "Templet");

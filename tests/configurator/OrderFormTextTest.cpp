@@ -25,10 +25,27 @@ TEST(OrderFormText, PlaceholdersBecomeValuesTicksOrNothing) {
         {u"%Pole=2P% 2P %Pole=3P% 3P %Pole=4P% 4P", u" 2P √ 3P  4P"},
         {u"%Pole%%Pole=3P%%Amps=6A%", u"3P√"},
         {u"%Pole=2P", u"%Pole=2P"},                 // no closing %: left alone
+        {u"%POLE=2P% %Pole=2P%", u" "},             // one found by its prefix goes in any case
+        {u"%Po%Pole=2P%le=4P%x", u"x"},             // so does one that a removal joins together
+        {u"%Pole=1%%Pole=2%%Amps=3%-%Pole=1%", u"-"},
         {u"plain text", u"plain text"},
         {u"", u""},
     };
     for (const auto& c : cases) EXPECT_EQ(FillOrderFormText(c.text, choices), CString(c.filled)) << CString(c.text).ToUtf8();
+}
+
+TEST(OrderFormText, ManyCheckPlaceholdersInOneCellAreAllRemoved) {
+    CString text, filled;
+    for (int i = 0; i < 5000; ++i) {
+        CString piece;
+        piece.Format(u"%%Pole=%dP%%%d,", i, i);
+        text += piece;
+        piece.Format(u"%d,", i);
+        filled += piece;
+    }
+    EXPECT_TRUE(FillOrderFormText(text, {{u"Pole", u"X"}}) == filled);
+    // A name holding the sign: what its prefix finds ends at that sign.
+    EXPECT_EQ(FillOrderFormText(u"%a%b=1% %A%", {{u"a%b", u"x"}}), CString(u"b=1% "));
 }
 
 TEST(OrderFormText, WordWildcardsInANameAreTakenLiterally) {

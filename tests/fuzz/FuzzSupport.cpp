@@ -1,6 +1,5 @@
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "common/UserPrompt.h"
 #include "platform/base/CodePage.h"
 
 #include <unistd.h>
@@ -9,9 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-// The harnesses run without windows: a prompt is answered No and shown nowhere.
-BOOL ShowPrompt(const CString&, const CString&, PromptStyle) { return FALSE; }
 
 namespace fuzz {
 

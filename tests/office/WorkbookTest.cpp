@@ -145,6 +145,30 @@ TEST(OfficeWorkbook, UsedRangeStartsAtItsFirstCell) {
     EXPECT_EQ(used.GetColumns().GetCount(), 2);
 }
 
+TEST(OfficeWorkbook, FindVisitsTheHeldCellsInRowsAndComesRound) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "find.xlsx";
+    // Texts with the sign are found, a number and a text without it are passed over, and the far
+    // corner is found as quickly as any.
+    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"3\"><c r=\"C3\" t=\"inlineStr\"><is><t>a%b</t></is></c><c r=\"E3\"><v>1</v></c></row>"
+                                       "<row r=\"5\"><c r=\"B5\" t=\"inlineStr\"><is><t>%</t></is></c><c r=\"C5\" t=\"inlineStr\"><is><t>AB</t></is></c></row>"
+                                       "<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>x%</t></is></c></row></sheetData>");
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(file), TRUE).GetWorksheets().GetItem(1);
+    Excel::Range used = sheet.GetUsedRange();
+    std::vector<std::pair<long, long>> found;
+    Excel::Range cell = used.Find(u"%", used.GetItem(used.GetRows().GetCount(), used.GetColumns().GetCount()));
+    for (int i = 0; i < 4 && cell.m_lpDispatch; ++i, cell = used.Find(u"%", cell)) found.emplace_back(cell.GetRow(), cell.GetColumn());
+    EXPECT_EQ(found, (std::vector<std::pair<long, long>>{{3, 3}, {5, 2}, {1048576, 16384}, {3, 3}}));
+    EXPECT_EQ(used.Find(u"A%", used.GetItem(1, 1)).m_lpDispatch, nullptr) << "case counts";
+    // Within a smaller range only its own cells; the cell searched after is looked at last.
+    Excel::Range row5 = sheet.GetRange(u"A5:C5");
+    Excel::Range ab = row5.Find(u"AB", row5.GetItem(1, 3));
+    ASSERT_NE(ab.m_lpDispatch, nullptr);
+    EXPECT_EQ(ab.GetColumn(), 3);
+    EXPECT_EQ(row5.Find(u"x", row5.GetItem(1, 1)).m_lpDispatch, nullptr);
+}
+
 TEST(OfficeWorkbook, WholeRowsInsertAndDeleteMoveCellsAndMerges) {
     Excel::_Application app = StartExcel();
     Excel::_Worksheet sheet = app.GetWorkbooks().Add().GetWorksheets().GetItem(1);

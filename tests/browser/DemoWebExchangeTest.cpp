@@ -38,10 +38,7 @@ std::string DrawingBytes() {
 class DemoWebExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qv::Headless().Reset();
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        browsertest::ResetMainWindowHost(nullptr);
         program = dir / "prog";
         const fs::path demo = qvtest::ProgramDir();
         ASSERT_TRUE(fs::exists(demo / "Data" / "cn" / "Catalog.mdb"));

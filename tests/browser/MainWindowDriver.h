@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,16 +71,46 @@ inline void MakeDemoProgramFolder(const std::filesystem::path& dir, std::initial
 
 // Runs the start-up; each step runs while the main window waits for input, and the window closes
 // when the steps are done. Returns what InitInstance returns.
+//
+// A test may start the program more than once: the instance lock of an earlier start stays with
+// this process (the program holds it until the process ends) and that start's window posted its
+// quit on closing, so every start is told a runtime folder of its own and finds no quit waiting.
+// A step that finds no main window fails the test, for its checks never ran: a start that did not
+// come up must not pass as one whose checks held.
 inline BOOL RunMainWindow(const std::vector<std::function<void(CDlgMain&)>>& steps) {
+    struct Progress {
+        size_t ran = 0;
+        bool over = false;  // steps left over from a start that never waited for input do nothing later
+    };
+    auto progress = std::make_shared<Progress>();
+    auto mainWindow = [progress]() -> CDlgMain* {
+        return !progress->over && g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd()) ? g_pDlgMain : nullptr;
+    };
     for (const auto& step : steps)
-        qv::Headless().WhenIdle([step] {
-            if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) step(*g_pDlgMain);
+        qv::Headless().WhenIdle([step, progress, mainWindow] {
+            if (CDlgMain* dlg = mainWindow()) {
+                ++progress->ran;
+                step(*dlg);
+            }
         });
-    qv::Headless().WhenIdle([] {
-        if (g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd())) g_pDlgMain->SendMessage(WM_CLOSE);
+    qv::Headless().WhenIdle([mainWindow] {
+        if (CDlgMain* dlg = mainWindow()) dlg->SendMessage(WM_CLOSE);
     });
+
+    const qvtest::TempDir runtime;
+    const qvtest::ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", runtime.path().string());
+    MSG quit;
+    while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     CQuarvelinExeApp app;
-    return app.InitInstance();
+    const BOOL result = app.InitInstance();
+    progress->over = true;
+    if (progress->ran < steps.size())
+        ADD_FAILURE() << (progress->ran == 0 ? std::string("the main window did not come up")
+                                             : "the main window was gone for " + std::to_string(steps.size() - progress->ran) +
+                                                   " of " + std::to_string(steps.size()) + " steps")
+                      << ": their checks never ran";
+    return result;
 }
 
 inline HTREEITEM FindNode(CTreeCtrl& tree, HTREEITEM from, const CString& name) {

@@ -141,20 +141,6 @@ protected:
 
     BOOL Start(const std::vector<std::function<void(CDlgMain&)>>& steps) { return browsertest::RunMainWindow(steps); }
 
-    // Another start in the same test. The instance lock of the first stays with this process, and
-    // its window posted its quit on closing: this start is told a runtime folder of its own, and
-    // the quit goes.
-    BOOL StartAgain(const std::vector<std::function<void(CDlgMain&)>>& steps) {
-        const fs::path runtimeDir = dir / ("run" + std::to_string(++m_starts));
-        fs::create_directories(runtimeDir);
-        runtime.reset();
-        runtime.emplace("XDG_RUNTIME_DIR", runtimeDir.string());
-        MSG quit;
-        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        return Start(steps);
-    }
-
     std::vector<CString> Messages() const {
         std::vector<CString> texts;
         for (const auto& box : qv::Headless().MessageBoxes()) texts.push_back(box.text);
@@ -175,7 +161,6 @@ protected:
     std::optional<ScopedVariable> runtime;
     std::optional<ScopedVariable> probe;
     qv::ScriptedUser user;
-    int m_starts = 0;
 };
 
 TEST_F(MainWindowTest, StartsOnTheTreeAndOpensTheStartNode) {
@@ -250,7 +235,7 @@ TEST_F(MainWindowTest, ATreeOfManyFoldersAllocatesNothingPerFolder) {
     auto startCounting = [&](int* folders) {
         long long calls = -1;
         const long long before = qvtest::NewCalls();
-        EXPECT_FALSE(StartAgain({[&](CDlgMain& dlg) {
+        EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
             calls = qvtest::NewCalls() - before;
             *folders = static_cast<int>(dlg.GetTree().GetCount());
         }}));
@@ -289,7 +274,7 @@ TEST_F(MainWindowTest, ASecondStartWritesNoSettingsFile) {
     const std::string settings = qvtest::ReadFile(dir / "Quarvelin.Ini");
     const unsigned long writes = qv::SettingsFileWrites();
     bool shown = false;
-    EXPECT_FALSE(StartAgain({[&](CDlgMain&) { shown = true; }}));
+    EXPECT_FALSE(Start({[&](CDlgMain&) { shown = true; }}));
     EXPECT_TRUE(shown) << "the second start came up";
     EXPECT_EQ(qv::SettingsFileWrites(), writes);
     EXPECT_EQ(qvtest::ReadFile(dir / "Quarvelin.Ini"), settings);
@@ -401,7 +386,7 @@ TEST_F(MainWindowTest, ItemPathCachesPagesAndRestToFirstShowsTheFirstOne) {
         WriteUserIni(restToFirst ? "LeftTree=1\nRestToFirst=1\n" : "LeftTree=1\n");
         CreatedPages().clear();
         qv::Headless().Reset();
-        EXPECT_FALSE(StartAgain({[&](CDlgMain& dlg) {
+        EXPECT_FALSE(Start({[&](CDlgMain& dlg) {
             ++ran;
             COutLookItem* item = dlg.GetCurrentItem();
             CWnd* first = item->FirstPage;

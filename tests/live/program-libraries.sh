@@ -3,7 +3,10 @@
 # host comes as the module beside it, which needs both (CatalogueLiveWindow shows it loads). Nor
 # does it need the PDF renderer, which the PDF view loads when it opens its first document
 # (PdfDocumentTest shows pages still render), nor the HTTP library, which the first transfer loads
-# (IsInternetReachable.LoadsTheHttpLibraryForItsFirstTransferAndAnswersThroughIt).
+# (IsInternetReachable.LoadsTheHttpLibraryForItsFirstTransferAndAnswersThroughIt), nor the
+# secret service or Access libraries, loaded by the first password lookup and the first import
+# (SecretStoreTest.WithoutASessionBusTheServiceIsUnavailable,
+# AccessImportTest.LoadsTheAccessLibraryForTheFirstImportAndReadsThroughIt).
 #   program-libraries.sh <program-dir>
 set -euo pipefail
 DIR=$1
@@ -22,6 +25,9 @@ if grep -Ei 'libpoppler' <<<"$program"; then
 fi
 if grep -Ei 'libcurl' <<<"$program"; then
   fail "the program file needs the HTTP library"
+fi
+if grep -Ei 'libsecret|libgcrypt|libmdb' <<<"$program"; then
+  fail "the program file needs the secret service or Access library"
 fi
 grep -q 'libgtk-3' <<<"$module" || fail "the module does not bring GTK"
 grep -q 'libwebkit2gtk' <<<"$module" || fail "the module does not bring WebKit"

@@ -4,9 +4,10 @@
 # does it need the PDF renderer, which the PDF view loads when it opens its first document
 # (PdfDocumentTest shows pages still render), nor the HTTP library, which the first transfer loads
 # (IsInternetReachable.LoadsTheHttpLibraryForItsFirstTransferAndAnswersThroughIt), nor the
-# secret service or Access libraries, loaded by the first password lookup and the first import
-# (SecretStoreTest.WithoutASessionBusTheServiceIsUnavailable,
-# AccessImportTest.LoadsTheAccessLibraryForTheFirstImportAndReadsThroughIt).
+# secret service, Access or zip libraries, loaded by the first password lookup, the first import
+# and the first zip file (SecretStoreTest.WithoutASessionBusTheServiceIsUnavailable,
+# AccessImportTest.LoadsTheAccessLibraryForTheFirstImportAndReadsThroughIt,
+# ZipLibrary.LoadedWithTheFirstPackageWhichWritesAndReadsBackThroughIt).
 #   program-libraries.sh <program-dir>
 set -euo pipefail
 DIR=$1
@@ -26,8 +27,8 @@ fi
 if grep -Ei 'libcurl' <<<"$program"; then
   fail "the program file needs the HTTP library"
 fi
-if grep -Ei 'libsecret|libgcrypt|libmdb' <<<"$program"; then
-  fail "the program file needs the secret service or Access library"
+if grep -Ei 'libsecret|libgcrypt|libmdb|libminizip' <<<"$program"; then
+  fail "the program file needs the secret service, Access or zip library"
 fi
 grep -q 'libgtk-3' <<<"$module" || fail "the module does not bring GTK"
 grep -q 'libwebkit2gtk' <<<"$module" || fail "the module does not bring WebKit"

@@ -4,10 +4,11 @@
 # does it need the PDF renderer, which the PDF view loads when it opens its first document
 # (PdfDocumentTest shows pages still render), nor the HTTP library, which the first transfer loads
 # (IsInternetReachable.LoadsTheHttpLibraryForItsFirstTransferAndAnswersThroughIt), nor the
-# secret service, Access or zip libraries, loaded by the first password lookup, the first import
-# and the first zip file (SecretStoreTest.WithoutASessionBusTheServiceIsUnavailable,
+# secret service, Access, zip or XML libraries, loaded by the first password lookup, the first
+# import, the first zip file and the first XML (SecretStoreTest.WithoutASessionBusTheServiceIsUnavailable,
 # AccessImportTest.LoadsTheAccessLibraryForTheFirstImportAndReadsThroughIt,
-# ZipLibrary.LoadedWithTheFirstPackageWhichWritesAndReadsBackThroughIt).
+# ZipLibrary.LoadedWithTheFirstPackageWhichWritesAndReadsBackThroughIt,
+# XmlWrapperTest.TheXmlLibraryIsLoadedWithTheFirstDocumentAndWorksThroughIt).
 #   program-libraries.sh <program-dir>
 set -euo pipefail
 DIR=$1
@@ -27,8 +28,8 @@ fi
 if grep -Ei 'libcurl' <<<"$program"; then
   fail "the program file needs the HTTP library"
 fi
-if grep -Ei 'libsecret|libgcrypt|libmdb|libminizip' <<<"$program"; then
-  fail "the program file needs the secret service, Access or zip library"
+if grep -Ei 'libsecret|libgcrypt|libmdb|libminizip|libxml2|libicu' <<<"$program"; then
+  fail "the program file needs the secret service, Access, zip or XML library"
 fi
 grep -q 'libgtk-3' <<<"$module" || fail "the module does not bring GTK"
 grep -q 'libwebkit2gtk' <<<"$module" || fail "the module does not bring WebKit"

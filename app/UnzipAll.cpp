@@ -6,7 +6,7 @@
 #include "platform/sys/PathResolve.h"
 #include "platform/sys/SplitPath.h"
 
-#include <minizip/unzip.h>
+#include "platform/office/ZipLibrary.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,12 +17,14 @@
 
 namespace {
 
+using qv::office::Zip;
+
 // The open archive, closed with the holder.
 class CZipReader {
 public:
-    explicit CZipReader(const std::string& path) : m_zip(unzOpen64(path.c_str())) {}
+    explicit CZipReader(const std::string& path) : m_zip(qv::office::ZipLibrary() ? Zip().unzOpen64(path.c_str()) : nullptr) {}
     ~CZipReader() {
-        if (m_zip) unzClose(m_zip);
+        if (m_zip) Zip().unzClose(m_zip);
     }
     CZipReader(const CZipReader&) = delete;
     CZipReader& operator=(const CZipReader&) = delete;
@@ -96,18 +98,18 @@ bool ExtractCurrentEntry(unzFile zip, const unz_file_info64& info, const std::fi
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) return false;
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    if (Zip().unzOpenCurrentFile(zip) != UNZ_OK) return false;
     const std::filesystem::path temp = target.string() + ".unzip";
     std::FILE* out = std::fopen(temp.c_str(), "wb");
     bool ok = out != nullptr;
     std::vector<char> block(65536);
     while (ok) {
-        const int n = unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size()));
+        const int n = Zip().unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size()));
         if (n < 0) ok = false;
         if (n <= 0) break;
         ok = std::fwrite(block.data(), 1, static_cast<std::size_t>(n), out) == static_cast<std::size_t>(n);
     }
-    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;  // a checksum mismatch shows here
+    if (Zip().unzCloseCurrentFile(zip) != UNZ_OK) ok = false;  // a checksum mismatch shows here
     if (out && std::fclose(out) != 0) ok = false;
     // The mode is set before the file takes its place: it never shows with another one.
     if (ok) {
@@ -143,16 +145,16 @@ void UnzipAll(CString zipFile, CString targetFolder) {
         return;
     }
     unz_global_info64 global{};
-    if (unzGetGlobalInfo64(zip.Get(), &global) != UNZ_OK) return;
+    if (Zip().unzGetGlobalInfo64(zip.Get(), &global) != UNZ_OK) return;
     const std::filesystem::path folder = qv::ResolvePath(targetFolder);
 
-    int status = unzGoToFirstFile(zip.Get());
+    int status = Zip().unzGoToFirstFile(zip.Get());
     for (ZPOS64_T index = 0; index < global.number_entry && status == UNZ_OK;
-         ++index, status = unzGoToNextFile(zip.Get())) {
+         ++index, status = Zip().unzGoToNextFile(zip.Get())) {
         unz_file_info64 info{};
         char rawName[1024] = {};
         // A name longer than the buffer would come back cut, naming another file.
-        if (unzGetCurrentFileInfo64(zip.Get(), &info, rawName, sizeof rawName - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        if (Zip().unzGetCurrentFileInfo64(zip.Get(), &info, rawName, sizeof rawName - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
             info.size_filename >= sizeof rawName - 1) {
             ReportEntryFailure();
             continue;
@@ -177,17 +179,17 @@ BOOL IsWholeZip(CString zipFile) {
     CZipReader zip(qv::ResolvePath(zipFile));
     if (!zip.Get()) return FALSE;
     unz_global_info64 global{};
-    if (unzGetGlobalInfo64(zip.Get(), &global) != UNZ_OK) return FALSE;
+    if (Zip().unzGetGlobalInfo64(zip.Get(), &global) != UNZ_OK) return FALSE;
     std::vector<char> block(65536);
-    int status = unzGoToFirstFile(zip.Get());
+    int status = Zip().unzGoToFirstFile(zip.Get());
     ZPOS64_T index = 0;
-    for (; index < global.number_entry && status == UNZ_OK; ++index, status = unzGoToNextFile(zip.Get())) {
-        if (unzOpenCurrentFile(zip.Get()) != UNZ_OK) return FALSE;
+    for (; index < global.number_entry && status == UNZ_OK; ++index, status = Zip().unzGoToNextFile(zip.Get())) {
+        if (Zip().unzOpenCurrentFile(zip.Get()) != UNZ_OK) return FALSE;
         int n = 0;
-        while ((n = unzReadCurrentFile(zip.Get(), block.data(), static_cast<unsigned>(block.size()))) > 0) {
+        while ((n = Zip().unzReadCurrentFile(zip.Get(), block.data(), static_cast<unsigned>(block.size()))) > 0) {
         }
         // The checksum of the entry is compared as it is closed.
-        if (unzCloseCurrentFile(zip.Get()) != UNZ_OK || n < 0) return FALSE;
+        if (Zip().unzCloseCurrentFile(zip.Get()) != UNZ_OK || n < 0) return FALSE;
     }
     // Every entry the directory counts was found.
     return index == global.number_entry && (status == UNZ_OK || status == UNZ_END_OF_LIST_OF_FILE) ? TRUE : FALSE;

@@ -4,6 +4,7 @@
 
 #include <mdbtools.h>
 #include <sqlite3.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,6 +26,67 @@ namespace qv::db {
 namespace fs = std::filesystem;
 
 namespace {
+
+// libmdb, loaded with the first import: only catalogues that are Access files need it.
+struct MdbApi {
+    decltype(&::mdb_bind_column) bind_column = nullptr;
+    decltype(&::mdb_close) close = nullptr;
+    decltype(&::mdb_fetch_row) fetch_row = nullptr;
+    decltype(&::mdb_free_tabledef) free_tabledef = nullptr;
+    decltype(&::mdb_is_system_table) is_system_table = nullptr;
+    decltype(&::mdb_open) open = nullptr;
+    decltype(&::mdb_read_catalog) read_catalog = nullptr;
+    decltype(&::mdb_read_columns) read_columns = nullptr;
+    decltype(&::mdb_read_indices) read_indices = nullptr;
+    decltype(&::mdb_read_table) read_table = nullptr;
+    decltype(&::mdb_rewind_table) rewind_table = nullptr;
+    decltype(&::mdb_set_bind_size) set_bind_size = nullptr;
+    decltype(&::mdb_set_boolean_fmt_numbers) set_boolean_fmt_numbers = nullptr;
+    decltype(&::mdb_set_date_fmt) set_date_fmt = nullptr;
+};
+
+template <typename Fn>
+bool Bind(void* library, const char* name, Fn* fn) {
+    *fn = reinterpret_cast<Fn>(::dlsym(library, name));
+    return *fn != nullptr;
+}
+
+const MdbApi* LoadMdbLibrary() {
+    void* library = ::dlopen(QV_MDB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "Access library: %s\n", ::dlerror());
+        return nullptr;
+    }
+    static MdbApi api;
+    const bool all = Bind(library, "mdb_bind_column", &api.bind_column) &&
+                     Bind(library, "mdb_close", &api.close) &&
+                     Bind(library, "mdb_fetch_row", &api.fetch_row) &&
+                     Bind(library, "mdb_free_tabledef", &api.free_tabledef) &&
+                     Bind(library, "mdb_is_system_table", &api.is_system_table) &&
+                     Bind(library, "mdb_open", &api.open) &&
+                     Bind(library, "mdb_read_catalog", &api.read_catalog) &&
+                     Bind(library, "mdb_read_columns", &api.read_columns) &&
+                     Bind(library, "mdb_read_indices", &api.read_indices) &&
+                     Bind(library, "mdb_read_table", &api.read_table) &&
+                     Bind(library, "mdb_rewind_table", &api.rewind_table) &&
+                     Bind(library, "mdb_set_bind_size", &api.set_bind_size) &&
+                     Bind(library, "mdb_set_boolean_fmt_numbers", &api.set_boolean_fmt_numbers) &&
+                     Bind(library, "mdb_set_date_fmt", &api.set_date_fmt);
+    if (!all) {
+        std::fprintf(stderr, "Access library: %s\n", ::dlerror());
+        return nullptr;
+    }
+    return &api;  // stays loaded until the end
+}
+
+// Null when the library cannot be loaded. The importing parent asks first, so that its child
+// finds the library loaded and never runs the loader after the fork.
+const MdbApi* MdbLibrary() {
+    static const MdbApi* const loaded = LoadMdbLibrary();
+    return loaded;
+}
+
+const MdbApi& Mdb() { return *MdbLibrary(); }
 
 // Seconds a child may spend on one file before it is given up as unreadable.
 constexpr unsigned kImportTimeLimit = 120;
@@ -120,7 +182,7 @@ struct AccessIndex {
 // point at another table's key) and definitions naming columns the table lacks are left out.
 std::vector<AccessIndex> ReadIndexes(MdbTableDef* table) {
     std::vector<AccessIndex> all;
-    mdb_read_indices(table);  // its result says nothing; the table's list does
+    Mdb().read_indices(table);  // its result says nothing; the table's list does
     if (!table->indices) return all;
     for (unsigned i = 0; i < table->indices->len; ++i) {
         const auto* idx = static_cast<const MdbIndex*>(g_ptr_array_index(table->indices, i));
@@ -164,9 +226,9 @@ enum class TableCopy { Copied, Failed, KeyRefused };
 
 // problem receives why a table could not be copied whole, when the reason is worth telling.
 TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, bool withKeys, std::string& problem) {
-    MdbTableDef* table = mdb_read_table(entry);
+    MdbTableDef* table = Mdb().read_table(entry);
     if (!table) return TableCopy::Failed;
-    bool ok = mdb_read_columns(table) != nullptr;
+    bool ok = Mdb().read_columns(table) != nullptr;
     const unsigned ncols = table->num_cols;
     const std::vector<AccessIndex> indexes = ok ? ReadIndexes(table) : std::vector<AccessIndex>();
     bool keyRefused = false;
@@ -184,7 +246,7 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
         columns[i] = col;
         buffers[i].reset(new char[BindBufferSize(mdb, col)]);  // left unfilled on purpose
         buffers[i][0] = '\0';
-        mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].get(), &lengths[i]);
+        Mdb().bind_column(table, static_cast<int>(i + 1), buffers[i].get(), &lengths[i]);
     }
     if (ok && withKeys && !indexes.empty() && indexes.front().primary) {
         create += ", PRIMARY KEY (";
@@ -200,8 +262,8 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
     sqlite3_stmt* stmt = nullptr;
     ok = ok && sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
     if (ok) {
-        mdb_rewind_table(table);
-        while (ok && mdb_fetch_row(table)) {
+        Mdb().rewind_table(table);
+        while (ok && Mdb().fetch_row(table)) {
             for (unsigned i = 0; ok && i < ncols; ++i) {
                 const int col = static_cast<int>(i + 1);
                 const MdbColumn* column = columns[i];
@@ -262,7 +324,7 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
         const std::string on = " ON " + Quote(table->name) + " (" + columns + ")";
         if (!(def.unique && Exec(db, "CREATE UNIQUE INDEX " + name + on))) Exec(db, "CREATE INDEX " + name + on);
     }
-    mdb_free_tabledef(table);
+    Mdb().free_tabledef(table);
     if (keyRefused) return TableCopy::KeyRefused;
     return ok ? TableCopy::Copied : TableCopy::Failed;
 }
@@ -449,40 +511,40 @@ constexpr int kUnreadableColumn = 6;
 // Runs in the child: writes every user table of the Access file into a new SQLite file.
 int ImportInChild(const std::string& accessPath, const std::string& target) {
     setenv("MDB_JET3_CHARSET", "CP936", 0);  // Jet 3 text is in the code page of Chinese Windows
-    MdbHandle* mdb = mdb_open(accessPath.c_str(), MDB_NOFLAGS);
+    MdbHandle* mdb = Mdb().open(accessPath.c_str(), MDB_NOFLAGS);
     if (!mdb) return 2;
-    mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
-    mdb_set_boolean_fmt_numbers(mdb);
-    mdb_set_bind_size(mdb, 1 << 20);
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
-        mdb_close(mdb);
+    Mdb().set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
+    Mdb().set_boolean_fmt_numbers(mdb);
+    Mdb().set_bind_size(mdb, 1 << 20);
+    if (!Mdb().read_catalog(mdb, MDB_TABLE)) {
+        Mdb().close(mdb);
         return 3;
     }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        mdb_close(mdb);
+        Mdb().close(mdb);
         return 4;
     }
     sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
     for (unsigned i = 0; ok && i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry)) continue;
+        if (entry->object_type != MDB_TABLE || Mdb().is_system_table(entry)) continue;
         if (std::string(entry->object_name).rfind("MSys", 0) == 0) continue;
         std::string problem;
         ok = ImportTable(mdb, entry, db, problem);
         if (!problem.empty()) {
             std::ofstream(target + ".error", std::ios::binary | std::ios::trunc) << problem;
             sqlite3_close(db);
-            mdb_close(mdb);
+            Mdb().close(mdb);
             return kUnreadableColumn;
         }
     }
     if (ok) AddProductIndexes(db, ProductIndexScript());
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = sqlite3_close(db) == SQLITE_OK && ok;
-    mdb_close(mdb);
+    Mdb().close(mdb);
     return ok ? 0 : 5;
 }
 
@@ -545,6 +607,7 @@ CString ImportAccessFile(const CString& accessPath, const CString& source) {
                               std::to_string(st.st_mtim.tv_nsec) + " schema keys " + indexes + " " + src.string();
     if (fs::exists(copy, ec) && ReadSmallFile(stampFile) == stamp) return CString::FromUtf8(copy.string());
 
+    if (!MdbLibrary()) fail(u"Could not read file '" + accessPath + u"'.");
     const fs::path temp = folder / (std::string(key) + "." + std::to_string(::getpid()) + ".tmp");
     fs::remove(temp, ec);
     const pid_t pid = ::fork();

@@ -65,16 +65,16 @@ struct Stretch {
 constexpr std::int64_t kWildcardWork = 40'000'000;
 
 void SetText(xmlNode* t, const std::u16string& text) {
-    xmlNodeSetContent(t, nullptr);
+    qv::Xml().xmlNodeSetContent(t, nullptr);
     // A replacement may carry characters XML cannot hold (control characters of a catalogue
     // text): written, they would leave a document that nothing opens again.
     std::u16string kept;
     for (char16_t c : text)
         if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && c != 0xFFFE && c != 0xFFFF) kept += c;
     const std::string utf8 = U8(kept);
-    xmlNodeAddContentLen(t, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
-    xmlNsPtr xmlNs = xmlSearchNsByHref(t->doc, t, XML_XML_NAMESPACE);
-    if (xmlNs) xmlSetNsProp(t, xmlNs, BAD_CAST "space", BAD_CAST "preserve");
+    qv::Xml().xmlNodeAddContentLen(t, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
+    xmlNsPtr xmlNs = qv::Xml().xmlSearchNsByHref(t->doc, t, XML_XML_NAMESPACE);
+    if (xmlNs) qv::Xml().xmlSetNsProp(t, xmlNs, BAD_CAST "space", BAD_CAST "preserve");
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ std::shared_ptr<Document> Document::Load(const std::string& nativePath, std::str
     if (types != pkg.end() && types->second.find("wordprocessingml.template.main") != std::string::npos) doc->fromTemplate = true;
     XmlDocPtr body = ParseXml(main->second, doc->m_mainPart, error);
     if (!body) return nullptr;
-    if (!IsElement(xmlDocGetRootElement(body.get()), "document")) {
+    if (!IsElement(qv::Xml().xmlDocGetRootElement(body.get()), "document")) {
         error = "not a word-processing document";
         return nullptr;
     }
@@ -111,7 +111,7 @@ std::shared_ptr<Document> Document::Load(const std::string& nativePath, std::str
     if (pkg.count(relsName)) {
         XmlDocPtr r = ParseXml(pkg.at(relsName), relsName, error);
         if (!r) return nullptr;
-        for (xmlNode* rel : Children(xmlDocGetRootElement(r.get()), "Relationship")) {
+        for (xmlNode* rel : Children(qv::Xml().xmlDocGetRootElement(r.get()), "Relationship")) {
             const std::string type = Attr(rel, "Type");
             if (Attr(rel, "TargetMode") == "External" || !(type.ends_with("/header") || type.ends_with("/footer"))) continue;
             const std::string part = ResolvePartTarget(mp, Attr(rel, "Target"));
@@ -139,7 +139,7 @@ int Document::Replace(const std::u16string& find, const std::u16string& replaceW
     int count = 0;
     for (xmlDoc* d : PartsInOrder()) {
         std::vector<xmlNode*> paragraphs;
-        CollectParagraphs(xmlDocGetRootElement(d), paragraphs);
+        CollectParagraphs(qv::Xml().xmlDocGetRootElement(d), paragraphs);
         for (xmlNode* p : paragraphs) {
             std::vector<xmlNode*> nodes;
             CollectTexts(p, nodes);
@@ -224,7 +224,7 @@ std::u16string Document::Text() const {
     std::u16string out;
     for (xmlDoc* d : PartsInOrder()) {
         std::vector<xmlNode*> paragraphs;
-        CollectParagraphs(xmlDocGetRootElement(d), paragraphs);
+        CollectParagraphs(qv::Xml().xmlDocGetRootElement(d), paragraphs);
         for (xmlNode* p : paragraphs) {
             std::vector<xmlNode*> nodes;
             CollectTexts(p, nodes);

@@ -65,7 +65,7 @@ XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::s
     }
     // Errors go to the caller's text, not to the terminal.
     const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlParserCtxtPtr ctxt = qv::Xml().xmlNewParserCtxt();
     if (!ctxt) {
         error = partName + ": out of memory";
         return nullptr;
@@ -74,20 +74,20 @@ XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::s
     // options; the handlers belong to this context only.
     ctxt->sax->resolveEntity = nullptr;
     ctxt->sax->externalSubset = nullptr;
-    XmlDocPtr doc(xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), partName.c_str(), nullptr, options));
+    XmlDocPtr doc(qv::Xml().xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), partName.c_str(), nullptr, options));
     if (!doc) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        const xmlError* e = qv::Xml().xmlCtxtGetLastError(ctxt);
         error = partName + ": not well-formed XML" + (e && e->message ? std::string(": ") + e->message : std::string());
         while (!error.empty() && error.back() == '\n') error.pop_back();
-        xmlFreeParserCtxt(ctxt);
+        qv::Xml().xmlFreeParserCtxt(ctxt);
         return nullptr;
     }
-    xmlFreeParserCtxt(ctxt);
+    qv::Xml().xmlFreeParserCtxt(ctxt);
     if (doc->intSubset || doc->extSubset) {
         error = partName + ": a document type declaration is not allowed";
         return nullptr;
     }
-    if (!xmlDocGetRootElement(doc.get())) {
+    if (!qv::Xml().xmlDocGetRootElement(doc.get())) {
         error = partName + ": no root element";
         return nullptr;
     }
@@ -100,7 +100,7 @@ XmlReaderPtr OpenXmlReader(const std::string& bytes, const std::string& partName
         return nullptr;
     }
     const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    XmlReaderPtr reader(xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), partName.c_str(), nullptr, options));
+    XmlReaderPtr reader(qv::Xml().xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), partName.c_str(), nullptr, options));
     if (!reader) error = partName + ": out of memory";
     return reader;
 }
@@ -112,7 +112,7 @@ int Checked(int rc, xmlTextReader* reader, const std::string& partName, std::str
         error = partName + ": not well-formed XML";
         return -1;
     }
-    if (rc == 1 && xmlTextReaderNodeType(reader) == XML_READER_TYPE_DOCUMENT_TYPE) {
+    if (rc == 1 && qv::Xml().xmlTextReaderNodeType(reader) == XML_READER_TYPE_DOCUMENT_TYPE) {
         error = partName + ": a document type declaration is not allowed";
         return -1;
     }
@@ -122,19 +122,19 @@ int Checked(int rc, xmlTextReader* reader, const std::string& partName, std::str
 }  // namespace
 
 int NextXmlNode(xmlTextReader* reader, const std::string& partName, std::string& error) {
-    return Checked(xmlTextReaderRead(reader), reader, partName, error);
+    return Checked(qv::Xml().xmlTextReaderRead(reader), reader, partName, error);
 }
 
 int NextXmlSibling(xmlTextReader* reader, const std::string& partName, std::string& error) {
-    return Checked(xmlTextReaderNext(reader), reader, partName, error);
+    return Checked(qv::Xml().xmlTextReaderNext(reader), reader, partName, error);
 }
 
 std::string SerializeXml(xmlDoc* doc) {
     xmlChar* mem = nullptr;
     int size = 0;
-    xmlDocDumpMemoryEnc(doc, &mem, &size, "UTF-8");
+    qv::Xml().xmlDocDumpMemoryEnc(doc, &mem, &size, "UTF-8");
     std::string out(reinterpret_cast<const char*>(mem), static_cast<std::size_t>(size));
-    xmlFree(mem);
+    qv::Xml().Free(mem);
     return out;
 }
 
@@ -161,9 +161,9 @@ std::string Attr(const xmlNode* node, const char* localName, const std::string& 
     if (!node) return fallback;
     for (xmlAttr* a = node->properties; a; a = a->next) {
         if (std::strcmp(reinterpret_cast<const char*>(a->name), localName) == 0) {
-            xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
+            xmlChar* v = qv::Xml().xmlNodeListGetString(node->doc, a->children, 1);
             std::string out = v ? reinterpret_cast<const char*>(v) : "";
-            xmlFree(v);
+            qv::Xml().Free(v);
             return out;
         }
     }
@@ -179,9 +179,9 @@ bool HasAttr(const xmlNode* node, const char* localName) {
 
 std::string TextOf(const xmlNode* node) {
     if (!node) return {};
-    xmlChar* v = xmlNodeGetContent(node);
+    xmlChar* v = qv::Xml().xmlNodeGetContent(node);
     std::string out = v ? reinterpret_cast<const char*>(v) : "";
-    xmlFree(v);
+    qv::Xml().Free(v);
     return out;
 }
 
@@ -211,7 +211,7 @@ bool ReadMainPartName(const Package& package, std::string& mainPart, std::string
     }
     XmlDocPtr doc = ParseXml(rels->second, "_rels/.rels", error);
     if (!doc) return false;
-    for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship"))
+    for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Relationship"))
         if (Attr(r, "Type").ends_with("/officeDocument")) mainPart = ResolvePartTarget("", Attr(r, "Target"));
     return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/office/OfficeZip.h"
+#include "platform/sys/XmlLibrary.h"
 
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
@@ -18,7 +19,7 @@
 namespace qv::office {
 
 struct XmlDocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+    void operator()(xmlDoc* doc) const { qv::Xml().xmlFreeDoc(doc); }
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
@@ -33,7 +34,7 @@ XmlDocPtr ParseXml(const std::string& bytes, const std::string& partName, std::s
 // NextXmlSibling past the current one's subtree: 1 on a node, 0 at the end, -1 with a reason in
 // error when the part is not well-formed or declares a DTD.
 struct XmlReaderFree {
-    void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+    void operator()(xmlTextReader* reader) const { qv::Xml().xmlFreeTextReader(reader); }
 };
 using XmlReaderPtr = std::unique_ptr<xmlTextReader, XmlReaderFree>;
 XmlReaderPtr OpenXmlReader(const std::string& bytes, const std::string& partName, std::string& error);

@@ -1,7 +1,6 @@
 #include "platform/office/OfficeZip.h"
 
-#include <unzip.h>
-#include <zip.h>
+#include "platform/office/ZipLibrary.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,20 +14,20 @@ namespace {
 struct UnzipCloser {
     unzFile file;
     ~UnzipCloser() {
-        if (file) unzClose(file);
+        if (file) Zip().unzClose(file);
     }
 };
 
 bool ReadCurrent(unzFile zip, const std::string& name, std::string& out, std::size_t& total, std::string& error) {
-    if (unzOpenCurrentFile(zip) != UNZ_OK) {
+    if (Zip().unzOpenCurrentFile(zip) != UNZ_OK) {
         error = "damaged part " + name;
         return false;
     }
     std::vector<char> buffer(64 * 1024);
     for (;;) {
-        const int n = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+        const int n = Zip().unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (n < 0) {
-            unzCloseCurrentFile(zip);
+            Zip().unzCloseCurrentFile(zip);
             error = "damaged part " + name;
             return false;
         }
@@ -36,13 +35,13 @@ bool ReadCurrent(unzFile zip, const std::string& name, std::string& out, std::si
         out.append(buffer.data(), static_cast<std::size_t>(n));
         total += static_cast<std::size_t>(n);
         if (out.size() > kMaxPartBytes || total > kMaxPackageBytes) {
-            unzCloseCurrentFile(zip);
+            Zip().unzCloseCurrentFile(zip);
             error = "part " + name + " unpacks beyond the size limit";
             return false;
         }
     }
     // A CRC mismatch is reported when the part is closed.
-    if (unzCloseCurrentFile(zip) != UNZ_OK) {
+    if (Zip().unzCloseCurrentFile(zip) != UNZ_OK) {
         error = "damaged part " + name;
         return false;
     }
@@ -53,13 +52,17 @@ bool ReadCurrent(unzFile zip, const std::string& name, std::string& out, std::si
 
 bool ReadPackage(const std::string& nativePath, Package& package, std::string& error) {
     package.clear();
-    UnzipCloser zip{unzOpen64(nativePath.c_str())};
+    if (!ZipLibrary()) {
+        error = "no zip library to read " + nativePath;
+        return false;
+    }
+    UnzipCloser zip{Zip().unzOpen64(nativePath.c_str())};
     if (!zip.file) {
         error = "not a zip package: " + nativePath;
         return false;
     }
     std::size_t total = 0;
-    int rc = unzGoToFirstFile(zip.file);
+    int rc = Zip().unzGoToFirstFile(zip.file);
     while (rc == UNZ_OK) {
         if (package.size() >= kMaxParts) {
             error = "too many parts";
@@ -67,7 +70,7 @@ bool ReadPackage(const std::string& nativePath, Package& package, std::string& e
         }
         unz_file_info64 info;
         char name[1024];
-        if (unzGetCurrentFileInfo64(zip.file, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        if (Zip().unzGetCurrentFileInfo64(zip.file, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
             error = "damaged zip directory";
             return false;
         }
@@ -77,7 +80,7 @@ bool ReadPackage(const std::string& nativePath, Package& package, std::string& e
             if (!ReadCurrent(zip.file, partName, bytes, total, error)) return false;
             package[partName] = std::move(bytes);
         }
-        rc = unzGoToNextFile(zip.file);
+        rc = Zip().unzGoToNextFile(zip.file);
     }
     if (rc != UNZ_END_OF_LIST_OF_FILE) {
         error = "damaged zip directory";
@@ -97,10 +100,10 @@ bool AddPart(zipFile zip, const std::string& name, const std::string& bytes) {
     std::memset(&info, 0, sizeof info);
     info.tmz_date.tm_year = 2024;
     info.tmz_date.tm_mday = 1;
-    if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) != ZIP_OK)
+    if (Zip().zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) != ZIP_OK)
         return false;
-    const bool ok = bytes.empty() || zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
-    return zipCloseFileInZip(zip) == ZIP_OK && ok;
+    const bool ok = bytes.empty() || Zip().zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
+    return Zip().zipCloseFileInZip(zip) == ZIP_OK && ok;
 }
 
 }  // namespace
@@ -110,9 +113,13 @@ bool WritePackage(const std::string& nativePath, const Package& package, std::st
     const fs::path target(nativePath);
     fs::path temp = target;
     temp += ".part";
+    if (!ZipLibrary()) {
+        error = "no zip library to write " + nativePath;
+        return false;
+    }
     std::error_code ec;
     fs::remove(temp, ec);
-    zipFile zip = zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);
+    zipFile zip = Zip().zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);
     if (!zip) {
         error = "cannot write " + nativePath;
         return false;
@@ -124,7 +131,7 @@ bool WritePackage(const std::string& nativePath, const Package& package, std::st
         if (!ok) break;
         if (name != "[Content_Types].xml") ok = AddPart(zip, name, bytes);
     }
-    if (zipClose(zip, nullptr) != ZIP_OK) ok = false;
+    if (Zip().zipClose(zip, nullptr) != ZIP_OK) ok = false;
     if (ok) {
         fs::rename(temp, target, ec);
         if (ec) ok = false;

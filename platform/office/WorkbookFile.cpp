@@ -325,7 +325,7 @@ std::map<std::string, std::string> ReadRels(const Package& pkg, const std::strin
     if (it == pkg.end()) return rels;
     XmlDocPtr doc = ParseXml(it->second, relsName, error);
     if (!doc) return rels;
-    for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship"))
+    for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Relationship"))
         if (Attr(r, "TargetMode") != "External") rels[Attr(r, "Id")] = ResolvePartTarget(part, Attr(r, "Target"));
     return rels;
 }
@@ -392,10 +392,10 @@ std::string EncodeEscapes(const std::string& s) {
 namespace {
 
 std::string NodeXml(xmlDoc* doc, xmlNode* node) {
-    xmlBufferPtr buf = xmlBufferCreate();
-    xmlNodeDump(buf, doc, node, 0, 0);
-    std::string out = reinterpret_cast<const char*>(xmlBufferContent(buf));
-    xmlBufferFree(buf);
+    xmlBufferPtr buf = qv::Xml().xmlBufferCreate();
+    qv::Xml().xmlNodeDump(buf, doc, node, 0, 0);
+    std::string out = reinterpret_cast<const char*>(qv::Xml().xmlBufferContent(buf));
+    qv::Xml().xmlBufferFree(buf);
     return out;
 }
 
@@ -432,7 +432,7 @@ std::string OtherAttributes(const xmlNode* node, std::initializer_list<const cha
         for (const char* e : except) skip = skip || (!a->ns && std::strcmp(reinterpret_cast<const char*>(a->name), e) == 0);
         if (skip) continue;
         bool onRoot = false;  // the root's declarations are written with it
-        for (xmlNs* ns = a->ns ? xmlDocGetRootElement(node->doc)->nsDef : nullptr; ns; ns = ns->next) onRoot = onRoot || ns == a->ns;
+        for (xmlNs* ns = a->ns ? qv::Xml().xmlDocGetRootElement(node->doc)->nsDef : nullptr; ns; ns = ns->next) onRoot = onRoot || ns == a->ns;
         if (a->ns && a->ns->prefix && a->ns->href && !onRoot) {
             const std::string prefix = reinterpret_cast<const char*>(a->ns->prefix);
             if (prefix != "xml" && prefix != "r" && std::find(declared.begin(), declared.end(), prefix) == declared.end()) {
@@ -440,11 +440,11 @@ std::string OtherAttributes(const xmlNode* node, std::initializer_list<const cha
                 declared.push_back(prefix);
             }
         }
-        xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
+        xmlChar* v = qv::Xml().xmlNodeListGetString(node->doc, a->children, 1);
         out += " ";
         if (a->ns && a->ns->prefix) out += std::string(reinterpret_cast<const char*>(a->ns->prefix)) + ":";
         out += std::string(reinterpret_cast<const char*>(a->name)) + "=\"" + XmlEscape(v ? reinterpret_cast<const char*>(v) : "") + "\"";
-        xmlFree(v);
+        qv::Xml().Free(v);
     }
     return out;
 }
@@ -503,10 +503,10 @@ std::string RootAttributes(xmlDoc* doc, xmlNode* root) {
     }
     for (xmlAttr* a = root->properties; a; a = a->next) {
         if (!a->ns || !a->ns->prefix) continue;
-        xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
+        xmlChar* v = qv::Xml().xmlNodeListGetString(doc, a->children, 1);
         out += std::string(" ") + reinterpret_cast<const char*>(a->ns->prefix) + ":" + reinterpret_cast<const char*>(a->name) + "=\"" +
                XmlEscape(v ? reinterpret_cast<const char*>(v) : "") + "\"";
-        xmlFree(v);
+        qv::Xml().Free(v);
     }
     return out;
 }
@@ -514,7 +514,7 @@ std::string RootAttributes(xmlDoc* doc, xmlNode* root) {
 bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
     XmlDocPtr doc = ParseXml(bytes, "styles.xml", error);
     if (!doc) return false;
-    xmlNode* root = xmlDocGetRootElement(doc.get());
+    xmlNode* root = qv::Xml().xmlDocGetRootElement(doc.get());
     styles.rootAttributes = RootAttributes(doc.get(), root);
     for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())] = Attr(f, "formatCode");
     styles.fonts.clear();
@@ -595,13 +595,13 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
     if (!reader) return false;
     xmlTextReader* in = reader.get();
     int rc = 0;
-    while ((rc = NextXmlNode(in, partName, error)) == 1 && xmlTextReaderNodeType(in) != XML_READER_TYPE_ELEMENT) {
+    while ((rc = NextXmlNode(in, partName, error)) == 1 && qv::Xml().xmlTextReaderNodeType(in) != XML_READER_TYPE_ELEMENT) {
     }
     if (rc != 1) {
         if (error.empty()) error = partName + ": no root element";
         return false;
     }
-    xmlNode* root = xmlTextReaderCurrentNode(in);
+    xmlNode* root = qv::Xml().xmlTextReaderCurrentNode(in);
     if (!IsElement(root, "worksheet")) {
         error = partName + ": not a worksheet";
         return false;
@@ -746,22 +746,22 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         }
         return true;
     };
-    rc = xmlTextReaderIsEmptyElement(in) ? 0 : NextXmlNode(in, partName, error);
+    rc = qv::Xml().xmlTextReaderIsEmptyElement(in) ? 0 : NextXmlNode(in, partName, error);
     while (rc == 1) {
-        const int type = xmlTextReaderNodeType(in), depth = xmlTextReaderDepth(in);
+        const int type = qv::Xml().xmlTextReaderNodeType(in), depth = qv::Xml().xmlTextReaderDepth(in);
         if (type != XML_READER_TYPE_ELEMENT || depth != 1) {
             rc = NextXmlNode(in, partName, error);
             continue;
         }
-        if (IsElement(xmlTextReaderCurrentNode(in), "sheetData")) {
-            if (xmlTextReaderIsEmptyElement(in)) {
+        if (IsElement(qv::Xml().xmlTextReaderCurrentNode(in), "sheetData")) {
+            if (qv::Xml().xmlTextReaderIsEmptyElement(in)) {
                 rc = NextXmlNode(in, partName, error);
                 continue;
             }
             rc = NextXmlNode(in, partName, error);
-            while (rc == 1 && !(xmlTextReaderNodeType(in) == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(in) == 1)) {
-                if (xmlTextReaderNodeType(in) == XML_READER_TYPE_ELEMENT && xmlTextReaderDepth(in) == 2 && IsElement(xmlTextReaderCurrentNode(in), "row")) {
-                    xmlNode* row = xmlTextReaderExpand(in);
+            while (rc == 1 && !(qv::Xml().xmlTextReaderNodeType(in) == XML_READER_TYPE_END_ELEMENT && qv::Xml().xmlTextReaderDepth(in) == 1)) {
+                if (qv::Xml().xmlTextReaderNodeType(in) == XML_READER_TYPE_ELEMENT && qv::Xml().xmlTextReaderDepth(in) == 2 && IsElement(qv::Xml().xmlTextReaderCurrentNode(in), "row")) {
+                    xmlNode* row = qv::Xml().xmlTextReaderExpand(in);
                     if (!row) error = partName + ": not well-formed XML";
                     if (!row || !readRow(row)) break;
                     rc = NextXmlSibling(in, partName, error);
@@ -773,7 +773,7 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             rc = rc == 1 ? NextXmlNode(in, partName, error) : rc;
             continue;
         }
-        xmlNode* node = xmlTextReaderExpand(in);
+        xmlNode* node = qv::Xml().xmlTextReaderExpand(in);
         if (!node) error = partName + ": not well-formed XML";
         if (!node || !readElement(node)) break;
         rc = NextXmlSibling(in, partName, error);
@@ -842,7 +842,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
     if (types != pkg.end() && types->second.find("spreadsheetml.template.main") != std::string::npos) wb->fromTemplate = true;
     XmlDocPtr wbDoc = ParseXml(wbIt->second, workbookPart, error);
     if (!wbDoc) return nullptr;
-    xmlNode* root = xmlDocGetRootElement(wbDoc.get());
+    xmlNode* root = qv::Xml().xmlDocGetRootElement(wbDoc.get());
     if (!IsElement(root, "workbook")) {
         error = "not a workbook";
         return nullptr;
@@ -860,14 +860,14 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         const std::string relsName = RelsPartName(workbookPart);
         XmlDocPtr relDoc = pkg.count(relsName) ? ParseXml(pkg.at(relsName), relsName, error) : nullptr;
         if (relDoc) {
-            for (xmlNode* r : Children(xmlDocGetRootElement(relDoc.get()), "Relationship")) {
+            for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(relDoc.get()), "Relationship")) {
                 const std::string type = Attr(r, "Type");
                 const std::string target = ResolvePartTarget(workbookPart, Attr(r, "Target"));
                 if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) wb->replacedParts.push_back(target);
                 if (type.ends_with("/sharedStrings") && pkg.count(target)) {
                     XmlDocPtr ss = ParseXml(pkg.at(target), target, error);
                     if (!ss) return nullptr;
-                    for (xmlNode* si : Children(xmlDocGetRootElement(ss.get()), "si")) {
+                    for (xmlNode* si : Children(qv::Xml().xmlDocGetRootElement(ss.get()), "si")) {
                         SharedString item;
                         std::string rich;
                         item.text = RichText(si, &rich);
@@ -1231,7 +1231,7 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     if (auto it = pkg.find(wbRelsName); it != pkg.end()) {
         std::string ignored;
         if (XmlDocPtr doc = ParseXml(it->second, wbRelsName, ignored)) {
-            for (xmlNode* r : Children(xmlDocGetRootElement(doc.get()), "Relationship")) {
+            for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Relationship")) {
                 const std::string type = Attr(r, "Type");
                 if (type.ends_with("/worksheet") || type.ends_with("/styles") || type.ends_with("/sharedStrings") || type.ends_with("/calcChain")) continue;
                 keptRels += "<Relationship Id=\"" + XmlEscape(Attr(r, "Id")) + "\" Type=\"" + XmlEscape(type) + "\" Target=\"" + XmlEscape(Attr(r, "Target")) + "\"" +
@@ -1327,8 +1327,8 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     if (auto it = package.find("[Content_Types].xml"); it != package.end()) {
         std::string ignored;
         if (XmlDocPtr doc = ParseXml(it->second, "[Content_Types].xml", ignored)) {
-            for (xmlNode* d : Children(xmlDocGetRootElement(doc.get()), "Default")) defaults[Attr(d, "Extension")] = Attr(d, "ContentType");
-            for (xmlNode* o : Children(xmlDocGetRootElement(doc.get()), "Override")) {
+            for (xmlNode* d : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Default")) defaults[Attr(d, "Extension")] = Attr(d, "ContentType");
+            for (xmlNode* o : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Override")) {
                 std::string part = Attr(o, "PartName");
                 if (!part.empty() && part[0] == '/') part.erase(0, 1);
                 if (pkg.count(part)) overrides[part] = Attr(o, "ContentType");

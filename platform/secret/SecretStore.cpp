@@ -2,18 +2,54 @@
 
 #include "platform/sys/PathResolve.h"
 
+#include <dlfcn.h>
 #include <libsecret/secret.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace qv {
 
+namespace {
+
+// libsecret brings libgcrypt and libgpg-error, and only a connection with a stored password asks
+// for it: it is loaded at the first lookup, not by every start.
+struct SecretApi {
+    decltype(&::secret_password_lookupv_sync) lookupv_sync = nullptr;
+    decltype(&::secret_password_free) free = nullptr;
+};
+
+const SecretApi* LoadSecretLibrary() {
+    void* library = ::dlopen(QV_SECRET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "secret service library: %s\n", ::dlerror());
+        return nullptr;
+    }
+    static SecretApi api;
+    api.lookupv_sync = reinterpret_cast<decltype(api.lookupv_sync)>(::dlsym(library, "secret_password_lookupv_sync"));
+    api.free = reinterpret_cast<decltype(api.free)>(::dlsym(library, "secret_password_free"));
+    if (!api.lookupv_sync || !api.free) {
+        std::fprintf(stderr, "secret service library: %s\n", ::dlerror());
+        return nullptr;
+    }
+    return &api;  // stays loaded until the end
+}
+
+const SecretApi* Secret() {
+    static const SecretApi* const loaded = LoadSecretLibrary();
+    return loaded;
+}
+
+}  // namespace
+
 SecretLookup LookupPassword(const char* schema, const std::vector<std::pair<std::string, std::string>>& attributes,
                             CString* password) {
     if (password) password->Empty();
+    const SecretApi* secret = Secret();
+    if (!secret) return SecretLookup::Unavailable;
     SecretSchema description{};
     description.name = schema;
     description.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
@@ -27,16 +63,16 @@ SecretLookup LookupPassword(const char* schema, const std::vector<std::pair<std:
         g_hash_table_insert(values, const_cast<char*>(attributes[i].first.c_str()),
                             const_cast<char*>(attributes[i].second.c_str()));
     GError* error = nullptr;
-    gchar* found = secret_password_lookupv_sync(&description, values, nullptr, &error);
+    gchar* found = secret->lookupv_sync(&description, values, nullptr, &error);
     g_hash_table_unref(values);
     if (error) {
         g_error_free(error);
-        if (found) secret_password_free(found);
+        if (found) secret->free(found);
         return SecretLookup::Unavailable;
     }
     if (!found) return SecretLookup::NotFound;
     if (password) *password = CString::FromUtf8(found);
-    secret_password_free(found);  // wipes the copy it hands out
+    secret->free(found);  // wipes the copy it hands out
     return SecretLookup::Found;
 }
 

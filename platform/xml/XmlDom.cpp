@@ -2,6 +2,7 @@
 
 #include "platform/db/ComError.h"
 #include "platform/sys/PathResolve.h"
+#include "platform/sys/XmlLibrary.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -27,11 +28,11 @@ struct DocumentStore {
     std::vector<xmlNodePtr> orphans;
     std::vector<xmlDocPtr> retired;
 
-    DocumentStore() { doc = xmlNewDoc(BAD_CAST "1.0"); }
+    DocumentStore() { doc = qv::Xml().xmlNewDoc(BAD_CAST "1.0"); }
     ~DocumentStore() {
-        for (xmlNodePtr n : orphans) xmlFreeNode(n);
-        for (xmlDocPtr d : retired) xmlFreeDoc(d);
-        xmlFreeDoc(doc);
+        for (xmlNodePtr n : orphans) qv::Xml().xmlFreeNode(n);
+        for (xmlDocPtr d : retired) qv::Xml().xmlFreeDoc(d);
+        qv::Xml().xmlFreeDoc(doc);
     }
     DocumentStore(const DocumentStore&) = delete;
     DocumentStore& operator=(const DocumentStore&) = delete;
@@ -40,7 +41,7 @@ struct DocumentStore {
     void Unorphan(xmlNodePtr n) { orphans.erase(std::remove(orphans.begin(), orphans.end(), n), orphans.end()); }
     // A node leaves the tree: it stays alive, and owned, until the document goes.
     void Detach(xmlNodePtr n) {
-        xmlUnlinkNode(n);
+        qv::Xml().xmlUnlinkNode(n);
         Adopt(n);
     }
     void Replace(xmlDocPtr next, bool hasDeclaration, CString newUrl) {
@@ -66,7 +67,7 @@ CString Text(const xmlChar* s) { return s ? CString::FromUtf8(reinterpret_cast<c
 // libxml2 hands back strings it allocated; this takes one over.
 CString Owned(xmlChar* s) {
     CString text = Text(s);
-    xmlFree(s);
+    qv::Xml().Free(s);
     return text;
 }
 
@@ -101,11 +102,11 @@ IXMLDOMNode* Wrap(const std::shared_ptr<DocumentStore>& store, xmlNodePtr n) {
 
 // Serialises one node as the DOM's xml property does: no declaration, no added indentation.
 CString Dump(xmlDocPtr doc, xmlNodePtr n) {
-    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlBufferPtr buffer = qv::Xml().xmlBufferCreate();
     if (!buffer) XmlRaise(E_OUTOFMEMORY);
-    xmlNodeDump(buffer, doc, n, 0, 0);
-    CString text = Text(xmlBufferContent(buffer));
-    xmlBufferFree(buffer);
+    qv::Xml().xmlNodeDump(buffer, doc, n, 0, 0);
+    CString text = Text(qv::Xml().xmlBufferContent(buffer));
+    qv::Xml().xmlBufferFree(buffer);
     return text;
 }
 
@@ -130,22 +131,22 @@ bool StartsWithDeclaration(const std::string& bytes) {
 
 // Parses bytes into the store; encoding NULL honours the text's own declaration or byte-order mark.
 bool Parse(DocumentStore& store, const std::string& bytes, const char* encoding, const CString& url) {
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlParserCtxtPtr ctxt = qv::Xml().xmlNewParserCtxt();
     if (!ctxt) return false;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, kParseOptions);
+    xmlDocPtr doc = qv::Xml().xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, kParseOptions);
     CString error;
     if (!doc) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        const xmlError* e = qv::Xml().xmlCtxtGetLastError(ctxt);
         error = e && e->message ? Text(BAD_CAST e->message).Trim() : CString(u"The document could not be read.");
     } else if (HasEntityDeclarations(doc)) {
-        xmlFreeDoc(doc);
+        qv::Xml().xmlFreeDoc(doc);
         doc = nullptr;
         error = u"Entity declarations are not accepted.";
     }
-    xmlFreeParserCtxt(ctxt);
+    qv::Xml().xmlFreeParserCtxt(ctxt);
     if (!doc) {
         // A failed load leaves an empty document, as the DOM does.
-        store.Replace(xmlNewDoc(BAD_CAST "1.0"), false, CString());
+        store.Replace(qv::Xml().xmlNewDoc(BAD_CAST "1.0"), false, CString());
         store.parseError = error;
         return false;
     }
@@ -211,9 +212,9 @@ CString IXMLDOMNode::GetbaseName() const {
 
 CString IXMLDOMNode::Gettext() const {
     xmlNodePtr n = N(m_node);
-    if (n->type == XML_DOCUMENT_NODE) n = xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(n));
+    if (n->type == XML_DOCUMENT_NODE) n = qv::Xml().xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(n));
     if (!n) return CString();
-    return Owned(xmlNodeGetContent(n));
+    return Owned(qv::Xml().xmlNodeGetContent(n));
 }
 
 void IXMLDOMNode::Puttext(const CString& text) {
@@ -223,13 +224,13 @@ void IXMLDOMNode::Puttext(const CString& text) {
     if (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) {
         // The old children may still be held by callers: they leave the tree instead of being freed.
         while (n->children) m_store->Detach(n->children);
-        xmlNodePtr t = xmlNewDocText(n->doc, BAD_CAST value.c_str());
+        xmlNodePtr t = qv::Xml().xmlNewDocText(n->doc, BAD_CAST value.c_str());
         if (!t) XmlRaise(E_OUTOFMEMORY);
-        xmlAddChild(n, t);
+        qv::Xml().xmlAddChild(n, t);
         return;
     }
-    xmlNodeSetContent(n, nullptr);
-    xmlNodeAddContent(n, BAD_CAST value.c_str());
+    qv::Xml().xmlNodeSetContent(n, nullptr);
+    qv::Xml().xmlNodeAddContent(n, BAD_CAST value.c_str());
 }
 
 CString IXMLDOMNode::Getxml() const {
@@ -305,10 +306,10 @@ IXMLDOMNode* IXMLDOMNode::insertBefore(IXMLDOMNode* newChild, IXMLDOMNode* refCh
     xmlDocPtr doc = parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent) : parent->doc;
     if (child->doc != doc) {
         // A node of another document comes in as a copy; the original stays where it is.
-        child = xmlDocCopyNode(child, doc, 1);
+        child = qv::Xml().xmlDocCopyNode(child, doc, 1);
         if (!child) XmlRaise(E_OUTOFMEMORY);
     } else {
-        xmlUnlinkNode(child);
+        qv::Xml().xmlUnlinkNode(child);
         m_store->Unorphan(child);
     }
     // libxml2 merges adjacent text nodes on insertion and frees one of them; a held text node must
@@ -353,12 +354,12 @@ IXMLDOMNode* IXMLDOMNode::cloneNode(bool deep) {
     xmlNodePtr n = N(m_node);
     if (n->type == XML_DOCUMENT_NODE) {
         auto store = std::make_shared<DocumentStore>();
-        xmlDocPtr copy = xmlCopyDoc(reinterpret_cast<xmlDocPtr>(n), deep ? 1 : 0);
+        xmlDocPtr copy = qv::Xml().xmlCopyDoc(reinterpret_cast<xmlDocPtr>(n), deep ? 1 : 0);
         if (!copy) XmlRaise(E_OUTOFMEMORY);
         store->Replace(copy, m_store->declared, CString());
         return new IXMLDOMDocument(store);
     }
-    xmlNodePtr copy = xmlDocCopyNode(n, n->doc, deep ? 1 : 2);
+    xmlNodePtr copy = qv::Xml().xmlDocCopyNode(n, n->doc, deep ? 1 : 2);
     if (!copy) XmlRaise(E_OUTOFMEMORY);
     m_store->Adopt(copy);
     return Wrap(m_store, copy);
@@ -369,13 +370,13 @@ namespace {
 std::vector<void*> Select(xmlNodePtr context, const CString& expression) {
     xmlDocPtr doc = context->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(context) : context->doc;
     if (!doc) XmlRaise(E_FAIL, u"The node belongs to no document.");
-    xmlXPathContextPtr xp = xmlXPathNewContext(doc);
+    xmlXPathContextPtr xp = qv::Xml().xmlXPathNewContext(doc);
     if (!xp) XmlRaise(E_OUTOFMEMORY);
     xp->node = context;
     xp->error = [](void*, xmlErrorPtr) {};  // a bad expression is the caller's answer, not console noise
     const std::string expr = Utf8(expression);
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST expr.c_str(), xp);
-    xmlXPathFreeContext(xp);
+    xmlXPathObjectPtr result = qv::Xml().xmlXPathEvalExpression(BAD_CAST expr.c_str(), xp);
+    qv::Xml().xmlXPathFreeContext(xp);
     if (!result) XmlRaise(E_FAIL, u"The expression cannot be evaluated.");
     std::vector<void*> nodes;
     const bool isSet = result->type == XPATH_NODESET;
@@ -385,7 +386,7 @@ std::vector<void*> Select(xmlNodePtr context, const CString& expression) {
             // Namespace nodes are copies libxml2 frees with the result: they are not handed out.
             if (n->type != XML_NAMESPACE_DECL) nodes.push_back(n);
         }
-    xmlXPathFreeObject(result);
+    qv::Xml().xmlXPathFreeObject(result);
     if (!isSet) XmlRaise(E_FAIL, u"The expression does not select nodes.");
     return nodes;
 }
@@ -417,7 +418,7 @@ bool IXMLDOMDocument::load(const CString& source) {
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     bool ok = false;
     if (!in) {
-        m_store->Replace(xmlNewDoc(BAD_CAST "1.0"), false, CString());
+        m_store->Replace(qv::Xml().xmlNewDoc(BAD_CAST "1.0"), false, CString());
         m_store->parseError = u"The system cannot locate the object specified.";
     } else {
         ok = Parse(*m_store, bytes, nullptr, source);
@@ -437,26 +438,26 @@ namespace {
 
 // The document's text in the encoding; false when it cannot be written in it.
 bool Serialize(xmlDocPtr doc, const char* encoding, std::string& bytes) {
-    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlBufferPtr buffer = qv::Xml().xmlBufferCreate();
     if (!buffer) XmlRaise(E_OUTOFMEMORY);
-    xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buffer, encoding, 0);
+    xmlSaveCtxtPtr ctxt = qv::Xml().xmlSaveToBuffer(buffer, encoding, 0);
     if (!ctxt) {
-        xmlBufferFree(buffer);
+        qv::Xml().xmlBufferFree(buffer);
         return false;
     }
-    const long written = xmlSaveDoc(ctxt, doc);
-    xmlSaveClose(ctxt);
-    bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<std::size_t>(xmlBufferLength(buffer)));
-    xmlBufferFree(buffer);
+    const long written = qv::Xml().xmlSaveDoc(ctxt, doc);
+    qv::Xml().xmlSaveClose(ctxt);
+    bytes.assign(reinterpret_cast<const char*>(qv::Xml().xmlBufferContent(buffer)), static_cast<std::size_t>(qv::Xml().xmlBufferLength(buffer)));
+    qv::Xml().xmlBufferFree(buffer);
     return written >= 0;
 }
 
 // True when the bytes read back as a document (nothing is loaded from outside for the test).
 bool ReadsBack(const std::string& bytes) {
-    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+    xmlDocPtr doc = qv::Xml().xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) return false;
-    xmlFreeDoc(doc);
+    qv::Xml().xmlFreeDoc(doc);
     return true;
 }
 
@@ -492,7 +493,7 @@ void IXMLDOMDocument::save(const CString& path) {
 
 void IXMLDOMDocument::save(IXMLDOMDocument* target) {
     if (!target) XmlRaise(E_POINTER);
-    xmlDocPtr copy = xmlCopyDoc(m_store->doc, 1);
+    xmlDocPtr copy = qv::Xml().xmlCopyDoc(m_store->doc, 1);
     if (!copy) XmlRaise(E_OUTOFMEMORY);
     target->m_store->Replace(copy, m_store->declared, CString());
     target->m_node = target->m_store->doc;
@@ -502,7 +503,7 @@ CString IXMLDOMDocument::Geturl() const { return m_store->url; }
 
 CString IXMLDOMDocument::GetparseErrorReason() const { return m_store->parseError; }
 
-IXMLDOMNode* IXMLDOMDocument::GetdocumentElement() { return Wrap(m_store, xmlDocGetRootElement(m_store->doc)); }
+IXMLDOMNode* IXMLDOMDocument::GetdocumentElement() { return Wrap(m_store, qv::Xml().xmlDocGetRootElement(m_store->doc)); }
 
 IXMLDOMNode* IXMLDOMDocument::createNode(DOMNodeType type, const CString& name, const CString& namespaceUri) {
     switch (type) {
@@ -516,7 +517,7 @@ IXMLDOMNode* IXMLDOMDocument::createNode(DOMNodeType type, const CString& name, 
 namespace {
 
 void CheckName(const std::string& name) {
-    if (xmlValidateName(BAD_CAST name.c_str(), 0) != 0) XmlRaise(E_FAIL, u"This name may not contain the character.");
+    if (qv::Xml().xmlValidateName(BAD_CAST name.c_str(), 0) != 0) XmlRaise(E_FAIL, u"This name may not contain the character.");
 }
 
 }  // namespace
@@ -524,7 +525,7 @@ void CheckName(const std::string& name) {
 IXMLDOMNode* IXMLDOMDocument::createElement(const CString& name) {
     const std::string n = Utf8(name);
     CheckName(n);
-    xmlNodePtr node = xmlNewDocNode(m_store->doc, nullptr, BAD_CAST n.c_str(), nullptr);
+    xmlNodePtr node = qv::Xml().xmlNewDocNode(m_store->doc, nullptr, BAD_CAST n.c_str(), nullptr);
     if (!node) XmlRaise(E_OUTOFMEMORY);
     m_store->Adopt(node);
     return Wrap(m_store, node);
@@ -533,7 +534,7 @@ IXMLDOMNode* IXMLDOMDocument::createElement(const CString& name) {
 IXMLDOMNode* IXMLDOMDocument::createAttribute(const CString& name) {
     const std::string n = Utf8(name);
     CheckName(n);
-    xmlAttrPtr attr = xmlNewDocProp(m_store->doc, BAD_CAST n.c_str(), nullptr);
+    xmlAttrPtr attr = qv::Xml().xmlNewDocProp(m_store->doc, BAD_CAST n.c_str(), nullptr);
     if (!attr) XmlRaise(E_OUTOFMEMORY);
     m_store->Adopt(reinterpret_cast<xmlNodePtr>(attr));
     return Wrap(m_store, reinterpret_cast<xmlNodePtr>(attr));
@@ -541,7 +542,7 @@ IXMLDOMNode* IXMLDOMDocument::createAttribute(const CString& name) {
 
 IXMLDOMNode* IXMLDOMDocument::createTextNode(const CString& text) {
     const std::string t = Utf8(text);
-    xmlNodePtr node = xmlNewDocText(m_store->doc, BAD_CAST t.c_str());
+    xmlNodePtr node = qv::Xml().xmlNewDocText(m_store->doc, BAD_CAST t.c_str());
     if (!node) XmlRaise(E_OUTOFMEMORY);
     m_store->Adopt(node);
     return Wrap(m_store, node);
@@ -604,9 +605,9 @@ IXMLDOMNode* IXMLDOMNamedNodeMap::setNamedItem(IXMLDOMNode* attribute) {
     if (attr->parent == element) return nullptr;
     if (attr->parent) XmlRaise(E_FAIL, u"The attribute belongs to another element.");
     if (attr->doc != element->doc) {
-        attr = reinterpret_cast<xmlNodePtr>(xmlCopyProp(nullptr, reinterpret_cast<xmlAttrPtr>(attr)));
+        attr = reinterpret_cast<xmlNodePtr>(qv::Xml().xmlCopyProp(nullptr, reinterpret_cast<xmlAttrPtr>(attr)));
         if (!attr) XmlRaise(E_OUTOFMEMORY);
-        xmlSetTreeDoc(attr, element->doc);
+        qv::Xml().xmlSetTreeDoc(attr, element->doc);
     } else {
         m_store->Unorphan(attr);
     }

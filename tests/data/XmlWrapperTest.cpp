@@ -5,6 +5,7 @@
 #include "platform/db/ComError.h"
 #include "tests/support/TestSupport.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -53,6 +54,18 @@ TEST(XmlWrapperTest, EmptyWrappersAnswerNothingAndTheUncheckedCallsRaise) {
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetNextNode(), nullptr);
     EXPECT_EQ(list.ToDocument(), nullptr);
+}
+
+TEST(XmlWrapperTest, TheXmlLibraryIsLoadedWithTheFirstDocumentAndWorksThroughIt) {
+    if (::dlopen(QV_XML_LIBRARY, RTLD_LAZY | RTLD_NOLOAD)) GTEST_SKIP() << "an earlier test of this process read XML";
+    CXmlDocumentWrapper doc;
+    ASSERT_TRUE(doc.LoadText(u"<root><a n=\"中文\">text</a></root>"));
+    EXPECT_NE(::dlopen(QV_XML_LIBRARY, RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    CXmlNodeWrapper root(doc.GetRoot());
+    CXmlNodeWrapper a(root.SelectSingle(u"a"));
+    ASSERT_TRUE(a.IsValid());
+    EXPECT_EQ(a.GetAttribute(u"n"), u"中文");
+    EXPECT_EQ(root.GetXml(), u"<root><a n=\"中文\">text</a></root>");
 }
 
 TEST(XmlWrapperTest, BuildsEditsAndWalksADocument) {

@@ -2,6 +2,7 @@
 #include "platform/db/AdoConnection.h"
 #include "platform/db/AdoRecordset.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,13 @@ CString Rows(const _ConnectionPtr& c, const CString& sql) try {
 } catch (const _com_error& e) {
     ADD_FAILURE() << sql.ToUtf8() << ": " << e.Description().ToUtf8();
     throw;
+}
+
+TEST_F(AccessImportTest, LoadsTheAccessLibraryForTheFirstImportAndReadsThroughIt) {
+    if (::dlopen(QV_MDB_LIBRARY, RTLD_LAZY | RTLD_NOLOAD)) GTEST_SKIP() << "an earlier test of this process imported";
+    _ConnectionPtr c = Open(Access("jet4-with-password.mdb"));
+    EXPECT_NE(::dlopen(QV_MDB_LIBRARY, RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    EXPECT_EQ(Rows(c, u"SELECT ID, Data FROM Table1 WHERE ID < 3 ORDER BY ID"), CString(u"1|One\n2|Two\n"));
 }
 
 TEST_F(AccessImportTest, JetAndAceFilesKeepTypesAndRows) {

@@ -3,7 +3,12 @@
 # host comes as the module beside it, which needs both (CatalogueLiveWindow shows it loads). Nor
 # does it need the PDF renderer, which the PDF view loads when it opens its first document
 # (PdfDocumentTest shows pages still render), nor the HTTP library, which the first transfer loads
-# (IsInternetReachable.LoadsTheHttpLibraryForItsFirstTransferAndAnswersThroughIt).
+# (IsInternetReachable.LoadsTheHttpLibraryForItsFirstTransferAndAnswersThroughIt), nor the
+# secret service, Access, zip or XML libraries, loaded by the first password lookup, the first
+# import, the first zip file and the first XML (SecretStoreTest.WithoutASessionBusTheServiceIsUnavailable,
+# AccessImportTest.LoadsTheAccessLibraryForTheFirstImportAndReadsThroughIt,
+# ZipLibrary.LoadedWithTheFirstPackageWhichWritesAndReadsBackThroughIt,
+# XmlWrapperTest.TheXmlLibraryIsLoadedWithTheFirstDocumentAndWorksThroughIt).
 #   program-libraries.sh <program-dir>
 set -euo pipefail
 DIR=$1
@@ -22,6 +27,9 @@ if grep -Ei 'libpoppler' <<<"$program"; then
 fi
 if grep -Ei 'libcurl' <<<"$program"; then
   fail "the program file needs the HTTP library"
+fi
+if grep -Ei 'libsecret|libgcrypt|libmdb|libminizip|libxml2|libicu' <<<"$program"; then
+  fail "the program file needs the secret service, Access, zip or XML library"
 fi
 grep -q 'libgtk-3' <<<"$module" || fail "the module does not bring GTK"
 grep -q 'libwebkit2gtk' <<<"$module" || fail "the module does not bring WebKit"

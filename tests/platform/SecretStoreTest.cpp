@@ -5,6 +5,7 @@
 #include "platform/sys/FileSystem.h"
 #include "tests/support/TestSupport.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,12 +15,16 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SecretStoreTest, WithoutASessionBusTheServiceIsUnavailable) {
+    // The secret service library is loaded by the first lookup (no test before this one makes
+    // one), and the answer comes from it: it tried the bus.
+    EXPECT_EQ(::dlopen(QV_SECRET_LIBRARY, RTLD_LAZY | RTLD_NOLOAD), nullptr);
     qvtest::TempDir dir;
     qvtest::ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir / "no-bus").string());
     CString password = u"left over";
     EXPECT_EQ(qv::SecretLookup::Unavailable,
               qv::LookupPassword("com.quarvelin.Test", {{"server", "127.0.0.1"}, {"user", "u"}}, &password));
     EXPECT_TRUE(password.IsEmpty());
+    EXPECT_NE(::dlopen(QV_SECRET_LIBRARY, RTLD_LAZY | RTLD_NOLOAD), nullptr);
 }
 
 TEST(SecretStoreTest, TheSettingsFolderFollowsTheEnvironment) {

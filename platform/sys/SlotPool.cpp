@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -18,9 +19,24 @@ constexpr std::size_t kLargePage = 2 * 1024 * 1024;
 
 std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
+// Whether the kernel backs memory with large pages when asked (transparent large pages not
+// switched off).
+bool LargePagesGiven() {
+    static const bool given = [] {
+        char setting[128] = {};
+        FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+        if (!file) return false;
+        const std::size_t n = std::fread(setting, 1, sizeof(setting) - 1, file);
+        std::fclose(file);
+        return n > 0 && !std::strstr(setting, "[never]");
+    }();
+    return given;
+}
+
 // Whole large pages, aligned to one, the kernel asked to back them with large pages: one fault
-// (or one populate step) per 2 MB instead of one per 4 KB. Where the kernel has no large pages
-// to give, the block is still good memory, made present page by page.
+// per 2 MB instead of one per 4 KB, and a large page not yet written costs nothing (fresh memory
+// is what costs on a virtual machine, not the fault). Where the kernel gives no large pages, the
+// block is made present at once, as a smaller one is.
 void* MapLargePages(std::size_t bytes) {
     void* reserved = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (reserved == MAP_FAILED) return nullptr;
@@ -30,12 +46,7 @@ void* MapLargePages(std::size_t bytes) {
     const std::size_t tail = kLargePage - (aligned - start);
     if (tail > 0) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
     void* block = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-    madvise(block, bytes, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    madvise(block, bytes, MADV_POPULATE_WRITE);
-#endif
+    if (!LargePagesGiven() || madvise(block, bytes, MADV_HUGEPAGE) != 0) madvise(block, bytes, MADV_POPULATE_WRITE);
     return block;
 }
 

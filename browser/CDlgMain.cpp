@@ -160,7 +160,10 @@ void CDlgMain::BuildFolderTree() {
     CStringArray pictures;  // each distinct picture text once, placeholders replaced
     std::vector<SharedText> shared;  // the same, as the items hold them
     std::unordered_map<std::u16string, int> pictureOfText;
-    std::vector<int> nodeImages;  // each node's place in pictures, then its image
+    // Rows come by parent, and the nodes of one parent mostly share their picture: the row's
+    // picture text is compared with the one before it before it is looked up.
+    std::u16string lastPictureText;
+    int lastPicture = -1;
     CStringArray fields;
     int id = -1, parentId = -1, type = -1, link = -1, image = -1, name = -1, url = -1;
     bool columnsFound = false;
@@ -191,26 +194,33 @@ void CDlgMain::BuildFolderTree() {
         // A catalogue names a handful of pictures for many thousands of nodes: the placeholders of
         // each distinct text are replaced once, and the items share the path.
         const CString& picture = cell(image);
-        auto found = pictureOfText.find(picture.str());
-        if (found == pictureOfText.end()) {
-            const int at = pictures.Add(ReplaceFolderPlaceholders(picture));
-            shared.emplace_back(pictures[at]);
-            found = pictureOfText.emplace(picture.str(), at).first;
+        if (lastPicture < 0 || picture.str() != lastPictureText) {
+            auto found = pictureOfText.find(picture.str());
+            if (found == pictureOfText.end()) {
+                const int at = pictures.Add(ReplaceFolderPlaceholders(picture));
+                shared.emplace_back(pictures[at]);
+                found = pictureOfText.emplace(picture.str(), at).first;
+            }
+            lastPicture = found->second;
+            lastPictureText = picture.str();
         }
-        item->Image = shared[static_cast<size_t>(found->second)];
+        item->Image = shared[static_cast<size_t>(lastPicture)];
         item->FolderName = std::move(cell(name));
         item->Url = ExpandFolderUrl(std::move(cell(url)));
-        nodeImages.push_back(found->second);
         m_items.Add(item);
     });
     pictureOfText.clear();
-    shared.clear();
+    // A node's image is found through the picture text its item shares (an empty text is one
+    // for all): no list of a hundred thousand indexes beside the items.
+    std::unordered_map<const CString*, int> imageOfPicture;
     {
         const int size = CIniFile::GetInt(u"Tree", u"ImgSize", 16, g_strUserIni);
         CArray<int> pictureImages;
         m_pNavImages = CreateFolderImageList(pictures, size, size, &pictureImages);
-        for (int& picture : nodeImages) picture = picture < pictureImages.GetSize() ? pictureImages[picture] : -1;
+        for (size_t i = 0; i < shared.size(); ++i)
+            imageOfPicture.emplace(&shared[i].GetText(), static_cast<int>(i) < pictureImages.GetSize() ? pictureImages[static_cast<int>(i)] : -1);
     }
+    shared.clear();
     if (m_pNavImages) m_tree.SetImageList(m_pNavImages, TVSIL_NORMAL);
 
     // The tree node entered last under each folder id. Ids are the table's keys, counted up from
@@ -233,13 +243,20 @@ void CDlgMain::BuildFolderTree() {
     };
 
     const int startPage = ReadStartPage();
+    const CString* lastImageOf = nullptr;
+    int lastImage = -1;
     for (int i = 0; i < count; ++i) {
         COutLookItem* item = m_items[i];
         HTREEITEM parent = TVI_ROOT;
         // A row whose parent has not been inserted yet (it sorts later, or does not exist) is
         // left out of the tree.
         if (item->ParentId > 0 && !(parent = inserted(item->ParentId))) continue;
-        const int picture = nodeImages[static_cast<size_t>(i)];
+        if (&item->Image.GetText() != lastImageOf) {
+            lastImageOf = &item->Image.GetText();
+            const auto found = imageOfPicture.find(lastImageOf);
+            lastImage = found == imageOfPicture.end() ? -1 : found->second;
+        }
+        const int picture = lastImage;
         // The item rides along with the node as its data (expanding by program tells no one, so
         // nothing sees the node before its data is there).
         HTREEITEM node = m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, item->FolderName, picture, picture,

@@ -47,6 +47,34 @@ private:
     Shared* m_shared = nullptr;
 };
 
+// A text kept in one store that all items share: texts lie one after another in large blocks, a
+// block going when its last text goes. A catalogue's tree names a hundred thousand folders at
+// once; a string of its own per name would be an allocation each, and twice the memory.
+class StoredText {
+public:
+    StoredText() = default;
+    StoredText(const CString& text) { Assign(text.GetString(), text.GetLength()); }
+    StoredText(const char16_t* text);
+    StoredText(const StoredText& o) { Assign(o.GetString(), o.GetLength()); }
+    StoredText(StoredText&& o) noexcept : m_text(std::exchange(o.m_text, nullptr)) {}
+    StoredText& operator=(const StoredText& o);
+    StoredText& operator=(StoredText&& o) noexcept {
+        std::swap(m_text, o.m_text);
+        return *this;
+    }
+    ~StoredText() { Release(); }
+    const char16_t* GetString() const { return m_text ? m_text : u""; }  // terminated
+    operator const char16_t*() const { return GetString(); }
+    operator CString() const { return CString(GetString(), GetLength()); }
+    int GetLength() const;
+    BOOL IsEmpty() const { return !m_text; }
+
+private:
+    void Assign(const char16_t* text, int length);
+    void Release();
+    const char16_t* m_text = nullptr;  // in the store, after its length; null for an empty text
+};
+
 class COutLookItem {
 public:
     // Items come from a pool of their own: the tree of a large catalogue makes one per folder at
@@ -61,7 +89,7 @@ public:
     SharedText Image;
     int Type = -1;
     int Link = -1;
-    CString FolderName;
+    StoredText FolderName;
     // Placeholders replaced, trailing backslashes removed.
     SharedText Url;
     // The page on show while the item is selected.

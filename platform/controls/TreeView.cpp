@@ -62,7 +62,7 @@ public:
     void Clear() { m_pool.Clear(); }
 
 private:
-    SlotPool m_pool{sizeof(Node)};
+    SlotPool m_pool{sizeof(Node), 16384};
 };
 
 // The node texts, one after another in large blocks. A text that is replaced or deleted leaves
@@ -89,7 +89,9 @@ public:
         if (text.empty()) return u"";
         const size_t need = text.size() + 1;
         if (m_blocks.empty() || m_blocks.back().used + need > m_blocks.back().size) {
-            const size_t size = std::max<size_t>(need, std::min<size_t>(kMaxBlock, std::max<size_t>(kMinBlock, m_total / 2)));
+            // Doubling: a large tree's texts reach blocks of whole large pages.
+            const size_t asked = std::max<size_t>(need, std::min<size_t>(kMaxBlock, std::max<size_t>(kMinBlock, m_total)));
+            const size_t size = FilledBlockSize(asked * sizeof(char16_t)) / sizeof(char16_t);  // every unit the block has
             auto* units = static_cast<char16_t*>(AllocateFilledBlock(size * sizeof(char16_t)));
             if (!units) throw std::bad_alloc();
             m_blocks.push_back(Block{units, size, 0});
@@ -115,7 +117,7 @@ public:
 
 private:
     static constexpr size_t kMinBlock = 1024;
-    static constexpr size_t kMaxBlock = 256 * 1024;
+    static constexpr size_t kMaxBlock = 1024 * 1024;  // units: 2 MB
     struct Block {
         char16_t* units;
         size_t size;

@@ -135,7 +135,9 @@ void Connection::Open(const CString& connectionString, const CString& userId, co
     }
     const std::string utf8 = engineFile.ToUtf8();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(utf8.c_str(), &db, flags, nullptr);
+    // A connection serves one thread at a time (see the header), so the engine need not lock it
+    // around every call: without the lock each column read of a large result is a plain read.
+    const int rc = sqlite3_open_v2(utf8.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     session->db = db;
     if (rc != SQLITE_OK) session->Fail(E_FAIL, u"Could not open file '" + path + u"'.");
     session->readOnly = sqlite3_db_readonly(db, "main") == 1;

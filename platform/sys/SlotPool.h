@@ -11,10 +11,13 @@
 
 namespace qv {
 
-// Memory for a store that fills it at once: zeroed and page-aligned; a block of 64 KB or more is
-// mapped with its pages present. Null when there is none.
+// Memory for a store that fills it at once: zeroed; a block of 64 KB or more is mapped with its
+// pages present, one of 1 MB or more in whole large pages (2 MB). Null when there is none.
 void* AllocateFilledBlock(std::size_t bytes);
+// Frees a block with the size it was asked for.
 void FreeFilledBlock(void* block, std::size_t bytes);
+// The bytes a block asked for with bytes really has: a store may use them all.
+std::size_t FilledBlockSize(std::size_t bytes);
 
 class SlotPool {
 public:
@@ -39,6 +42,7 @@ private:
         char* begin;
         std::size_t slots;
         std::size_t used;  // slots handed out from the block, the first `used`
+        std::size_t bytes;  // as allocated
     };
     std::size_t m_slotSize;
     std::size_t m_largestBlock;

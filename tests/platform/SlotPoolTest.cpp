@@ -50,4 +50,38 @@ TEST(SlotPool, SlotsStayPutAreReusedAndAreKnownAsThePools) {
     pool.Give(again);
 }
 
+// Blocks of a megabyte and more come in whole large pages: a store may use every byte it is
+// given, and a pool whose blocks reach that size still hands out writable, distinct slots.
+TEST(SlotPool, LargeBlocksAreWholeLargePagesAndServeAsAnyOther) {
+    for (std::size_t asked : {std::size_t{1} << 20, std::size_t{3} << 20, (std::size_t{2} << 20) - 80}) {
+        const std::size_t size = qv::FilledBlockSize(asked);
+        EXPECT_GE(size, asked);
+        EXPECT_EQ(size % (std::size_t{2} << 20), 0u) << asked;
+        EXPECT_EQ(qv::FilledBlockSize(size), size) << "a block's own size asks for no more";
+        auto* block = static_cast<unsigned char*>(qv::AllocateFilledBlock(asked));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block[0] | block[size - 1], 0) << "zeroed to its end";
+        block[0] = block[size - 1] = 7;
+        qv::FreeFilledBlock(block, asked);
+    }
+    struct Item {
+        char bytes[80];
+    };
+    qv::SlotPool pool(sizeof(Item), 16384);
+    std::vector<Item*> items;
+    for (int i = 0; i < 60000; ++i) {
+        auto* item = static_cast<Item*>(pool.Take());
+        std::memset(item->bytes, i & 0xFF, sizeof(item->bytes));
+        items.push_back(item);
+    }
+    EXPECT_EQ(std::set<Item*>(items.begin(), items.end()).size(), items.size());
+    for (int i = 0; i < 60000; ++i) {
+        ASSERT_EQ(items[static_cast<size_t>(i)]->bytes[79], static_cast<char>(i & 0xFF));
+        ASSERT_TRUE(pool.Holds(items[static_cast<size_t>(i)]));
+    }
+    for (Item* item : items) pool.Give(item);
+    pool.Clear();
+    EXPECT_EQ(pool.Count(), 0u);
+}
+
 }  // namespace

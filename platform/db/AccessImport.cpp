@@ -4,7 +4,7 @@
 
 #include <mdbtools.h>
 #include <sqlite3.h>
-#include <dlfcn.h>
+#include "platform/base/LoadOnDemand.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,35 +45,26 @@ struct MdbApi {
     decltype(&::mdb_set_date_fmt) set_date_fmt = nullptr;
 };
 
-template <typename Fn>
-bool Bind(void* library, const char* name, Fn* fn) {
-    *fn = reinterpret_cast<Fn>(::dlsym(library, name));
-    return *fn != nullptr;
-}
-
 const MdbApi* LoadMdbLibrary() {
-    void* library = ::dlopen(QV_MDB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "Access library: %s\n", ::dlerror());
-        return nullptr;
-    }
+    void* library = OpenLibraryOnDemand(QV_MDB_LIBRARY, "Access library");
+    if (!library) return nullptr;
     static MdbApi api;
-    const bool all = Bind(library, "mdb_bind_column", &api.bind_column) &&
-                     Bind(library, "mdb_close", &api.close) &&
-                     Bind(library, "mdb_fetch_row", &api.fetch_row) &&
-                     Bind(library, "mdb_free_tabledef", &api.free_tabledef) &&
-                     Bind(library, "mdb_is_system_table", &api.is_system_table) &&
-                     Bind(library, "mdb_open", &api.open) &&
-                     Bind(library, "mdb_read_catalog", &api.read_catalog) &&
-                     Bind(library, "mdb_read_columns", &api.read_columns) &&
-                     Bind(library, "mdb_read_indices", &api.read_indices) &&
-                     Bind(library, "mdb_read_table", &api.read_table) &&
-                     Bind(library, "mdb_rewind_table", &api.rewind_table) &&
-                     Bind(library, "mdb_set_bind_size", &api.set_bind_size) &&
-                     Bind(library, "mdb_set_boolean_fmt_numbers", &api.set_boolean_fmt_numbers) &&
-                     Bind(library, "mdb_set_date_fmt", &api.set_date_fmt);
+    const bool all = BindSymbol(library, "mdb_bind_column", &api.bind_column) &&
+                     BindSymbol(library, "mdb_close", &api.close) &&
+                     BindSymbol(library, "mdb_fetch_row", &api.fetch_row) &&
+                     BindSymbol(library, "mdb_free_tabledef", &api.free_tabledef) &&
+                     BindSymbol(library, "mdb_is_system_table", &api.is_system_table) &&
+                     BindSymbol(library, "mdb_open", &api.open) &&
+                     BindSymbol(library, "mdb_read_catalog", &api.read_catalog) &&
+                     BindSymbol(library, "mdb_read_columns", &api.read_columns) &&
+                     BindSymbol(library, "mdb_read_indices", &api.read_indices) &&
+                     BindSymbol(library, "mdb_read_table", &api.read_table) &&
+                     BindSymbol(library, "mdb_rewind_table", &api.rewind_table) &&
+                     BindSymbol(library, "mdb_set_bind_size", &api.set_bind_size) &&
+                     BindSymbol(library, "mdb_set_boolean_fmt_numbers", &api.set_boolean_fmt_numbers) &&
+                     BindSymbol(library, "mdb_set_date_fmt", &api.set_date_fmt);
     if (!all) {
-        std::fprintf(stderr, "Access library: %s\n", ::dlerror());
+        ReportLibraryFailure("Access library");
         return nullptr;
     }
     return &api;  // stays loaded until the end

@@ -1,6 +1,6 @@
 #include "platform/office/ZipLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/base/LoadOnDemand.h"
 
 #include <cstdio>
 
@@ -8,35 +8,26 @@ namespace qv::office {
 
 namespace {
 
-template <typename Fn>
-bool Bind(void* library, const char* name, Fn* fn) {
-    *fn = reinterpret_cast<Fn>(::dlsym(library, name));
-    return *fn != nullptr;
-}
-
 const ZipApi* Load() {
-    void* library = ::dlopen(QV_ZIP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "zip library: %s\n", ::dlerror());
-        return nullptr;
-    }
+    void* library = OpenLibraryOnDemand(QV_ZIP_LIBRARY, "zip library");
+    if (!library) return nullptr;
     static ZipApi api;
-    const bool all = Bind(library, "unzClose", &api.unzClose) &&
-                     Bind(library, "unzCloseCurrentFile", &api.unzCloseCurrentFile) &&
-                     Bind(library, "unzGetCurrentFileInfo64", &api.unzGetCurrentFileInfo64) &&
-                     Bind(library, "unzGetGlobalInfo64", &api.unzGetGlobalInfo64) &&
-                     Bind(library, "unzGoToFirstFile", &api.unzGoToFirstFile) &&
-                     Bind(library, "unzGoToNextFile", &api.unzGoToNextFile) &&
-                     Bind(library, "unzOpen64", &api.unzOpen64) &&
-                     Bind(library, "unzOpenCurrentFile", &api.unzOpenCurrentFile) &&
-                     Bind(library, "unzReadCurrentFile", &api.unzReadCurrentFile) &&
-                     Bind(library, "zipClose", &api.zipClose) &&
-                     Bind(library, "zipCloseFileInZip", &api.zipCloseFileInZip) &&
-                     Bind(library, "zipOpen64", &api.zipOpen64) &&
-                     Bind(library, "zipOpenNewFileInZip64", &api.zipOpenNewFileInZip64) &&
-                     Bind(library, "zipWriteInFileInZip", &api.zipWriteInFileInZip);
+    const bool all = BindSymbol(library, "unzClose", &api.unzClose) &&
+                     BindSymbol(library, "unzCloseCurrentFile", &api.unzCloseCurrentFile) &&
+                     BindSymbol(library, "unzGetCurrentFileInfo64", &api.unzGetCurrentFileInfo64) &&
+                     BindSymbol(library, "unzGetGlobalInfo64", &api.unzGetGlobalInfo64) &&
+                     BindSymbol(library, "unzGoToFirstFile", &api.unzGoToFirstFile) &&
+                     BindSymbol(library, "unzGoToNextFile", &api.unzGoToNextFile) &&
+                     BindSymbol(library, "unzOpen64", &api.unzOpen64) &&
+                     BindSymbol(library, "unzOpenCurrentFile", &api.unzOpenCurrentFile) &&
+                     BindSymbol(library, "unzReadCurrentFile", &api.unzReadCurrentFile) &&
+                     BindSymbol(library, "zipClose", &api.zipClose) &&
+                     BindSymbol(library, "zipCloseFileInZip", &api.zipCloseFileInZip) &&
+                     BindSymbol(library, "zipOpen64", &api.zipOpen64) &&
+                     BindSymbol(library, "zipOpenNewFileInZip64", &api.zipOpenNewFileInZip64) &&
+                     BindSymbol(library, "zipWriteInFileInZip", &api.zipWriteInFileInZip);
     if (!all) {
-        std::fprintf(stderr, "zip library: %s\n", ::dlerror());
+        ReportLibraryFailure("zip library");
         return nullptr;
     }
     return &api;  // stays loaded until the end

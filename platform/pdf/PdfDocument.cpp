@@ -6,7 +6,7 @@
 #include <cairo.h>
 #include <poppler.h>
 
-#include <dlfcn.h>
+#include "platform/base/LoadOnDemand.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,30 +28,20 @@ struct Poppler {
     decltype(&::poppler_page_render) page_render = nullptr;
 };
 
-template <typename Fn>
-bool Bind(void* library, const char* name, Fn* fn)
-{
-    *fn = reinterpret_cast<Fn>(::dlsym(library, name));
-    return *fn != nullptr;
-}
-
 // Null when the renderer cannot be loaded: every document then opens as one of zero pages.
 const Poppler* LoadPoppler()
 {
     static const Poppler* const loaded = [] () -> const Poppler* {
-        void* library = ::dlopen(QV_POPPLER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            std::fprintf(stderr, "PDF renderer: %s\n", ::dlerror());
-            return nullptr;
-        }
+        void* library = OpenLibraryOnDemand(QV_POPPLER_LIBRARY, "PDF renderer");
+        if (!library) return nullptr;
         static Poppler api;
-        const bool all = Bind(library, "poppler_document_new_from_file", &api.document_new_from_file)
-            && Bind(library, "poppler_document_get_n_pages", &api.document_get_n_pages)
-            && Bind(library, "poppler_document_get_page", &api.document_get_page)
-            && Bind(library, "poppler_page_get_size", &api.page_get_size)
-            && Bind(library, "poppler_page_render", &api.page_render);
+        const bool all = BindSymbol(library, "poppler_document_new_from_file", &api.document_new_from_file)
+            && BindSymbol(library, "poppler_document_get_n_pages", &api.document_get_n_pages)
+            && BindSymbol(library, "poppler_document_get_page", &api.document_get_page)
+            && BindSymbol(library, "poppler_page_get_size", &api.page_get_size)
+            && BindSymbol(library, "poppler_page_render", &api.page_render);
         if (!all) {
-            std::fprintf(stderr, "PDF renderer: %s\n", ::dlerror());
+            ReportLibraryFailure("PDF renderer");
             return nullptr;
         }
         return &api;

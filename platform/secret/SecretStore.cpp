@@ -2,7 +2,7 @@
 
 #include "platform/sys/PathResolve.h"
 
-#include <dlfcn.h>
+#include "platform/base/LoadOnDemand.h"
 #include <libsecret/secret.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,16 +23,13 @@ struct SecretApi {
 };
 
 const SecretApi* LoadSecretLibrary() {
-    void* library = ::dlopen(QV_SECRET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "secret service library: %s\n", ::dlerror());
-        return nullptr;
-    }
+    void* library = OpenLibraryOnDemand(QV_SECRET_LIBRARY, "secret service library");
+    if (!library) return nullptr;
     static SecretApi api;
     api.lookupv_sync = reinterpret_cast<decltype(api.lookupv_sync)>(::dlsym(library, "secret_password_lookupv_sync"));
     api.free = reinterpret_cast<decltype(api.free)>(::dlsym(library, "secret_password_free"));
     if (!api.lookupv_sync || !api.free) {
-        std::fprintf(stderr, "secret service library: %s\n", ::dlerror());
+        ReportLibraryFailure("secret service library");
         return nullptr;
     }
     return &api;  // stays loaded until the end

@@ -1,6 +1,6 @@
 #include "platform/sys/XmlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/base/LoadOnDemand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,72 +9,63 @@ namespace qv {
 
 namespace {
 
-template <typename Fn>
-bool Bind(void* library, const char* name, Fn* fn) {
-    *fn = reinterpret_cast<Fn>(::dlsym(library, name));
-    return *fn != nullptr;
-}
-
 const XmlApi* Load() {
-    void* library = ::dlopen(QV_XML_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "XML library: %s\n", ::dlerror());
-        return nullptr;
-    }
+    void* library = OpenLibraryOnDemand(QV_XML_LIBRARY, "XML library");
+    if (!library) return nullptr;
     static XmlApi api;
     void (*initParser)() = nullptr;
-    const bool all = Bind(library, "xmlAddChild", &api.xmlAddChild) &&
-                     Bind(library, "xmlBufferContent", &api.xmlBufferContent) &&
-                     Bind(library, "xmlBufferCreate", &api.xmlBufferCreate) &&
-                     Bind(library, "xmlBufferFree", &api.xmlBufferFree) &&
-                     Bind(library, "xmlBufferLength", &api.xmlBufferLength) &&
-                     Bind(library, "xmlCopyDoc", &api.xmlCopyDoc) &&
-                     Bind(library, "xmlCopyProp", &api.xmlCopyProp) &&
-                     Bind(library, "xmlCtxtGetLastError", &api.xmlCtxtGetLastError) &&
-                     Bind(library, "xmlCtxtReadMemory", &api.xmlCtxtReadMemory) &&
-                     Bind(library, "xmlDocCopyNode", &api.xmlDocCopyNode) &&
-                     Bind(library, "xmlDocDumpMemoryEnc", &api.xmlDocDumpMemoryEnc) &&
-                     Bind(library, "xmlDocGetRootElement", &api.xmlDocGetRootElement) &&
-                     Bind(library, "xmlFreeDoc", &api.xmlFreeDoc) &&
-                     Bind(library, "xmlFreeNode", &api.xmlFreeNode) &&
-                     Bind(library, "xmlFreeParserCtxt", &api.xmlFreeParserCtxt) &&
-                     Bind(library, "xmlFreeTextReader", &api.xmlFreeTextReader) &&
-                     Bind(library, "xmlNewDoc", &api.xmlNewDoc) &&
-                     Bind(library, "xmlNewDocNode", &api.xmlNewDocNode) &&
-                     Bind(library, "xmlNewDocProp", &api.xmlNewDocProp) &&
-                     Bind(library, "xmlNewDocText", &api.xmlNewDocText) &&
-                     Bind(library, "xmlNewParserCtxt", &api.xmlNewParserCtxt) &&
-                     Bind(library, "xmlNodeAddContent", &api.xmlNodeAddContent) &&
-                     Bind(library, "xmlNodeAddContentLen", &api.xmlNodeAddContentLen) &&
-                     Bind(library, "xmlNodeDump", &api.xmlNodeDump) &&
-                     Bind(library, "xmlNodeGetContent", &api.xmlNodeGetContent) &&
-                     Bind(library, "xmlNodeListGetString", &api.xmlNodeListGetString) &&
-                     Bind(library, "xmlNodeSetContent", &api.xmlNodeSetContent) &&
-                     Bind(library, "xmlReadMemory", &api.xmlReadMemory) &&
-                     Bind(library, "xmlReaderForMemory", &api.xmlReaderForMemory) &&
-                     Bind(library, "xmlSaveClose", &api.xmlSaveClose) &&
-                     Bind(library, "xmlSaveDoc", &api.xmlSaveDoc) &&
-                     Bind(library, "xmlSaveToBuffer", &api.xmlSaveToBuffer) &&
-                     Bind(library, "xmlSearchNsByHref", &api.xmlSearchNsByHref) &&
-                     Bind(library, "xmlSetNsProp", &api.xmlSetNsProp) &&
-                     Bind(library, "xmlSetTreeDoc", &api.xmlSetTreeDoc) &&
-                     Bind(library, "xmlTextReaderCurrentNode", &api.xmlTextReaderCurrentNode) &&
-                     Bind(library, "xmlTextReaderDepth", &api.xmlTextReaderDepth) &&
-                     Bind(library, "xmlTextReaderExpand", &api.xmlTextReaderExpand) &&
-                     Bind(library, "xmlTextReaderIsEmptyElement", &api.xmlTextReaderIsEmptyElement) &&
-                     Bind(library, "xmlTextReaderNext", &api.xmlTextReaderNext) &&
-                     Bind(library, "xmlTextReaderNodeType", &api.xmlTextReaderNodeType) &&
-                     Bind(library, "xmlTextReaderRead", &api.xmlTextReaderRead) &&
-                     Bind(library, "xmlUnlinkNode", &api.xmlUnlinkNode) &&
-                     Bind(library, "xmlValidateName", &api.xmlValidateName) &&
-                     Bind(library, "xmlXPathEvalExpression", &api.xmlXPathEvalExpression) &&
-                     Bind(library, "xmlXPathFreeContext", &api.xmlXPathFreeContext) &&
-                     Bind(library, "xmlXPathFreeObject", &api.xmlXPathFreeObject) &&
-                     Bind(library, "xmlXPathNewContext", &api.xmlXPathNewContext) &&
-                     Bind(library, "xmlInitParser", &initParser) &&
+    const bool all = BindSymbol(library, "xmlAddChild", &api.xmlAddChild) &&
+                     BindSymbol(library, "xmlBufferContent", &api.xmlBufferContent) &&
+                     BindSymbol(library, "xmlBufferCreate", &api.xmlBufferCreate) &&
+                     BindSymbol(library, "xmlBufferFree", &api.xmlBufferFree) &&
+                     BindSymbol(library, "xmlBufferLength", &api.xmlBufferLength) &&
+                     BindSymbol(library, "xmlCopyDoc", &api.xmlCopyDoc) &&
+                     BindSymbol(library, "xmlCopyProp", &api.xmlCopyProp) &&
+                     BindSymbol(library, "xmlCtxtGetLastError", &api.xmlCtxtGetLastError) &&
+                     BindSymbol(library, "xmlCtxtReadMemory", &api.xmlCtxtReadMemory) &&
+                     BindSymbol(library, "xmlDocCopyNode", &api.xmlDocCopyNode) &&
+                     BindSymbol(library, "xmlDocDumpMemoryEnc", &api.xmlDocDumpMemoryEnc) &&
+                     BindSymbol(library, "xmlDocGetRootElement", &api.xmlDocGetRootElement) &&
+                     BindSymbol(library, "xmlFreeDoc", &api.xmlFreeDoc) &&
+                     BindSymbol(library, "xmlFreeNode", &api.xmlFreeNode) &&
+                     BindSymbol(library, "xmlFreeParserCtxt", &api.xmlFreeParserCtxt) &&
+                     BindSymbol(library, "xmlFreeTextReader", &api.xmlFreeTextReader) &&
+                     BindSymbol(library, "xmlNewDoc", &api.xmlNewDoc) &&
+                     BindSymbol(library, "xmlNewDocNode", &api.xmlNewDocNode) &&
+                     BindSymbol(library, "xmlNewDocProp", &api.xmlNewDocProp) &&
+                     BindSymbol(library, "xmlNewDocText", &api.xmlNewDocText) &&
+                     BindSymbol(library, "xmlNewParserCtxt", &api.xmlNewParserCtxt) &&
+                     BindSymbol(library, "xmlNodeAddContent", &api.xmlNodeAddContent) &&
+                     BindSymbol(library, "xmlNodeAddContentLen", &api.xmlNodeAddContentLen) &&
+                     BindSymbol(library, "xmlNodeDump", &api.xmlNodeDump) &&
+                     BindSymbol(library, "xmlNodeGetContent", &api.xmlNodeGetContent) &&
+                     BindSymbol(library, "xmlNodeListGetString", &api.xmlNodeListGetString) &&
+                     BindSymbol(library, "xmlNodeSetContent", &api.xmlNodeSetContent) &&
+                     BindSymbol(library, "xmlReadMemory", &api.xmlReadMemory) &&
+                     BindSymbol(library, "xmlReaderForMemory", &api.xmlReaderForMemory) &&
+                     BindSymbol(library, "xmlSaveClose", &api.xmlSaveClose) &&
+                     BindSymbol(library, "xmlSaveDoc", &api.xmlSaveDoc) &&
+                     BindSymbol(library, "xmlSaveToBuffer", &api.xmlSaveToBuffer) &&
+                     BindSymbol(library, "xmlSearchNsByHref", &api.xmlSearchNsByHref) &&
+                     BindSymbol(library, "xmlSetNsProp", &api.xmlSetNsProp) &&
+                     BindSymbol(library, "xmlSetTreeDoc", &api.xmlSetTreeDoc) &&
+                     BindSymbol(library, "xmlTextReaderCurrentNode", &api.xmlTextReaderCurrentNode) &&
+                     BindSymbol(library, "xmlTextReaderDepth", &api.xmlTextReaderDepth) &&
+                     BindSymbol(library, "xmlTextReaderExpand", &api.xmlTextReaderExpand) &&
+                     BindSymbol(library, "xmlTextReaderIsEmptyElement", &api.xmlTextReaderIsEmptyElement) &&
+                     BindSymbol(library, "xmlTextReaderNext", &api.xmlTextReaderNext) &&
+                     BindSymbol(library, "xmlTextReaderNodeType", &api.xmlTextReaderNodeType) &&
+                     BindSymbol(library, "xmlTextReaderRead", &api.xmlTextReaderRead) &&
+                     BindSymbol(library, "xmlUnlinkNode", &api.xmlUnlinkNode) &&
+                     BindSymbol(library, "xmlValidateName", &api.xmlValidateName) &&
+                     BindSymbol(library, "xmlXPathEvalExpression", &api.xmlXPathEvalExpression) &&
+                     BindSymbol(library, "xmlXPathFreeContext", &api.xmlXPathFreeContext) &&
+                     BindSymbol(library, "xmlXPathFreeObject", &api.xmlXPathFreeObject) &&
+                     BindSymbol(library, "xmlXPathNewContext", &api.xmlXPathNewContext) &&
+                     BindSymbol(library, "xmlInitParser", &initParser) &&
                      (api.freeHook = static_cast<xmlFreeFunc*>(::dlsym(library, "xmlFree"))) != nullptr;
     if (!all) {
-        std::fprintf(stderr, "XML library: %s\n", ::dlerror());
+        ReportLibraryFailure("XML library");
         return nullptr;
     }
     // Once, before threads may parse at the same time, as libxml2 asks.

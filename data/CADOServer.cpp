@@ -34,6 +34,22 @@ CString Decimal(long long v) {
     return CString(p, static_cast<int>(end - p));
 }
 
+// The statement's rows, read forward only, with its columns and their names.
+_RecordsetPtr OpenForReading(const CString& statement, const _ConnectionPtr& connection, CStringArray& names,
+                             std::vector<Field>& columns) {
+    _RecordsetPtr rs;
+    rs.CreateInstance();
+    rs->Open(statement, connection, adOpenDynamic, adLockReadOnly, adCmdUnspecified);
+    const Fields fields = rs->GetFields();
+    const long n = fields->GetCount();
+    columns.reserve(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        columns.push_back(fields->GetItem(_variant_t(i)));
+        names.Add(columns.back()->GetName());
+    }
+    return rs;
+}
+
 }  // namespace
 
 CString VariantToText(const _variant_t& v) {
@@ -236,17 +252,11 @@ int CADOServer::Query(CString statement, CUIIValueTable& table) {
     }
     int count = 0;
     try {
-        _RecordsetPtr rs;
-        rs.CreateInstance();
-        rs->Open(statement, DbConnection, adOpenDynamic, adLockReadOnly, adCmdUnspecified);
-        const Fields fields = rs->GetFields();
-        const long n = fields->GetCount();
         CStringArray names;
-        for (long i = 0; i < n; ++i) names.Add(fields->GetItem(_variant_t(i))->GetName());
-        table.SetFieldNames(names);
         std::vector<Field> columns;
-        columns.reserve(static_cast<size_t>(n));
-        for (long i = 0; i < n; ++i) columns.push_back(fields->GetItem(_variant_t(i)));
+        _RecordsetPtr rs = OpenForReading(statement, DbConnection, names, columns);
+        const long n = static_cast<long>(columns.size());
+        table.SetFieldNames(names);
         while (!rs->GetEndOfFile()) {
             // Each row is made at its full size once and handed over; texts move, never copied.
             CStringArray row;
@@ -280,17 +290,9 @@ int CADOServer::QueryEachRow(CString statement, CStringArray& fields, const std:
     }
     int count = 0;
     try {
-        _RecordsetPtr rs;
-        rs.CreateInstance();
-        rs->Open(statement, DbConnection, adOpenDynamic, adLockReadOnly, adCmdUnspecified);
-        const Fields source = rs->GetFields();
-        const long n = source->GetCount();
         std::vector<Field> columns;
-        columns.reserve(static_cast<size_t>(n));
-        for (long i = 0; i < n; ++i) {
-            columns.push_back(source->GetItem(_variant_t(i)));
-            fields.Add(columns.back()->GetName());
-        }
+        _RecordsetPtr rs = OpenForReading(statement, DbConnection, fields, columns);
+        const long n = static_cast<long>(columns.size());
         CStringArray row;
         while (!rs->GetEndOfFile()) {
             row.SetSize(static_cast<int>(n));

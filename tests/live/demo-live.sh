@@ -12,12 +12,7 @@ SHOTS=${3:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
 need_tools Xvfb xdotool openbox
-fail() {
-  echo "FAIL: $*"
-  cat "$work/app.log"
-  [ -n "$SHOTS" ] && [ -n "${DISPLAY:-}" ] && "$XTOOL" shot "$SHOTS/demo-failed.png" || true
-  exit 1
-}
+FAIL_SHOT=demo
 
 mkdir -p "$work/program" "$work/runtime" "$work/config"
 cp -a "$PROGRAM_DIR"/. "$work/program/"

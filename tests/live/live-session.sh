@@ -1,6 +1,6 @@
 # Sourced by the live scripts: a private X server (Xvfb), a window manager (openbox) where the
 # script asks for one, and on exit the end of both and of the program under test ($app) and the
-# removal of the work directory ($work). The script defines fail() and sets XTOOL.
+# removal of the work directory ($work). The script sets XTOOL (and SHOTS, FAIL_SHOT for fail()).
 
 # Skips the test (exit 77) unless each of the given tools is installed.
 need_tools() {
@@ -20,6 +20,15 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# A failed check says why, shows the program's log, and keeps a picture of the screen as
+# "$SHOTS/$FAIL_SHOT-failed.png" when the script was given a screenshot folder.
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/app.log" ] && cat "$work/app.log"
+  [ -n "${SHOTS:-}" ] && [ -n "${DISPLAY:-}" ] && "$XTOOL" shot "$SHOTS/${FAIL_SHOT:-live}-failed.png" || true
+  exit 1
+}
 
 # start_display WIDTH HEIGHT: the server picks a free display and writes its number once it
 # accepts clients; DISPLAY names it.

@@ -11,12 +11,7 @@ SHOTS=${3:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
 need_tools Xvfb xdotool openbox soffice
-fail() {
-  echo "FAIL: $*"
-  cat "$work/app.log"
-  [ -n "$SHOTS" ] && [ -n "${DISPLAY:-}" ] && "$XTOOL" shot "$SHOTS/order-form-failed.png" || true
-  exit 1
-}
+FAIL_SHOT=order-form
 
 mkdir -p "$work/program" "$work/runtime" "$work/config" "$work/documents"
 cp -a "$PROGRAM_DIR"/. "$work/program/"

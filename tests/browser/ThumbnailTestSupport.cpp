@@ -10,6 +10,7 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/host/HeadlessHost.h"
 #include "res/Resources.h"
+#include "tests/support/BmpFile.h"
 
 #include <algorithm>
 #include <array>
@@ -28,11 +29,6 @@ void Le16(std::string& out, unsigned v) {
     out += static_cast<char>((v >> 8) & 0xFF);
 }
 
-void Le32(std::string& out, std::uint32_t v) {
-    Le16(out, v & 0xFFFF);
-    Le16(out, v >> 16);
-}
-
 int RecordRequest(int code, LPARAM param) {
     if (code == NAV_BACK_TO && param) {
         // The request lives only during the call.
@@ -47,30 +43,7 @@ int RecordRequest(int code, LPARAM param) {
 }  // namespace
 
 void WriteBmp(const fs::path& file, int width, int height, const PixelFn& pixel) {
-    const int row = (width * 3 + 3) / 4 * 4;
-    std::string data;
-    data += "BM";
-    Le32(data, static_cast<std::uint32_t>(54 + row * height));
-    Le32(data, 0);
-    Le32(data, 54);
-    Le32(data, 40);
-    Le32(data, static_cast<std::uint32_t>(width));
-    Le32(data, static_cast<std::uint32_t>(height));
-    Le16(data, 1);
-    Le16(data, 24);
-    for (int i = 0; i < 6; ++i) Le32(data, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        std::string line;
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = pixel(x, y);
-            line += static_cast<char>(GetBValue(c));
-            line += static_cast<char>(GetGValue(c));
-            line += static_cast<char>(GetRValue(c));
-        }
-        line.resize(static_cast<size_t>(row), '\0');
-        data += line;
-    }
-    qvtest::WriteFile(file, data);
+    qvtest::WriteFile(file, qvtest::BmpBytes(width, height, pixel));
 }
 
 void WriteTwoColourGif(const fs::path& file, int width, int height, COLORREF colour,

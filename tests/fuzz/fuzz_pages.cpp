@@ -38,6 +38,7 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/BmpFile.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -134,28 +135,7 @@ private:
 std::string Base64(const std::string& utf8) { return Base64Encode(CString::FromUtf8(utf8)).ToUtf8(); }
 
 void WriteBmp(const fs::path& file, int width, int height, uint8_t shade) {
-    const int stride = (width * 3 + 3) & ~3;
-    const uint32_t pixels = static_cast<uint32_t>(stride * height);
-    std::string out = "BM";
-    auto put = [&out](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
-    };
-    put(54 + pixels, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(static_cast<uint32_t>(width), 4);
-    put(static_cast<uint32_t>(height), 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(pixels, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    out.append(pixels, static_cast<char>(shade));
-    fuzz::WriteBytes(file, out);
+    fuzz::WriteBytes(file, qvtest::BmpBytes(width, height, [shade](int, int) { return shade * 0x010101u; }));
 }
 
 // An empty product database, made once per process (making one is slow) and copied per input.

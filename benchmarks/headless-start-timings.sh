@@ -5,6 +5,10 @@
 # machine's load falls on all of them alike; medians of wall time, each program's ratio to the
 # bare read's, and the page faults of a start (perf stat, when there).
 #
+# Beside them it times the floor of a start, from start-floor.c built against the libraries the
+# first program file names: the exec of those libraries alone, then with the HTTP library loaded
+# and set up as the connection probe needs it, then with the dialogs' font made ready beside that.
+#
 #   benchmarks/headless-start-timings.sh <program dir> [<program dir>...]    (RUNS=40)
 #
 # The runs get a runtime folder of their own: a program started elsewhere on the machine (by a
@@ -13,6 +17,7 @@
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 <program dir>..." >&2; exit 2; }
 RUNS=${RUNS:-40}
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 DIRS=()
 for d in "$@"; do DIRS+=("$(realpath "$d")"); done
 work=$(mktemp -d)
@@ -20,27 +25,30 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 QUERY='select ID,ParentId,SmallImage,Type,Link,Url,FolderName,NameOrder from Folder order by ParentId,NameOrder'
 
-bare() { sqlite3 Data/cn/Catalog.mdb "$QUERY"; }
-program() { env XDG_RUNTIME_DIR="$work/runtime" QV_HOST=headless ./QuarvelinExe; }
-# milliseconds of one run of "$@" in folder $1
-elapsed() {
-    local dir=$1 start end
-    shift
-    cd "$dir"
-    start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    cd - >/dev/null
-    echo "($end - $start) * 1000" | bc -l
-}
-median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+# the floor program, linked against every library the program file names, whether it calls it or not
+exe="${DIRS[0]}/QuarvelinExe"
+curl_soname=$(grep -ao 'libcurl[a-z-]*\.so\.[0-9]*' "$exe" | head -1)
+needed=$(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/-l:\1/p')
+STEPS=(exec probe font)
+# shellcheck disable=SC2046,SC2086
+cc -O2 -DCURL_SONAME="\"$curl_soname\"" "$(dirname "$0")/start-floor.c" -o "$work/floor" \
+    $(pkg-config --cflags pangocairo) -Wl,--no-as-needed $needed -ldl -lpthread
+for step in "${STEPS[@]}"; do "$work/floor" "$step" || { echo "the floor step $step failed" >&2; exit 1; }; done
 
+bare() { sqlite3 Data/cn/Catalog.mdb "$QUERY"; }
+floor() { "$work/floor" "$1"; }
+program() { env XDG_RUNTIME_DIR="$work/runtime" QV_HOST=headless ./QuarvelinExe; }
 for _ in $(seq "$RUNS"); do
-    elapsed "${DIRS[0]}" bare >>"$work/bare"
-    for i in "${!DIRS[@]}"; do elapsed "${DIRS[$i]}" program >>"$work/program$i"; done
+    elapsed_ms "${DIRS[0]}" bare >>"$work/bare"
+    for step in "${STEPS[@]}"; do elapsed_ms "${DIRS[0]}" floor "$step" >>"$work/floor-$step"; done
+    for i in "${!DIRS[@]}"; do elapsed_ms "${DIRS[$i]}" program >>"$work/program$i"; done
 done
 b=$(median <"$work/bare")
 printf '%-50s median %7.1f ms\n' "bare sqlite3 read" "$b"
+for step in "${STEPS[@]}"; do
+    m=$(median <"$work/floor-$step")
+    printf '%-50s median %7.1f ms  %5.1fx the bare read\n' "floor: $step" "$m" "$(echo "$m / $b" | bc -l)"
+done
 for i in "${!DIRS[@]}"; do
     m=$(median <"$work/program$i")
     faults=-

@@ -1,5 +1,5 @@
-# Sourced by the timing scripts: medians of whole-process runs measured with GNU time.
-# Needs RUNS (the runs of each measurement).
+# Sourced by the timing scripts: medians of whole-process runs, measured with GNU time or, where
+# runs are interleaved one by one, with the shell's clock. Needs RUNS (the runs of each measurement).
 
 TIME=/usr/bin/time
 [ -x "$TIME" ] || { echo "needs GNU time (/usr/bin/time)" >&2; exit 2; }
@@ -20,4 +20,16 @@ measure() {
     WALL=$(printf '%s\n' "${times[@]}" | median)
     CPU=$(printf '%s\n' "${cpus[@]}" | median)
     MEM=$(printf '%s\n' "${mems[@]}" | median)
+}
+
+# milliseconds of one run of "$@" in folder $1, its output thrown away
+elapsed_ms() {
+    local dir=$1 start end
+    shift
+    cd "$dir" || return
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    cd - >/dev/null || return
+    echo "($end - $start) * 1000" | bc -l
 }

@@ -250,27 +250,11 @@ int CADOServer::Query(CString statement, CUIIValueTable& table) {
         LastError = web.ErrorText;
         return result;
     }
-    int count = 0;
-    try {
-        CStringArray names;
-        std::vector<Field> columns;
-        _RecordsetPtr rs = OpenForReading(statement, DbConnection, names, columns);
-        const long n = static_cast<long>(columns.size());
-        table.SetFieldNames(names);
-        while (!rs->GetEndOfFile()) {
-            // Each row is made at its full size once and handed over; texts move, never copied.
-            CStringArray row;
-            row.SetSize(static_cast<int>(n));
-            for (long i = 0; i < n; ++i) row[static_cast<int>(i)] = TakeText(columns[static_cast<size_t>(i)].GetValue());
-            table.AddNonEmptyRow(std::move(row));
-            rs->MoveNext();
-            ++count;
-        }
-        rs->Close();
-    } catch (const _com_error& e) {
-        LastError = GetErrorText(e, u"");
-        return -1;
-    }
+    // Each row is handed over whole and moved into the table: its texts are never copied.
+    CStringArray names;
+    const int count = QueryEachRow(statement, names, [&table](CStringArray& row) { table.AddRow(std::move(row)); });
+    // The names are known once the statement is open, even when a later row fails.
+    if (count >= 0 || names.GetSize() > 0) table.SetFieldNames(names);
     return count;
 }
 
@@ -298,7 +282,7 @@ int CADOServer::QueryEachRow(CString statement, CStringArray& fields, const std:
             row.SetSize(static_cast<int>(n));
             for (long i = 0; i < n; ++i) {
                 // Texts and integers go straight into the row's strings, which keep their room
-                // from row to row; other values take the variant's way, as Query's do.
+                // from row to row; other values take the variant's way.
                 CString& text = row[static_cast<int>(i)];
                 const Field& field = columns[static_cast<size_t>(i)];
                 if (field.ReadText(text)) text.Trim();

@@ -12,19 +12,13 @@ SHOT=${3:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
 need_tools Xvfb xdotool
-fail() { echo "FAIL: $*"; exit 1; }
 
-mkdir -p "$work/program" "$work/runtime"
-cp -a "$PROGRAM_DIR"/. "$work/program/"
-chmod 700 "$work/runtime"
+stage_program
 
 start_display 1280 800
 export QV_HOST=live XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
 
-"$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
-app=$!
-id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
-[ -n "$id" ] || { cat "$work/app.log"; fail "no window titled QuarvelinPelloric appeared"; }
+start_program
 eval "$(xdotool getwindowgeometry --shell "$id")"   # X Y WIDTH HEIGHT of the client area
 
 # The window carries the program's icon, which the desktop shows in its title bar and task list.

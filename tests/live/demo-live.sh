@@ -14,9 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
 need_tools Xvfb xdotool openbox
 FAIL_SHOT=demo
 
-mkdir -p "$work/program" "$work/runtime" "$work/config"
-cp -a "$PROGRAM_DIR"/. "$work/program/"
-chmod 700 "$work/runtime"
+stage_program
 sed -i 's/^LeftTree=.*/LeftTree=1/' "$work/program/Quarvelin.Ini"
 # The desktop's opener, offline: it gives up after a while, the test decides when.
 cat >"$work/opener" <<SCRIPT
@@ -35,10 +33,7 @@ export QV_OPENER="$work/opener" QV_PROBE_URL="http://127.0.0.1:1/"
 
 start_window_manager
 
-"$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
-app=$!
-id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
-[ -n "$id" ] || fail "no window titled QuarvelinPelloric appeared"
+start_program
 read -r X Y <<<"$("$XTOOL" geometry "$id" | sed 's/,/ /; s/ [0-9]*x[0-9]*$//')"
 
 # The program's windows on the screen (the main window, a message box), by the process id the

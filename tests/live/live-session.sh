@@ -62,3 +62,26 @@ settle() {
   done
   cp "$next" "$1"
 }
+
+# stage_program: a copy of the program directory under test ($PROGRAM_DIR) in $work/program, with a
+# private runtime folder and a folder for the desktop's configuration beside it.
+stage_program() {
+  mkdir -p "$work/program" "$work/runtime" "$work/config"
+  cp -a "$PROGRAM_DIR"/. "$work/program/"
+  chmod 700 "$work/runtime"
+}
+
+# start_program: starts the staged program ($app) and sets id to its main window once it shows.
+start_program() {
+  "$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
+  app=$!
+  id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
+  [ -n "$id" ] || fail "no window titled QuarvelinPelloric appeared"
+}
+
+# set_maximized 1|0: asks the desktop to maximise or restore the main window and waits (up to
+# 30 seconds) until it has.
+set_maximized() {
+  "$XTOOL" maximize "$id" "$1"
+  for _ in $(seq 300); do [ "$("$XTOOL" maximized "$id")" = "$1" ] && break; sleep 0.1; done
+}

@@ -13,9 +13,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
 need_tools Xvfb xdotool openbox soffice
 FAIL_SHOT=order-form
 
-mkdir -p "$work/program" "$work/runtime" "$work/config" "$work/documents"
-cp -a "$PROGRAM_DIR"/. "$work/program/"
-chmod 700 "$work/runtime"
+stage_program
+mkdir -p "$work/documents"
 sed -i 's/^LeftTree=.*/LeftTree=1/' "$work/program/Quarvelin.Ini"
 # LibreOffice as the program finds it, held at a gate until the test has seen the screen.
 cat >"$work/soffice" <<SCRIPT
@@ -39,13 +38,9 @@ unset XDG_CACHE_HOME
 
 start_window_manager
 
-"$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
-app=$!
-id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
-[ -n "$id" ] || fail "no window titled QuarvelinPelloric appeared"
+start_program
 # Maximised, the contactor's page shows its buttons whole.
-"$XTOOL" maximize "$id" 1
-for _ in $(seq 100); do [ "$("$XTOOL" maximized "$id")" = 1 ] && break; sleep 0.1; done
+set_maximized 1
 
 lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 # wait_for SECONDS CONDITION: polls the condition (a shell test, evaluated afresh each time) until

@@ -12,11 +12,8 @@ XTOOL=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
 need_tools Xvfb xdotool openbox
-fail() { echo "FAIL: $*"; cat "$work/app.log"; exit 1; }
 
-mkdir -p "$work/program" "$work/runtime" "$work/config"
-cp -a "$PROGRAM_DIR"/. "$work/program/"
-chmod 700 "$work/runtime"
+stage_program
 ini="$work/program/Quarvelin.Ini"
 
 start_display 1280 1024
@@ -26,10 +23,7 @@ start_window_manager
 
 id=""
 start() {
-  "$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
-  app=$!
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
-  [ -n "$id" ] || fail "no window titled QuarvelinPelloric appeared"
+  start_program
   sleep 1
 }
 # The client area's place and size as the X server has it, and whether the desktop maximised it.
@@ -102,8 +96,7 @@ three_runs "moved" "$moved" "$saved"
 
 # Maximised by the desktop's button: the normal place is kept beside the state.
 start
-"$XTOOL" maximize "$id" 1
-for _ in $(seq 300); do [ "$("$XTOOL" maximized "$id")" = 1 ] && break; sleep 0.1; done
+set_maximized 1
 sleep 1
 maximized=$(geometry)
 case "$maximized" in *"max=1") ;; *) fail "the desktop did not maximise the window: $maximized";; esac
@@ -113,8 +106,7 @@ saved_max=$(stored)
 three_runs "maximised" "$maximized" "$saved_max"
 # Restored by the user: back to the normal place of the first runs.
 start
-"$XTOOL" maximize "$id" 0
-for _ in $(seq 300); do [ "$("$XTOOL" maximized "$id")" = 0 ] && break; sleep 0.1; done
+set_maximized 0
 sleep 1
 [ "$(geometry)" = "$moved" ] || fail "restored from maximised to $(geometry), not $moved"
 stop

@@ -13,9 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/live-session.sh"
 need_tools Xvfb xdotool openbox xwininfo
 FAIL_SHOT=save-menu
 
-mkdir -p "$work/program" "$work/runtime" "$work/config"
-cp -a "$PROGRAM_DIR"/. "$work/program/"
-chmod 700 "$work/runtime"
+stage_program
 sed -i 's/^LeftTree=.*/LeftTree=1/' "$work/program/Quarvelin.Ini"
 
 start_display 1280 1024
@@ -26,12 +24,8 @@ export GTK_USE_PORTAL=0
 
 start_window_manager
 
-"$work/program/QuarvelinExe" >"$work/app.log" 2>&1 &
-app=$!
-id=$(timeout 60 xdotool search --sync --onlyvisible --name '^QuarvelinPelloric$' 2>/dev/null | head -1) || true
-[ -n "$id" ] || fail "no window titled QuarvelinPelloric appeared"
-"$XTOOL" maximize "$id" 1
-for _ in $(seq 100); do [ "$("$XTOOL" maximized "$id")" = 1 ] && break; sleep 0.1; done
+start_program
+set_maximized 1
 
 # The program's windows on the screen that are more than a speck (GTK keeps 1x1 helpers).
 visible() {

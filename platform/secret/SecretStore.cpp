@@ -26,9 +26,9 @@ const SecretApi* LoadSecretLibrary() {
     void* library = OpenLibraryOnDemand(QV_SECRET_LIBRARY, "secret service library");
     if (!library) return nullptr;
     static SecretApi api;
-    api.lookupv_sync = reinterpret_cast<decltype(api.lookupv_sync)>(::dlsym(library, "secret_password_lookupv_sync"));
-    api.free = reinterpret_cast<decltype(api.free)>(::dlsym(library, "secret_password_free"));
-    if (!api.lookupv_sync || !api.free) {
+    const bool all = BindSymbol(library, "secret_password_lookupv_sync", &api.lookupv_sync) &&
+                     BindSymbol(library, "secret_password_free", &api.free);
+    if (!all) {
         ReportLibraryFailure("secret service library");
         return nullptr;
     }

@@ -31,13 +31,14 @@ curl_soname=$(grep -ao 'libcurl[a-z-]*\.so\.[0-9]*' "$exe" | head -1)
 needed=$(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/-l:\1/p')
 STEPS=(exec probe font)
 # shellcheck disable=SC2046,SC2086
-cc -O2 -DCURL_SONAME="\"$curl_soname\"" "$(dirname "$0")/start-floor.c" -o "$work/floor" \
+cc -O2 -DCURL_SONAME="\"$curl_soname\"" "$(dirname "${BASH_SOURCE[0]}")/start-floor.c" -o "$work/floor" \
     $(pkg-config --cflags pangocairo) -Wl,--no-as-needed $needed -ldl -lpthread
 for step in "${STEPS[@]}"; do "$work/floor" "$step" || { echo "the floor step $step failed" >&2; exit 1; }; done
 
 bare() { sqlite3 Data/cn/Catalog.mdb "$QUERY"; }
 floor() { "$work/floor" "$1"; }
 program() { env XDG_RUNTIME_DIR="$work/runtime" QV_HOST=headless ./QuarvelinExe; }
+
 for _ in $(seq "$RUNS"); do
     elapsed_ms "${DIRS[0]}" bare >>"$work/bare"
     for step in "${STEPS[@]}"; do elapsed_ms "${DIRS[0]}" floor "$step" >>"$work/floor-$step"; done

@@ -1,7 +1,8 @@
 // The drawing upload page, driven by local pages whose body carries the upload request (the
 // headless browser's text model), uploading to a real FTP server on 127.0.0.1 started by the test:
 // the request read exactly, the user asked first (default No), only readable regular files sent,
-// the browser sent back, "提交成功!" only after the file arrived, and no request taken twice.
+// the browser sent back, "提交成功!" only after the file arrived, and no request taken twice. The
+// upload over TLS goes to vsftpd, which requires TLS for the login and the data.
 #include "browser/pages/CDlgUpDwg.h"
 #include "browser/pages/UploadRequest.h"
 #include "platform/controls/WebBrowser.h"
@@ -10,6 +11,8 @@
 #include "tests/browser/WebExchangeTestSupport.h"
 #include "tests/support/FtpTestServer.h"
 #include "tests/support/HttpTestServer.h"
+
+#include <algorithm>
 
 namespace webtest {
 namespace {
@@ -148,6 +151,55 @@ TEST_F(UploadPageTest, AfterTheUsersYesTheFileGoesUpAndTheBrowserGoesBack) {
     // The request left the page with the step back: later ticks find nothing to do.
     Host().AdvanceClock(1000);
     EXPECT_EQ(2u, Host().MessageBoxes().size());
+}
+
+// Where the first command starting with each text is in the server's log; -1 when none does.
+std::vector<int> Positions(const std::vector<std::string>& commands, const std::vector<std::string>& starts) {
+    std::vector<int> at;
+    for (const std::string& start : starts) {
+        const auto it = std::find_if(commands.begin(), commands.end(),
+                                     [&](const std::string& c) { return c.compare(0, start.size(), start) == 0; });
+        at.push_back(it == commands.end() ? -1 : static_cast<int>(it - commands.begin()));
+    }
+    return at;
+}
+
+TEST_F(UploadPageTest, OverTlsTheFileArrivesWholeAtAServerThatRequiresTls) {
+    // vsftpd with TLS required for the login and the data, its certificate from the test's own
+    // authority, which the program is told to trust the OpenSSL way.
+    qvtest::VsftpdTestServer ftps(ftpRoot);
+    ASSERT_NE(0, ftps.Port()) << "the FTPS test server needs vsftpd and python3-openssl (scripts/install-deps)";
+    qvtest::ScopedVariable trust("SSL_CERT_FILE", ftps.CaFile().string());
+    fs::create_directories(ftpRoot / "图纸" / "泵站");
+    const fs::path local = dir / "本机图纸" / "总图 一.dwg";
+    fs::create_directories(local.parent_path());
+    qvtest::WriteFile(local, DrawingBytes());
+    qvtest::WriteFile(programDir / "UpDwg.Ini", "[UpDwg]\nweb=<%InstallPath%>form.html\nFtpServer=127.0.0.1:" +
+                                                    std::to_string(ftps.Port()) + "\nFtpUser=anonymous\n");
+    WritePassword("drawings@example.org", fs::perms::owner_read | fs::perms::owner_write);
+
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(local, "图纸\\泵站\\总图 一.dwg"));
+
+    const std::vector<CString> texts = BoxTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(-1, texts[0].Find(u"明文"));
+    EXPECT_EQ(CString(u"提交成功!"), texts[1]);
+    const fs::path stored = ftpRoot / "图纸" / "泵站" / "总图 一.dwg";
+    ASSERT_TRUE(fs::exists(stored));
+    EXPECT_TRUE(qvtest::ReadFile(stored) == DrawingBytes()) << "the file arrived with " << fs::file_size(stored) << " bytes";
+
+    // TLS before the user name, the data protected before the file, the data connection passive.
+    const std::vector<std::string> commands = ftps.Commands();
+    const std::vector<int> at = Positions(commands, {"AUTH TLS", "USER anonymous", "PASS", "PBSZ", "PROT P", "STOR"});
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        EXPECT_NE(-1, at[i]) << i;
+        if (i > 0) {
+            EXPECT_LT(at[i - 1], at[i]) << i;
+        }
+    }
+    EXPECT_EQ((std::vector<int>{-1, -1}), Positions(commands, {"EPRT", "PORT"}));
 }
 
 TEST_F(UploadPageTest, APlainServerGetsThePasswordOnlyWhenTheSiteSaysSoAndTheQuestionTellsIt) {

@@ -51,6 +51,20 @@ TEST(UploadRequestTest, TakesExactlyTheAgreedForm) {
     }
 }
 
+TEST(UploadRequestTest, InvisibleAndTurningCharactersAreShownAsCodes) {
+    // Each would add a line, turn the text around or make two different paths look the same.
+    for (const char16_t c : {u'\x0A', u'\x7F', u'\x85', u'\x200B', u'\x200C', u'\x200D', u'\x200E', u'\x200F', u'\x2028',
+                             u'\x202E', u'\x2066', u'\xFEFF'}) {
+        CString code;
+        code.Format(u"<U+%04X>", static_cast<unsigned>(c));
+        SCOPED_TRACE(code.ToUtf8());
+        EXPECT_EQ(u"图纸" + code + u".dwg", VisibleRequestText(CString(u"图纸") + c + u".dwg"));
+    }
+    // Spaces, dashes and marks one can see stay as they are.
+    for (const char16_t* kept : {u"图纸 一.dwg", u"a\x200A" u"b\x2010" u"c\x2030" u"d\xFEFE" u"e"})
+        EXPECT_EQ(CString(kept), VisibleRequestText(kept));
+}
+
 std::string DrawingBytes() {
     std::string b = "AC1032\r\n\x1a";
     b.push_back('\0');
@@ -200,6 +214,18 @@ TEST_F(UploadPageTest, OverTlsTheFileArrivesWholeAtAServerThatRequiresTls) {
         }
     }
     EXPECT_EQ((std::vector<int>{-1, -1}), Positions(commands, {"EPRT", "PORT"}));
+}
+
+TEST_F(UploadPageTest, AFailureNamesTheFileTheQuestionNamed) {
+    WritePassword("not-the-password", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory_symlink(drawing.parent_path(), dir / "link");
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(dir / "link" / "." / "a.dwg", "up\\2024\\a.dwg"));
+    const std::vector<CString> texts = BoxTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_NE(-1, texts[0].Find(Text(fs::canonical(drawing)) + u"\n"));
+    EXPECT_EQ(u"上载文件" + Text(fs::canonical(drawing)) + u"失败 错误码:12015!", texts[1]);
 }
 
 TEST_F(UploadPageTest, APlainServerGetsThePasswordOnlyWhenTheSiteSaysSoAndTheQuestionTellsIt) {

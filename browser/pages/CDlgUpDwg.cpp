@@ -191,7 +191,7 @@ void CDlgUpDwg::UploadByFtp() {
         e->Delete();
         password.Empty();
         session.Close();
-        ShowFailure(code);
+        ShowFailure(code, localFile);
         return;
     }
     password.Empty();
@@ -200,12 +200,12 @@ void CDlgUpDwg::UploadByFtp() {
     ftp->Close();
     session.Close();
     if (stored) AfxMessageBox(u"提交成功!");
-    else ShowFailure(code);
+    else ShowFailure(code, localFile);
 }
 
-void CDlgUpDwg::ShowFailure(DWORD code) {
+void CDlgUpDwg::ShowFailure(DWORD code, const CString& localFile) {
     CString text;
-    text.Format(u"上载文件%s失败 错误码:%d!", VisibleRequestText(m_strLocalFile).GetString(), static_cast<int>(code));
+    text.Format(u"上载文件%s失败 错误码:%d!", VisibleRequestText(localFile).GetString(), static_cast<int>(code));
     if (code == ERROR_INTERNET_SECURITY_CHANNEL_ERROR) text += u"\n服务器没有接受加密连接 (TLS), 用户名和密码未发送。";
     AfxMessageBox(text);
 }

@@ -47,7 +47,8 @@ private:
     // Shows a page of the program's own in the browser, in place of a page that cannot be shown.
     void ShowNotice(const CString& text);
     BOOL ReadBody(CString* outerHtml);
-    void ShowFailure(DWORD code);
+    // The failure box names the file the question named, the one that was to be sent.
+    void ShowFailure(DWORD code, const CString& localFile);
 
     BOOL m_bUploading = FALSE;
     // The body of the request acted on last: a page still showing it (the browser could not go

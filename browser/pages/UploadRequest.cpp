@@ -26,7 +26,7 @@ CString VisibleRequestText(const CString& text) {
     for (int i = 0; i < text.GetLength(); ++i) {
         const char16_t c = text[i];
         const bool hidden = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
-                            (c >= 0x2066 && c <= 0x2069);
+                            (c >= 0x2066 && c <= 0x2069) || (c >= 0x200B && c <= 0x200F) || c == 0xFEFF;
         if (!hidden) {
             out += c;
             continue;

@@ -12,7 +12,9 @@ BOOL ParseUploadRequest(CString bodyHtml, CString* localFile, CString* remotePat
 
 // Text from the request as the question before the upload shows it: control characters, line
 // and paragraph separators and the direction overrides, which could add a line or turn a path
-// around on the screen, are written as "<U+XXXX>".
+// around on the screen, and the invisible marks (zero-width spaces and joiners, direction marks,
+// the byte order mark), which could make two different paths look the same, are written as
+// "<U+XXXX>".
 CString VisibleRequestText(const CString& text);
 
 // The local file by its canonical path (every ".", "..", repeated separator and symbolic link

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -103,6 +104,11 @@ struct CFtpConnection::Impl {
     std::string password;
     bool passive = false;
     bool plainAllowed = false;
+    // The server took AUTH TLS: the control connection, and with it the data connections, are in TLS.
+    bool tlsAccepted = false;
+    // The OpenSSL convention: SSL_CERT_FILE names the trusted authorities in place of the system's
+    // bundle (the system's certificate folder stays trusted); empty when unset.
+    std::string caFile;
     long connectTimeoutMs = 60000;
     long stallSeconds = 30;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -127,6 +133,14 @@ struct CFtpConnection::Impl {
         curl->easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
         curl->easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
         curl->easy_setopt(easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        if (!caFile.empty()) curl->easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+        // TLS 1.2 exactly: a TLS 1.3 server sends session tickets on each data connection, which an
+        // upload never reads, and libcurl 7.88.1 closes the connection with them unread: the reset
+        // that follows throws away what the server had not yet read, and the file arrives cut short.
+        curl->easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+        // The server's replies come through the header callback.
+        curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnReply);
+        curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
         curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
@@ -146,6 +160,13 @@ struct CFtpConnection::Impl {
             curl->easy_setopt(easy, CURLOPT_FTPPORT, "-");
             curl->easy_setopt(easy, CURLOPT_FTP_USE_EPRT, 1L);
         }
+    }
+
+    static size_t OnReply(char* data, size_t size, size_t count, void* self) {
+        const size_t n = size * count;
+        // 234: the answer to AUTH TLS that starts the TLS handshake (a failed handshake fails the exchange).
+        if (n >= 3 && data[0] == '2' && data[1] == '3' && data[2] == '4') static_cast<Impl*>(self)->tlsAccepted = true;
+        return n;
     }
 
     void NoteFailure(CURLcode code) {
@@ -169,6 +190,7 @@ CFtpConnection::CFtpConnection(CInternetSession* session, LPCTSTR server, LPCTST
         s.stallSeconds = std::max<long>(1, static_cast<long>(session->StallTimeoutMs() / 1000));
         s.plainAllowed = session->FtpPlainAllowed();
     }
+    if (const char* caFile = std::getenv("SSL_CERT_FILE")) s.caFile = caFile;
     s.easy = s.curl ? s.curl->easy_init() : nullptr;
     if (!s.easy) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
 
@@ -182,6 +204,10 @@ CFtpConnection::CFtpConnection(CInternetSession* session, LPCTSTR server, LPCTST
         s.Release();
         throw e;
     }
+    // libcurl 7.88.1 (Debian 12) cannot make an active data connection over TLS: the server gets
+    // the STOR and an empty file, the transfer fails. Passive ones work, so a connection in TLS
+    // makes every data connection passive.
+    if (!s.plainAllowed || s.tlsAccepted) s.passive = true;
 }
 
 CFtpConnection::~CFtpConnection() { Close(); }

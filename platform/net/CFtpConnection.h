@@ -1,17 +1,20 @@
 // An FTP connection opened from a CInternetSession: logged in when it is made, then files are put
 // on the server. On libcurl.
 //
-// Mode: active as asked (the server connects back to us), and when the server cannot take our
-// address or cannot reach it (the usual case behind NAT) the transfer is made again in passive
-// mode, once; later transfers of the connection go passive at once. A connection asked to be
-// passive never tries active.
+// Mode: a connection in TLS makes its data connections passive, always (active ones over TLS fail
+// with the libcurl of Debian 12). A plain connection is active as asked (the server connects back
+// to us), and when the server cannot take our address or cannot reach it (the usual case behind
+// NAT) the transfer is made again in passive mode, once; later transfers of the connection go
+// passive at once. A connection asked to be passive never tries active.
 //
 // TLS: the control connection asks for TLS (AUTH TLS) first; a server that offers it gets the
 // user name and password only inside TLS, with its certificate checked against the system's
-// trusted authorities (an untrusted certificate fails the connection, nothing is sent in the
-// clear); the data connections are protected too. A server that refuses TLS fails the connection
-// (ERROR_INTERNET_SECURITY_CHANNEL_ERROR) before the user name is sent, unless the session allows
-// plain FTP (QV_INTERNET_OPTION_FTP_PLAIN): then it is used in plain FTP.
+// trusted authorities, or those of the file SSL_CERT_FILE names when it is set (an untrusted
+// certificate fails the connection, nothing is sent in the clear); the data connections are
+// protected too (PROT P). TLS 1.2: with TLS 1.3 that libcurl cuts uploads short. A server that
+// refuses TLS fails the connection (ERROR_INTERNET_SECURITY_CHANNEL_ERROR) before the user name
+// is sent, unless the session allows plain FTP (QV_INTERNET_OPTION_FTP_PLAIN): then it is used in
+// plain FTP.
 //
 // Belongs to one thread; PutFile blocks until the transfer ends.
 #pragma once
@@ -42,7 +45,7 @@ public:
 
     // The server's or the library's words on the last failure (never the password); empty after success.
     CString GetLastErrorText() const;
-    // TRUE once the connection has gone over to passive mode (asked for, or fallen back to).
+    // TRUE once the connection has gone over to passive mode (asked for, in TLS, or fallen back to).
     BOOL IsPassive() const;
 
 private:

@@ -1,7 +1,8 @@
 // The drawing upload page, driven by local pages whose body carries the upload request (the
 // headless browser's text model), uploading to a real FTP server on 127.0.0.1 started by the test:
 // the request read exactly, the user asked first (default No), only readable regular files sent,
-// the browser sent back, "提交成功!" only after the file arrived, and no request taken twice.
+// the browser sent back, "提交成功!" only after the file arrived, and no request taken twice. The
+// upload over TLS goes to vsftpd, which requires TLS for the login and the data.
 #include "browser/pages/CDlgUpDwg.h"
 #include "browser/pages/UploadRequest.h"
 #include "platform/controls/WebBrowser.h"
@@ -10,6 +11,8 @@
 #include "tests/browser/WebExchangeTestSupport.h"
 #include "tests/support/FtpTestServer.h"
 #include "tests/support/HttpTestServer.h"
+
+#include <algorithm>
 
 namespace webtest {
 namespace {
@@ -46,6 +49,20 @@ TEST(UploadRequestTest, TakesExactlyTheAgreedForm) {
             EXPECT_EQ(CString(c.remote), remote);
         }
     }
+}
+
+TEST(UploadRequestTest, InvisibleAndTurningCharactersAreShownAsCodes) {
+    // Each would add a line, turn the text around or make two different paths look the same.
+    for (const char16_t c : {u'\x0A', u'\x7F', u'\x85', u'\x200B', u'\x200C', u'\x200D', u'\x200E', u'\x200F', u'\x2028',
+                             u'\x202E', u'\x2066', u'\xFEFF'}) {
+        CString code;
+        code.Format(u"<U+%04X>", static_cast<unsigned>(c));
+        SCOPED_TRACE(code.ToUtf8());
+        EXPECT_EQ(u"图纸" + code + u".dwg", VisibleRequestText(CString(u"图纸") + c + u".dwg"));
+    }
+    // Spaces, dashes and marks one can see stay as they are.
+    for (const char16_t* kept : {u"图纸 一.dwg", u"a\x200A" u"b\x2010" u"c\x2030" u"d\xFEFE" u"e"})
+        EXPECT_EQ(CString(kept), VisibleRequestText(kept));
 }
 
 std::string DrawingBytes() {
@@ -148,6 +165,67 @@ TEST_F(UploadPageTest, AfterTheUsersYesTheFileGoesUpAndTheBrowserGoesBack) {
     // The request left the page with the step back: later ticks find nothing to do.
     Host().AdvanceClock(1000);
     EXPECT_EQ(2u, Host().MessageBoxes().size());
+}
+
+// Where the first command starting with each text is in the server's log; -1 when none does.
+std::vector<int> Positions(const std::vector<std::string>& commands, const std::vector<std::string>& starts) {
+    std::vector<int> at;
+    for (const std::string& start : starts) {
+        const auto it = std::find_if(commands.begin(), commands.end(),
+                                     [&](const std::string& c) { return c.compare(0, start.size(), start) == 0; });
+        at.push_back(it == commands.end() ? -1 : static_cast<int>(it - commands.begin()));
+    }
+    return at;
+}
+
+TEST_F(UploadPageTest, OverTlsTheFileArrivesWholeAtAServerThatRequiresTls) {
+    // vsftpd with TLS required for the login and the data, its certificate from the test's own
+    // authority, which the program is told to trust the OpenSSL way.
+    qvtest::VsftpdTestServer ftps(ftpRoot);
+    ASSERT_NE(0, ftps.Port()) << "the FTPS test server needs vsftpd and python3-openssl (scripts/install-deps)";
+    qvtest::ScopedVariable trust("SSL_CERT_FILE", ftps.CaFile().string());
+    fs::create_directories(ftpRoot / "图纸" / "泵站");
+    const fs::path local = dir / "本机图纸" / "总图 一.dwg";
+    fs::create_directories(local.parent_path());
+    qvtest::WriteFile(local, DrawingBytes());
+    qvtest::WriteFile(programDir / "UpDwg.Ini", "[UpDwg]\nweb=<%InstallPath%>form.html\nFtpServer=127.0.0.1:" +
+                                                    std::to_string(ftps.Port()) + "\nFtpUser=anonymous\n");
+    WritePassword("drawings@example.org", fs::perms::owner_read | fs::perms::owner_write);
+
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(local, "图纸\\泵站\\总图 一.dwg"));
+
+    const std::vector<CString> texts = BoxTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(-1, texts[0].Find(u"明文"));
+    EXPECT_EQ(CString(u"提交成功!"), texts[1]);
+    const fs::path stored = ftpRoot / "图纸" / "泵站" / "总图 一.dwg";
+    ASSERT_TRUE(fs::exists(stored));
+    EXPECT_TRUE(qvtest::ReadFile(stored) == DrawingBytes()) << "the file arrived with " << fs::file_size(stored) << " bytes";
+
+    // TLS before the user name, the data protected before the file, the data connection passive.
+    const std::vector<std::string> commands = ftps.Commands();
+    const std::vector<int> at = Positions(commands, {"AUTH TLS", "USER anonymous", "PASS", "PBSZ", "PROT P", "STOR"});
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        EXPECT_NE(-1, at[i]) << i;
+        if (i > 0) {
+            EXPECT_LT(at[i - 1], at[i]) << i;
+        }
+    }
+    EXPECT_EQ((std::vector<int>{-1, -1}), Positions(commands, {"EPRT", "PORT"}));
+}
+
+TEST_F(UploadPageTest, AFailureNamesTheFileTheQuestionNamed) {
+    WritePassword("not-the-password", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory_symlink(drawing.parent_path(), dir / "link");
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(dir / "link" / "." / "a.dwg", "up\\2024\\a.dwg"));
+    const std::vector<CString> texts = BoxTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_NE(-1, texts[0].Find(Text(fs::canonical(drawing)) + u"\n"));
+    EXPECT_EQ(u"上载文件" + Text(fs::canonical(drawing)) + u"失败 错误码:12015!", texts[1]);
 }
 
 TEST_F(UploadPageTest, APlainServerGetsThePasswordOnlyWhenTheSiteSaysSoAndTheQuestionTellsIt) {

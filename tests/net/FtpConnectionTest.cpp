@@ -1,8 +1,8 @@
-// FTP uploads against a real FTP server on 127.0.0.1 (pyftpdlib, started by the test): the bytes
-// arrive as they are, a refused login and a server that goes away fail with their codes, active
-// mode falls back to passive where the server refuses our address, TLS is asked for and a
-// certificate nobody vouches for gets no password, a server without TLS gets none unless plain
-// FTP is allowed, and a remote path cannot smuggle commands.
+// FTP uploads against real FTP servers on 127.0.0.1 (pyftpdlib, and vsftpd requiring TLS, both
+// started by the test): the bytes arrive as they are, over TLS too, a refused login and a server
+// that goes away fail with their codes, active mode falls back to passive where the server refuses
+// our address, TLS is asked for and a certificate nobody vouches for gets no password, a server
+// without TLS gets none unless plain FTP is allowed, and a remote path cannot smuggle commands.
 #include "platform/net/CFtpConnection.h"
 #include "platform/net/CInternetException.h"
 #include "platform/net/CInternetSession.h"
@@ -192,6 +192,50 @@ TEST_F(FtpConnectionTest, APlainServerGetsNoPasswordUnlessPlainFtpIsAllowed) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ("AUTH", commands.front()) << "TLS is asked for before the user name";
     EXPECT_TRUE(Contains(commands, "PASS"));
+}
+
+TEST_F(FtpConnectionTest, OverTlsTheFileArrivesWholeThroughPassiveDataConnections) {
+    // vsftpd requires TLS for the login and the data; its certificate comes from the test's own
+    // authority.
+    qvtest::VsftpdTestServer server(root);
+    ASSERT_NE(0, server.Port()) << "the FTPS test server needs vsftpd and python3-openssl (scripts/install-deps)";
+    const auto port = static_cast<INTERNET_PORT>(server.Port());
+    {
+        // Until the authority is trusted its certificate is nobody's: no user name leaves.
+        CInternetSession strict;
+        try {
+            std::unique_ptr<CFtpConnection>(strict.GetFtpConnection(u"127.0.0.1", u"anonymous", u"drawings@example.org", port));
+            FAIL() << "a certificate nobody vouches for was trusted";
+        } catch (CInternetException* e) {
+            EXPECT_EQ(ERROR_INTERNET_SEC_INVALID_CERT, e->m_dwError);
+            e->Delete();
+        }
+        EXPECT_FALSE(Contains(server.Commands(), "USER anonymous"));
+    }
+    qvtest::ScopedVariable trust("SSL_CERT_FILE", server.CaFile().string());
+    // With plain FTP allowed too: the server takes TLS, so the data goes as it does under TLS.
+    for (const bool plainAllowed : {false, true}) {
+        SCOPED_TRACE(plainAllowed);
+        CInternetSession tls;
+        if (plainAllowed) tls.SetOption(QV_INTERNET_OPTION_FTP_PLAIN, 1);
+        std::unique_ptr<CFtpConnection> ftp;
+        try {
+            ftp.reset(tls.GetFtpConnection(u"127.0.0.1", u"anonymous", u"drawings@example.org", port));
+        } catch (CInternetException* e) {
+            ADD_FAILURE() << "no login: " << e->m_dwError << " " << e->GetErrorMessage().ToUtf8();
+            e->Delete();
+            continue;
+        }
+        const char16_t* remote = plainAllowed ? u"up/2024/图纸 二.dwg" : u"up/2024/a.dwg";
+        ASSERT_TRUE(ftp->PutFile(LocalPath(), remote)) << ftp->GetLastErrorText().ToUtf8();
+        EXPECT_TRUE(qvtest::ReadFile(local) == qvtest::ReadFile(root / fs::path(std::u16string(remote))));
+        EXPECT_TRUE(ftp->IsPassive());
+    }
+    const auto commands = server.Commands();
+    EXPECT_TRUE(Contains(commands, "PROT P"));
+    EXPECT_FALSE(std::any_of(commands.begin(), commands.end(), [](const std::string& c) {
+        return c.rfind("EPRT", 0) == 0 || c.rfind("PORT", 0) == 0;
+    }));
 }
 
 TEST_F(FtpConnectionTest, RefusesWhatIsNoFileAndPathsThatWouldEndTheCommand) {

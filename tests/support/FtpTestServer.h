@@ -39,4 +39,30 @@ private:
     int m_port = 0;
 };
 
+// A real FTPS server for tests: Debian's vsftpd run by tests/support/vsftpd_test_server.py on
+// 127.0.0.1, with a configuration of its own. TLS is required for the login and for every data
+// connection, the server's certificate comes from an authority made for the test (CaFile(), for
+// the client to trust), data connections are passive on ports of a range of the test's own.
+// Anonymous users ("anonymous", any password) may upload into the root's existing folders. The
+// server is the test's own child, ended when the object goes (and by itself after its lifetime).
+class VsftpdTestServer {
+public:
+    explicit VsftpdTestServer(std::filesystem::path root);
+    ~VsftpdTestServer();
+    VsftpdTestServer(const VsftpdTestServer&) = delete;
+    VsftpdTestServer& operator=(const VsftpdTestServer&) = delete;
+
+    // 0 when the server did not start.
+    int Port() const { return m_port; }
+    std::filesystem::path CaFile() const { return m_work / "ca.pem"; }
+    // The commands the server received, in order, as its log shows them ("AUTH TLS", "USER
+    // anonymous", "PASS <password>": vsftpd never logs the password; bytes outside ASCII as "?").
+    std::vector<std::string> Commands() const;
+
+private:
+    std::filesystem::path m_work;
+    int m_pid = -1;
+    int m_port = 0;
+};
+
 }  // namespace qvtest

@@ -24,7 +24,11 @@ CString InstallationFolder(CString commandLine);
 BOOL IsUpdateAddressDowngrade(const CString& installed, const CString& offered);
 // The leading decimal number of a version text ("1.10" reads 1.1); 0 when it has none.
 double VersionNumber(const CString& version);
-// Extracts every entry with content of the zip file into the folder.
-void UnzipAll(CString zipFile, CString targetFolder);
-// TRUE when the zip file opens and every entry reads whole with a matching checksum.
-BOOL IsWholeZip(CString zipFile);
+// Extracts every entry with content of the zip file into the folder; "Start.ini" (the version)
+// last, and only once every other entry is in place. A package whose entries overlap or that
+// would unpack to more than a fixed ceiling writes nothing. TRUE when every entry is in place;
+// otherwise one message names the package's problem.
+BOOL UnzipAll(CString zipFile, CString targetFolder);
+// TRUE when the zip file opens, its entries neither overlap nor unpack past the ceiling, and every
+// entry reads whole with a matching checksum. problem (optional) names an overlap or the ceiling.
+BOOL IsWholeZip(CString zipFile, CString* problem = nullptr);

@@ -11,10 +11,11 @@
 // The daily update check (start-up without a command line). FALSE when start-up must end: the
 // user accepted a newer version and the program copy has been started.
 BOOL RunDailyUpdateCheck(HANDLE instanceMutex = nullptr);
-// The update-apply mode (the command line is the installation's program directory). FALSE when
-// start-up must end: the update package could not be downloaded or was damaged (the user is
-// told, the installation is left as it was), or the update is in place and the installation's
-// own program has been started.
+// The update-apply mode (the command line is the installation's program directory). Whatever
+// becomes of the update, the user ends in the installation's own program: FALSE when it has been
+// started, after the update is in place or after it did not happen (the download failed or was
+// cancelled in its progress window, or the package is unfit: the user is told, and the
+// installation keeps its version). The copy's own file is removed as it hands over.
 BOOL RunUpdateApplyMode(CString commandLine, HANDLE instanceMutex = nullptr);
 // The installation's folder from the update-apply mode's command line: the platform's command
 // line quotes an argument with blanks, and the quotes are not part of the folder.

@@ -8,8 +8,12 @@
 
 #include "platform/office/ZipLibrary.h"
 
-#include <chrono>
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -18,6 +22,10 @@
 namespace {
 
 using qv::office::Zip;
+
+// All an update package may write. Packages carry catalogue databases, which pack far tighter than
+// four to one, so the bound is a fixed ceiling rather than a multiple of the package's size.
+constexpr ZPOS64_T kMaxUnpackedBytes = ZPOS64_T{2} << 30;
 
 // The open archive, closed with the holder.
 class CZipReader {
@@ -90,96 +98,239 @@ bool IsProgramFileEntry(const CString& name) {
     return name.CompareNoCase(program) == 0 || name.CompareNoCase(program + u".exe") == 0;
 }
 
-// Writes the archive's current entry to the path: into a temporary file beside it, put in place
-// only after the whole entry has been read and its checksum matched. Missing folders are
-// created and the file gets the entry's time and mode.
-bool ExtractCurrentEntry(unzFile zip, const unz_file_info64& info, const std::filesystem::path& target,
-                         std::filesystem::perms mode) {
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) return false;
-    if (Zip().unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    const std::filesystem::path temp = target.string() + ".unzip";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    bool ok = out != nullptr;
-    std::vector<char> block(65536);
-    while (ok) {
-        const int n = Zip().unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size()));
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        ok = std::fwrite(block.data(), 1, static_cast<std::size_t>(n), out) == static_cast<std::size_t>(n);
-    }
-    if (Zip().unzCloseCurrentFile(zip) != UNZ_OK) ok = false;  // a checksum mismatch shows here
-    if (out && std::fclose(out) != 0) ok = false;
-    // The mode is set before the file takes its place: it never shows with another one.
-    if (ok) {
-        std::filesystem::permissions(temp, mode, std::filesystem::perm_options::replace, ec);
-        ok = !ec;
-    }
-    if (ok) {
-        std::filesystem::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
+// The current entry's information and name; false when the name is longer than the buffer (it
+// would come back cut, naming another file). Names flagged as UTF-8 are UTF-8; others come from
+// Chinese Windows in GBK.
+bool ReadCurrentEntry(unzFile zip, unz_file_info64& info, CString& name) {
+    char rawName[1024] = {};
+    if (Zip().unzGetCurrentFileInfo64(zip, &info, rawName, sizeof rawName - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.size_filename >= sizeof rawName - 1)
         return false;
-    }
-    const tm_unz& d = info.tmu_date;
-    const CTime stamp(static_cast<int>(d.tm_year), static_cast<int>(d.tm_mon) + 1, static_cast<int>(d.tm_mday),
-                      static_cast<int>(d.tm_hour), static_cast<int>(d.tm_min), static_cast<int>(d.tm_sec));
-    std::filesystem::last_write_time(
-        target, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(stamp.GetTime())), ec);
+    name = (info.flag & 0x800) ? CString::FromUtf8(rawName) : CString(rawName);
     return true;
 }
 
-void ReportEntryFailure() { ShowPrompt(u"软件", u"软件", PromptStyle::Warning); }
+CString Named(const char16_t* format, const CString& name) {
+    CString text;
+    text.Format(format, name.GetString());
+    return text;
+}
+
+CString TooLarge() {
+    CString text;
+    text.Format(u"解压后超过%d MB", static_cast<int>(kMaxUnpackedBytes >> 20));
+    return text;
+}
+
+// What makes the whole package unfit, wherever it goes: more content in all than the ceiling, or
+// entries that share their bytes (a few kilobytes read again and again can stand for gigabytes).
+// Empty when there is nothing. The entries' data are compared as the local headers place them.
+CString LayoutProblem(unzFile zip) {
+    struct Span {
+        ZPOS64_T begin;
+        ZPOS64_T end;
+        CString name;
+    };
+    std::vector<Span> spans;
+    ZPOS64_T total = 0;
+    for (int status = Zip().unzGoToFirstFile(zip); status == UNZ_OK; status = Zip().unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        CString name;
+        if (!ReadCurrentEntry(zip, info, name)) continue;  // refused by itself when it is extracted
+        if (info.uncompressed_size > kMaxUnpackedBytes - total) return TooLarge();
+        total += info.uncompressed_size;
+        if (info.compressed_size == 0) continue;
+        if (Zip().unzOpenCurrentFile(zip) != UNZ_OK) return Named(u"条目<%s>已损坏", name);
+        const ZPOS64_T begin = Zip().unzGetCurrentFileZStreamPos64(zip);
+        Zip().unzCloseCurrentFile(zip);
+        const ZPOS64_T end = info.compressed_size > ~ZPOS64_T{0} - begin ? ~ZPOS64_T{0} : begin + info.compressed_size;
+        spans.push_back({begin, end, name});
+    }
+    // Of two entries at the same place the later one is named.
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    ZPOS64_T reached = 0;
+    for (const Span& span : spans) {
+        if (span.begin < reached) return Named(u"条目<%s>与其他条目重叠", span.name);
+        reached = std::max(reached, span.end);
+    }
+    return {};
+}
+
+// A descriptor closed with its holder.
+class CFileDescriptor {
+public:
+    explicit CFileDescriptor(int fd) : m_fd(fd) {}
+    ~CFileDescriptor() { Close(); }
+    CFileDescriptor(const CFileDescriptor&) = delete;
+    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+    bool Close() {
+        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return ok;
+    }
+
+private:
+    int m_fd;
+};
+
+// The temporary is always a new file of this run: whatever lies under its name (the temporary of
+// an update that was cut off, or a link someone left there) is removed, never followed or written
+// through. Removing a link removes the link itself.
+int CreateTemporary(const std::filesystem::path& temp) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        if (::unlink(temp.c_str()) != 0) return -1;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes the archive's current entry to the path: into a temporary file beside it, put in place
+// only after the whole entry has been read and its checksum matched. Missing folders are
+// created; the file gets the entry's mode and time before it takes its place, so it never shows
+// with others. written counts the bytes of the whole package; past the ceiling nothing more is
+// written. The problem, or empty when the entry is in place.
+CString ExtractCurrentEntry(unzFile zip, const CString& name, const unz_file_info64& info,
+                            const std::filesystem::path& target, std::filesystem::perms mode, ZPOS64_T& written) {
+    std::error_code ec;
+    const CString cannotWrite = Named(u"条目<%s>无法写入", name);
+    // A folder where the file goes is never replaced by it.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec))) return cannotWrite;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec) return cannotWrite;
+    const std::filesystem::path temp = target.string() + ".unzip";
+    CFileDescriptor out(CreateTemporary(temp));
+    if (out.Get() < 0) return cannotWrite;
+
+    CString problem;
+    if (Zip().unzOpenCurrentFile(zip) != UNZ_OK) {
+        problem = Named(u"条目<%s>已损坏", name);
+    } else {
+        std::vector<char> block(65536);
+        for (;;) {
+            const int n = Zip().unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size()));
+            if (n < 0) problem = Named(u"条目<%s>已损坏", name);
+            if (n <= 0) break;
+            written += static_cast<ZPOS64_T>(n);
+            if (written > kMaxUnpackedBytes) {
+                problem = TooLarge();
+                break;
+            }
+            if (!WriteAll(out.Get(), block.data(), static_cast<std::size_t>(n))) {
+                problem = cannotWrite;
+                break;
+            }
+        }
+        // A checksum mismatch shows here.
+        if (Zip().unzCloseCurrentFile(zip) != UNZ_OK && problem.IsEmpty()) problem = Named(u"条目<%s>已损坏", name);
+    }
+    if (problem.IsEmpty()) {
+        const tm_unz& d = info.tmu_date;
+        const CTime stamp(static_cast<int>(d.tm_year), static_cast<int>(d.tm_mon) + 1, static_cast<int>(d.tm_mday),
+                          static_cast<int>(d.tm_hour), static_cast<int>(d.tm_min), static_cast<int>(d.tm_sec));
+        const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(stamp.GetTime()), 0}};
+        ::futimens(out.Get(), times);
+        if (::fchmod(out.Get(), static_cast<mode_t>(mode)) != 0) problem = cannotWrite;
+    }
+    if (!out.Close() && problem.IsEmpty()) problem = cannotWrite;
+    if (problem.IsEmpty()) {
+        std::filesystem::rename(temp, target, ec);
+        if (ec) problem = cannotWrite;
+    }
+    if (!problem.IsEmpty()) std::filesystem::remove(temp, ec);
+    return problem;
+}
+
+// The installation's "Start.ini" holds its version: written last, and only when every other entry
+// is in place, so a package that fails part-way is offered again. Paths are matched without regard
+// to case, however the entry spells its way there.
+bool IsVersionFile(const std::filesystem::path& folder, const std::filesystem::path& resolved) {
+    const std::filesystem::path path = resolved.lexically_normal();
+    std::filesystem::path top = folder.lexically_normal();
+    if (!top.has_filename()) top = top.parent_path();
+    return path.parent_path() == top &&
+           CString::FromUtf8(path.filename().string()).CompareNoCase(u"Start.ini") == 0;
+}
 
 }  // namespace
 
-void UnzipAll(CString zipFile, CString targetFolder) {
+BOOL UnzipAll(CString zipFile, CString targetFolder) {
     CZipReader zip(qv::ResolvePath(zipFile));
     if (!zip.Get()) {
         CString text;
         text.Format(u"<%s>文件没有找到!", zipFile.GetString());
         ShowPrompt(text, u"软件", PromptStyle::Warning);
-        return;
+        return FALSE;
     }
-    unz_global_info64 global{};
-    if (Zip().unzGetGlobalInfo64(zip.Get(), &global) != UNZ_OK) return;
     const std::filesystem::path folder = qv::ResolvePath(targetFolder);
 
-    int status = Zip().unzGoToFirstFile(zip.Get());
-    for (ZPOS64_T index = 0; index < global.number_entry && status == UNZ_OK;
-         ++index, status = Zip().unzGoToNextFile(zip.Get())) {
-        unz_file_info64 info{};
-        char rawName[1024] = {};
-        // A name longer than the buffer would come back cut, naming another file.
-        if (Zip().unzGetCurrentFileInfo64(zip.Get(), &info, rawName, sizeof rawName - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            info.size_filename >= sizeof rawName - 1) {
-            ReportEntryFailure();
-            continue;
+    // One message for the package, naming its first problem and how many entries stayed out.
+    CString problem = LayoutProblem(zip.Get());
+    int failed = 0;
+    ZPOS64_T written = 0;
+    // The version file in the second pass, once every other entry is in place.
+    for (int pass = 0; pass < 2 && problem.IsEmpty(); ++pass) {
+        int status = Zip().unzGoToFirstFile(zip.Get());
+        for (; status == UNZ_OK; status = Zip().unzGoToNextFile(zip.Get())) {
+            unz_file_info64 info{};
+            CString name;
+            CString entryProblem;
+            if (!ReadCurrentEntry(zip.Get(), info, name)) {
+                entryProblem = u"条目名称过长";
+            } else {
+                if (info.uncompressed_size == 0) continue;  // folders and empty files
+                const std::filesystem::path resolved = qv::ResolvePath(targetFolder + u"//" + name);
+                if (IsVersionFile(folder, resolved) != (pass == 1)) continue;
+                // An entry that would land outside the target folder is never written, nor one
+                // through a folder on the way that is a symbolic link out of it.
+                if (!IsContainedEntryName(name) || !IsInside(folder, resolved) ||
+                    !qv::StaysInsideFolder(folder.string(), resolved.string()))
+                    entryProblem = Named(u"条目<%s>不在安装目录内", name);
+                else
+                    entryProblem = ExtractCurrentEntry(zip.Get(), name, info, resolved,
+                                                       EntryMode(info, IsProgramFileEntry(name)), written);
+            }
+            if (entryProblem.IsEmpty()) continue;
+            if (problem.IsEmpty()) problem = entryProblem;
+            ++failed;
+            if (written > kMaxUnpackedBytes) break;
         }
-        if (info.uncompressed_size == 0) continue;  // folders and empty files
-        // Names flagged as UTF-8 are UTF-8; others come from Chinese Windows in GBK.
-        const CString name = (info.flag & 0x800) ? CString::FromUtf8(rawName) : CString(rawName);
-        // An entry that would land outside the target folder is never written.
-        const CString targetPath = targetFolder + u"//" + name;
-        const std::filesystem::path resolved = qv::ResolvePath(targetPath);
-        // A folder on the way that is a symbolic link out of the target folder is not passed.
-        if (!IsContainedEntryName(name) || !IsInside(folder, resolved) || !qv::StaysInsideFolder(folder.string(), resolved.string())) {
-            ReportEntryFailure();
-            continue;
-        }
-        if (!ExtractCurrentEntry(zip.Get(), info, resolved, EntryMode(info, IsProgramFileEntry(name))))
-            ReportEntryFailure();
+        if (status != UNZ_OK && status != UNZ_END_OF_LIST_OF_FILE && problem.IsEmpty()) problem = u"目录已损坏";
     }
+    if (problem.IsEmpty()) return TRUE;
+    CString text = u"更新包有误,未能完整安装!\n" + qv::FromNativePath(qv::ResolvePath(zipFile)) + u"\n" + problem;
+    if (failed > 1) {
+        CString count;
+        count.Format(u"\n共%d个条目未安装", failed);
+        text += count;
+    }
+    ShowPrompt(text, u"软件", PromptStyle::Warning);
+    return FALSE;
 }
 
-BOOL IsWholeZip(CString zipFile) {
+BOOL IsWholeZip(CString zipFile, CString* problem) {
+    if (problem) problem->Empty();
     CZipReader zip(qv::ResolvePath(zipFile));
     if (!zip.Get()) return FALSE;
     unz_global_info64 global{};
     if (Zip().unzGetGlobalInfo64(zip.Get(), &global) != UNZ_OK) return FALSE;
+    // Refused before a byte is inflated.
+    if (const CString layout = LayoutProblem(zip.Get()); !layout.IsEmpty()) {
+        if (problem) *problem = layout;
+        return FALSE;
+    }
     std::vector<char> block(65536);
     int status = Zip().unzGoToFirstFile(zip.Get());
     ZPOS64_T index = 0;

@@ -50,14 +50,19 @@ void ReleaseInstanceMutex(HANDLE& instanceMutex) {
     instanceMutex = nullptr;
 }
 
+CString ProgramCopy() {
+    CString copy;
+    copy.Format(u"%s%s.exe", TempFolder().GetString(), ProgramName().GetString());
+    return copy;
+}
+
 // Copies the running program into the temporary folder and starts the copy with the program
 // directory as its one argument. The copy is started only when this run wrote it: a file of
 // that name left by someone else in a shared temporary folder is never run.
 void StartProgramCopy(HANDLE instanceMutex) {
     char16_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
-    CString copy;
-    copy.Format(u"%s%s.exe", TempFolder().GetString(), ProgramName().GetString());
+    const CString copy = ProgramCopy();
     if (PathFileExistsW(copy)) DeleteFileW(copy);
     if (!CopyFileW(module, copy, TRUE)) return;
     ::Sleep(500);
@@ -82,6 +87,22 @@ BOOL StartInstalledProgram(const CString& target, HANDLE instanceMutex) {
         ReleaseInstanceMutex(instanceMutex);
         if (qv::StartProcess(path, {}) > 0) return TRUE;
     }
+    return FALSE;
+}
+
+// The program copy that applied an update is of no use once it has ended. It is the running
+// program: its file can go now, and the system frees it when the copy ends.
+void RemoveProgramCopy() {
+    char16_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const CString copy = ProgramCopy();
+    if (qv::ResolvePath(module) == qv::ResolvePath(copy)) DeleteFileW(copy);
+}
+
+// After an update that did not happen the user goes on in the installation as it was.
+BOOL EndFailedUpdate(const CString& target, HANDLE instanceMutex) {
+    RemoveProgramCopy();
+    StartInstalledProgram(target, instanceMutex);
     return FALSE;
 }
 
@@ -170,19 +191,25 @@ BOOL RunUpdateApplyMode(CString commandLine, HANDLE instanceMutex) {
     address += u"/";
 
     // A package that did not arrive whole changes nothing: it is checked through before the
-    // first file of the installation is replaced.
+    // first file of the installation is replaced. A download the user cancels leaves nothing.
     const CString package = address + u"Update.zip";
-    if (!DownloadFile(package, target + u"Update.zip")) {
-        ShowPrompt(u"下载文件失败!\n" + package, CString(), PromptStyle::Warning);
-        return FALSE;
+    BOOL cancelled = FALSE;
+    if (!DownloadFile(package, target + u"Update.zip", &cancelled)) {
+        ShowPrompt(cancelled ? CString(u"更新已取消,程序保持原版本。") : u"下载文件失败!\n" + package, CString(),
+                   PromptStyle::Warning);
+        return EndFailedUpdate(target, instanceMutex);
     }
-    if (!IsWholeZip(target + u"Update.zip")) {
+    CString problem;
+    if (!IsWholeZip(target + u"Update.zip", &problem)) {
         DeleteFileW(target + u"Update.zip");
-        ShowPrompt(u"更新包已损坏!\n" + package, CString(), PromptStyle::Warning);
-        return FALSE;
+        ShowPrompt(u"更新包已损坏!\n" + package + (problem.IsEmpty() ? CString() : u"\n" + problem), CString(),
+                   PromptStyle::Warning);
+        return EndFailedUpdate(target, instanceMutex);
     }
-    UnzipAll(target + u"Update.zip", target);
+    // The package names its own problem; the installation's version stays, so it is offered again.
+    const BOOL applied = UnzipAll(target + u"Update.zip", target);
     DeleteFileW(target + u"Update.zip");
+    if (!applied) return EndFailedUpdate(target, instanceMutex);
     ShowPrompt(u"Finish!CurVer is:" + GetIniStringShort(u"REGPROV", u"version", u"", StartIni()), CString(),
                PromptStyle::Ok);
 
@@ -192,5 +219,6 @@ BOOL RunUpdateApplyMode(CString commandLine, HANDLE instanceMutex) {
     g_strLanguage = CIniFile::GetString(u"REGPROV", u"language", u"", StartIni());
     // The copy runs from the temporary folder, where no settings or database of the installation
     // are: the user goes on in the installation's own, updated program.
+    RemoveProgramCopy();
     return StartInstalledProgram(target, instanceMutex) ? FALSE : TRUE;
 }

@@ -97,8 +97,9 @@ DWORD StatusOf(const CHttpFile& file) {
 }
 
 // Copies the reply into the target in blocks; progress (optional) steps and pumps after each.
+// With cancelled given, a cancel seen while pumping ends the copy (false, *cancelled true).
 // Throws CInternetException* when the body breaks off.
-bool CopyReply(CHttpFile& file, CDownloadTarget& target, CDownloadProgress* progress) {
+bool CopyReply(CHttpFile& file, CDownloadTarget& target, CDownloadProgress* progress, BOOL* cancelled = nullptr) {
     std::vector<char> block(kBlockSize);
     UINT n = file.Read(block.data(), kBlockSize);
     while (n > 0) {
@@ -107,6 +108,10 @@ bool CopyReply(CHttpFile& file, CDownloadTarget& target, CDownloadProgress* prog
         if (progress) {
             progress->StepIt();
             progress->PumpMessages(TRUE);
+            if (cancelled && progress->IsCancelled()) {
+                *cancelled = TRUE;
+                return false;
+            }
         }
     }
     return target.Commit();
@@ -166,7 +171,8 @@ BOOL IsInternetReachable() {
     return TRUE;
 }
 
-BOOL DownloadFile(CString url, CString localFile) {
+BOOL DownloadFile(CString url, CString localFile, BOOL* cancelled) {
+    if (cancelled) *cancelled = FALSE;
     CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
     SetDownloadTimeouts(session);
     std::unique_ptr<CHttpConnection> connection;
@@ -202,7 +208,8 @@ BOOL DownloadFile(CString url, CString localFile) {
         std::unique_ptr<CDownloadProgress> progress = CDownloadProgress::Create();
         progress->BeginModal(u"正在下载文件", FALSE);
         progress->SetRange(0, length / static_cast<int>(kBlockSize), 1);
-        return CopyReply(*file, target, progress.get()) ? TRUE : FALSE;
+        // A download that stops early leaves no partial file: the target removes its temporary.
+        return CopyReply(*file, target, progress.get(), cancelled) ? TRUE : FALSE;
     } catch (CInternetException* e) {
         e->Delete();
         return FALSE;

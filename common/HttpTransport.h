@@ -16,8 +16,9 @@ BOOL IsInternetReachable();
 // GET into a file with a progress display; a proxy's 407 is answered once with UserName and
 // PassWord of section Update of the per-user settings file. TRUE only when status 200 came and
 // the whole body was written; the file is replaced only then (a failed download leaves the
-// file as it was).
-BOOL DownloadFile(CString url, CString localFile);
+// file as it was). With cancelled given, the user's cancel in the progress window stops the
+// download (FALSE, *cancelled TRUE); without it a cancel only hides the window.
+BOOL DownloadFile(CString url, CString localFile, BOOL* cancelled = nullptr);
 // Host and port of the proxy for the scheme from the environment's proxy list. 0 found;
 // -1 the setting cannot be read; -2 and -4 no proxy text; -3 no usable host and port.
 // The host comes back upper-cased; the port is left as it is on every failure.

@@ -15,6 +15,7 @@ const ZipApi* Load() {
     const bool all = BindSymbol(library, "unzClose", &api.unzClose) &&
                      BindSymbol(library, "unzCloseCurrentFile", &api.unzCloseCurrentFile) &&
                      BindSymbol(library, "unzGetCurrentFileInfo64", &api.unzGetCurrentFileInfo64) &&
+                     BindSymbol(library, "unzGetCurrentFileZStreamPos64", &api.unzGetCurrentFileZStreamPos64) &&
                      BindSymbol(library, "unzGetGlobalInfo64", &api.unzGetGlobalInfo64) &&
                      BindSymbol(library, "unzGoToFirstFile", &api.unzGoToFirstFile) &&
                      BindSymbol(library, "unzGoToNextFile", &api.unzGoToNextFile) &&

@@ -12,6 +12,7 @@ struct ZipApi {
     decltype(&::unzClose) unzClose = nullptr;
     decltype(&::unzCloseCurrentFile) unzCloseCurrentFile = nullptr;
     decltype(&::unzGetCurrentFileInfo64) unzGetCurrentFileInfo64 = nullptr;
+    decltype(&::unzGetCurrentFileZStreamPos64) unzGetCurrentFileZStreamPos64 = nullptr;
     decltype(&::unzGetGlobalInfo64) unzGetGlobalInfo64 = nullptr;
     decltype(&::unzGoToFirstFile) unzGoToFirstFile = nullptr;
     decltype(&::unzGoToNextFile) unzGoToNextFile = nullptr;

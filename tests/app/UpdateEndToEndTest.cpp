@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -75,13 +76,17 @@ std::vector<ProcessRecord> ReadSession(const fs::path& log) {
     return out;
 }
 
-// Every file under the folder with its content and mode.
+// Every file under the folder with its mode, size and a hash of its content; not the user's own
+// files, which the installation's program writes as it runs.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> out;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
-        out[fs::relative(e.path(), folder).string()] =
-            std::to_string(static_cast<unsigned>(e.status().permissions())) + ":" + qvtest::ReadFile(e.path());
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name == "Quarvelin.Ini" || name == "UserDb.mdb" || name == "resouce_chs.ini") continue;
+        const std::string content = qvtest::ReadFile(e.path());
+        out[fs::relative(e.path(), folder).string()] = std::to_string(static_cast<unsigned>(e.status().permissions())) +
+                                                       ":" + std::to_string(content.size()) + ":" +
+                                                       std::to_string(std::hash<std::string>()(content));
     }
     return out;
 }
@@ -142,9 +147,9 @@ protected:
 
     // Starts the installation's program as a user does (no command line) and waits until the
     // processes of the session have ended: the program, the copy it started, and the program the
-    // copy started, if any. Bounded in real time.
-    std::vector<ProcessRecord> RunSession() {
-        const std::vector<std::string> environment = {
+    // copy ends in. Bounded in real time. extra: more of the environment.
+    std::vector<ProcessRecord> RunSession(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> environment = {
             "QV_HOST=headless",
             "TMPDIR=" + (m_root / "tmp").string(),
             "XDG_RUNTIME_DIR=" + (m_root / "run").string(),
@@ -155,6 +160,7 @@ protected:
             "QV_PROBE_URL=" + m_server->Url("/probe"),
             "QV_TEST_SESSION_LOG=" + Log().string(),
         };
+        environment.insert(environment.end(), extra.begin(), extra.end());
         const long pid = qv::StartProcess((install / "QuarvelinExe").string(), {}, environment);
         EXPECT_GT(pid, 0);
         if (pid <= 0) return {};
@@ -163,7 +169,8 @@ protected:
         while (::waitpid(static_cast<pid_t>(pid), &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         // The later processes are not our children: their start and end are in the session's
-        // record. A Yes to the offer starts the copy, a finished update the installation's program.
+        // record. A Yes to the offer starts the copy, and the copy, whatever became of the update,
+        // the installation's program.
         for (;;) {
             std::vector<ProcessRecord> session = ReadSession(Log());
             size_t expected = 1;
@@ -171,11 +178,19 @@ protected:
             for (const ProcessRecord& r : session) {
                 running = running || !r.ended;
                 for (const std::string& box : r.boxes)
-                    if (box.rfind("Found New Version:", 0) == 0 || box.rfind("Finish!CurVer is:", 0) == 0) ++expected;
+                    if (box.rfind("Found New Version:", 0) == 0) expected += 2;
             }
             if ((!running && session.size() >= expected) || std::chrono::steady_clock::now() > until) return session;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+    }
+    // The user ends in the installation's own program, which starts as usual (no second instance).
+    void ExpectTheInstalledProgramRan(const ProcessRecord& r, const char* what) {
+        EXPECT_EQ(r.program, (install / "QuarvelinExe").string()) << what;
+        EXPECT_TRUE(r.arguments.empty()) << what;
+        EXPECT_TRUE(r.boxes.empty()) << what << ": " << r.boxes.front();
+        EXPECT_TRUE(r.ended) << what;
+        EXPECT_EQ(r.code, 0) << what;
     }
     fs::path Log() const { return m_root / "session.log"; }
     fs::path Copy() const { return m_root / "tmp" / "QuarvelinExe.exe"; }
@@ -222,11 +237,15 @@ TEST_P(UpdateEndToEndTest, AnAcceptedUpdateIsAppliedAndTheUpdatedProgramStarts) 
     EXPECT_EQ(qvtest::ReadFile(install / "资料" / "说明.txt"), "中文名");
     EXPECT_EQ(fs::status(install / "资料" / "说明.txt").permissions(), static_cast<fs::perms>(0644));
     EXPECT_FALSE(fs::exists(install / "Update.zip"));
+    EXPECT_FALSE(fs::exists(Copy())) << "the program copy is removed";
 }
 
 TEST_P(UpdateEndToEndTest, AFailedDownloadOrADamagedPackageIsToldAndChangesNothing) {
     std::string damaged = qvtest::ReadFile(m_root / "Update.zip");
     damaged[damaged.find("nested")] = 'N';
+    // Two entries that read the same bytes: a package that unpacks past what it holds.
+    nettest::WriteZip(m_root / "overlap.zip", {{"Start.ini", m_newStartIni}, {"Help1.txt", "same"}, {"Help2.txt", "same"}});
+    nettest::ShareEntryData(m_root / "overlap.zip", "Help2.txt", "Help1.txt");
     struct Case {
         const char* what;
         HttpResponse package;
@@ -235,6 +254,8 @@ TEST_P(UpdateEndToEndTest, AFailedDownloadOrADamagedPackageIsToldAndChangesNothi
         {"missing", HttpResponse::Text(404, ""), "下载文件失败!\\n" + PackageUrl()},
         {"not a zip", HttpResponse::Text(200, "<html>busy</html>"), "更新包已损坏!\\n" + PackageUrl()},
         {"damaged entry", HttpResponse::Text(200, damaged), "更新包已损坏!\\n" + PackageUrl()},
+        {"overlapping entries", HttpResponse::Text(200, qvtest::ReadFile(m_root / "overlap.zip")),
+         "更新包已损坏!\\n" + PackageUrl() + "\\n条目<Help2.txt>与其他条目重叠"},
     };
     const std::map<std::string, std::string> before = Snapshot(install);
     for (const Case& c : cases) {
@@ -242,12 +263,54 @@ TEST_P(UpdateEndToEndTest, AFailedDownloadOrADamagedPackageIsToldAndChangesNothi
         fs::remove(m_root / "tmp" / "Start.ini");  // the day's check is asked again
         Put("/cn/upd/Update.zip", c.package);
         const std::vector<ProcessRecord> session = RunSession();
-        ASSERT_EQ(session.size(), 2u) << c.what << "\n" << qvtest::ReadFile(Log());
+        ASSERT_EQ(session.size(), 3u) << c.what << "\n" << qvtest::ReadFile(Log());
         EXPECT_EQ(session[1].program, Copy().string()) << c.what;
         EXPECT_EQ(session[1].boxes, std::vector<std::string>{c.told}) << c.what;
         EXPECT_TRUE(session[1].ended) << c.what;
+        ExpectTheInstalledProgramRan(session[2], c.what);
         EXPECT_EQ(Snapshot(install), before) << c.what;
+        EXPECT_FALSE(fs::exists(Copy())) << c.what;
     }
+}
+
+// The user presses 取消 while a slow server sends the package: the download stops, nothing of it
+// stays, and the user goes on in the installation as it was.
+TEST_P(UpdateEndToEndTest, CancellingTheDownloadStopsItAndGoesOnInTheInstalledProgram) {
+    HttpResponse slow = HttpResponse::Text(200, qvtest::ReadFile(m_root / "Update.zip"));
+    slow.pauseAfterBytes = static_cast<long long>(slow.body.size());
+    slow.paceMs = 10;
+    Put("/cn/upd/Update.zip", slow);
+    const std::map<std::string, std::string> before = Snapshot(install);
+    const std::vector<ProcessRecord> session = RunSession({"QV_TEST_CANCEL_UPDATE=1"});
+    ASSERT_EQ(session.size(), 3u) << qvtest::ReadFile(Log());
+    EXPECT_EQ(session[1].program, Copy().string());
+    EXPECT_EQ(session[1].boxes, std::vector<std::string>{"更新已取消,程序保持原版本。"});
+    EXPECT_NE(qvtest::ReadFile(Log()).find(" cancel\n"), std::string::npos) << "the user pressed 取消";
+    ExpectTheInstalledProgramRan(session[2], "cancelled");
+    EXPECT_EQ(Snapshot(install), before);
+    EXPECT_FALSE(fs::exists(Copy()));
+}
+
+// A package that fails part-way: one message names its problem, "Finish!" is not shown, and the
+// installation keeps its version, so that the next day's check offers the update again.
+TEST_P(UpdateEndToEndTest, APackageThatFailsPartWayIsNotRecordedAsDone) {
+    fs::create_directories(install / "Help");
+    nettest::ZipEntry program{"QuarvelinExe", m_newProgram};
+    program.unixMode = 0755;
+    std::vector<nettest::ZipEntry> entries = {program, {"Start.ini", m_newStartIni}, {"Help", "a file where a folder is"}};
+    for (int i = 0; i < 30; ++i) entries.push_back({"../outside" + std::to_string(i) + ".txt", "x"});
+    nettest::WriteZip(m_root / "partway.zip", entries);
+    Put("/cn/upd/Update.zip", HttpResponse::Text(200, qvtest::ReadFile(m_root / "partway.zip")));
+    const std::string installedStartIni = qvtest::ReadFile(install / "Start.ini");
+
+    const std::vector<ProcessRecord> session = RunSession();
+    ASSERT_EQ(session.size(), 3u) << qvtest::ReadFile(Log());
+    ASSERT_EQ(session[1].boxes.size(), 1u) << qvtest::ReadFile(Log());
+    EXPECT_EQ(session[1].boxes[0], "更新包有误,未能完整安装!\\n" + install.string() + "/Update.zip\\n条目<Help>无法写入\\n共31个条目未安装");
+    EXPECT_EQ(qvtest::ReadFile(install / "Start.ini"), installedStartIni);
+    EXPECT_FALSE(fs::exists(install / "Update.zip"));
+    ExpectTheInstalledProgramRan(session[2], "part-way");
+    EXPECT_FALSE(fs::exists(Copy()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Installations, UpdateEndToEndTest, ::testing::Values("install", "安装 目录"),

@@ -18,12 +18,6 @@ using nettest::ZipEntry;
 
 CString U(const fs::path& p) { return CString::FromUtf8(p.string()); }
 
-int CountPrompts(const PromptRecorder& r, const CString& text) {
-    int n = 0;
-    for (const PromptRequest& p : r.Prompts()) n += p.text == text ? 1 : 0;
-    return n;
-}
-
 TEST(UnzipAll, ExtractsEntriesWithContentIntoTheFolder) {
     qvtest::TempDir dir;
     const fs::path target = dir / "install";
@@ -82,8 +76,11 @@ TEST(UnzipAll, NeverWritesOutsideTheTargetFolder) {
         EXPECT_NE(name, "long-name.txt");
     }
     EXPECT_FALSE(fs::exists("/tmp/evil5.txt"));
-    // One warning per refused entry; the others are still extracted.
-    EXPECT_EQ(CountPrompts(prompts, u"软件"), 8);
+    // One warning per package, naming the first refused entry; the others are still extracted.
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(prompts.Prompts()[0].text,
+              u"更新包有误,未能完整安装!\n" + U(dir / "evil.zip") + u"\n条目<../evil.txt>不在安装目录内\n共7个条目未安装");
+    EXPECT_EQ(prompts.Prompts()[1].text, u"更新包有误,未能完整安装!\n" + U(dir / "long.zip") + u"\n条目名称过长");
     for (const PromptRequest& p : prompts.Prompts()) {
         EXPECT_EQ(p.caption, CString(u"软件"));
         EXPECT_EQ(p.style, PromptStyle::Warning);
@@ -106,7 +103,8 @@ TEST(UnzipAll, AFolderLinkOutOfTheTargetIsNotPassed) {
     EXPECT_TRUE(fs::is_empty(outside));
     EXPECT_EQ(qvtest::ReadFile(target / "good.txt"), "kept");
     EXPECT_EQ(qvtest::ReadFile(target / "Inner" / "ok.txt"), "in");
-    EXPECT_EQ(CountPrompts(prompts, u"软件"), 3);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_NE(prompts.Prompts()[0].text.Find(u"\n条目<plugins/evil.txt>不在安装目录内\n共3个条目未安装"), -1);
 }
 
 TEST(UnzipAll, AnArchiveThatCannotBeOpenedIsReported) {
@@ -140,7 +138,8 @@ TEST(UnzipAll, ADamagedEntryIsReportedAndLeavesNoPartialFile) {
     EXPECT_EQ(qvtest::ReadFile(target / "a.txt"), "AAAAAAAAAAAAAAAA");
     EXPECT_EQ(qvtest::ReadFile(target / "c.txt"), "CCCCCCCCCCCCCCCC");
     EXPECT_EQ(qvtest::ReadFile(target / "b.txt"), "previous b");
-    EXPECT_EQ(CountPrompts(prompts, u"软件"), 1);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"更新包有误,未能完整安装!\n" + U(dir / "d.zip") + u"\n条目<b.txt>已损坏");
     EXPECT_FALSE(fs::exists(target / "b.txt.unzip"));
 }
 
@@ -186,6 +185,88 @@ TEST(UnzipAll, KeepsTheModesOfUnixEntriesWithinLimits) {
         ASSERT_EQ(qvtest::ReadFile(written), "content of " + c.name) << c.name;
         EXPECT_EQ(static_cast<unsigned>(fs::status(written).permissions()), c.written) << c.name;
     }
+}
+
+// A link someone left under an entry's temporary name is removed, never written through: the file
+// it points to keeps its content and mode, and the entry's file is a plain file of its own.
+TEST(UnzipAll, ALinkAtATemporaryNameIsNotFollowed) {
+    qvtest::TempDir dir;
+    const fs::path target = dir / "install", outside = dir / "outside";
+    fs::create_directories(target);
+    fs::create_directories(outside);
+    qvtest::WriteFile(outside / "secret", "private");
+    fs::permissions(outside / "secret", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    fs::create_symlink(outside / "secret", target / "a.txt.unzip");
+    fs::create_symlink(outside / "planted", target / "Start.ini.unzip");  // a link to nothing yet
+    WriteZip(dir / "u.zip", {{"a.txt", "entry a"}, {"Start.ini", "[REGPROV]\nversion=2.0\n"}});
+    PromptRecorder prompts;
+    EXPECT_TRUE(UnzipAll(U(dir / "u.zip"), U(target)));
+    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_EQ(qvtest::ReadFile(outside / "secret"), "private");
+    EXPECT_EQ(fs::status(outside / "secret").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(outside / "planted"));
+    for (const char* name : {"a.txt", "Start.ini"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target / name))) << name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target / (std::string(name) + ".unzip")))) << name;
+    }
+    EXPECT_EQ(qvtest::ReadFile(target / "a.txt"), "entry a");
+}
+
+// Packages that would unpack to far more than they hold are refused whole, before a byte is written:
+// entries that read the same bytes, and sizes past the ceiling of 2 GiB in all.
+TEST(UnzipAll, APackageThatUnpacksPastItsBytesWritesNothing) {
+    struct Case {
+        const char* what;
+        void (*hostile)(const fs::path&);
+        const char16_t* problem;
+    } cases[] = {
+        {"shared data", [](const fs::path& p) { nettest::ShareEntryData(p, "b.txt", "a.txt"); },
+         u"条目<b.txt>与其他条目重叠"},
+        {"one huge entry", [](const fs::path& p) { nettest::DeclareEntrySize(p, "b.txt", 0xF0000000u); },
+         u"解压后超过2048 MB"},
+        {"two that add up", [](const fs::path& p) {
+             nettest::DeclareEntrySize(p, "a.txt", 0x50000000u);
+             nettest::DeclareEntrySize(p, "b.txt", 0x50000000u);
+         }, u"解压后超过2048 MB"},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        const fs::path target = dir / "install";
+        fs::create_directories(target);
+        WriteZip(dir / "u.zip", {{"a.txt", "same bytes"}, {"b.txt", "same bytes"}, {"c.txt", "other"}});
+        c.hostile(dir / "u.zip");
+        PromptRecorder prompts;
+        EXPECT_FALSE(UnzipAll(U(dir / "u.zip"), U(target))) << c.what;
+        EXPECT_TRUE(fs::is_empty(target)) << c.what;
+        ASSERT_EQ(prompts.Prompts().size(), 1u) << c.what;
+        EXPECT_EQ(prompts.Prompts()[0].text, u"更新包有误,未能完整安装!\n" + U(dir / "u.zip") + u"\n" + c.problem) << c.what;
+        CString problem;
+        EXPECT_FALSE(IsWholeZip(U(dir / "u.zip"), &problem)) << c.what;
+        EXPECT_EQ(problem, CString(c.problem)) << c.what;
+    }
+}
+
+// The installation's version is written only when every other entry is in place: a package that
+// fails part-way keeps the old "Start.ini", so the same version is offered again.
+TEST(UnzipAll, APackageThatFailsPartWayKeepsTheVersion) {
+    qvtest::TempDir dir;
+    const fs::path target = dir / "install";
+    fs::create_directories(target / "Data");  // a folder where the package has a file
+    qvtest::WriteFile(target / "Start.ini", "[REGPROV]\nversion=1.0\n");
+    // The version file however the package spells it.
+    std::vector<ZipEntry> entries = {{"./START.INI", "[REGPROV]\nversion=2.0\n"}, {"one.txt", "one"}, {"Data", "x"}};
+    for (int i = 0; i < 40; ++i) entries.push_back({"../out" + std::to_string(i) + ".txt", "x"});
+    WriteZip(dir / "u.zip", entries);
+    PromptRecorder prompts;
+    EXPECT_FALSE(UnzipAll(U(dir / "u.zip"), U(target)));
+    EXPECT_EQ(qvtest::ReadFile(target / "Start.ini"), "[REGPROV]\nversion=1.0\n");
+    EXPECT_EQ(qvtest::ReadFile(target / "one.txt"), "one");
+    EXPECT_TRUE(fs::is_directory(target / "Data"));
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text,
+              u"更新包有误,未能完整安装!\n" + U(dir / "u.zip") + u"\n条目<Data>无法写入\n共41个条目未安装");
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir.path()))
+        EXPECT_NE(e.path().extension(), ".unzip") << e.path();
 }
 
 }  // namespace

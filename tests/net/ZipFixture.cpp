@@ -2,6 +2,9 @@
 
 #include <minizip/zip.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace nettest {
@@ -32,6 +35,56 @@ void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& en
         zipCloseFileInZip(zip);
     }
     zipClose(zip, nullptr);
+}
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+unsigned Little(const std::string& b, std::size_t at, int bytes) {
+    unsigned v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+void PutLittle(std::string& b, std::size_t at, unsigned v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// Where the header with the signature (local "PK\3\4" or directory "PK\1\2") of the named entry
+// starts; its name is at nameAt and its name length at lengthAt.
+std::size_t FindHeader(const std::string& b, const char* signature, std::size_t lengthAt, std::size_t nameAt,
+                       const std::string& name) {
+    for (std::size_t at = b.find(signature); at != std::string::npos; at = b.find(signature, at + 1)) {
+        if (at + nameAt + name.size() <= b.size() && Little(b, at + lengthAt, 2) == name.size() &&
+            b.compare(at + nameAt, name.size(), name) == 0)
+            return at;
+    }
+    throw std::runtime_error("no header for " + name);
+}
+
+}  // namespace
+
+void ShareEntryData(const std::filesystem::path& path, const std::string& entry, const std::string& other) {
+    std::string b = ReadAll(path);
+    const std::size_t from = FindHeader(b, "PK\x01\x02", 28, 46, entry);
+    const std::size_t to = FindHeader(b, "PK\x01\x02", 28, 46, other);
+    PutLittle(b, from + 42, Little(b, to + 42, 4));
+    WriteAll(path, b);
+}
+
+void DeclareEntrySize(const std::filesystem::path& path, const std::string& entry, unsigned size) {
+    std::string b = ReadAll(path);
+    PutLittle(b, FindHeader(b, "PK\x01\x02", 28, 46, entry) + 24, size);
+    PutLittle(b, FindHeader(b, "PK\x03\x04", 26, 30, entry) + 22, size);
+    WriteAll(path, b);
 }
 
 }  // namespace nettest

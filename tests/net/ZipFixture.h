@@ -20,4 +20,10 @@ struct ZipEntry {
 // Writes the entries stored (no compression), so that a test can find and damage their bytes.
 void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries);
 
+// Hostile packages made from written ones. Points the directory record of entry at the data of
+// other (same name length, same content), so that both read the same bytes.
+void ShareEntryData(const std::filesystem::path& path, const std::string& entry, const std::string& other);
+// Gives the entry another uncompressed size in both its headers (below 4 GiB).
+void DeclareEntrySize(const std::filesystem::path& path, const std::string& entry, unsigned size);
+
 }  // namespace nettest

@@ -82,5 +82,27 @@ TEST_F(ProgressWndDownloadTest, ADownloadShowsTheWindowAndCompletesEvenWhenCance
     EXPECT_EQ(watcher.m_hWnd, ::GetTopWindow(nullptr)) << "no progress window is left behind";
 }
 
+// Esc in the progress window of a download whose caller asks for cancels: the download stops
+// before a slow server has sent everything, and the file is left as it was, with no partial copy.
+TEST_F(ProgressWndDownloadTest, EscStopsADownloadThatCanBeCancelled) {
+    HttpResponse slow = HttpResponse::Text(200, std::string(10240 * 40, 'q'));
+    slow.pauseAfterBytes = static_cast<long long>(slow.body.size());
+    slow.paceMs = 10;
+    HttpTestServer server([&](const HttpRequest&) { return slow; });
+    TempDir dir;
+    const std::filesystem::path file = dir / "Update.zip";
+    WriteFile(file, "as it was");
+    CWatcher watcher;
+    ASSERT_TRUE(watcher.CreateEx(0, nullptr, u"watcher", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    watcher.PostMessage(WM_APP);
+
+    BOOL cancelled = FALSE;
+    EXPECT_FALSE(DownloadFile(CString::FromUtf8(server.Url("/Update.zip")), CString::FromUtf8(file.string()), &cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ("as it was", ReadFile(file));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".download"));
+    EXPECT_EQ(watcher.m_hWnd, ::GetTopWindow(nullptr)) << "no progress window is left behind";
+}
+
 }  // namespace
 }  // namespace qvtest

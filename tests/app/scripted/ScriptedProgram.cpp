@@ -4,8 +4,12 @@
 //   <pid> start <program file>|<argument>...
 //   <pid> box <text>
 //   <pid> end <exit code>
+// With QV_TEST_CANCEL_UPDATE set, the user of the program copy (the process started with an
+// argument) presses 取消 in the first progress window of a download that shows:
+//   <pid> cancel
 #include "app/CQuarvelinExeApp.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptedUser.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,6 +45,27 @@ std::string OneLine(const CString& text) {
     return out;
 }
 
+// Looks at the screen when the thread's messages are first pumped: by then the download's
+// progress window shows.
+class CCancelWatcher : public CWnd {
+public:
+    afx_msg LRESULT OnLook(WPARAM, LPARAM) {
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            char16_t caption[256] = {};
+            ::GetWindowText(w, caption, 256);
+            if (!::IsWindowVisible(w) || CString(caption).Left(6) != u"正在下载文件") continue;
+            Record("cancel");
+            qv::ScriptedUser().Click(::GetDlgItem(w, 10));
+            return 0;
+        }
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCancelWatcher, CWnd)
+    ON_MESSAGE(WM_APP, OnLook)
+END_MESSAGE_MAP()
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +76,10 @@ int main(int argc, char** argv) {
         Record("box " + OneLine(box.text));
         return (box.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
     });
+    CCancelWatcher watcher;
+    if (argc > 1 && std::getenv("QV_TEST_CANCEL_UPDATE") &&
+        watcher.CreateEx(0, nullptr, u"watcher", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0))
+        watcher.PostMessage(WM_APP);
     const int code = AfxWinMain(argc, argv);
     Record("end " + std::to_string(code));
     return code;

@@ -283,7 +283,10 @@ TEST_F(DynamicPageTest, AMultipleChoiceListChecksTheSelectedRow) {
 TEST_F(DynamicPageTest, TheOrderFormButtonNamesATemplateThatIsNotThere) {
     Click(IDC_DYN_ORDER_FORM);
     ASSERT_EQ(qv::Headless().MessageBoxes().size(), 1u);
-    EXPECT_EQ(qv::Headless().MessageBoxes()[0].text, u"找不到文件 " + g_strAppDir + u"Templet\\X.xlt");
+    // Named as it is on disk: "/" between the folders.
+    CString onDisk = g_strAppDir + u"Templet\\X.xlt";
+    onDisk.Replace(u"\\", u"/");
+    EXPECT_EQ(qv::Headless().MessageBoxes()[0].text, u"找不到文件 " + onDisk);
     EXPECT_EQ(Dim(), "");  // nothing else happened
 }
 

@@ -13,6 +13,7 @@
 #include "data/ProductSchema.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/sys/Mutex.h"
+#include "platform/sys/PathResolve.h"
 #include "res/Resources.h"
 #include "ui/CProgressWndDownload.h"
 
@@ -76,7 +77,7 @@ BOOL CQuarvelinExeApp::InitInstance() {
     if (!g_adoServer.Open(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path +
                           u";Persist Security Info=False;Jet OLEDB:Database Password=" + password) &&
         !g_adoServer.Open(u"DRIVER={Microsoft Access Driver (*.mdb)};DBQ=" + path + u";UID=sa;PWD=" + password)) {
-        AfxMessageBox(u"Database connect fail!" + path, MB_OK, 0);
+        AfxMessageBox(u"Database connect fail!" + qv::PathOnDisk(path), MB_OK, 0);
         std::exit(0);
     }
 

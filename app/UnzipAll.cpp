@@ -270,7 +270,7 @@ BOOL UnzipAll(CString zipFile, CString targetFolder) {
     CZipReader zip(qv::ResolvePath(zipFile));
     if (!zip.Get()) {
         CString text;
-        text.Format(u"<%s>文件没有找到!", zipFile.GetString());
+        text.Format(u"<%s>文件没有找到!", qv::PathOnDisk(zipFile).GetString());
         ShowPrompt(text, u"软件", PromptStyle::Warning);
         return FALSE;
     }

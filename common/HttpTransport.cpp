@@ -359,7 +359,7 @@ BOOL UploadHttpFile(CString localFile, CString remoteName, CString server, CStri
         e->Delete();
         error = text;
     } catch (const CFileException& e) {
-        error.Format(u"%s: error %d", e.m_strFileName.GetString(), static_cast<int>(e.m_lOsError));
+        error.Format(u"%s: error %d", qv::PathOnDisk(e.m_strFileName).GetString(), static_cast<int>(e.m_lOsError));
         error = error.Left(259);
     }
     input.Abort();

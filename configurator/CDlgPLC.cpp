@@ -7,6 +7,7 @@
 #include "configurator/PageViewers.h"
 #include "data/CUIIValueTable.h"
 #include "platform/controls/CMenu.h"
+#include "platform/sys/PathResolve.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -359,7 +360,7 @@ void CDlgPLC::OnSize(UINT nType, int cx, int cy) {
 void CDlgPLC::SetProductPicture(const CString& path, int) {
     CGdipButton* button = ButtonOf(m_tree.GetSelectedItem());
     if (!button) return;
-    if (!button->LoadImageFile(path)) AfxMessageBox(path, MB_OK);
+    if (!button->LoadImageFile(path)) AfxMessageBox(qv::PathOnDisk(path), MB_OK);
     m_rack.Invalidate(TRUE);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/office/Excel.h"
 #include "platform/office/Word.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/PathResolve.h"
 #include "platform/sys/SplitPath.h"
 
 #include <set>
@@ -30,7 +31,7 @@ private:
 };
 
 // A template that cannot be read as a workbook or a document: the user is told which.
-void ReportUnreadableTemplate(const CString& path) { AfxMessageBox(u"订货单模板无法打开: " + path, MB_OK); }
+void ReportUnreadableTemplate(const CString& path) { AfxMessageBox(u"订货单模板无法打开: " + qv::PathOnDisk(path), MB_OK); }
 
 // text without every copy, in any case, of the check placeholders found by prefix as written
 // from position first on: each from the prefix to the next "%". One pass over the text, however
@@ -157,7 +158,7 @@ void CDlgDynamicParam::OnOrderForm() {
     const CString path = g_strAppDir + m_strOrderTemplate;
     // An empty template name leaves the program folder: a folder is no template either.
     if (!::PathFileExists(path) || (::GetFileAttributes(path) & FILE_ATTRIBUTE_DIRECTORY)) {
-        AfxMessageBox(u"找不到文件 " + path, MB_OK);
+        AfxMessageBox(u"找不到文件 " + qv::PathOnDisk(path), MB_OK);
         return;
     }
     char16_t ext[_MAX_EXT] = {};
@@ -166,7 +167,7 @@ void CDlgDynamicParam::OnOrderForm() {
     extension.MakeLower();
     if (extension == u".dot") FillWordOrderForm();
     else if (extension == u".xlt") FillExcelOrderForm();
-    else AfxMessageBox(u"未识别模板文件  " + path, MB_OK);
+    else AfxMessageBox(u"未识别模板文件  " + qv::PathOnDisk(path), MB_OK);
 }
 
 void CDlgDynamicParam::FillExcelOrderForm() {

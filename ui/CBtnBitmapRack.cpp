@@ -1,5 +1,6 @@
 #include "ui/CBtnBitmapRack.h"
 
+#include "platform/sys/PathResolve.h"
 #include "ui/CMemDC.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ IMPLEMENT_DYNAMIC(CBtnBitmapRack, CWnd)
 
 BEGIN_MESSAGE_MAP(CBtnBitmapRack, CWnd)
     ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_rackMsg, OnBtnMsg)
 END_MESSAGE_MAP()
@@ -89,7 +91,7 @@ void CBtnBitmapRack::CreateButtons() {
             }
             if (next < n) {
                 const CString path = m_arrPicturePaths[next];
-                if (!button->LoadImageFile(path)) AfxMessageBox(path, MB_OK);
+                if (!button->LoadImageFile(path)) AfxMessageBox(qv::PathOnDisk(path), MB_OK);
                 button->SetData(next < m_arrItemValues.GetSize() ? m_arrItemValues[next] : 0);
                 ++next;
             } else {
@@ -173,11 +175,26 @@ void CBtnBitmapRack::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
     CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
+BOOL CBtnBitmapRack::OnMouseWheel(UINT, short zDelta, CPoint) {
+    // A row per notch, as the scroll bar's arrows move it (the buttons pass the wheel up to here).
+    const int notches = zDelta / WHEEL_DELTA;
+    for (int i = 0; i < std::abs(notches); ++i) OnVScroll(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0, nullptr);
+    return TRUE;
+}
+
 BOOL CBtnBitmapRack::OnEraseBkgnd(CDC* pDC) {
-    CRect client;
-    GetClientRect(&client);
-    CMemDC memDC(pDC, client, FALSE);
-    memDC.FillSolidRect(&client, kRackBackground);
+    // The buttons of the rows out of view take their background from here as well: a button
+    // keeps what it took, and would bring black into view when the rack scrolls.
+    CRect area;
+    GetClientRect(&area);
+    for (int i = 0; i < m_arrButtons.GetSize(); ++i) {
+        CRect cell;
+        m_arrButtons[i]->GetWindowRect(&cell);
+        ScreenToClient(&cell);
+        area.UnionRect(&area, &cell);
+    }
+    CMemDC memDC(pDC, area, FALSE);
+    memDC.FillSolidRect(&area, kRackBackground);
     for (int i = 0; i < m_arrButtons.GetSize(); ++i) m_arrButtons[i]->CaptureBackground(&memDC);
     return TRUE;
 }

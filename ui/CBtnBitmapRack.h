@@ -55,6 +55,7 @@ public:
 
 protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnBtnMsg(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

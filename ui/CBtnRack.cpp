@@ -1,6 +1,7 @@
 #include "ui/CBtnRack.h"
 
 #include "common/Globals.h"
+#include "platform/sys/PathResolve.h"
 #include "ui/CMemDC.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ CGdipButton* CBtnRack::MakeSlot(int left, int right, UINT id, const CString& pic
         }
     }
     const CString path = g_strAppDir + picture;
-    if (!button->LoadImageFile(path)) AfxMessageBox(path, MB_OK);
+    if (!button->LoadImageFile(path)) AfxMessageBox(qv::PathOnDisk(path), MB_OK);
     m_arrButtons.Add(button);
     return button;
 }

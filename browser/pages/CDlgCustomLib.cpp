@@ -9,6 +9,7 @@
 #include "common/Globals.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/PathResolve.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void CDlgCustomLib::OpenSelectedItem() {
     const CString name = m_list.GetItemText(item, 0);
     const CString path = m_strFolder + u"\\" + name;
     if (!::PathFileExists(path)) {
-        MessageBox(path + u"File No File!", u"Err", MB_ICONERROR);
+        MessageBox(qv::PathOnDisk(path) + u"File No File!", u"Err", MB_ICONERROR);
         return;
     }
     if (name == u"..") {

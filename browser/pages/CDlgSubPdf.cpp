@@ -11,6 +11,7 @@
 #include "platform/win/ToolTipDefs.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/PathResolve.h"
 #include "platform/sys/Shell.h"
 #include "res/resource.h"
 
@@ -25,6 +26,12 @@ CString ExtensionOf(const CString& path) {
     CString extension = path.Mid(dot + 1);
     extension.MakeLower();
     return extension;
+}
+
+bool IsWebAddress(const CString& address) {
+    CString scheme = address.Left(address.Find(u"://") + 1);
+    scheme.MakeLower();
+    return scheme == u"http:" || scheme == u"https:";
 }
 
 }  // namespace
@@ -122,7 +129,7 @@ BOOL CDlgSubPdf::OnInitDialog() {
     }
     const CString& image = m_pRecord->Image;
     if (image.GetLength() > 2 && image[1] == u':' && !::PathFileExists(image))
-        MessageBox(image + u" No Find!", u"Err", MB_ICONERROR);
+        MessageBox(qv::PathOnDisk(image) + u" No Find!", u"Err", MB_ICONERROR);
 
     m_strTitle = m_pRecord->FolderName;
     ShowDetailsButton(GetDlgItem(IDC_SUB_DETAILS), m_pRecord);
@@ -148,6 +155,10 @@ void CDlgSubPdf::ShowDocument() {
     }
     m_browser.Navigate(image.GetString());
     m_browser.SetResizable(TRUE);
+    // An online document that cannot be loaded would leave a blank page and no word.
+    qv::WebBrowser* control = m_browser.GetControl();
+    if (IsWebAddress(image) && control && control->GetContent() == qv::WebBrowser::Content::None)
+        AfxMessageBox(u"无法连接在线资料: " + image, MB_OK | MB_ICONWARNING);
 }
 
 BOOL CDlgSubPdf::IsPdfShown() const {

@@ -15,6 +15,7 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/office/Excel.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/PathResolve.h"
 #include "res/resource.h"
 #include "ui/GridTextSort.h"
 #include "ui/JpegCopy.h"
@@ -106,7 +107,7 @@ BOOL CDlgTable::OnInitDialog() {
             m_pRecord1 = NewFolderRecord(rows, row, this);
             ShowDetailsButton(GetDlgItem(IDC_TABLE_DETAILS), m_pRecord1);
             m_strTitle = m_pRecord1->FolderName;
-            if (!::PathFileExists(m_pRecord1->Image)) AfxMessageBox(m_pRecord1->Image + u" No found!");
+            if (!::PathFileExists(m_pRecord1->Image)) AfxMessageBox(qv::PathOnDisk(m_pRecord1->Image) + u" No found!");
             m_pImage = new Gdiplus::Image(m_pRecord1->Image.GetString());
         } else if (!m_pRecord2) {
             m_pRecord2 = NewFolderRecord(rows, row, this);
@@ -124,7 +125,7 @@ void CDlgTable::ShowWorksheet(const CString& workbookUrl) {
     path.TrimRight(u'\\');
     CExcelCom excel;
     if (!excel.Open(path, TRUE, TRUE)) {
-        MessageBox(path + u" Open Fail!", u"Err", MB_ICONERROR);
+        MessageBox(qv::PathOnDisk(path) + u" Open Fail!", u"Err", MB_ICONERROR);
         return;
     }
     excel.SelectSheet(1);

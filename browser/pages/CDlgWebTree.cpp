@@ -8,6 +8,7 @@
 #include "common/PathHelpers.h"
 #include "common/StringHelpers.h"
 #include "platform/gdi/CBitmap.h"
+#include "platform/sys/PathResolve.h"
 #include "platform/sys/Shell.h"
 #include "res/Bitmaps.h"
 #include "res/resource.h"
@@ -149,7 +150,7 @@ void CDlgWebTree::DownloadSelectedDrawing() {
         AfxMessageBox(u"下载文件失败!");
         return;
     }
-    if (MessageBox(u"下载文件:" + localFile + u" 成功!\n是否现在打开?", u"提示", MB_YESNO) == IDYES)
+    if (MessageBox(u"下载文件:" + qv::PathOnDisk(localFile) + u" 成功!\n是否现在打开?", u"提示", MB_YESNO) == IDYES)
         ::ShellExecute(nullptr, u"open", localFile, nullptr, nullptr, SW_SHOW);
 }
 

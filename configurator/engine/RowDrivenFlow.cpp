@@ -167,6 +167,12 @@ void CConfiguratorEngine::OnValueChanged(IValueList* list) {
 
     int valueId = -1;
     int recorded = -1;
+    if (m_mapRows.Lookup(list, recorded) && recorded == row && item->m_bMultiValued) {
+        // A mark turned over again on the row picked before: the pick stands, and the row keeps
+        // its highlight and the keyboard its place; only the text follows the marks.
+        BuildDimensionText();
+        return;
+    }
     if (m_mapRows.Lookup(list, recorded) && recorded == row) {
         // The second pick of the same row takes it back.
         list->DeselectRow(row);

@@ -326,7 +326,12 @@ LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEWHEEL:
-        if (!m_dropped) MoveBy(h, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -1 : 1);
+        // Only the combo box the user works in (it has the focus) takes the wheel as a change of
+        // value; over any other the wheel goes on to what holds it, so that scrolling over a page
+        // never changes a choice on the way.
+        if (m_dropped) return 0;
+        if (!m_focused) return DefWindowProc(h, message, wParam, lParam);
+        MoveBy(h, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -1 : 1);
         return 0;
     case QCBM_LISTDONE: CloseUp(h, wParam != 0); return 0;
     case QCBM_LISTSELCHANGE: return 0;

@@ -24,7 +24,12 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
-constexpr int kCaptionButtonsRoom = 80;  // the title bar's icon and close box, and its margins
+// Title bars of desktops write the caption in a bold font of about 11 points (15 pixels) and put
+// the window's icon and up to three buttons beside it (a window manager may show minimise and
+// maximise whatever a dialog asks for), each about 24 pixels with its margins.
+constexpr int kCaptionFontHeight = 15;
+constexpr int kCaptionButtonsRoom = 4 * 24 + 24;
+constexpr int kMaxCaptionWidth = 640;
 
 struct BoxButton {
     int id;
@@ -127,11 +132,19 @@ BOOL CMessageBoxWnd::Build(HWND owner, const CString& text, const CString& capti
         buttonWidth = std::max<int>(buttonWidth, ext.cx + 16);
     }
     // The desktop writes the caption in its title bar, in a larger bold font, beside its buttons:
-    // a box as narrow as its text would show the caption cut.
+    // a box as narrow as its text would show the caption cut ("Quarv...nExe").
+    LOGFONT titleFont{};
+    titleFont.lfHeight = -kCaptionFontHeight;
+    titleFont.lfWeight = FW_BOLD;
+    titleFont.lfCharSet = DEFAULT_CHARSET;
+    std::char_traits<char16_t>::copy(titleFont.lfFaceName, u"Arial", 6);
+    HFONT title = CreateFontIndirect(&titleFont);
+    SelectObject(screen, title);
     SIZE captionExtent{};
     GetTextExtentPoint32(screen, caption.GetString(), caption.GetLength(), &captionExtent);
-    const int captionWidth = std::min<int>(captionExtent.cx * 3 / 2 + kCaptionButtonsRoom, kMaxTextWidth);
+    const int captionWidth = std::min<int>(captionExtent.cx + kCaptionButtonsRoom, kMaxCaptionWidth);
     SelectObject(screen, old);
+    DeleteObject(title);
     DeleteDC(screen);
 
     int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);

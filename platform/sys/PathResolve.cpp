@@ -164,6 +164,8 @@ bool StaysInsideFolder(const std::string& folder, const std::string& path) {
 
 CString FromNativePath(const std::string& native) { return CString::FromUtf8(native); }
 
+CString PathOnDisk(const CString& path) { return path.IsEmpty() ? CString() : FromNativePath(ResolvePath(path)); }
+
 BOOL GetCurrentFolder(CString* out) {
     char buffer[4096];
     if (!::getcwd(buffer, sizeof buffer)) return FALSE;

@@ -24,6 +24,10 @@ unsigned long FolderScans();
 bool StaysInsideFolder(const std::string& folder, const std::string& path);
 // The native path as program text (no separator is changed).
 CString FromNativePath(const std::string& native);
+// A path the program names, as the user finds it on disk, for the messages that name a file or
+// folder: "/" separators, and each part that exists in the case it has there (the program keeps
+// its own folder upper-cased); the rest as written. Empty stays empty.
+CString PathOnDisk(const CString& path);
 // TRUE when the path names an existing file or folder.
 BOOL PathExists(const CString& path);
 // The process's current folder as program text; FALSE when the system cannot tell it.

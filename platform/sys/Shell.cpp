@@ -57,10 +57,13 @@ HINSTANCE Open(const CString& target, const CString& note) {
     if (target.IsEmpty()) return Result(SE_ERR_FNF);
 
     std::string argument;
+    // What the failure names: a link as given, a file as it is on disk.
+    CString named = target;
     if (IsLink(target)) {
         argument = target.ToUtf8();
     } else {
         const std::string native = qv::ResolvePath(target);
+        named = qv::FromNativePath(native);
         std::error_code ec;
         if (native.empty() || !std::filesystem::exists(native, ec)) {
             SetLastError(ERROR_FILE_NOT_FOUND);
@@ -79,7 +82,7 @@ HINSTANCE Open(const CString& target, const CString& note) {
     // the window does not wait for it. It is reaped when it ends, and a failure is told then,
     // however late, so that the user never clicks without an answer.
     CString text;
-    text.Format(u"<%s>文件无法打开!", target.GetString());
+    text.Format(u"<%s>文件无法打开!", named.GetString());
     if (!note.IsEmpty()) text += u"\n" + note;
     std::thread([pid, text] {
         int status = 0;

@@ -18,6 +18,7 @@
 #include "platform/host/WindowImage.h"
 #include "res/resource.h"
 #include "tests/browser/ThumbnailTestSupport.h"
+#include "tests/support/HttpTestServer.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -217,7 +218,7 @@ TEST_F(DocumentPageTest, MissingRowsAndFilesAreReported) {
         const char16_t* text;  // null: no message
         const char16_t* caption;
     };
-    const Case cases[] = {{903, u"C:\\nowhere\\x.pdf No Find!", u"Err"}, {904, nullptr, nullptr}, {999, u"", nullptr}};
+    const Case cases[] = {{903, u"/nowhere/x.pdf No Find!", u"Err"}, {904, nullptr, nullptr}, {999, u"", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         qv::Headless().ClearMessageBoxes();
@@ -236,6 +237,35 @@ TEST_F(DocumentPageTest, MissingRowsAndFilesAreReported) {
     // The missing local document is still what the browser was sent to.
     Open(903);
     EXPECT_EQ(CString(u"C:\\nowhere\\x.pdf"), page->m_browser.GetLocationURL());
+}
+
+TEST_F(DocumentPageTest, AnOnlineDocumentThatCannotBeReachedIsNamedInAMessage) {
+    qvtest::HttpTestServer server([](const qvtest::HttpRequest&) {
+        return qvtest::HttpResponse::Text(200, "<html><body>在线样本</body></html>");
+    });
+    // A server started and stopped: its port answers no more.
+    auto closed = std::make_unique<qvtest::HttpTestServer>([](const qvtest::HttpRequest&) { return qvtest::HttpResponse::Text(200, ""); });
+    const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed->Port()) + "/catalogue/zh/2024.pdf";
+    closed.reset();
+    Add(905, -1, NodeType::OnlineDocument, unreachable.c_str(), "", "在线样本 2024");
+    Add(906, -1, NodeType::OnlineDocument, server.Url("/manual.html").c_str(), "", "在线样本");
+    const struct {
+        int id;
+        std::string says;  // empty: no message
+    } cases[] = {{905, "无法连接在线资料: " + unreachable}, {906, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        qv::Headless().ClearMessageBoxes();
+        Open(c.id);
+        const auto& boxes = qv::Headless().MessageBoxes();
+        if (c.says.empty()) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(CString(u"在线样本"), Browser().GetBodyText().Trim());
+            continue;
+        }
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(CString::FromUtf8(c.says), boxes[0].text);
+    }
 }
 
 TEST_F(DocumentPageTest, BackButtonsKeysAndTreeMode) {

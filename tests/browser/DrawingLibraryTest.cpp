@@ -109,7 +109,7 @@ TEST_F(DrawingLibraryTest, AFolderGoneFromTheDiskIsReported) {
     fs::remove_all(lib / "2 接触器");
     ClickItem(u"2 接触器");
     ASSERT_EQ(1u, qv::Headless().MessageBoxes().size());
-    EXPECT_EQ(PathText(lib) + u"\\2 接触器File No File!", qv::Headless().MessageBoxes()[0].text);
+    EXPECT_EQ(PathText(lib / "2 接触器") + u"File No File!", qv::Headless().MessageBoxes()[0].text);
     EXPECT_EQ(CString(u"Err"), qv::Headless().MessageBoxes()[0].caption);
     EXPECT_EQ((std::vector<CString>{u"1 断路器", u"2 接触器", u"总图.dwg"}), Items());
 }

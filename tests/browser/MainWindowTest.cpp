@@ -648,7 +648,9 @@ TEST_F(MainWindowTest, NoDatabaseMessageNamesThePath) {
     WriteUserIni("LeftTree=1\n", "<%InstallPath%>nowhere\\<%country%>.mdb");
     qv::Headless().SetMessageBoxResponder([](const qv::MessageBoxRecord& box) -> int {
         // The process ends right after this box: the test ends here with what it saw.
-        const bool right = box.text == u"Database connect fail!" + g_strAppDir + u"nowhere\\cn.mdb";
+        CString path = g_strAppDir + u"nowhere/cn.mdb";
+        path.Replace(u"\\", u"/");  // named as it is on disk
+        const bool right = box.text == u"Database connect fail!" + path;
         std::_Exit(right ? 0 : 7);
     });
     GTEST_FLAG_SET(death_test_style, "threadsafe");

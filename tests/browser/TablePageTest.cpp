@@ -263,9 +263,14 @@ TEST_F(TablePageTest, MissingWorkbooksAndPicturesAreToldAndTheOtherRowsStillCoun
     Open(70);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0], u"Err|" + g_strAppDir + u"Doc\\没有.xlsx Open Fail!");
-    EXPECT_EQ(boxes[1], u"Err|" + g_strAppDir + u"Doc\\坏.xlsx Open Fail!");
-    EXPECT_EQ(boxes[2], u"|" + g_strAppDir + u"Image\\没有.bmp No found!");
+    // Each named as it is on disk, "/" between the folders.
+    auto onDisk = [](CString path) {
+        path.Replace(u"\\", u"/");
+        return path;
+    };
+    EXPECT_EQ(boxes[0], u"Err|" + onDisk(g_strAppDir + u"Doc\\没有.xlsx") + u" Open Fail!");
+    EXPECT_EQ(boxes[1], u"Err|" + onDisk(g_strAppDir + u"Doc\\坏.xlsx") + u" Open Fail!");
+    EXPECT_EQ(boxes[2], u"|" + onDisk(g_strAppDir + u"image\\没有.bmp") + u" No found!") << "the folder's case on disk";
     EXPECT_EQ(page->m_pGrid, nullptr);
     EXPECT_TRUE(page->GetDlgItem(IDC_TABLE_DETAILS)->IsWindowVisible());
     // Export without a grid does nothing.

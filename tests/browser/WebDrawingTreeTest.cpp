@@ -188,6 +188,8 @@ TEST_F(WebDrawingTreeTest, DoubleClickDownloadsIntoTheDownloadFolderAndOffersToO
     // The folder set without its closing backslash still receives the files.
     CIniFile::WriteString(u"common", u"DwgDownLoadPath", u"<%InstallPath%>下载", g_strUserIni);
     Open();
+    // The program keeps its own folder upper-cased; the user is told where the file is on disk.
+    g_strAppDir.MakeUpper();
     Host().ClearMessageBoxes();
     Answer({{u"是否下载文件:", IDYES}, {u"下载文件:", IDYES}});
     DoubleClick(File(u"说明", u"手册"));
@@ -199,8 +201,7 @@ TEST_F(WebDrawingTreeTest, DoubleClickDownloadsIntoTheDownloadFolderAndOffersToO
     ASSERT_EQ(2u, texts.size());
     EXPECT_EQ(CString(u"是否下载文件:图纸\\说明\\手册.Pdf"), texts[0]);
     EXPECT_EQ(CString(u"提示"), Host().MessageBoxes()[0].caption);
-    const CString local = g_strAppDir + u"下载\\图纸\\说明\\手册.Pdf";
-    EXPECT_EQ(u"下载文件:" + local + u" 成功!\n是否现在打开?", texts[1]);
+    EXPECT_EQ(u"下载文件:" + CString::FromUtf8(expected.string()) + u" 成功!\n是否现在打开?", texts[1]);
     EXPECT_EQ(expected.string() + "\n", Opened(expected.string()));
 }
 

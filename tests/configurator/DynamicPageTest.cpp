@@ -226,6 +226,22 @@ TEST_F(DynamicPageTest, AChoiceNarrowsOtherKindsOfControls) {
     EXPECT_EQ(Dim(), "L1 C2");  // c2 again: the check box refilled, its choice gone
 }
 
+TEST_F(DynamicPageTest, TheWheelOverAClosedComboBoxTheUserLeftChangesNeitherItsValueNorTheText) {
+    ChooseInCombo(IDC_PARAM_COMBO_FIRST, 1);
+    auto* combo = static_cast<CComboBox*>(Ctl(IDC_PARAM_COMBO_FIRST));
+    ASSERT_EQ(combo->GetCurSel(), 1);
+    const std::string text = Dim();
+    // The user goes on in another field and scrolls over the page, the pointer passing the box.
+    Click(IDC_PARAM_EDIT_FIRST);
+    ASSERT_NE(::GetFocus(), combo->GetSafeHwnd());
+    for (int delta : {WHEEL_DELTA, -WHEEL_DELTA, -WHEEL_DELTA}) {
+        user.Wheel(combo->GetSafeHwnd(), CPoint(10, 8), delta);
+        qv::PumpMessages();
+        EXPECT_EQ(combo->GetCurSel(), 1) << delta;
+        EXPECT_EQ(Dim(), text) << delta;
+    }
+}
+
 TEST_F(DynamicPageTest, AListOrComboBoxLeftWithoutValuesIsDisabledUntilValuesComeBack) {
     // r2 leaves the combo box C and the list N no value (conditions naming no rule row); r1
     // gives them values again.
@@ -283,7 +299,10 @@ TEST_F(DynamicPageTest, AMultipleChoiceListChecksTheSelectedRow) {
 TEST_F(DynamicPageTest, TheOrderFormButtonNamesATemplateThatIsNotThere) {
     Click(IDC_DYN_ORDER_FORM);
     ASSERT_EQ(qv::Headless().MessageBoxes().size(), 1u);
-    EXPECT_EQ(qv::Headless().MessageBoxes()[0].text, u"找不到文件 " + g_strAppDir + u"Templet\\X.xlt");
+    // Named as it is on disk: "/" between the folders.
+    CString onDisk = g_strAppDir + u"Templet\\X.xlt";
+    onDisk.Replace(u"\\", u"/");
+    EXPECT_EQ(qv::Headless().MessageBoxes()[0].text, u"找不到文件 " + onDisk);
     EXPECT_EQ(Dim(), "");  // nothing else happened
 }
 

@@ -285,7 +285,9 @@ TEST_F(OrderFormTest, TemplatesThatCannotServeAreTold) {
         dlg.m_strOrderTemplate = c.templet;
         EXPECT_TRUE(ClickOrderForm().empty()) << CString(c.templet).ToUtf8();
         ASSERT_EQ(Boxes().size(), 1u) << CString(c.templet).ToUtf8();
-        EXPECT_EQ(Boxes()[0], CString(c.message) + g_strAppDir + c.templet);
+        CString onDisk = g_strAppDir + c.templet;
+        onDisk.Replace(u"\\", u"/");
+        EXPECT_EQ(Boxes()[0], CString(c.message) + onDisk);
     }
 }
 

@@ -309,6 +309,37 @@ TEST_F(TabbedPageTest, TheBoxAndTheSpaceBarTurnAMarkOverAndThePageHearsIt) {
     EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"TF1/3TM I1 X"));
 }
 
+TEST_F(TabbedPageTest, TheSpaceBarKeepsTheHighlightAndThePlaceOfTheRowItTurnsOver) {
+    OpenPage();
+    UserShowsTab(2);
+    CListCtrl* list = ListOf(M);
+    ASSERT_EQ(Selected(M), "m1");
+    CRect label;
+    ASSERT_TRUE(list->GetItemRect(0, &label, LVIR_LABEL));
+    user.Click(list, label.CenterPoint());
+    qv::PumpMessages();
+    ASSERT_EQ(list->GetSafeHwnd(), ::GetFocus());
+    // Ticked and unticked again: the row stays highlighted and keeps the keyboard.
+    const struct {
+        bool checked;
+        const char16_t* text;
+    } presses[] = {{true, u"TF1/3TM I1 X"}, {false, u"TF1/3TM I1"}, {true, u"TF1/3TM I1 X"}};
+    for (const auto& p : presses) {
+        user.PressKey(VK_SPACE);
+        qv::PumpMessages();
+        EXPECT_EQ(p.checked, list->GetCheck(0) != FALSE);
+        EXPECT_EQ(Selected(M), "m1");
+        EXPECT_EQ(0, list->GetNextItem(-1, LVNI_FOCUSED));
+        EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(p.text));
+    }
+    // The next arrow goes on from there.
+    user.PressKey(VK_DOWN);
+    qv::PumpMessages();
+    EXPECT_EQ(Selected(M), "m2");
+    EXPECT_EQ(1, list->GetNextItem(-1, LVNI_FOCUSED));
+    EXPECT_TRUE(list->GetCheck(0));
+}
+
 TEST_F(TabbedPageTest, ListsAre90To200PixelsWide) {
     Cstic(2, 40, u"L", {{u"一个非常非常长的取值名称，比两百像素还要宽得多得多", u"L"}});
     Flush();

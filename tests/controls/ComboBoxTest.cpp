@@ -192,5 +192,31 @@ TEST_F(ComboBoxTest, TheWheelScrollsAnOpenListUnderThePointer) {
     combo->ShowDropDown(FALSE);
 }
 
+TEST_F(ComboBoxTest, TheWheelOverAClosedComboBoxChangesTheValueOnlyWhenItHasTheFocus) {
+    for (DWORD kind : {static_cast<DWORD>(CBS_DROPDOWNLIST), static_cast<DWORD>(CBS_DROPDOWN)}) {
+        SCOPED_TRACE(kind);
+        CComboBox* combo = MakeList(kind, 76);
+        combo->SetCurSel(1);
+        CWnd* other = CWnd::FromHandle(parent.Add(u"Button", u"确定", BS_PUSHBUTTON | WS_TABSTOP, CRect(200, 10, 280, 35), 77));
+        other->SetFocus();
+        parent.Clear();
+        parent.wheels = 0;
+        // Scrolling over a page passes the closed box by: the value stays, the page gets the wheel.
+        user.Wheel(combo->GetSafeHwnd(), CPoint(20, 8), -WHEEL_DELTA);
+        user.Wheel(combo->GetSafeHwnd(), CPoint(20, 8), -WHEEL_DELTA);
+        EXPECT_EQ(1, combo->GetCurSel());
+        EXPECT_EQ("", parent.Notes());
+        EXPECT_EQ(2, parent.wheels);
+        // The box the user works in steps through its values.
+        combo->SetFocus();
+        parent.Clear();
+        user.Wheel(combo->GetSafeHwnd(), CPoint(20, 8), -WHEEL_DELTA);
+        EXPECT_EQ(2, combo->GetCurSel());
+        EXPECT_EQ(N(76, CBN_SELCHANGE), parent.Notes());
+        combo->DestroyWindow();
+        other->DestroyWindow();
+    }
+}
+
 }  // namespace
 }  // namespace qvtest

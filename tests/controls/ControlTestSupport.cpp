@@ -26,6 +26,7 @@ LRESULT CNotifyParent::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         scrolls.push_back(std::string(message == WM_VSCROLL ? "V:" : "H:") + std::to_string(LOWORD(wParam)) + ":" +
                           std::to_string(HIWORD(wParam)));
     if (message == WM_COMMAND && !lParam) commands.push_back(LOWORD(wParam));
+    if (message == WM_MOUSEWHEEL) ++wheels;
     if (message == WM_NOTIFY && onNotify) onNotify(reinterpret_cast<NMHDR*>(lParam));
     if (message == WM_DRAWITEM) drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     return CWnd::WindowProc(message, wParam, lParam);

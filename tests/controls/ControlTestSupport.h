@@ -24,6 +24,7 @@ public:
     std::vector<DRAWITEMSTRUCT> drawn;   // every WM_DRAWITEM
     std::vector<UINT> commands;          // every WM_COMMAND from a menu
     std::vector<std::string> scrolls;    // "V:code:pos" or "H:code:pos" of every WM_VSCROLL/WM_HSCROLL from a control
+    int wheels = 0;                      // WM_MOUSEWHEEL that reached the parent
     std::string Notes() const;
     void Clear() { notes.clear(); drawn.clear(); }
 };

@@ -111,5 +111,33 @@ TEST_F(MessageBoxTest, ABoxIsWideEnoughForItsTitle) {
     EXPECT_LE(boxRect.Width(), 560);
 }
 
+TEST_F(MessageBoxTest, TheTitleBarHasRoomForTheCaptionInItsOwnFont) {
+    // A desktop's title bar: the caption bold at about 11 points, beside the window's icon and up to
+    // three buttons (a window manager may add minimise and maximise to a dialog).
+    LOGFONT bold{};
+    bold.lfHeight = -15;
+    bold.lfWeight = FW_BOLD;
+    std::char_traits<char16_t>::copy(bold.lfFaceName, u"Arial", 6);
+    CFont titleFont;
+    ASSERT_TRUE(titleFont.CreateFontIndirect(&bold));
+    for (const char16_t* caption : {u"QuarvelinExe", u"QuarvelinPelloric", u"产品选型提示"}) {
+        SCOPED_TRACE(CString(caption).ToUtf8());
+        CRect client;
+        SIZE title{};
+        Host().SetMessageBoxResponder([&](const qv::MessageBoxRecord& r) {
+            ::GetClientRect(r.dialog, &client);
+            HDC dc = ::GetDC(r.dialog);
+            HGDIOBJ old = ::SelectObject(dc, titleFont.GetSafeHandle());
+            ::GetTextExtentPoint32(dc, caption, static_cast<int>(std::char_traits<char16_t>::length(caption)), &title);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(r.dialog, dc);
+            return IDOK;
+        });
+        ::MessageBox(nullptr, u"提交成功!", caption, MB_OK);
+        ASSERT_GT(title.cx, 40);
+        EXPECT_GE(client.Width(), title.cx + 4 * 24);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest

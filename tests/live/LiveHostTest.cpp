@@ -217,6 +217,52 @@ TEST_F(LiveHostTest, ChineseTypedOnTheKeyboardLandsInARealEdit) {
     dialog.DestroyWindow();
 }
 
+TEST_F(LiveHostTest, TheRealWheelScrollsAListButPassesAClosedComboBoxWithoutTheFocusBy) {
+    InstallResources();
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_CONTROLS_GALLERY, nullptr));
+    dialog.SetWindowText(u"QvLiveWheel");
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_GALLERY_FONTS));
+    auto* list = static_cast<CListBox*>(dialog.GetDlgItem(IDC_GALLERY_LIST));
+    combo->ResetContent();
+    for (const char16_t* v : {u"AC 220V", u"AC 380V", u"DC 24V", u"DC 110V"}) combo->AddString(v);
+    combo->SetCurSel(0);
+    list->ResetContent();
+    for (int i = 0; i < 40; ++i) list->AddString(CString(u"型号 ") + CString(std::to_string(i).c_str()));
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] {
+        qv::NativeWindow* n = m_host->NativeOf(dialog.m_hWnd);
+        GdkWindow* gw = n ? gtk_widget_get_window(n->Widget()) : nullptr;
+        return gw && gdk_window_is_viewable(gw);
+    }));
+    std::string id = Trim(RunX({"/usr/bin/xdotool", "search", "--name", "QvLiveWheel"}));
+    ASSERT_FALSE(id.empty());
+    RunX({"/usr/bin/xdotool", "windowfocus", "--sync", id});
+    dialog.GetDlgItem(IDC_GALLERY_NAME)->SetFocus();
+    auto centreOf = [&](CWnd* control) {
+        CRect r;
+        control->GetWindowRect(&r);
+        dialog.ScreenToClient(&r);
+        return r.CenterPoint();
+    };
+    auto wheelDownOver = [&](CWnd* control, int notches) {
+        const CPoint at = centreOf(control);
+        RunX({"/usr/bin/xdotool", "mousemove", "--window", id, std::to_string(at.x), std::to_string(at.y), "click",
+              "--repeat", std::to_string(notches), "--delay", "30", "5"});
+    };
+    // A list scrolls under the pointer, with or without the focus.
+    wheelDownOver(list, 2);
+    EXPECT_TRUE(PumpUntil([&] { return list->GetTopIndex() > 0; })) << "the list under the pointer scrolls";
+    // A closed combo box that is not the one the user works in keeps its value.
+    wheelDownOver(combo, 3);
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(0, combo->GetCurSel());
+    CString value;
+    combo->GetWindowText(value);
+    EXPECT_EQ(CString(u"AC 220V"), value);
+    dialog.DestroyWindow();
+}
+
 TEST_F(LiveHostTest, TheWebBrowserControlShowsItsPageInAWebKitViewAndReadsItsBodyFromThere) {
     qvtest::TempDir dir;
     // The script changes the page after loading: only the live view knows the new text.

@@ -42,6 +42,23 @@ TEST(ResolvePath, MixedSeparatorsCaseAndDriveLetters) {
     EXPECT_EQ(qv::ResolvePath(u""), "");
 }
 
+TEST(PathOnDisk, AProgramPathIsToldAsTheUserFindsIt) {
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "Program" / "小型断路器" / "QVB1-63 外形图.dwg", "x");
+    const CString base = CString::FromUtf8(dir.path().string());
+    CString kept = Win(dir.path() / "Program");
+    kept.MakeUpper();  // as the program keeps its own folder
+    const struct {
+        CString path, told;
+    } cases[] = {
+        {kept + u"\\小型断路器\\QVB1-63 外形图.dwg", base + u"/Program/小型断路器/QVB1-63 外形图.dwg"},
+        {kept + u"\\小型断路器\\", base + u"/Program/小型断路器/"},
+        {kept + u"\\下载\\新.dwg", base + u"/Program/下载/新.dwg"},  // not there yet: as written
+        {u"", u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv::PathOnDisk(c.path), c.told) << c.path.ToUtf8();
+}
+
 // The program names its folder in upper case: its files are found without listing every folder
 // from the root again for each, and a folder that goes away is not used any more.
 TEST(ResolvePath, FoldersMatchedOnceServeLaterPaths) {

@@ -4,6 +4,7 @@
 #include "UiTestPictures.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CBtnBitmapRack.h"
+#include "platform/host/WindowImage.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,38 @@ TEST_F(BitmapRackScrollTest, TheScrollBarMovesTheButtonsByWholeRows) {
     EXPECT_EQ(Place(4).top, 200);
     EXPECT_TRUE(rack.EnsureVisible(rack.GetButton(3)));  // in view: nothing moves
     EXPECT_EQ(rack.GetScrollPos(SB_VERT), 2);
+}
+
+TEST_F(BitmapRackScrollTest, RowsScrolledIntoViewShowTheRacksBackgroundAroundTheirPictures) {
+    Make(5, 3, 1);
+    rack.Invalidate(TRUE);
+    qv::PumpMessages();
+    for (int step = 1; step <= 2; ++step) {
+        user.ClickAt(DownArrow());
+        qv::PumpMessages();
+        ASSERT_EQ(rack.GetScrollPos(SB_VERT), step);
+        // Right of and below the picture in the bottom row, the new one: white, no black.
+        const qv::WindowImage image(parent.GetSafeHwnd());
+        for (CPoint at : {CPoint(60, 250), CPoint(20, 295), CPoint(75, 290)}) {
+            CPoint p = at;
+            rack.MapWindowPoints(&parent, &p, 1);
+            EXPECT_EQ(RGB(255, 255, 255), image.ClientPixel(p.x, p.y)) << step << " at " << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST_F(BitmapRackScrollTest, TheWheelOverTheButtonsScrollsARowPerNotch) {
+    Make(5, 3, 1);
+    const struct {
+        int delta, pos;
+    } turns[] = {{-WHEEL_DELTA, 1}, {-2 * WHEEL_DELTA, 2}, {WHEEL_DELTA, 1}, {3 * WHEEL_DELTA, 0}};
+    for (const auto& t : turns) {
+        // Over whichever button is in the middle of the rack.
+        user.Wheel(rack.GetSafeHwnd(), CPoint(40, 150), t.delta);
+        qv::PumpMessages();
+        EXPECT_EQ(rack.GetScrollPos(SB_VERT), t.pos) << t.delta;
+        EXPECT_EQ(Place(t.pos).top, 0) << t.delta;
+    }
 }
 
 TEST_F(BitmapRackScrollTest, ClicksSelectOneButtonAndTellTheParentOnlyOfAChange) {

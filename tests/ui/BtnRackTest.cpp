@@ -127,7 +127,8 @@ TEST_F(BtnRackTest, AMissingSlotPictureIsNamedOncePerSlotAndTheSlotShowsTheRack)
     strip.AddSlot();
     strip.AddSlot();
     ASSERT_EQ(2u, Host().MessageBoxes().size());
-    EXPECT_EQ(g_strAppDir + u"Image/SoltEmpty.bmp", Host().MessageBoxes()[0].text);
+    // Named as it is on disk, whatever form the program keeps the path in.
+    EXPECT_EQ(CString::FromUtf8((dir / "Image" / "SoltEmpty.bmp").string()), Host().MessageBoxes()[0].text);
     EXPECT_EQ(kRed, StripPixel(120, 10));  // the first slot: rack only
 }
 

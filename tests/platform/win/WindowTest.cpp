@@ -256,7 +256,11 @@ TEST_F(WindowTest, ADocumentTheDesktopCannotOpenIsToldToTheUserByNameHoweverLate
         return qv::PumpUntil([](void* c) { return qv::Headless().MessageBoxes().size() >= static_cast<Count*>(c)->want; },
                              &want, 20000);
     };
-    EXPECT_GT(reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, u"open", file, nullptr, nullptr, SW_SHOW)), 32);
+    // Named as the program keeps its paths (upper case, backslashes), told as it is on disk.
+    CString asKept = file;
+    asKept.MakeUpper();
+    asKept.Replace(u"/", u"\\");
+    EXPECT_GT(reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, u"open", asKept, nullptr, nullptr, SW_SHOW)), 32);
     ASSERT_TRUE(release(before));
     EXPECT_EQ(u"<" + file + u">文件无法打开!", qv::Headless().MessageBoxes().back().text);
 

@@ -538,7 +538,7 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
         RoundDigits(x / 10, fracPlaces, ip, fp);
     }
     if (ip == "0" && intZeros == 0) ip.clear();
-    while (static_cast<int>(ip.size()) < intZeros) ip.insert(ip.begin(), '0');
+    if (static_cast<int>(ip.size()) < intZeros) ip.insert(0, static_cast<std::size_t>(intZeros) - ip.size(), '0');
     // Literals between the whole part's places ("000-0000") and "?" places spread its digits one
     // per place, from the right, the leftmost place taking what remains.
     int firstInt = -1, lastInt = -1;
@@ -580,7 +580,7 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
             if (seenExp) {
                 if (!expDone) {
                     std::string e = std::to_string(std::abs(exponent));
-                    while (static_cast<int>(e.size()) < expZeros) e.insert(e.begin(), '0');
+                    if (static_cast<int>(e.size()) < expZeros) e.insert(0, static_cast<std::size_t>(expZeros) - e.size(), '0');
                     out += e;
                     expDone = true;
                 }
@@ -745,13 +745,12 @@ bool FormatFraction(double v, const std::string& section, std::string& out) {
             numText = WholeDigits(scaled);
         }
     }
+    // "?" places show a space for each digit the number lacks, up to the places there are.
     auto pad = [](std::string text, const std::string& places, bool left) {
         std::size_t q = 0;
         for (char c : places) q += c == '?' ? 1 : 0;
-        while (text.size() < places.size() && q > 0) {
-            text = left ? " " + text : text + " ";
-            --q;
-        }
+        const std::size_t spaces = text.size() < places.size() ? std::min(q, places.size() - text.size()) : 0;
+        text.insert(left ? 0 : text.size(), spaces, ' ');
         return text;
     };
     const bool numZero = numText == "0", wholeZero = wholeText.empty() || wholeText == "0";

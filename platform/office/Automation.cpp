@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -41,6 +42,60 @@ Kind Sniff(const std::string& nativePath) {
 void AfterConversion(Workbook& workbook) { workbook.styles.TakeBackBuiltinFormats(); }
 void AfterConversion(Document&) {}
 
+// The Chinese built-in dates and times (ids 27-35) as the converter writes them in its Chinese
+// profile. In its US English profile they come out as its short date (taken back as id 14) or
+// as "[$-409]h:mm:ss", and a time column would show dates or English times.
+const std::pair<const char*, int> kChineseBuiltins[] = {
+    {"[$-804]yyyy\\年m\\月", 27},       {"[$-804]m\\月d\\日", 28},
+    {"[$-804]m\\-d\\-yy", 30},          {"[$-804]yyyy\\年m\\月d\\日", 31},
+    {"[$-804]h\\时mm\\分", 32},         {"[$-804]h\\时mm\\分ss\\秒", 33},
+    {"[$-804]AM/PMh\\时mm\\分", 34},    {"[$-804]AM/PMh\\时mm\\分ss\\秒", 35},
+};
+
+bool MayHoldChineseBuiltins(const Workbook& book, int xf) {
+    return book.styles.Format(xf).numFmtId == 14 || book.styles.FormatCode(xf) == "[$-409]h:mm:ss";
+}
+
+// The Chinese profile keeps those formats apart, but gives the workbook its own Chinese default
+// font (every column's width changes with it): where the US English conversion may hold them,
+// the file is converted once more in the Chinese profile only to learn, cell by cell, which
+// built-in each date or time was. True when a cell took one back.
+bool TakeBackChineseBuiltins(Workbook& book, const std::string& nativePath, const char* format, const fs::path& scratch) {
+    bool candidates = false;
+    for (const auto& sheet : book.sheets)
+        for (const auto& [position, cell] : sheet->cells) candidates = candidates || MayHoldChineseBuiltins(book, cell.style);
+    if (!candidates) return false;
+    const std::string chinesePath = (scratch / (std::string("chinese.") + format)).string();
+    std::string error;
+    if (!ConvertFile(nativePath, format, format, chinesePath, error, "zh-CN")) return false;
+    const std::shared_ptr<Workbook> chinese = Workbook::Load(chinesePath, error);
+    if (!chinese) return false;
+    bool changed = false;
+    std::map<std::pair<int, int>, int> restyled;  // (style, built-in id) -> style
+    for (std::size_t s = 0; s < book.sheets.size() && s < chinese->sheets.size(); ++s) {
+        for (auto& [position, cell] : book.sheets[s]->cells) {
+            if (!MayHoldChineseBuiltins(book, cell.style)) continue;
+            const Cell* there = chinese->sheets[s]->Find(position.first, position.second);
+            if (!there) continue;
+            const std::string code = chinese->styles.FormatCode(there->style);
+            int id = -1;
+            for (const auto& [converted, builtin] : kChineseBuiltins)
+                if (code == converted) id = builtin;
+            if (id < 0) continue;
+            auto [it, added] = restyled.try_emplace({cell.style, id}, 0);
+            if (added) {
+                CellFormat f = book.styles.Format(cell.style);
+                f.numFmtId = id;
+                it->second = book.styles.AddFormat(f);
+            }
+            cell.style = it->second;
+            changed = true;
+        }
+    }
+    return changed;
+}
+bool TakeBackChineseBuiltins(Document&, const std::string&, const char*, const fs::path&) { return false; }
+
 // Converted legacy files are kept in the user's cache, under a name made from the file's path,
 // size, modification time and the format converted to: a template filled again and again is
 // converted once (the converter takes seconds), and a changed file is converted afresh.
@@ -64,7 +119,7 @@ std::string ConvertedKey(const std::string& nativePath, const char* format) {
            std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
            std::to_string(static_cast<long long>(st.st_mtim.tv_nsec)) + "\n" + format + "\n" +
            // A copy made by an earlier way of converting is no hit.
-           "converted in the en-US profile\n";
+           "converted in the en-US profile, Chinese built-in dates taken back\n";
 }
 
 std::string HexHash(const std::string& text) {
@@ -110,7 +165,10 @@ std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* form
     std::shared_ptr<T> result;
     if (ConvertFile(nativePath, format, format, converted, error)) result = load(converted, error);
     if (result) AfterConversion(*result);
-    if (result && !cached.empty()) {
+    // The copy kept holds what was taken back: a workbook with them is written over it.
+    bool keep = true;
+    if (result && TakeBackChineseBuiltins(*result, nativePath, format, dir)) keep = result->Save(converted, error);
+    if (result && keep && !cached.empty()) {
         // A cache that cannot be written only costs the next conversion.
         std::error_code ec;
         fs::create_directories(cache, ec);

@@ -27,6 +27,29 @@ const char* const kHourMinuteSecond = "h\"时\"mm\"分\"ss\"秒\"";
 const char* const kNoonHourMinute = "上午/下午h\"时\"mm\"分\"";
 const char* const kNoonHourMinuteSecond = "上午/下午h\"时\"mm\"分\"ss\"秒\"";
 
+const char* const kNotFinite = "#NUM!";
+const char* const kOutOfRange = "###";
+const char* const kDateOutOfRange = "####";
+// The last serial a date shows: 9999-12-31.
+constexpr double kLastDateSerial = 2958465;
+// Up to here a double holds every whole number, and a fraction's parts fit in 64 bits.
+constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+// Denominator places past fifteen find nothing a double could tell apart.
+constexpr int kMaxDenominatorPlaces = 15;
+// Fractions of a second the spreadsheet shows; further places show zeros.
+constexpr int kMaxSecondPlaces = 3;
+// A column of usual width: General shows small magnitudes in decimals while they fit it.
+constexpr std::size_t kUsualWidth = 11;
+
+// A text cut to what a cell shows, at a whole UTF-8 character.
+std::string CutToCell(std::string text) {
+    if (text.size() <= kMaxShownLength) return text;
+    std::size_t end = kMaxShownLength;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
 // Splits a code into its sections at ";" outside quotes, brackets and escapes.
 std::vector<std::string> Sections(const std::string& code) {
     std::vector<std::string> out(1);
@@ -58,10 +81,17 @@ void RoundDigits(double v, int decimals, std::string& intPart, std::string& frac
     v = std::fabs(v);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", v);
+    const char* e = std::strchr(buf, 'e');
+    if (!e) {
+        // Not finite: the callers show those otherwise; zero keeps this defined.
+        intPart = "0";
+        fracPart.assign(static_cast<std::size_t>(std::max(0, decimals)), '0');
+        return;
+    }
     std::string mantissa;
-    for (const char* p = buf; *p && *p != 'e'; ++p)
+    for (const char* p = buf; p < e; ++p)
         if (*p >= '0' && *p <= '9') mantissa += *p;
-    int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+    int exp10 = std::atoi(e + 1);
     // digits = mantissa, the decimal point after (exp10 + 1) digits.
     int pointPos = exp10 + 1;
     std::string digits = mantissa;
@@ -103,8 +133,14 @@ std::string Group(const std::string& digits) {
     return out;
 }
 
-// Days since 1899-12-30 with the spreadsheet's 1900 leap-year day (serial 60 = 29 Feb 1900).
+// Days since 1899-12-30 with the spreadsheet's 1900 leap-year day (serial 60 = 29 Feb 1900);
+// serial 0 is 0 January 1900.
 void SerialToDate(long serial, int& y, int& m, int& d) {
+    if (serial == 0) {
+        // The day before 1900-01-01, as the spreadsheet shows it.
+        y = 1900, m = 1, d = 0;
+        return;
+    }
     if (serial == 60) {
         y = 1900, m = 2, d = 29;
         return;
@@ -346,6 +382,9 @@ bool HasDateTokens(const std::string& section) {
         }
         const char l = Lower(c);
         if (l == 'y' || l == 'd' || l == 'h' || l == 's' || l == 'm') return true;
+        // Noon markers alone ("A/P") make a time as well.
+        if (l == 'a' && i + 2 < section.size() && section[i + 1] == '/' && Lower(section[i + 2]) == 'p') return true;
+        if (section.compare(i, std::strlen("上午/下午"), "上午/下午") == 0) return true;
     }
     return false;
 }
@@ -359,6 +398,8 @@ std::string FormatDate(double v, const std::vector<Token>& tokens, int chinese) 
         if (t.kind == Token::Date && (t.text == "AM/PM" || t.text == "A/P" || t.text == "上午/下午")) ampm = true;
         if (t.kind == Token::Date && t.text[0] == '0') fracDigits = static_cast<int>(t.text.size());
     }
+    const int shownDigits = fracDigits;
+    fracDigits = std::min(fracDigits, kMaxSecondPlaces);
     const double scale = std::pow(10.0, fracDigits);
     double totalUnits = std::round(v * 86400.0 * scale);
     long days = static_cast<long>(std::floor(totalUnits / (86400.0 * scale)));
@@ -424,6 +465,7 @@ std::string FormatDate(double v, const std::vector<Token>& tokens, int chinese) 
             char b[32];
             std::snprintf(b, sizeof b, "%0*ld", fracDigits, fraction);
             out += b;
+            out.append(static_cast<std::size_t>(shownDigits - fracDigits), '0');
         } else if (t.text == "AM/PM") {
             out += hour < 12 ? "AM" : "PM";
         } else if (t.text == "A/P") {
@@ -435,6 +477,18 @@ std::string FormatDate(double v, const std::vector<Token>& tokens, int chinese) 
     return out;
 }
 
+// x * 10^n in steps, so that neither the power nor a partial product overflows or vanishes
+// before the value itself does (1e-323 in a scientific format, "%" many times over).
+double TimesPowerOfTen(double x, long n) {
+    while (n != 0 && x != 0 && std::isfinite(x)) {
+        const long step = std::clamp(n, -300L, 300L);
+        x *= std::pow(10.0, static_cast<double>(step));
+        n -= step;
+    }
+    return x;
+}
+
+// The digits and literals of a number section; "###" when the number is past what it can show.
 std::string FormatDigits(double v, const std::vector<Token>& tokens) {
     int intZeros = 0, intPlaces = 0, fracPlaces = 0, percents = 0, scaleCommas = 0;
     bool point = false, grouping = false, exp = false;
@@ -467,13 +521,15 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
             ++percents;
         }
     }
-    double x = std::fabs(v) * std::pow(100.0, percents) / std::pow(1000.0, scaleCommas);
+    double x = TimesPowerOfTen(std::fabs(v), 2L * percents - 3L * scaleCommas);
+    if (!std::isfinite(x)) return kOutOfRange;
     int exponent = 0;
     if (exp && x != 0) {
         exponent = static_cast<int>(std::floor(std::log10(x)));
         if (intPlaces > 1) exponent = static_cast<int>(std::floor(static_cast<double>(exponent) / intPlaces)) * intPlaces;
         else exponent -= std::max(0, intPlaces - 1);
-        x /= std::pow(10.0, exponent);
+        x = TimesPowerOfTen(x, -static_cast<long>(exponent));
+        if (!std::isfinite(x)) return kOutOfRange;
     }
     std::string ip, fp;
     RoundDigits(x, fracPlaces, ip, fp);
@@ -482,7 +538,7 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
         RoundDigits(x / 10, fracPlaces, ip, fp);
     }
     if (ip == "0" && intZeros == 0) ip.clear();
-    while (static_cast<int>(ip.size()) < intZeros) ip.insert(ip.begin(), '0');
+    if (static_cast<int>(ip.size()) < intZeros) ip.insert(0, static_cast<std::size_t>(intZeros) - ip.size(), '0');
     // Literals between the whole part's places ("000-0000") and "?" places spread its digits one
     // per place, from the right, the leftmost place taking what remains.
     int firstInt = -1, lastInt = -1;
@@ -514,20 +570,23 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
         else fp[static_cast<std::size_t>(k)] = ' ';
     }
     std::string out;
-    bool intDone = false, fracDone = false, expDone = false;
+    bool intDone = false, expDone = false;
     bool seenPoint = false, seenExp = false;
+    // The decimals go one per place, so literals between the places stay between them.
+    std::size_t fracIndex = 0;
     for (const Token& t : tokens) {
         switch (t.kind) {
         case Token::Digit:
             if (seenExp) {
                 if (!expDone) {
                     std::string e = std::to_string(std::abs(exponent));
-                    while (static_cast<int>(e.size()) < expZeros) e.insert(e.begin(), '0');
+                    if (static_cast<int>(e.size()) < expZeros) e.insert(0, static_cast<std::size_t>(expZeros) - e.size(), '0');
                     out += e;
                     expDone = true;
                 }
             } else if (seenPoint) {
-                if (!fracDone) out += fp, fracDone = true;
+                if (fracIndex < fp.size()) out += fp[fracIndex];
+                ++fracIndex;
             } else if (spread) {
                 out += place(intIndex++, t.text[0]);
                 intDone = true;
@@ -542,7 +601,8 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
             break;
         case Token::Exp:
             if (!intDone) out += ip, intDone = true;
-            if (seenPoint && !fracDone) out += fp, fracDone = true;
+            if (seenPoint && fracIndex < fp.size()) out += fp.substr(fracIndex);
+            fracIndex = fp.size();
             out += 'E';
             out += exponent < 0 ? "-" : (expSign == '+' ? "+" : "");
             seenExp = true;
@@ -560,11 +620,56 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
     return out;
 }
 
+// The nearest fraction n/d to f (0 <= f < 1) with d <= maxDen, by continued fractions: the last
+// convergent within the bound or the largest semiconvergent past it, whichever is nearer. The
+// denominators grow at least as fast as Fibonacci numbers, so this takes some dozens of steps
+// whatever the bound.
+void NearestFraction(double f, long long maxDen, long long& n, long long& d) {
+    long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;  // the convergents before last and last
+    double rest = f;
+    for (int step = 0; step < 100; ++step) {
+        const double a = std::floor(rest);
+        if (q1 != 0 && a * static_cast<double>(q1) + static_cast<double>(q0) > static_cast<double>(maxDen)) {
+            const long long k = (maxDen - q0) / q1;
+            const long long ps = k * p1 + p0, qs = k * q1 + q0;
+            const double convergentError = std::fabs(f - static_cast<double>(p1) / static_cast<double>(q1));
+            const double semiError = std::fabs(f - static_cast<double>(ps) / static_cast<double>(qs));
+            if (k > 0 && semiError < convergentError) p1 = ps, q1 = qs;
+            break;
+        }
+        const long long ai = static_cast<long long>(a);
+        const long long p2 = ai * p1 + p0, q2 = ai * q1 + q0;
+        p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+        const double frac = rest - a;
+        if (frac <= 0 || static_cast<double>(p1) / static_cast<double>(q1) == f) break;
+        rest = 1 / frac;
+    }
+    n = p1, d = q1;
+}
+
+std::string Decimal(unsigned __int128 value) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
+// The whole digits of x (a whole number past what 64 bits hold), as the spreadsheet shows them.
+std::string WholeDigits(double x) {
+    std::string ip, fp;
+    RoundDigits(x, 0, ip, fp);
+    return ip;
+}
+
 // A fraction format ("# ?/?", "?/??", "# ?/8"): an optional whole part, then the numerator and
 // the denominator, "?" places padded with spaces; without a whole part the fraction is improper.
 // Returns false when the section is not one.
 bool FormatFraction(double v, const std::string& section, std::string& out) {
-    // Placeholder groups outside quotes: [whole] numerator "/" denominator.
+    // Placeholder groups outside quotes: [whole] numerator "/" denominator. An escaped space
+    // ("#\ ?/10", as the spreadsheet's own dialog writes it) parts the whole part from the
+    // fraction as a plain one does; another escaped character is no placeholder.
     std::string plain;
     bool quote = false;
     for (std::size_t i = 0; i < section.size(); ++i) {
@@ -574,6 +679,8 @@ bool FormatFraction(double v, const std::string& section, std::string& out) {
             const std::size_t j = section.find(']', i);
             if (j == std::string::npos) break;
             i = j;
+        } else if (!quote && c == '\\' && i + 1 < section.size()) {
+            plain += section[++i] == ' ' ? ' ' : '\\';
         } else if (!quote) plain += c;
     }
     const std::size_t slash = plain.find('/');
@@ -591,46 +698,74 @@ bool FormatFraction(double v, const std::string& section, std::string& out) {
     while (w0 > 0 && (plain[w0 - 1] == '?' || plain[w0 - 1] == '#' || plain[w0 - 1] == '0' || plain[w0 - 1] == ',')) --w0;
     if (w0 < w) whole = plain.substr(w0, w - w0);
     const bool fixed = denominator.find_first_of("123456789") == 0;
-    const double x = std::fabs(v);
-    long ip = whole.empty() ? 0 : static_cast<long>(std::floor(x));
-    const double f = whole.empty() ? x : x - static_cast<double>(ip);
-    long n = 0, d = 1;
+    long long fixedDen = 0;
     if (fixed) {
-        d = std::atol(denominator.c_str());
-        n = std::lround(f * static_cast<double>(d));
+        const std::size_t end = denominator.find_first_not_of("0123456789");
+        if ((end == std::string::npos ? denominator.size() : end) > static_cast<std::size_t>(kMaxDenominatorPlaces)) {
+            out = kOutOfRange;
+            return true;
+        }
+        fixedDen = std::atoll(denominator.c_str());
+    }
+    const double x = std::fabs(v);
+    std::string wholeText, numText, denText;
+    if (x < kExactWhole) {
+        long long ip = static_cast<long long>(std::floor(x));
+        const double f = x - static_cast<double>(ip);
+        long long n = 0, d = 1;
+        if (fixed) {
+            d = fixedDen;
+            n = std::llround(f * static_cast<double>(d));
+        } else {
+            long long maxDen = 1;
+            for (std::size_t k = 0; k < denominator.size() && k < static_cast<std::size_t>(kMaxDenominatorPlaces); ++k) maxDen *= 10;
+            NearestFraction(f, maxDen - 1, n, d);
+        }
+        if (whole.empty()) {
+            // Improper: the whole part goes into the numerator (up to 2^53 times 10^15).
+            numText = Decimal(static_cast<unsigned __int128>(ip) * static_cast<unsigned __int128>(d) + static_cast<unsigned __int128>(n));
+        } else {
+            if (n == d && !fixed) ip += 1, n = 0;
+            wholeText = std::to_string(ip);
+            numText = std::to_string(n);
+        }
+        denText = std::to_string(d);
     } else {
-        long maxDen = 1;
-        for (std::size_t k = 0; k < denominator.size(); ++k) maxDen *= 10;
-        maxDen -= 1;
-        double best = 2;
-        for (long den = 1; den <= maxDen; ++den) {
-            const long num = std::lround(f * static_cast<double>(den));
-            const double err = std::fabs(f - static_cast<double>(num) / static_cast<double>(den));
-            if (err < best - 1e-12) best = err, n = num, d = den;
+        // A whole number: nothing is left for the fraction.
+        denText = fixed ? std::to_string(fixedDen) : "1";
+        if (!whole.empty()) {
+            wholeText = WholeDigits(x);
+            numText = "0";
+        } else {
+            const double scaled = x * static_cast<double>(fixed ? fixedDen : 1);
+            if (!std::isfinite(scaled)) {
+                out = kOutOfRange;
+                return true;
+            }
+            numText = WholeDigits(scaled);
         }
     }
-    if (!whole.empty() && n == d && !fixed) ip += 1, n = 0;
+    // "?" places show a space for each digit the number lacks, up to the places there are.
     auto pad = [](std::string text, const std::string& places, bool left) {
         std::size_t q = 0;
         for (char c : places) q += c == '?' ? 1 : 0;
-        while (text.size() < places.size() && q > 0) {
-            text = left ? " " + text : text + " ";
-            --q;
-        }
+        const std::size_t spaces = text.size() < places.size() ? std::min(q, places.size() - text.size()) : 0;
+        text.insert(left ? 0 : text.size(), spaces, ' ');
         return text;
     };
-    out = v < 0 && (ip != 0 || n != 0) ? "-" : "";
+    const bool numZero = numText == "0", wholeZero = wholeText.empty() || wholeText == "0";
+    out = v < 0 && (!wholeZero || !numZero) ? "-" : "";
     if (!whole.empty()) {
-        if (n == 0) {
-            out += std::to_string(ip) + std::string(1 + numerator.size() + 1 + denominator.size(), ' ');
+        if (numZero) {
+            out += wholeText + std::string(1 + numerator.size() + 1 + denominator.size(), ' ');
             return true;
         }
-        if (ip != 0 || whole.find('0') != std::string::npos) out += std::to_string(ip);
+        if (!wholeZero || whole.find('0') != std::string::npos) out += wholeText;
         out += " ";
-    } else if (n == 0) {
-        d = 1;
+    } else if (numZero) {
+        denText = "1";
     }
-    out += pad(std::to_string(n), numerator, true) + "/" + pad(std::to_string(d), fixed ? std::string() : denominator, false);
+    out += pad(numText, numerator, true) + "/" + pad(denText, fixed ? std::string() : denominator, false);
     return true;
 }
 
@@ -665,35 +800,31 @@ std::string BuiltinNumberFormat(int id) {
 }
 
 std::string FormatGeneral(double v) {
-    if (!std::isfinite(v)) return "#NUM!";
+    if (!std::isfinite(v)) return kNotFinite;
     if (v == 0) return "0";
-    char buf[64];
     const double a = std::fabs(v);
-    if (a >= 1e15 || a < 1e-15) {
-        // Scientific with up to 15 significant digits and a three-digit exponent, as the
-        // reference reader writes it.
-        std::snprintf(buf, sizeof buf, "%.14E", v);
-        std::string s(buf);
-        const std::size_t e = s.find('E');
-        std::string mant = s.substr(0, e), ex = s.substr(e + 1);
-        if (mant.find('.') != std::string::npos) {
-            while (mant.back() == '0') mant.pop_back();
-            if (mant.back() == '.') mant.pop_back();
-        }
-        const char sign = ex[0];
-        std::string digits = ex.substr(1);
-        while (digits.size() < 3) digits.insert(digits.begin(), '0');
-        return mant + "E" + sign + digits;
+    if (a < 1e15) {
+        // 15 significant digits, trailing zeros dropped.
+        std::string ip, fp;
+        const int magnitude = static_cast<int>(std::floor(std::log10(a)));
+        const int decimals = std::max(0, 14 - magnitude);
+        RoundDigits(a, decimals, ip, fp);
+        while (!fp.empty() && fp.back() == '0') fp.pop_back();
+        std::string out = (v < 0 ? "-" : "") + ip;
+        if (!fp.empty()) out += "." + fp;
+        // Below 0.0001 the leading zeros would push the digits out of a column of usual width:
+        // the spreadsheet shows those that do not fit in scientific notation instead.
+        if (a >= 1e-4 || out.size() <= kUsualWidth) return out;
     }
-    std::string ip, fp;
-    // 15 significant digits, trailing zeros dropped.
-    const int magnitude = static_cast<int>(std::floor(std::log10(a)));
-    const int decimals = std::max(0, 14 - magnitude);
-    RoundDigits(a, decimals, ip, fp);
-    while (!fp.empty() && fp.back() == '0') fp.pop_back();
-    std::string out = (v < 0 ? "-" : "") + ip;
-    if (!fp.empty()) out += "." + fp;
-    return out;
+    // Scientific with six significant digits and at least two exponent digits ("1.23457E+15").
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.5E", v);
+    std::string s(buf);
+    const std::size_t e = s.find('E');
+    std::string mant = s.substr(0, e);
+    while (mant.back() == '0') mant.pop_back();
+    if (mant.back() == '.') mant.pop_back();
+    return mant + s.substr(e);
 }
 
 bool IsDateTimeFormat(const std::string& code) {
@@ -705,23 +836,50 @@ namespace {
 
 std::string FormatSection(double v, const std::string& section, bool sign, std::size_t sectionCount);
 
-}  // namespace
+bool HasTextPlace(const std::string& section) {
+    for (const Token& t : Tokenize(section, false))
+        if (t.kind == Token::TextAt) return true;
+    return false;
+}
 
-std::string FormatNumber(double v, const std::string& code) {
-    if (code.empty()) return FormatGeneral(v);
+// The sections that show numbers: a last section with "@" is the text section (the fourth is
+// always), so "m/d/yy;@" shows every number through its date.
+std::vector<std::string> NumberSections(const std::string& code) {
     std::vector<std::string> sections = Sections(code);
+    if (sections.size() > 3) sections.resize(3);
+    else if (sections.size() > 1 && HasTextPlace(sections.back())) sections.pop_back();
+    return sections;
+}
+
+// "[$-F800]" and "[$-F400]" stand for the system's long date and its time, whatever codes follow
+// them (those are only what the author's system showed); the system here is a Chinese one.
+std::string WithSystemFormats(const std::string& section) {
+    std::string lower;
+    for (char c : section) lower += Lower(c);
+    if (lower.find("[$-f800]") != std::string::npos) return "yyyy\"年\"m\"月\"d\"日\"";
+    if (lower.find("[$-f400]") != std::string::npos) return "h:mm:ss";
+    return section;
+}
+
+std::string FormatNumberUnbounded(double v, const std::string& code) {
+    if (code.empty()) return FormatGeneral(v);
+    const std::vector<std::string> sections = NumberSections(code);
     std::string section;
     bool sign = false;
     std::string op;
     double limit = 0;
     if (SectionCondition(sections[0], op, limit) || (sections.size() > 1 && SectionCondition(sections[1], op, limit))) {
         // Sections with conditions ("[<=999]000;000-00"): the first whose condition holds, or
-        // the first without one; a negative value keeps its sign.
-        bool chosen = false;
+        // the first without one. A section chosen by its condition shows the number without its
+        // sign (the section writes one where it wants one); the section left for the other
+        // numbers keeps it.
+        bool chosen = false, byCondition = false;
         for (std::size_t i = 0; i < sections.size() && i < 3 && !chosen; ++i) {
-            if (!SectionCondition(sections[i], op, limit) || Satisfies(v, op, limit)) section = sections[i], chosen = true;
+            const bool condition = SectionCondition(sections[i], op, limit);
+            if (!condition || Satisfies(v, op, limit)) section = sections[i], chosen = true, byCondition = condition;
         }
-        if (!chosen) return "###";
+        if (!chosen) return kOutOfRange;
+        if (byCondition) v = std::fabs(v);
         sign = v < 0;
     } else if (v > 0 || sections.size() == 1) {
         section = sections[0];
@@ -731,9 +889,18 @@ std::string FormatNumber(double v, const std::string& code) {
     } else {
         section = sections.size() >= 3 ? sections[2] : sections[0];
     }
+    section = WithSystemFormats(section);
     const int chinese = ChineseNumeralStyle(section);
     if (chinese && !HasDateTokens(section)) return ChineseNumberText(FormatSection(v, section, sign, sections.size()), chinese);
     return FormatSection(v, section, sign, sections.size());
+}
+
+}  // namespace
+
+std::string FormatNumber(double v, const std::string& code) {
+    if (!std::isfinite(v)) return kNotFinite;
+    std::string shown = FormatNumberUnbounded(v, code);
+    return shown.size() > kMaxShownLength ? kOutOfRange : shown;
 }
 
 namespace {
@@ -752,7 +919,7 @@ std::string FormatSection(double v, const std::string& section, bool sign, std::
         return out;
     }
     if (HasDateTokens(section)) {
-        if (v < 0) return "###";
+        if (v < 0 || v >= kLastDateSerial + 1) return kDateOutOfRange;
         return FormatDate(v, Tokenize(section, true), ChineseNumeralStyle(section));
     }
     if (std::string fraction; FormatFraction(v, section, fraction)) return fraction;
@@ -762,6 +929,7 @@ std::string FormatSection(double v, const std::string& section, bool sign, std::
     if (!anyDigit) {
         std::string out;
         for (const Token& t : tokens) {
+            if (out.size() > kMaxShownLength) break;
             if (t.kind == Token::TextAt) out += FormatGeneral(v);
             else if (t.kind == Token::Percent) out += '%';
             else if (t.kind != Token::Comma) out += t.text;
@@ -778,17 +946,30 @@ std::string FormatSection(double v, const std::string& section, bool sign, std::
 }  // namespace
 
 std::string FormatText(const std::string& text, const std::string& code) {
-    std::vector<std::string> sections = Sections(code);
+    const std::vector<std::string> sections = Sections(code);
     std::string section;
     if (sections.size() >= 4) section = sections[3];
-    else if (sections.size() == 1 && sections[0].find('@') != std::string::npos) section = sections[0];
-    else return text;
+    else if (HasTextPlace(sections.back())) section = sections.back();
+    else return CutToCell(text);
+    std::string lower;
+    for (char c : section) lower += Lower(c);
     std::string out;
+    if (const std::size_t at = lower.find("general"); at != std::string::npos) {
+        // A text section of General shows the text as it is, with the section's literals.
+        for (const Token& t : Tokenize(section.substr(0, at), false))
+            if (t.kind == Token::Literal) out += t.text;
+        out += text;
+        for (const Token& t : Tokenize(section.substr(at + 7), false))
+            if (t.kind == Token::Literal) out += t.text;
+        return CutToCell(out);
+    }
     for (const Token& t : Tokenize(section, false)) {
+        // One "@" per copy of the text: the copies stop at what a cell shows.
+        if (out.size() > kMaxShownLength) break;
         if (t.kind == Token::TextAt) out += text;
         else if (t.kind == Token::Literal) out += t.text;
     }
-    return out;
+    return CutToCell(out);
 }
 
 }  // namespace qv::office

@@ -197,7 +197,8 @@ TEST(OfficeLibreOffice, AFilledTemplateLooksLikeItsTemplate) {
 
 // A legacy workbook whose cells use the built-in, locale-dependent date and time formats (the
 // file holds only their numbers, as the spreadsheet writes them) shows its dates in the order
-// the same workbook shows as .xlsx, whatever the locale of the machine.
+// the same workbook shows as .xlsx, whatever the locale of the machine, and its Chinese dates
+// and times as a Chinese spreadsheet shows them.
 TEST(OfficeLibreOffice, LegacyBuiltinDatesKeepTheWorkbooksOrder) {
     qvtest::TempDir dir;
     const fs::path source = dir / "dates.xlsx";
@@ -205,7 +206,19 @@ TEST(OfficeLibreOffice, LegacyBuiltinDatesKeepTheWorkbooksOrder) {
         int id;
         double value;
         const char* shown;
-    } cases[] = {{14, 36892, "2001/1/1"}, {22, 36892.5, "2001/1/1 12:00"}, {14, 40000, "2009/7/6"}};
+    } cases[] = {{14, 36892, "2001/1/1"},
+                 {22, 36892.5, "2001/1/1 12:00"},
+                 {14, 40000, "2009/7/6"},
+                 {27, officetest::kNewYearMorning, "2020年1月"},
+                 {28, officetest::kNewYearMorning, "1月1日"},
+                 {29, officetest::kNewYearMorning, "1月1日"},
+                 {30, officetest::kNewYearMorning, "1-1-20"},
+                 {31, officetest::kNewYearMorning, "2020年1月1日"},
+                 {32, officetest::kNewYearMorning, "1时01分"},
+                 {33, officetest::kNewYearMorning, "1时01分01秒"},
+                 {34, officetest::kNewYearMorning, "上午1时01分"},
+                 {35, 0.75 + 61.0 / 86400, "下午6时01分01秒"},
+                 {36, officetest::kNewYearMorning, "2020年1月"}};
     {
         // Each cell gets a format of its own that names the built-in id it stands for.
         auto book = qv::office::Workbook::New();
@@ -237,7 +250,7 @@ TEST(OfficeLibreOffice, LegacyBuiltinDatesKeepTheWorkbooksOrder) {
                 if (body[k] != '\0') text += body[k];
             if (const std::size_t hash = text.find('#'); length >= 5 && hash != std::string::npos) builtin[u16(at + 4)] = std::atoi(text.c_str() + hash + 1);
         }
-        ASSERT_EQ(builtin.size(), 2u);  // ids 14 and 22
+        ASSERT_EQ(builtin.size(), 12u);  // ids 14, 22 and 27-36
         int patched = 0;
         for (std::size_t at = bytes.find(std::string("\xe0\x00\x14\x00", 4)); at != std::string::npos && at + 8 < bytes.size();
              at = bytes.find(std::string("\xe0\x00\x14\x00", 4), at + 1)) {
@@ -247,7 +260,7 @@ TEST(OfficeLibreOffice, LegacyBuiltinDatesKeepTheWorkbooksOrder) {
                 ++patched;
             }
         }
-        ASSERT_GE(patched, 2);
+        ASSERT_GE(patched, 12);
         qvtest::WriteFile(legacy, bytes);
     }
     // A machine in the Chinese locale converts the file as any other does.

@@ -26,17 +26,25 @@ def new_key():
     return key
 
 
+def new_certificate(common_name, key, issuer, extensions):
+    """A certificate for `key` valid from a minute ago for a day; `issuer` is None for a
+    self-signed one. The extensions are made once the certificate exists, because the key
+    identifiers are taken from it."""
+    cert = crypto.X509()
+    cert.set_version(2)
+    cert.get_subject().CN = common_name
+    cert.set_serial_number(random.randrange(1, 2**62))
+    cert.gmtime_adj_notBefore(-60)
+    cert.gmtime_adj_notAfter(24 * 3600)
+    cert.set_issuer((issuer or cert).get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions(extensions(cert))
+    return cert
+
+
 def make_certificates(work):
     ca_key = new_key()
-    ca = crypto.X509()
-    ca.set_version(2)
-    ca.get_subject().CN = "Test FTPS authority"
-    ca.set_serial_number(random.randrange(1, 2**62))
-    ca.gmtime_adj_notBefore(-60)
-    ca.gmtime_adj_notAfter(24 * 3600)
-    ca.set_issuer(ca.get_subject())
-    ca.set_pubkey(ca_key)
-    ca.add_extensions([
+    ca = new_certificate("Test FTPS authority", ca_key, None, lambda ca: [
         crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
         crypto.X509Extension(b"keyUsage", True, b"keyCertSign, cRLSign"),
         crypto.X509Extension(b"subjectKeyIdentifier", False, b"hash", subject=ca),
@@ -44,15 +52,7 @@ def make_certificates(work):
     ca.sign(ca_key, "sha256")
 
     key = new_key()
-    cert = crypto.X509()
-    cert.set_version(2)
-    cert.get_subject().CN = "127.0.0.1"
-    cert.set_serial_number(random.randrange(1, 2**62))
-    cert.gmtime_adj_notBefore(-60)
-    cert.gmtime_adj_notAfter(24 * 3600)
-    cert.set_issuer(ca.get_subject())
-    cert.set_pubkey(key)
-    cert.add_extensions([
+    cert = new_certificate("127.0.0.1", key, ca, lambda cert: [
         crypto.X509Extension(b"basicConstraints", True, b"CA:FALSE"),
         crypto.X509Extension(b"keyUsage", True, b"digitalSignature, keyEncipherment"),
         crypto.X509Extension(b"extendedKeyUsage", False, b"serverAuth"),

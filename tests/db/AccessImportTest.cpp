@@ -416,32 +416,38 @@ TEST_F(AccessImportTest, RowsThatBreakTheFilesKeyAreAllCopiedWithoutIt) {
 
 // A table the file gives no key, which the schema gives an integer key: ids repeated at the second
 // row or at the last leave every row in the table under its own name, the schema's key a plain
-// index; ids that do not repeat make the key.
+// index, as is a unique index of the file that they break; ids that do not repeat make the key.
 TEST_F(AccessImportTest, AKeylessTableWhoseIdsRepeatKeepsEveryRow) {
     qv::db::SetProductIndexScript("CREATE TABLE Table1 (ID INTEGER PRIMARY KEY, Data TEXT);");
-    constexpr std::uint32_t kTable1 = 46;       // the page of Table1's definition in jet4-with-password.mdb
-    constexpr std::size_t kKeyKind = 188632;  // the kind of its index "PrimaryKey": 1 makes it the key
+    // Table1 of jet4-with-password.mdb: its definition's page, and in it the kind of its index
+    // "PrimaryKey" (1 makes it the key) and that index's flags (1 makes it unique).
+    constexpr std::uint32_t kTable1 = 46;
+    constexpr std::size_t kKeyKind = 188632, kIndexFlags = 188603;
     std::string keyless = qvtest::ReadFile(Access("jet4-with-password.mdb"));
     ASSERT_EQ(keyless.at(kTable1 * 4096), 0x02);
     ASSERT_EQ(keyless.at(kKeyKind), 0x01);
+    ASSERT_EQ(keyless.at(kIndexFlags) & 0x01, 0x01);
     keyless[kKeyKind] = 0x00;
-    struct Case { std::vector<int> order; const char* keys; };
+    struct Case { std::vector<int> order; bool unique; const char* keys; };
     const Case cases[] = {
-        {{0, 0, 1, 2}, "Table1: index(ID)\n"},
-        {{0, 1, 2, 0}, "Table1: index(ID)\n"},
-        {{2, 0, 1}, "Table1: pk(ID) unique(ID)\n"},
+        {{0, 0, 1, 2}, false, "Table1: index(ID)\n"},
+        {{0, 1, 2, 0}, false, "Table1: index(ID)\n"},
+        {{0, 1, 2, 0}, true, "Table1: index(ID)\n"},
+        {{2, 0, 1}, false, "Table1: pk(ID) index(ID)\n"},
     };
     for (const Case& c : cases) {
         qvtest::TempDir dir;
         const fs::path file = dir / "keyless.mdb";
-        qvtest::WriteFile(file, WithRowsAgain(keyless, kTable1, c.order));
-        const std::string before = qvtest::ReadFile(file);
+        std::string bytes = WithRowsAgain(keyless, kTable1, c.order);
+        if (!c.unique) bytes[kIndexFlags] = static_cast<char>(bytes[kIndexFlags] & ~0x01);
+        qvtest::WriteFile(file, bytes);
         const std::vector<std::string> exported = ExportedRows(file, "Table1");
         ASSERT_EQ(exported.size(), c.order.size());
         const CString copy = qv::db::ImportAccessFile(U(file), u"x");
-        EXPECT_EQ(Keys(copy), c.keys) << c.order.size();
-        EXPECT_EQ(Sorted(CopiedRows(copy, "Table1")), Sorted(exported));
-        EXPECT_EQ(qvtest::ReadFile(file), before);
+        const auto which = "case " + std::to_string(&c - cases);
+        EXPECT_EQ(Keys(copy), c.keys) << which;
+        EXPECT_EQ(Sorted(CopiedRows(copy, "Table1")), Sorted(exported)) << which;
+        EXPECT_EQ(qvtest::ReadFile(file), bytes);
     }
     qv::db::SetProductIndexScript("");
 }

@@ -524,10 +524,11 @@ int ImportInChild(const std::string& accessPath, const std::string& target) {
         Mdb().close(mdb);
         return 4;
     }
-    // The undo log is kept in memory: a new file's pages are never logged (nothing was there to
-    // restore), so it costs next to nothing, and a table copied again without its key, a key the
-    // rows break or a unique index they break is undone whole. Without any log SQLite undoes
-    // nothing of a failed statement or savepoint, and the copy's schema can be left broken.
+    // The undo log is kept in memory: a new file's pages are never logged (there was nothing to
+    // restore), so it costs next to nothing, and a failed statement and ROLLBACK TO undo what they
+    // should: the first copy of a table whose rows break its key, a unique index they break, the
+    // schema's key given to a keyless table whose ids repeat. Without a log SQLite undoes none of
+    // it, and the copy's schema can be left broken.
     sqlite3_exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
     for (unsigned i = 0; ok && i < mdb->num_catalog; ++i) {

@@ -1,6 +1,8 @@
 // Opening an Access file the first time: the import into its SQLite copy against mdb-export
 // writing every table of the same file as text (to /dev/null), on the Access files of the tests.
-// Each side runs in child processes; their peak memory is reported as "child MB".
+// Each side runs in child processes; their peak memory is reported as "child MB", and the
+// processor time they take per run as "child CPU ms" (which a busy machine inflates far less
+// than the time on the clock).
 //
 //   build/benchmarks/access_benchmarks --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "platform/db/AccessImport.h"
@@ -28,8 +30,14 @@ const char* const kFiles[] = {"jet3-types.mdb", "jet4-types.mdb", "jet4-with-pas
 
 fs::path Source(const char* name) { return fs::path(QV_TESTDATA_DIR) / "access" / name; }
 
-// Runs a command, its output to /dev/null; its peak memory in KiB, -1 when it failed.
-long RunQuiet(const std::vector<std::string>& args) {
+// The processor time of a finished child, user and system, in milliseconds.
+double CpuMs(const struct rusage& usage) {
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Runs a command, its output to /dev/null; its peak memory in KiB, -1 when it failed. cpuMs
+// grows by its processor time.
+long RunQuiet(const std::vector<std::string>& args, double& cpuMs) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) ::_exit(126);
@@ -42,6 +50,7 @@ long RunQuiet(const std::vector<std::string>& args) {
     int status = 0;
     struct rusage usage {};
     if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    cpuMs += CpuMs(usage);
     return usage.ru_maxrss;
 }
 
@@ -65,6 +74,7 @@ void Import(benchmark::State& state, const char* name) {
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     const CString source = CString::FromUtf8(Source(name).string());
     long peak = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(cache);  // every run is a first opening
@@ -86,9 +96,11 @@ void Import(benchmark::State& state, const char* name) {
             break;
         }
         peak = std::max(peak, static_cast<long>(usage.ru_maxrss));
+        cpuMs += CpuMs(usage);
     }
     fs::remove_all(cache);
     state.counters["child MB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["child CPU ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 void MdbExport(benchmark::State& state, const char* name) {
@@ -99,9 +111,10 @@ void MdbExport(benchmark::State& state, const char* name) {
         return;
     }
     long peak = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         for (const std::string& t : tables) {
-            const long kib = RunQuiet({"mdb-export", file.string(), t});
+            const long kib = RunQuiet({"mdb-export", file.string(), t}, cpuMs);
             if (kib < 0) {
                 state.SkipWithError("mdb-export failed");
                 return;
@@ -110,6 +123,7 @@ void MdbExport(benchmark::State& state, const char* name) {
         }
     }
     state.counters["child MB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["child CPU ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

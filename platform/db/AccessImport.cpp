@@ -249,9 +249,16 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
     }
     create += ")";
     insert += ")";
+    // A table the copy cannot take is named in the import's message, with what SQLite said.
+    const auto refused = [&] {
+        problem = std::string("table \"") + table->name + "\" could not be copied (" + sqlite3_errmsg(db) + ")";
+        return false;
+    };
+    const bool read = ok;
     ok = ok && sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* stmt = nullptr;
     ok = ok && sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    if (read && !ok) refused();
     if (ok) {
         Mdb().rewind_table(table);
         while (ok && Mdb().fetch_row(table)) {
@@ -294,7 +301,7 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
                 if (rc != SQLITE_DONE) {
                     keyRefused = withKeys && (rc == SQLITE_CONSTRAINT || rc == SQLITE_MISMATCH ||
                                               sqlite3_errcode(db) == SQLITE_CONSTRAINT || sqlite3_errcode(db) == SQLITE_MISMATCH);
-                    ok = false;
+                    ok = keyRefused ? false : refused();
                 }
             }
             sqlite3_reset(stmt);
@@ -517,7 +524,12 @@ int ImportInChild(const std::string& accessPath, const std::string& target) {
         Mdb().close(mdb);
         return 4;
     }
-    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+    // The undo log is kept in memory: a new file's pages are never logged (there was nothing to
+    // restore), so it costs next to nothing, and a failed statement and ROLLBACK TO undo what they
+    // should: the first copy of a table whose rows break its key, a unique index they break, the
+    // schema's key given to a keyless table whose ids repeat. Without a log SQLite undoes none of
+    // it, and the copy's schema can be left broken.
+    sqlite3_exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
     for (unsigned i = 0; ok && i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));

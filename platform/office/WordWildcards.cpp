@@ -186,8 +186,10 @@ bool WordWildcard::Compile(const std::u16string& pattern, std::string& error) {
                     ++k;
                 }
             }
+            // A set compares a character with each of its entries: that is its cost in steps.
+            const int entries = static_cast<int>(set.ranges.size());
             m_sets.push_back(std::move(set));
-            emit({Op::Set, 0, static_cast<int>(m_sets.size() - 1)});
+            emit({Op::Set, 0, static_cast<int>(m_sets.size() - 1), entries});
             frame.lastAtom = here;
             i = e;
             break;
@@ -209,6 +211,13 @@ bool WordWildcard::Compile(const std::u16string& pattern, std::string& error) {
     emit({Op::Done});
     if (tooLong) return fail("it is too long (counts repeat what they count)");
     return true;
+}
+
+std::size_t WordWildcard::Work() const {
+    std::size_t work = m_program.size();
+    for (const Inst& inst : m_program)
+        if (inst.op == Op::Set) work += static_cast<std::size_t>(inst.y);
+    return work;
 }
 
 WordWildcard::Result WordWildcard::Find(const std::u16string& text, std::size_t from, Match& match, std::int64_t& budget) const {
@@ -293,8 +302,8 @@ WordWildcard::Result WordWildcard::Find(const std::u16string& text, std::size_t 
         }
         reset(*next);
         for (std::size_t t = 0; t < current->pcs.size(); ++t) {
-            --budget;
             const Inst& inst = m_program[static_cast<std::size_t>(current->pcs[t])];
+            budget -= 1 + (inst.op == Op::Set ? inst.y : 0);
             const std::size_t* own = current->captures.data() + t * kSlots;
             if (inst.op == Op::Done) {
                 // An empty match is never taken; a thread that found nothing goes on no further.

@@ -11,8 +11,8 @@
 //
 // The matcher runs every alternative side by side over the text (a Pike machine), so its work
 // grows with text length times pattern size and never with backtracking; each search is given a
-// budget of steps and reports when it ran past it, leaving the caller to refuse the search
-// instead of hanging.
+// budget of steps (a set costs one for each of its entries, however long it is) and reports when
+// it ran past it, leaving the caller to refuse the search instead of hanging.
 #pragma once
 
 #include <array>
@@ -45,13 +45,16 @@ public:
     static std::u16string Expand(const std::u16string& replaceWith, const std::u16string& text, const Match& match);
 
     std::size_t ProgramSize() const { return m_program.size(); }
+    // The steps of trying every instruction once at one place of the text: one each, and one
+    // more for each character or range of a set.
+    std::size_t Work() const;
 
 private:
     enum class Op : std::uint8_t { Char, Any, Set, Split, Jump, Save, Edge, Done };
     struct Inst {
         Op op;
         char16_t ch = 0;
-        int x = 0, y = 0;  // Split: preferred x, then y; Jump: x; Save: slot x; Set: set x
+        int x = 0, y = 0;  // Split: preferred x, then y; Jump: x; Save: slot x; Set: set x of y entries
     };
     struct CharSet {
         bool negated = false;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
 #include <string>
@@ -281,6 +283,192 @@ TEST_F(AccessImportTest, AKeylessTableGetsTheSchemasIntegerKeyWhenItsRowsHonourI
     EXPECT_EQ(keys.substr(0, keys.find('\n') + 1), "Table1: pk(A) index(B)\n") << keys;
     EXPECT_NE(keys.find("Table3: pk(a)\n"), std::string::npos) << keys;
     qv::db::SetProductIndexScript("");
+}
+
+// The Access file with one table's rows laid out again in the given order, a row coming more
+// than once where the order repeats it, as a file whose rows break its key has them. Each data
+// page of the table (whose definition is at page table) keeps its rows from the page's end down,
+// each row ending where the one before it begins; the definition keeps the row count.
+std::string WithRowsAgain(std::string file, std::uint32_t table, const std::vector<int>& order) {
+    constexpr std::size_t kPage = 4096;  // Jet 4 and ACE
+    const auto get = [&file](std::size_t at, int bytes) {
+        std::uint32_t v = 0;
+        for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(file[at + static_cast<std::size_t>(b)]);
+        return v;
+    };
+    const auto put = [](std::string& to, std::size_t at, int bytes, std::size_t v) {
+        for (int b = 0; b < bytes; ++b) to[at + static_cast<std::size_t>(b)] = static_cast<char>((v >> (8 * b)) & 0xFF);
+    };
+    std::size_t total = 0;
+    for (std::size_t page = 0; page + kPage <= file.size(); page += kPage) {
+        if (file[page] != 0x01 || get(page + 4, 4) != table) continue;
+        std::vector<std::string> rows;
+        std::size_t end = kPage;
+        for (std::uint32_t i = 0; i < get(page + 12, 2); ++i) {
+            const std::size_t start = get(page + 14 + 2 * i, 2) & 0x1FFF;
+            rows.push_back(file.substr(page + start, end - start));
+            end = start;
+        }
+        std::string fresh(kPage, '\0');
+        fresh.replace(0, 12, file, page, 12);
+        std::size_t at = kPage;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::string& row = rows.at(static_cast<std::size_t>(order[k]));
+            at -= row.size();
+            fresh.replace(at, row.size(), row);
+            put(fresh, 14 + 2 * k, 2, at);
+        }
+        put(fresh, 12, 2, order.size());
+        put(fresh, 2, 2, at - 14 - 2 * order.size());  // the page's free space
+        file.replace(page, kPage, fresh);
+        total += order.size();
+    }
+    put(file, table * kPage + 16, 4, total);
+    return file;
+}
+
+// A value as both readers may write it: flags as Access keeps them, numbers by their value.
+std::string Plain(std::string v) {
+    if (v == "TRUE") return "-1";
+    if (v == "FALSE") return "0";
+    char* end = nullptr;
+    const double d = std::strtod(v.c_str(), &end);
+    if (!v.empty() && end && *end == '\0') {
+        char out[64];
+        std::snprintf(out, sizeof out, "%.15g", d);
+        return out;
+    }
+    return v;
+}
+
+// A table's rows as mdb-export reads them from the Access file, in order, values joined by "|".
+std::vector<std::string> ExportedRows(const fs::path& file, const char* table) {
+    std::vector<std::string> rows;
+    const std::string command =
+        "mdb-export -H -Q -B -d '|' -T '%Y-%m-%d %H:%M:%S' '" + file.string() + "' '" + table + "' 2>/dev/null";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return rows;
+    char line[4096];
+    while (std::fgets(line, sizeof line, p)) {
+        std::string text(line), row;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        for (std::size_t from = 0;;) {
+            const std::size_t bar = text.find('|', from);
+            row += (from ? "|" : "") + Plain(text.substr(from, bar - from));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        rows.push_back(row);
+    }
+    ::pclose(p);
+    return rows;
+}
+
+// The same table's rows in the copy, in the order they were written.
+std::vector<std::string> CopiedRows(const CString& copy, const char* table) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(copy.ToUtf8().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = std::string("SELECT * FROM \"") + table + "\"";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                row += (c ? "|" : "") + Plain(t ? t : "");
+            }
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Rows that repeat the file's key (Table1's, on column A): the table is copied again without the
+// key, every row there, its key kept as a plain index beside the file's other index; the other
+// tables keep their keys, and the file is only read.
+TEST_F(AccessImportTest, RowsThatBreakTheFilesKeyAreAllCopiedWithoutIt) {
+    constexpr std::uint32_t kTable1 = 24;  // the page of Table1's definition in jet4-types.mdb
+    const std::string real = qvtest::ReadFile(Access("jet4-types.mdb"));
+    ASSERT_EQ(real.at(kTable1 * 4096), 0x02);
+    qvtest::TempDir dir;
+    const fs::path file = dir / "twice.mdb";
+    qvtest::WriteFile(file, WithRowsAgain(real, kTable1, {0, 1, 0, 1}));
+    const std::string before = qvtest::ReadFile(file);
+    const std::vector<std::string> exported = ExportedRows(file, "Table1");
+    ASSERT_EQ(exported.size(), 4u) << "mdb-export (mdbtools) reads every row";
+
+    const CString copy = qv::db::ImportAccessFile(U(file), u"x");
+    const std::string keys = Keys(copy);
+    EXPECT_EQ(keys.substr(0, keys.find('\n') + 1), "Table1: index(A) index(B)\n") << keys;
+    EXPECT_NE(keys.find("Table2: pk(column1) index(column10) index(column14) index(column75)\n"), std::string::npos) << keys;
+    EXPECT_EQ(CopiedRows(copy, "Table1"), exported);
+    EXPECT_EQ(CopiedRows(copy, "Table2"), ExportedRows(file, "Table2"));
+    EXPECT_EQ(qvtest::ReadFile(file), before);
+}
+
+// A table the file gives no key, which the schema gives an integer key: ids repeated at the second
+// row or at the last leave every row in the table under its own name, the schema's key a plain
+// index, as is a unique index of the file that they break; ids that do not repeat make the key.
+TEST_F(AccessImportTest, AKeylessTableWhoseIdsRepeatKeepsEveryRow) {
+    qv::db::SetProductIndexScript("CREATE TABLE Table1 (ID INTEGER PRIMARY KEY, Data TEXT);");
+    // Table1 of jet4-with-password.mdb: its definition's page, and in it the kind of its index
+    // "PrimaryKey" (1 makes it the key) and that index's flags (1 makes it unique).
+    constexpr std::uint32_t kTable1 = 46;
+    constexpr std::size_t kKeyKind = 188632, kIndexFlags = 188603;
+    std::string keyless = qvtest::ReadFile(Access("jet4-with-password.mdb"));
+    ASSERT_EQ(keyless.at(kTable1 * 4096), 0x02);
+    ASSERT_EQ(keyless.at(kKeyKind), 0x01);
+    ASSERT_EQ(keyless.at(kIndexFlags) & 0x01, 0x01);
+    keyless[kKeyKind] = 0x00;
+    struct Case { std::vector<int> order; bool unique; const char* keys; };
+    const Case cases[] = {
+        {{0, 0, 1, 2}, false, "Table1: index(ID)\n"},
+        {{0, 1, 2, 0}, false, "Table1: index(ID)\n"},
+        {{0, 1, 2, 0}, true, "Table1: index(ID)\n"},
+        {{2, 0, 1}, false, "Table1: pk(ID) index(ID)\n"},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        const fs::path file = dir / "keyless.mdb";
+        std::string bytes = WithRowsAgain(keyless, kTable1, c.order);
+        if (!c.unique) bytes[kIndexFlags] = static_cast<char>(bytes[kIndexFlags] & ~0x01);
+        qvtest::WriteFile(file, bytes);
+        const std::vector<std::string> exported = ExportedRows(file, "Table1");
+        ASSERT_EQ(exported.size(), c.order.size());
+        const CString copy = qv::db::ImportAccessFile(U(file), u"x");
+        const auto which = "case " + std::to_string(&c - cases);
+        EXPECT_EQ(Keys(copy), c.keys) << which;
+        EXPECT_EQ(Sorted(CopiedRows(copy, "Table1")), Sorted(exported)) << which;
+        EXPECT_EQ(qvtest::ReadFile(file), bytes);
+    }
+    qv::db::SetProductIndexScript("");
+}
+
+// A file whose catalogue names two tables alike but for case (Table2 renamed "TABLE1"): SQLite
+// names are alike then too, the second table cannot be copied, and the message names it.
+TEST_F(AccessImportTest, ATableTheCopyCannotTakeIsNamedInTheMessage) {
+    constexpr std::size_t kTable2Name = 59791;  // Table2's name in the catalogue of jet4-types.mdb (UTF-16)
+    std::string bytes = qvtest::ReadFile(Access("jet4-types.mdb"));
+    const std::u16string name = u"Table2", renamed = u"TABLE1";
+    ASSERT_EQ(bytes.substr(kTable2Name, 12), std::string(reinterpret_cast<const char*>(name.data()), 12));
+    bytes.replace(kTable2Name, 12, reinterpret_cast<const char*>(renamed.data()), 12);
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "alike.mdb", bytes);
+    try {
+        qv::db::ImportAccessFile(U(dir / "alike.mdb"), u"x");
+        ADD_FAILURE() << "a table that was not copied must fail the import";
+    } catch (const _com_error& e) {
+        EXPECT_GE(e.Description().Find(u"table \"TABLE1\" could not be copied"), 0) << e.Description().ToUtf8();
+    }
+    EXPECT_EQ(qvtest::ReadFile(dir / "alike.mdb"), bytes);
 }
 
 TEST_F(AccessImportTest, DamagedAccessFilesFailCleanly) {

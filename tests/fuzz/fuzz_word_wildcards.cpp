@@ -1,7 +1,7 @@
 // Word's wildcard engine: any pattern compiles or is refused with a reason; a search over any
 // text ends within work proportional to the text times the pattern (never backtracking), and
-// what it finds is a non-empty piece of the text after the place the search began, with groups
-// inside the match.
+// within the budget a document's replace gives it, whatever its sets hold; what it finds is a
+// non-empty piece of the text after the place the search began, with groups inside the match.
 #include "platform/office/WordWildcards.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    const std::u16string pattern = fuzz::Text(in.ConsumeRandomLengthString(64)).str();
+    // Long enough for a set of thousands of characters, each of which costs a comparison.
+    const std::u16string pattern = fuzz::Text(in.ConsumeRandomLengthString(16384)).str();
     const std::u16string replaceWith = fuzz::Text(in.ConsumeRandomLengthString(16)).str();
     const std::u16string text = fuzz::Text(in.ConsumeRemainingBytesAsString()).str();
 
@@ -24,15 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (w.ProgramSize() > qv::office::WordWildcard::kMaxProgram) fuzz::Fail("the program outgrew its bound");
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     const auto program = static_cast<std::int64_t>(w.ProgramSize());
+    const auto work = static_cast<std::int64_t>(w.Work());
     std::size_t from = 0;
+    std::int64_t budget = 40'000'000;  // what a document's replace gives all its searches
     for (int guard = 0; guard <= static_cast<int>(text.size()) + 1; ++guard) {
-        std::int64_t budget = std::numeric_limits<std::int64_t>::max() / 2;
         const std::int64_t before = budget;
         qv::office::WordWildcard::Match m;
         const auto result = w.Find(text, from, m, budget);
         // Setting up, and at each position every program place followed once into each of the
-        // two lists, and once stepped.
-        const std::int64_t bound = program + static_cast<std::int64_t>(text.size() - from + 1) * (3 * program + 1);
+        // two lists, and once stepped (a set at the cost of its entries).
+        const std::int64_t bound = program + static_cast<std::int64_t>(text.size() - from + 1) * (2 * program + work + 1);
         if (before - budget > bound) fuzz::Fail("a search took more work than the text times the pattern");
         if (result != qv::office::WordWildcard::Result::Found) return 0;
         if (m.start < from || m.end <= m.start || m.end > text.size()) fuzz::Fail("a match outside the text or empty");

@@ -88,6 +88,20 @@ TEST(WordWildcard, WorkGrowsWithTheTextNotWithBacktracking) {
     }
 }
 
+TEST(WordWildcard, ASetCostsAStepForEachOfItsEntries) {
+    // Every character tried against an 8,000-character set is 8,000 comparisons: over a short
+    // text the search runs past a budget that the same search with a one-character set keeps.
+    const std::u16string text(200, u'a');
+    for (const auto& [entries, result] : {std::pair{8000, WordWildcard::Result::OverBudget}, std::pair{1, WordWildcard::Result::NotFound}}) {
+        WordWildcard w;
+        std::string error;
+        ASSERT_TRUE(w.Compile(u"[" + std::u16string(static_cast<std::size_t>(entries), u'b') + u"]@x", error)) << error;
+        std::int64_t budget = 1'000'000;
+        WordWildcard::Match m;
+        EXPECT_EQ(w.Find(text, 0, m, budget), result) << entries;
+    }
+}
+
 fs::path OneParagraphDocument(const qvtest::TempDir& dir, std::vector<std::vector<std::string>> paragraphs) {
     const fs::path file = dir / "订货单.docx";
     officetest::WriteDocx(file, paragraphs);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace qv::office {
 
@@ -399,6 +400,40 @@ std::string NodeXml(xmlDoc* doc, xmlNode* node) {
     return out;
 }
 
+// What the workbook being read holds so far against its budget (see WorkbookBudget), and the
+// first of its parts that went over.
+struct ReadBudget {
+    std::size_t limit = 0, held = 0;
+    const char* over = nullptr;
+    bool Take(std::size_t bytes, const char* what) {
+        held += bytes;
+        if (held <= limit) return true;
+        if (!over) over = what;
+        return false;
+    }
+    void Give(std::size_t bytes) { held -= std::min(held, bytes); }
+    std::string Refusal() const {
+        return std::string("the workbook's ") + (over ? over : "sheets") + " would take more memory than its size allows (" +
+               std::to_string(limit >> 20) + " MB)";
+    }
+};
+
+// About the most libxml2's tree of a part takes: a node for each element and each run of text
+// between tags, an attribute with its text node for each "=", and the text itself. A part of
+// tiny elements takes some 30 times its bytes as a tree, so what is read whole is counted first.
+std::size_t TreeBytes(const std::string& xml) {
+    std::size_t nodes = 0, attributes = 0;
+    for (std::size_t i = 0; i + 1 < xml.size(); ++i) {
+        const char c = xml[i], next = xml[i + 1];
+        if ((c == '<' && next != '/') || (c == '>' && next != '<')) ++nodes;
+        else if (c == '=') ++attributes;
+    }
+    return xml.size() + nodes * sizeof(xmlNode) + attributes * (sizeof(xmlAttr) + sizeof(xmlNode));
+}
+
+// What a text takes beyond its string's place (short texts are held in place).
+std::size_t HeapBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
+
 struct SharedString {
     std::string text;
     std::shared_ptr<const Cell::Extra> runs;  // its formatted runs, when it has them
@@ -511,12 +546,38 @@ std::string RootAttributes(xmlDoc* doc, xmlNode* root) {
     return out;
 }
 
-bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
+std::size_t FontBytes(const FontSpec& f) { return sizeof f + HeapBytes(f.name) + HeapBytes(f.color) + HeapBytes(f.underlineStyle) + HeapBytes(f.effects); }
+std::size_t BorderBytes(const BorderSpec& b) {
+    std::size_t n = sizeof b;
+    for (const std::string* t : {&b.left, &b.right, &b.top, &b.bottom, &b.leftColor, &b.rightColor, &b.topColor, &b.bottomColor, &b.diagonal, &b.attributes})
+        n += HeapBytes(*t);
+    return n;
+}
+std::size_t FormatBytes(const CellFormat& f) {
+    return sizeof f + HeapBytes(f.horizontal) + HeapBytes(f.vertical) + HeapBytes(f.alignmentExtra) + HeapBytes(f.protection) + HeapBytes(f.attributes);
+}
+
+bool ReadStyles(const std::string& bytes, Styles& styles, ReadBudget& budget, std::string& error) {
+    // The part's tree stands while the formats are read from it.
+    const std::size_t tree = TreeBytes(bytes);
+    if (!budget.Take(tree, "cell formats")) {
+        error = budget.Refusal();
+        return false;
+    }
     XmlDocPtr doc = ParseXml(bytes, "styles.xml", error);
     if (!doc) return false;
+    auto take = [&](std::size_t n) {
+        if (budget.Take(n, "cell formats")) return true;
+        error = budget.Refusal();
+        return false;
+    };
     xmlNode* root = qv::Xml().xmlDocGetRootElement(doc.get());
     styles.rootAttributes = RootAttributes(doc.get(), root);
-    for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())] = Attr(f, "formatCode");
+    for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) {
+        std::string& code = styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())];
+        code = Attr(f, "formatCode");
+        if (!take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(code))) return false;
+    }
     styles.fonts.clear();
     for (xmlNode* f : Children(FirstChild(root, "fonts"), "font")) {
         FontSpec s;
@@ -533,11 +594,15 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
             for (const char* name : {"b", "i", "u", "sz", "color", "name"}) modelled = modelled || IsElement(e, name);
             if (!modelled) s.effects += NodeXml(doc.get(), e);
         }
+        if (!take(FontBytes(s))) return false;
         styles.fonts.push_back(s);
     }
     if (styles.fonts.empty()) styles.fonts.push_back(FontSpec{});
     std::vector<std::string> fills;
-    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) fills.push_back(NodeXml(doc.get(), f));
+    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) {
+        fills.push_back(NodeXml(doc.get(), f));
+        if (!take(sizeof(std::string) + HeapBytes(fills.back()))) return false;
+    }
     if (fills.size() >= 2) styles.fills = fills;
     styles.borders.clear();
     for (xmlNode* b : Children(FirstChild(root, "borders"), "border")) {
@@ -556,6 +621,7 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
         s.bottomColor = ColorAttrs(FirstChild(FirstChild(b, "bottom"), "color"));
         if (xmlNode* d = FirstChild(b, "diagonal"); d && (d->children || d->properties)) s.diagonal = NodeXml(doc.get(), d);
         s.attributes = OtherAttributes(b, {});
+        if (!take(BorderBytes(s))) return false;
         styles.borders.push_back(s);
     }
     if (styles.borders.empty()) styles.borders.push_back(BorderSpec{});
@@ -575,6 +641,7 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
             f.alignmentExtra = OtherAttributes(a, {"horizontal", "vertical", "wrapText"});
         }
         if (xmlNode* p = FirstChild(x, "protection")) f.protection = NodeXml(doc.get(), p);
+        if (!take(FormatBytes(f))) return false;
         styles.xfs.push_back(f);
     }
     if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
@@ -584,11 +651,29 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
     if (xmlNode* e = FirstChild(root, "tableStyles")) styles.tableStyles = NodeXml(doc.get(), e);
     if (xmlNode* e = FirstChild(root, "colors")) styles.colors = NodeXml(doc.get(), e);
     if (xmlNode* e = FirstChild(root, "extLst")) styles.extensions = NodeXml(doc.get(), e);
+    if (!take(styles.differentialFormats.size() + styles.cellStyleXfs.size() + styles.cellStyles.size() + styles.tableStyles.size() +
+              styles.colors.size() + styles.extensions.size()))
+        return false;
+    budget.Give(tree);
     return true;
 }
 
+// What a cell takes in a sheet's map besides its texts.
+constexpr std::size_t kCellBytes = sizeof(Cell) + sizeof(std::pair<int, int>) + 4 * sizeof(void*);
+
+std::size_t CellBytes(const Cell& cell) {
+    std::size_t n = kCellBytes + HeapBytes(cell.text);
+    if (cell.extra && cell.extra.use_count() == 1) n += sizeof(Cell::Extra) + HeapBytes(cell.Formula()) + HeapBytes(cell.FormulaAttrs()) + HeapBytes(cell.Rich());
+    return n;
+}
+
 bool ReadSheet(const std::string& bytes, const std::string& partName, const std::vector<SharedString>& shared, Styles& styles,
-               bool date1904, Sheet& sheet, std::string& error) {
+               bool date1904, ReadBudget& budget, Sheet& sheet, std::string& error) {
+    auto take = [&](std::size_t n) {
+        if (budget.Take(n, "sheets")) return true;
+        error = budget.Refusal();
+        return false;
+    };
     // The part is read as a stream, one row (or one element around the data) at a time, so a
     // large sheet never stands as a whole document tree in memory.
     XmlReaderPtr reader = OpenXmlReader(bytes, partName, error);
@@ -617,7 +702,10 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         }
         if (HasAttr(row, "ht") && (Attr(row, "customHeight") == "1" || Attr(row, "customHeight") == "true"))
             sheet.rowHeights[rowNumber] = std::atof(Attr(row, "ht").c_str());
-        if (std::string extra = OtherAttributes(row, {"r", "ht", "customHeight", "spans"}); !extra.empty()) sheet.rowAttributes[rowNumber] = std::move(extra);
+        if (std::string extra = OtherAttributes(row, {"r", "ht", "customHeight", "spans"}); !extra.empty()) {
+            if (!take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra))) return false;
+            sheet.rowAttributes[rowNumber] = std::move(extra);
+        }
         int colNumber = 0;
         for (xmlNode* c : Children(row, "c")) {
             int r = rowNumber, col = colNumber + 1;
@@ -705,6 +793,9 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                     cell.type = Cell::Number;
                 }
             }
+            // A text of the strings is copied into each cell that shows it: counted cell by cell,
+            // so a sheet of cells naming one long string stops as soon as it is too much.
+            if (!take(CellBytes(cell))) return false;
             sheet.cells[{r, col}] = std::move(cell);
         }
         return true;
@@ -715,7 +806,7 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         for (const char* w : written) ours = ours || IsElement(node, w);
         if (!ours) {
             sheet.keptElements.emplace_back(reinterpret_cast<const char*>(node->name), NodeXml(node->doc, node));
-            return true;
+            return take(sizeof(sheet.keptElements.back()) + HeapBytes(sheet.keptElements.back().second));
         }
         if (IsElement(node, "sheetFormatPr")) {
             xmlNode* fmt = node;
@@ -731,9 +822,12 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             // A wide range (the hidden rest of a sheet) is kept as one, not as thousands of entries.
             if (hi - lo > 1024) {
                 sheet.wideColumns.push_back({lo, hi, OtherAttributes(col, {"min", "max"})});
+                if (!take(sizeof(ColumnSpan) + HeapBytes(sheet.wideColumns.back().attributes))) return false;
                 continue;
             }
             const std::string extra = OtherAttributes(col, {"min", "max", "width", "style", "customWidth"});
+            // Each column of the range is an entry in up to three maps.
+            if (!take(static_cast<std::size_t>(hi - lo + 1) * 3 * (sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra)))) return false;
             for (int c = lo; c <= hi; ++c) {
                 if (HasAttr(col, "width")) sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
                 if (HasAttr(col, "style") && Attr(col, "style") != "0") sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
@@ -742,7 +836,10 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         }
         for (xmlNode* m : Children(IsElement(node, "mergeCells") ? node : nullptr, "mergeCell")) {
             Area a;
-            if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) sheet.merges.push_back(a);
+            if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) {
+                if (!take(2 * sizeof a)) return false;
+                sheet.merges.push_back(a);
+            }
         }
         return true;
     };
@@ -828,6 +925,14 @@ namespace {
 std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::string& error) {
     Package pkg;
     if (!ReadPackage(nativePath, pkg, error)) return nullptr;
+    ReadBudget budget;
+    {
+        std::size_t packageBytes = 0;
+        for (const auto& [name, bytes] : pkg) packageBytes += bytes.size();
+        std::error_code ec;
+        const std::uintmax_t fileBytes = std::filesystem::file_size(nativePath, ec);
+        budget.limit = WorkbookBudget(packageBytes, ec ? packageBytes : static_cast<std::size_t>(fileBytes));
+    }
     auto types = pkg.find("[Content_Types].xml");
     // The workbook part is the target of the package's office-document relationship.
     std::string workbookPart;
@@ -865,29 +970,41 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
                 const std::string target = ResolvePartTarget(workbookPart, Attr(r, "Target"));
                 if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) wb->replacedParts.push_back(target);
                 if (type.ends_with("/sharedStrings") && pkg.count(target)) {
+                    // The part's tree stands while the strings are taken from it.
+                    const std::size_t tree = TreeBytes(pkg.at(target));
+                    if (!budget.Take(tree, "shared strings")) {
+                        error = budget.Refusal();
+                        return nullptr;
+                    }
                     XmlDocPtr ss = ParseXml(pkg.at(target), target, error);
                     if (!ss) return nullptr;
-                    for (xmlNode* si : Children(qv::Xml().xmlDocGetRootElement(ss.get()), "si")) {
+                    for (xmlNode* si = qv::Xml().xmlDocGetRootElement(ss.get())->children; si; si = si->next) {
+                        if (!IsElement(si, "si")) continue;
                         SharedString item;
                         std::string rich;
                         item.text = RichText(si, &rich);
                         if (!rich.empty()) item.runs = std::make_shared<Cell::Extra>(Cell::Extra{{}, {}, std::move(rich)});
+                        // Twice the item's place: the list doubles as it grows.
+                        if (!budget.Take(2 * sizeof item + HeapBytes(item.text) + (item.runs ? 2 * sizeof(Cell::Extra) + HeapBytes(item.runs->rich) : 0),
+                                         "shared strings")) {
+                            error = budget.Refusal();
+                            return nullptr;
+                        }
                         shared.push_back(std::move(item));
                     }
+                    ss.reset();
+                    budget.Give(tree);
                 } else if (type.ends_with("/styles")) {
                     stylesPart = target;
                 }
             }
         }
     }
-    if (!stylesPart.empty() && pkg.count(stylesPart) && !ReadStyles(pkg.at(stylesPart), wb->styles, error)) return nullptr;
+    if (!stylesPart.empty() && pkg.count(stylesPart) && !ReadStyles(pkg.at(stylesPart), wb->styles, budget, error)) return nullptr;
     // Each part is parsed once, however many sheets name it; a sheet naming one read before is
-    // a copy of it. What the sheets hold together is held to a budget, so a small file cannot
-    // make the model grow without end.
+    // a copy of it. What the sheets hold is counted with the strings and formats, so a small
+    // file cannot make the model grow without end.
     std::map<std::string, std::shared_ptr<Sheet>> parsed;
-    std::size_t held = 0, packageBytes = 0;
-    for (const auto& [name, bytes] : pkg) packageBytes += bytes.size();
-    const std::size_t budget = WorkbookBudget(packageBytes);
     for (xmlNode* s : Children(FirstChild(root, "sheets"), "sheet")) {
         auto rel = rels.find(Attr(s, "id"));
         if (rel == rels.end() || !pkg.count(rel->second)) {
@@ -896,26 +1013,22 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         }
         std::shared_ptr<Sheet> sheet;
         if (auto done = parsed.find(rel->second); done != parsed.end()) {
-            held += HeldBytes(*done->second);
-            if (held > budget) break;
+            if (!budget.Take(HeldBytes(*done->second), "sheets")) {
+                error = budget.Refusal();
+                return nullptr;
+            }
             sheet = std::make_shared<Sheet>(*done->second);
             sheet->ForgetRelationships();
         } else {
             sheet = std::make_shared<Sheet>();
             sheet->partName = rel->second;
-            if (!ReadSheet(pkg.at(rel->second), rel->second, shared, wb->styles, wb->date1904, *sheet, error)) return nullptr;
-            held += HeldBytes(*sheet);
-            if (held > budget) break;
+            if (!ReadSheet(pkg.at(rel->second), rel->second, shared, wb->styles, wb->date1904, budget, *sheet, error)) return nullptr;
             parsed[rel->second] = sheet;
         }
         sheet->name = Attr(s, "name");
         sheet->state = Attr(s, "state");
         if (sheet->state == "visible") sheet->state.clear();
         wb->sheets.push_back(sheet);
-    }
-    if (held > budget) {
-        error = "the workbook's sheets would take more memory than its size allows (" + std::to_string(budget >> 20) + " MB)";
-        return nullptr;
     }
     wb->sheetsRead = wb->sheets.size();
     if (wb->sheets.empty()) {

@@ -267,6 +267,39 @@ TEST(OfficeWorkbook, BadFilesFailWithAClearError) {
     EXPECT_EQ(app.GetWorkbooks().GetCount(), 0);
 }
 
+// Small files whose strings or formats would unpack into gigabytes: the workbook is refused,
+// saying which of its parts is too much, before its memory grows.
+TEST(OfficeWorkbook, StringsFormatsAndCellsShareOneMemoryBudget) {
+    qvtest::TempDir dir;
+    const std::string cell = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>";
+    officetest::WriteRawWorkbook(dir / "strings.xlsx", cell, std::vector<std::string>(1'000'000, "x"));
+    officetest::WriteRawWorkbook(dir / "formats.xlsx", cell, {"x"});
+    {
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage((dir / "formats.xlsx").string(), pkg, error)) << error;
+        std::string xfs;
+        for (int i = 0; i < 1'000'000; ++i) xfs += "<xf/>";
+        pkg["xl/styles.xml"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                               "<cellXfs>" + xfs + "</cellXfs></styleSheet>";
+        std::string& rels = pkg["xl/_rels/workbook.xml.rels"];
+        rels.insert(rels.find("</Relationships>"), "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>");
+        ASSERT_TRUE(qv::office::WritePackage((dir / "formats.xlsx").string(), pkg, error)) << error;
+    }
+    // Many cells showing one long text, each holding a copy of it.
+    {
+        std::string cells;
+        for (int c = 1; c <= 6000; ++c) cells += "<c t=\"s\"><v>0</v></c>";
+        officetest::WriteRawWorkbook(dir / "cells.xlsx", "<sheetData><row r=\"1\">" + cells + "</row></sheetData>", {std::string(20000, 'x')});
+    }
+    for (const auto& [file, part] : {std::pair{"strings.xlsx", "shared strings"}, {"formats.xlsx", "cell formats"}, {"cells.xlsx", "sheets"}}) {
+        EXPECT_LT(fs::file_size(dir / file), 200u << 10) << file;
+        std::string error;
+        EXPECT_FALSE(qv::office::Workbook::Load((dir / file).string(), error)) << file;
+        EXPECT_EQ(error, std::string("the workbook's ") + part + " would take more memory than its size allows (64 MB)") << file;
+    }
+}
+
 TEST(OfficeWorkbook, AFormulaWithoutItsResultReadsEmpty) {
     qvtest::TempDir dir;
     officetest::WriteRawWorkbook(dir / "formula.xlsx",

@@ -731,7 +731,8 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                     if (HasAttr(f, name)) extra->formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
                 if (extra->formula.empty() && extra->formulaAttrs.find("si=") == std::string::npos) extra->formulaAttrs.clear();
                 if (!extra->formula.empty() || !extra->formulaAttrs.empty()) cell.extra = std::move(extra);
-                cell.cached = v != nullptr;
+                // The result is the value, or an inline string's text (a formula giving a text).
+                cell.cached = v != nullptr || (t == "inlineStr" && FirstChild(c, "is") != nullptr);
             }
             if (t == "inlineStr") {
                 cell.type = Cell::String;
@@ -1276,7 +1277,10 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
             case Cell::Error: x += " t=\"e\">" + f + "<v>" + XmlEscape(cell.text) + "</v></c>"; break;
             case Cell::String:
                 if (formula) {
-                    x += " t=\"str\">" + f + "<v>" + XmlEscape(EncodeEscapes(cell.text)) + "</v></c>";
+                    // Blanks at either end are the text's own: without the mark other readers drop them.
+                    const bool blankEnds = !cell.text.empty() && (std::isspace(static_cast<unsigned char>(cell.text.front())) ||
+                                                                  std::isspace(static_cast<unsigned char>(cell.text.back())));
+                    x += " t=\"str\">" + f + (blankEnds ? "<v xml:space=\"preserve\">" : "<v>") + XmlEscape(EncodeEscapes(cell.text)) + "</v></c>";
                 } else {
                     // A string item's content: its runs as read, or the text.
                     const std::string item = !cell.Rich().empty() ? cell.Rich() : "<t xml:space=\"preserve\">" + XmlEscape(EncodeEscapes(cell.text)) + "</t>";

@@ -96,6 +96,35 @@ struct MachineLocale {
 
 // Built-in ids written as ids, codes as codes: we show what a Chinese spreadsheet shows, and
 // LibreOffice in the Chinese locale shows the same where it agrees with it.
+// A formula's stored text that begins or ends in a blank keeps it when written again. The file
+// says the spreadsheet wrote it, so LibreOffice shows the stored results instead of its own.
+TEST(OfficeLibreOffice, AStoredTextEndingInABlankKeepsItsBlank) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "blank.xlsx";
+    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><f>\"ab\"&amp;\"c\"</f><v xml:space=\"preserve\">ab </v></c>"
+                                       "<c r=\"B1\" t=\"str\"><f>\"x\"</f><v xml:space=\"preserve\"> x</v></c></row></sheetData>");
+    {
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage(file.string(), pkg, error)) << error;
+        pkg["docProps/app.xml"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+                                  "<Application>Microsoft Excel</Application></Properties>";
+        std::string& rels = pkg["_rels/.rels"];
+        rels.insert(rels.find("</Relationships>"), "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties\" "
+                                                   "Target=\"docProps/app.xml\"/>");
+        std::string& types = pkg["[Content_Types].xml"];
+        types.insert(types.find("</Types>"), "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>");
+        ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
+    }
+    std::string error;
+    auto book = qv::office::Workbook::Load(file.string(), error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(book->Save((dir / "again.xlsx").string(), error)) << error;
+    const auto csv = officetest::LibreOfficeCsv(dir / "again.xlsx");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"ab ", " x"}));
+}
+
 TEST(OfficeLibreOffice, ChineseFormatsShowAsInAChineseSpreadsheet) {
     qvtest::TempDir dir;
     const fs::path file = dir / "中文格式.xlsx";

@@ -322,6 +322,26 @@ TEST(OfficeWorkbook, AFormulaWithoutItsResultReadsEmpty) {
     EXPECT_NE(xml.find("<c r=\"C1\"><f>A1*3</f></c>"), std::string::npos) << xml;
 }
 
+// A formula whose result the file gives as an inline string shows that text, and is written
+// back with it as its result.
+TEST(OfficeWorkbook, AFormulaWithAnInlineStringResultShowsIt) {
+    qvtest::TempDir dir;
+    officetest::WriteRawWorkbook(dir / "inline.xlsx", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><f>\"String\"&amp;1</f><is><t>String1</t></is></c>"
+                                                      "</row></sheetData>");
+    std::string error;
+    auto book = qv::office::Workbook::Load((dir / "inline.xlsx").string(), error);
+    ASSERT_TRUE(book) << error;
+    std::string text;
+    ASSERT_TRUE(book->DisplayText(*book->sheets[0], 1, 1, text));
+    EXPECT_EQ(text, "String1");
+    ASSERT_TRUE(book->Save((dir / "again.xlsx").string(), error)) << error;
+    auto again = qv::office::Workbook::Load((dir / "again.xlsx").string(), error);
+    ASSERT_TRUE(again) << error;
+    ASSERT_TRUE(again->DisplayText(*again->sheets[0], 1, 1, text));
+    EXPECT_EQ(text, "String1");
+    EXPECT_EQ(again->sheets[0]->Find(1, 1)->Formula(), "\"String\"&1");
+}
+
 // Escaped characters, ISO date cells: as the spreadsheet shows them, and written back so.
 TEST(OfficeWorkbook, EscapedTextsAndIsoDatesReadAndWriteBack) {
     qvtest::TempDir dir;

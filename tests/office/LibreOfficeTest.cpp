@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -340,6 +341,34 @@ TEST(OfficeLibreOffice, LegacyWorkbooksWrittenByLibreOfficeReadBack) {
     EXPECT_EQ(again.GetRange(u"C1").GetText(), u"写入");
     EXPECT_TRUE(again.GetRange(u"B3").GetMergeCells());
     EXPECT_FALSE(fs::exists(dir / "saved.xls.source.xlsx"));
+}
+
+// A worksheet of the spreadsheet's second version: a bare stream of records, no OLE file. Opened
+// through the converter as the later binary files are.
+TEST(OfficeLibreOffice, AnOldVersionWorksheetOpens) {
+    qvtest::TempDir dir;
+    std::string bytes;
+    auto record = [&](unsigned id, const std::string& data) {
+        bytes += {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8), static_cast<char>(data.size() & 0xFF), static_cast<char>(data.size() >> 8)};
+        bytes += data;
+    };
+    auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    const std::string noFormat(3, '\0');  // a cell's attributes: unlocked, format 0, font 0
+    record(0x0009, u16(0x0002) + u16(0x0010));                // the beginning of a worksheet
+    record(0x0000, u16(0) + u16(2) + u16(0) + u16(2));        // rows 0-1, columns 0-1
+    const std::string label = "QVB1-63";
+    record(0x0004, u16(0) + u16(0) + noFormat + static_cast<char>(label.size()) + label);  // A1: a text
+    double value = 12.5;
+    std::string number(sizeof value, '\0');
+    std::memcpy(number.data(), &value, sizeof value);
+    record(0x0003, u16(1) + u16(1) + noFormat + number);      // B2: a number
+    record(0x000A, {});                                         // the end
+    qvtest::WriteFile(dir / "old.xls", bytes);
+
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(dir / "old.xls"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"QVB1-63");
+    EXPECT_EQ(sheet.GetRange(u"B2").GetText(), u"12.5");
 }
 
 TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {

@@ -960,6 +960,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
             wb->keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(wbDoc.get(), c));
     const auto rels = ReadRels(pkg, workbookPart, error);
     if (!error.empty()) return nullptr;
+    std::map<std::string, std::string> relTypes;  // relationship id -> type
     std::vector<SharedString> shared;
     std::string stylesPart;
     {
@@ -969,6 +970,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
             for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(relDoc.get()), "Relationship")) {
                 const std::string type = Attr(r, "Type");
                 const std::string target = ResolvePartTarget(workbookPart, Attr(r, "Target"));
+                relTypes[Attr(r, "Id")] = type;
                 if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) wb->replacedParts.push_back(target);
                 if (type.ends_with("/sharedStrings") && pkg.count(target)) {
                     // The part's tree stands while the strings are taken from it.
@@ -1006,11 +1008,21 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
     // a copy of it. What the sheets hold is counted with the strings and formats, so a small
     // file cannot make the model grow without end.
     std::map<std::string, std::shared_ptr<Sheet>> parsed;
+    // Where each sheet of the file went: a worksheet's index, or (-1 - i) the other sheet i.
+    std::vector<long> placed;
     for (xmlNode* s : Children(FirstChild(root, "sheets"), "sheet")) {
         auto rel = rels.find(Attr(s, "id"));
         if (rel == rels.end() || !pkg.count(rel->second)) {
             error = "sheet " + Attr(s, "name") + " has no part";
             return nullptr;
+        }
+        // A chart sheet (or a dialog or macro sheet) has no cells to read: it is kept as it is.
+        if (auto type = relTypes.find(rel->first); type != relTypes.end() && !type->second.ends_with("/worksheet")) {
+            OtherSheet other{Attr(s, "name"), Attr(s, "state"), rel->first, wb->sheets.size(), {}};
+            if (other.state == "visible") other.state.clear();
+            placed.push_back(-1 - static_cast<long>(wb->otherSheets.size()));
+            wb->otherSheets.push_back(std::move(other));
+            continue;
         }
         std::shared_ptr<Sheet> sheet;
         if (auto done = parsed.find(rel->second); done != parsed.end()) {
@@ -1029,6 +1041,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         sheet->name = Attr(s, "name");
         sheet->state = Attr(s, "state");
         if (sheet->state == "visible") sheet->state.clear();
+        placed.push_back(static_cast<long>(wb->sheets.size()));
         wb->sheets.push_back(sheet);
     }
     wb->sheetsRead = wb->sheets.size();
@@ -1037,8 +1050,13 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         return nullptr;
     }
     for (xmlNode* d : Children(FirstChild(root, "definedNames"), "definedName")) {
-        const int index = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
-        if (index >= static_cast<int>(wb->sheets.size())) continue;
+        const int fileIndex = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
+        if (fileIndex >= static_cast<int>(placed.size())) continue;
+        const long index = fileIndex < 0 ? -1 : placed[static_cast<std::size_t>(fileIndex)];
+        if (index < -1) {  // a name of a chart sheet's
+            wb->otherSheets[static_cast<std::size_t>(-1 - index)].localNames.push_back({Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})});
+            continue;
+        }
         if (Attr(d, "name") != "_xlnm.Print_Titles" || index < 0) {
             DefinedName name{Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})};
             if (index < 0) wb->globalNames.push_back(std::move(name));
@@ -1403,21 +1421,35 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
         defined += "<definedName name=\"" + XmlEscape(d.name) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
     std::map<std::string, int> sstIndex;
     std::vector<std::string> sst;
-    for (std::size_t i = 0; i < n; ++i) {
+    // The file's place of each sheet (chart sheets included), which names of a sheet refer to.
+    std::size_t at = 0;
+    auto otherSheetsBefore = [&](std::size_t worksheet) {
+        for (const OtherSheet& other : otherSheets) {
+            if (std::min(other.position, n) != worksheet) continue;
+            wbXml += "<sheet name=\"" + XmlEscape(other.name) + "\" sheetId=\"" + std::to_string(at + 1) + "\"" +
+                     (other.state.empty() ? std::string() : " state=\"" + XmlEscape(other.state) + "\"") + " r:id=\"" + XmlEscape(other.relationshipId) + "\"/>";
+            for (const DefinedName& d : other.localNames)
+                defined += "<definedName name=\"" + XmlEscape(d.name) + "\" localSheetId=\"" + std::to_string(at) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
+            ++at;
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i, ++at) {
+        otherSheetsBefore(i);
         const std::string id = std::to_string(i + 1);
         const Sheet& sh = *sheets[i];
-        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + id + "\"" + (sh.state.empty() ? std::string() : " state=\"" + XmlEscape(sh.state) + "\"") +
+        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + std::to_string(at + 1) + "\"" + (sh.state.empty() ? std::string() : " state=\"" + XmlEscape(sh.state) + "\"") +
                  " r:id=\"qvSheet" + id + "\"/>";
         wbRels += "<Relationship Id=\"qvSheet" + id + "\" Type=\"" + ns + "worksheet\" Target=\"" + XmlEscape(target(partNames[i])) + "\"/>";
         pkg[partNames[i]] = SheetXml(sh, sstIndex, sst);
         std::string titles;
         if (!sh.printTitleColumns.empty()) titles += QuoteSheet(sh.name) + "!" + sh.printTitleColumns;
         if (!sh.printTitleRows.empty()) titles += (titles.empty() ? "" : ",") + QuoteSheet(sh.name) + "!" + sh.printTitleRows;
-        const std::string local = " localSheetId=\"" + std::to_string(i) + "\"";
+        const std::string local = " localSheetId=\"" + std::to_string(at) + "\"";
         if (!titles.empty()) defined += "<definedName name=\"_xlnm.Print_Titles\"" + local + ">" + XmlEscape(titles) + "</definedName>";
         for (const DefinedName& d : sh.localNames)
             defined += "<definedName name=\"" + XmlEscape(d.name) + "\"" + local + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
     }
+    otherSheetsBefore(n);
     wbXml += "</sheets>" + middle;
     if (!defined.empty()) wbXml += "<definedNames>" + defined + "</definedNames>";
     wbXml += after + "</workbook>\n";

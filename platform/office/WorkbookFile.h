@@ -172,8 +172,19 @@ struct Sheet {
     void DeleteRow(int r);
 };
 
+// A sheet that is not a worksheet (a chart sheet, a dialog or macro sheet): it has no cells, and
+// its part and relationship stay as read and are written back in its place among the sheets.
+// Like the spreadsheet's Worksheets, the model's sheets do not hold it.
+struct OtherSheet {
+    std::string name, state;
+    std::string relationshipId;  // in the workbook part's relationships, kept with them
+    std::size_t position = 0;    // the worksheets before it
+    std::vector<DefinedName> localNames;
+};
+
 struct Workbook {
     std::vector<std::shared_ptr<Sheet>> sheets;
+    std::vector<OtherSheet> otherSheets;
     Styles styles;
     bool date1904 = false;
     // The workbook came from a template part (.xltx/.dotx content type).

@@ -342,6 +342,38 @@ TEST(OfficeWorkbook, AFormulaWithAnInlineStringResultShowsIt) {
     EXPECT_EQ(again->sheets[0]->Find(1, 1)->Formula(), "\"String\"&1");
 }
 
+// A chart sheet is a sheet without cells: the workbook opens with its worksheets, and the chart
+// sheet is written back in its place with its part, its drawing and the names of the sheets.
+TEST(OfficeWorkbook, AChartSheetBesideAWorksheetStaysInItsPlace) {
+    qvtest::TempDir dir;
+    officetest::WriteChartSheetWorkbook(dir / "chart.xlsx");
+    Excel::_Application app = StartExcel();
+    Excel::_Workbook book = app.GetWorkbooks().Open(Native(dir / "chart.xlsx"));
+    ASSERT_EQ(book.GetWorksheets().GetCount(), 1);
+    Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetName(), u"数据");
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"型号");
+    EXPECT_EQ(sheet.GetPageSetup().GetPrintTitleRows(), u"$1:$1");
+    sheet.GetRange(u"B1").SetValue(80.0);
+    book.SaveAs(Native(dir / "again.xlsx"));
+
+    qv::office::Package before, after;
+    std::string error;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "chart.xlsx").string(), before, error)) << error;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "again.xlsx").string(), after, error)) << error;
+    for (const char* part : {"xl/chartsheets/sheet1.xml", "xl/chartsheets/_rels/sheet1.xml.rels", "xl/drawings/drawing1.xml"}) EXPECT_EQ(after[part], before[part]) << part;
+    const std::string& wb = after["xl/workbook.xml"];
+    EXPECT_NE(wb.find("<sheet name=\"图表\" sheetId=\"1\" r:id=\"rId3\"/><sheet name=\"数据\" sheetId=\"2\""), std::string::npos) << wb;
+    EXPECT_NE(wb.find("localSheetId=\"1\">'数据'!$1:$1<"), std::string::npos) << wb;
+    EXPECT_NE(after["xl/_rels/workbook.xml.rels"].find("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet\" "
+                                                       "Target=\"chartsheets/sheet1.xml\""), std::string::npos);
+    EXPECT_NE(after["[Content_Types].xml"].find("/xl/chartsheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml\""),
+              std::string::npos);
+    Excel::_Worksheet again = app.GetWorkbooks().Open(Native(dir / "again.xlsx"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(again.GetRange(u"B1").GetText(), u"80");
+    EXPECT_EQ(again.GetPageSetup().GetPrintTitleRows(), u"$1:$1");
+}
+
 // Escaped characters, ISO date cells: as the spreadsheet shows them, and written back so.
 TEST(OfficeWorkbook, EscapedTextsAndIsoDatesReadAndWriteBack) {
     qvtest::TempDir dir;

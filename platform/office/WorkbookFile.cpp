@@ -953,6 +953,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         error = "not a workbook";
         return nullptr;
     }
+    wb->strict = root->ns && root->ns->href && std::strcmp(reinterpret_cast<const char*>(root->ns->href), "http://purl.oclc.org/ooxml/spreadsheetml/main") == 0;
     if (xmlNode* pr = FirstChild(root, "workbookPr")) wb->date1904 = Attr(pr, "date1904") == "1" || Attr(pr, "date1904") == "true";
     wb->rootAttributes = RootAttributes(wbDoc.get(), root);
     for (xmlNode* c = root->children; c; c = c->next)
@@ -1142,9 +1143,19 @@ std::string QuoteSheet(const std::string& name) {
     return out + "'";
 }
 
-std::string StylesXml(const Styles& s) {
+// The namespaces of the parts this model writes and of their relationships: the transitional
+// ones, or a Strict file's own, so that a Strict workbook is written back all Strict.
+struct Vocabulary {
+    std::string main, relationships;
+};
+Vocabulary VocabularyOf(bool strict) {
+    if (strict) return {"http://purl.oclc.org/ooxml/spreadsheetml/main", "http://purl.oclc.org/ooxml/officeDocument/relationships"};
+    return {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"};
+}
+
+std::string StylesXml(const Styles& s, const Vocabulary& v) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"" + s.rootAttributes + ">";
+                    "<styleSheet xmlns=\"" + v.main + "\"" + s.rootAttributes + ">";
     if (!s.numFmts.empty()) {
         x += "<numFmts count=\"" + std::to_string(s.numFmts.size()) + "\">";
         for (const auto& [id, code] : s.numFmts) x += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + XmlEscape(code) + "\"/>";
@@ -1225,10 +1236,9 @@ const std::string* Kept(const Sheet& sh, const char* name) {
     return nullptr;
 }
 
-std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
+std::string SheetXml(const Sheet& sh, const Vocabulary& v, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"" + sh.rootAttributes + ">";
+                    "<worksheet xmlns=\"" + v.main + "\" xmlns:r=\"" + v.relationships + "\"" + sh.rootAttributes + ">";
     const Area used = sh.Used();
     if (const std::string* pr = Kept(sh, "sheetPr")) x += *pr;
     x += "<dimension ref=\"" + ColumnLetters(used.c1) + std::to_string(used.r1) + ":" + ColumnLetters(used.c2) + std::to_string(used.r2) + "\"/>";
@@ -1353,7 +1363,8 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     // A template file keeps a template's content type, so that opening it makes a new workbook.
     std::string ext = nativePath.substr(nativePath.find_last_of("./") == std::string::npos ? nativePath.size() : nativePath.find_last_of("./"));
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const Vocabulary vocabulary = VocabularyOf(strict);
+    const std::string ns = vocabulary.relationships + "/";
     const std::string typePrefix = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
     const std::string mainType = typePrefix + (ext == ".xltx" ? "template.main+xml" : "sheet.main+xml");
     const std::string folder = mainPart.substr(0, mainPart.rfind('/') + 1);
@@ -1411,8 +1422,8 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     std::string before, middle, after;  // around the sheets, between them and the names, after the names
     for (const auto& [r, xml] : ordered) (r < WorkbookOrder("sheets") ? before : r < WorkbookOrder("definedNames") ? middle : after) += xml;
     std::string wbXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"" + rootAttributes + ">";
+                        "<workbook xmlns=\"" + vocabulary.main + "\" xmlns:r=\"" + vocabulary.relationships + "\"" + rootAttributes +
+                        (strict ? " conformance=\"strict\"" : "") + ">";
     wbXml += before + "<sheets>";
     std::string wbRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + keptRels;
@@ -1440,7 +1451,7 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
         wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + std::to_string(at + 1) + "\"" + (sh.state.empty() ? std::string() : " state=\"" + XmlEscape(sh.state) + "\"") +
                  " r:id=\"qvSheet" + id + "\"/>";
         wbRels += "<Relationship Id=\"qvSheet" + id + "\" Type=\"" + ns + "worksheet\" Target=\"" + XmlEscape(target(partNames[i])) + "\"/>";
-        pkg[partNames[i]] = SheetXml(sh, sstIndex, sst);
+        pkg[partNames[i]] = SheetXml(sh, vocabulary, sstIndex, sst);
         std::string titles;
         if (!sh.printTitleColumns.empty()) titles += QuoteSheet(sh.name) + "!" + sh.printTitleColumns;
         if (!sh.printTitleRows.empty()) titles += (titles.empty() ? "" : ",") + QuoteSheet(sh.name) + "!" + sh.printTitleRows;
@@ -1458,7 +1469,7 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     wbRels += "<Relationship Id=\"qvStrings\" Type=\"" + ns + "sharedStrings\" Target=\"" + target(stringsPart) + "\"/>";
     wbRels += "</Relationships>\n";
     std::string sstXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" + std::to_string(sst.size()) +
+                         "<sst xmlns=\"" + vocabulary.main + "\" count=\"" + std::to_string(sst.size()) +
                          "\" uniqueCount=\"" + std::to_string(sst.size()) + "\">";
     for (const std::string& item : sst) sstXml += "<si>" + item + "</si>";
     sstXml += "</sst>\n";
@@ -1468,7 +1479,7 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
                              "<Relationship Id=\"rId1\" Type=\"" + ns + "officeDocument\" Target=\"" + mainPart + "\"/></Relationships>\n";
     pkg[mainPart] = wbXml;
     pkg[wbRelsName] = wbRels;
-    pkg[stylesPart] = StylesXml(styles);
+    pkg[stylesPart] = StylesXml(styles, vocabulary);
     pkg[stringsPart] = sstXml;
 
     // Content types: the file's defaults, its overrides for parts still there, and ours.

@@ -189,6 +189,9 @@ struct Workbook {
     bool date1904 = false;
     // The workbook came from a template part (.xltx/.dotx content type).
     bool fromTemplate = false;
+    // The file is Strict Office Open XML: it is written back so, its parts and relationships
+    // in the Strict namespaces as those it keeps.
+    bool strict = false;
     // The package read, written back around the parts this model writes (themes, pictures,
     // document properties...); empty for a new workbook.
     std::map<std::string, std::string> package;

@@ -371,6 +371,58 @@ TEST(OfficeLibreOffice, AnOldVersionWorksheetOpens) {
     EXPECT_EQ(sheet.GetRange(u"B2").GetText(), u"12.5");
 }
 
+// A Strict workbook written again stays Strict throughout: its relationships and the parts the
+// model writes are all in the Strict namespaces, none in the transitional ones.
+TEST(OfficeLibreOffice, AStrictWorkbookIsWrittenBackStrict) {
+    qvtest::TempDir dir;
+    const std::string main = "http://purl.oclc.org/ooxml/spreadsheetml/main", rel = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    qv::office::Package pkg;
+    pkg["[Content_Types].xml"] =
+        head + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + type + "sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + type + "worksheet+xml\"/>"
+        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + type + "sharedStrings+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + type + "styles+xml\"/></Types>";
+    pkg["_rels/.rels"] = head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+    pkg["xl/workbook.xml"] = head + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\" conformance=\"strict\">"
+                                    "<sheets><sheet name=\"严格\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    pkg["xl/_rels/workbook.xml.rels"] = head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                               "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                               "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                                               "<Relationship Id=\"rId3\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/></Relationships>";
+    pkg["xl/worksheets/sheet1.xml"] = head + "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>1</v></c></row>"
+                                             "</sheetData></worksheet>";
+    pkg["xl/sharedStrings.xml"] = head + "<sst xmlns=\"" + main + "\"><si><t>订货号</t></si></sst>";
+    pkg["xl/styles.xml"] = head + "<styleSheet xmlns=\"" + main + "\"><fonts><font><sz val=\"11\"/><name val=\"Arial\"/></font></fonts>"
+                                  "<cellXfs><xf numFmtId=\"0\" fontId=\"0\"/></cellXfs></styleSheet>";
+    std::string error;
+    ASSERT_TRUE(qv::office::WritePackage((dir / "strict.xlsx").string(), pkg, error)) << error;
+
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Open(Native(dir / "strict.xlsx"));
+        book.GetWorksheets().GetItem(1).GetRange(u"B1").SetValue(2.5);
+        book.GetWorksheets().GetItem(1).GetRange(u"C1").SetValue(CString(u"写入"));
+        book.SaveAs(Native(dir / "again.xlsx"));
+    }
+    qv::office::Package again;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "again.xlsx").string(), again, error)) << error;
+    for (const auto& [part, bytes] : again) {
+        EXPECT_EQ(bytes.find("http://schemas.openxmlformats.org/officeDocument/2006/relationships"), std::string::npos) << part;
+        EXPECT_EQ(bytes.find("http://schemas.openxmlformats.org/spreadsheetml/2006/main"), std::string::npos) << part;
+    }
+    for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"})
+        EXPECT_NE(again[part].find("xmlns=\"" + main + "\""), std::string::npos) << part;
+    EXPECT_NE(again["xl/workbook.xml"].find("conformance=\"strict\""), std::string::npos);
+    const auto csv = officetest::LibreOfficeCsv(dir / "again.xlsx");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"订货号", "2.5", "写入"}));
+}
+
 TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {
     qvtest::TempDir dir;
     const fs::path source = dir / "订货单.docx";

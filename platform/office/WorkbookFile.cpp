@@ -1018,7 +1018,9 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
             return nullptr;
         }
         // A chart sheet (or a dialog or macro sheet) has no cells to read: it is kept as it is.
-        if (auto type = relTypes.find(rel->first); type != relTypes.end() && !type->second.ends_with("/worksheet")) {
+        auto type = relTypes.find(rel->first);
+        if (type != relTypes.end() && (type->second.ends_with("/chartsheet") || type->second.ends_with("/dialogsheet") ||
+                                       type->second.ends_with("/xlMacrosheet") || type->second.ends_with("/xlIntlMacrosheet"))) {
             OtherSheet other{Attr(s, "name"), Attr(s, "state"), rel->first, wb->sheets.size(), {}};
             if (other.state == "visible") other.state.clear();
             placed.push_back(-1 - static_cast<long>(wb->otherSheets.size()));

@@ -434,6 +434,79 @@ std::size_t TreeBytes(const std::string& xml) {
 // What a text takes beyond its string's place (short texts are held in place).
 std::size_t HeapBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
 
+// A sheet is read as a stream, but each row, and each element around the sheet data, is built
+// whole as a tree while it is read: the most any one of them takes (as TreeBytes counts), found
+// in the part's bytes before it is parsed, so that a row of millions of elements is refused
+// before it is built. Comments, character data and processing instructions are stepped over as
+// the parser steps over them; a part that is not well-formed is counted as far as it goes.
+std::size_t LargestSheetSubtree(const std::string& xml) {
+    const std::size_t n = xml.size();
+    std::size_t largest = 0, unit = 0;
+    int depth = 0, unitDepth = -1;  // unitDepth: the depth of the subtree being counted, -1 none
+    bool inSheetData = false;
+    auto count = [&](std::size_t bytes) {
+        if (unitDepth >= 0) unit += bytes;
+    };
+    auto close = [&] {
+        largest = std::max(largest, unit);
+        unit = 0;
+        unitDepth = -1;
+    };
+    auto skipTo = [&](std::size_t from, const char* end) {
+        const std::size_t at = xml.find(end, from);
+        return at == std::string::npos ? n : at + std::strlen(end);
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        if (xml[i] != '<') {
+            const std::size_t next = std::min(xml.find('<', i), n);
+            count(sizeof(xmlNode) + (next - i));
+            i = next;
+            continue;
+        }
+        if (xml.compare(i, 4, "<!--") == 0 || xml.compare(i, 9, "<![CDATA[") == 0 || xml.compare(i, 2, "<?") == 0) {
+            const std::size_t end = skipTo(i + 2, xml[i + 1] == '?' ? "?>" : xml[i + 2] == '-' ? "-->" : "]]>");
+            count(sizeof(xmlNode) + (end - i));
+            i = end;
+            continue;
+        }
+        if (xml.compare(i, 2, "<!") == 0) {
+            i = skipTo(i, ">");
+            continue;
+        }
+        if (xml.compare(i, 2, "</") == 0) {
+            --depth;
+            if (depth == unitDepth) close();
+            if (depth == 1) inSheetData = false;
+            i = skipTo(i, ">");
+            continue;
+        }
+        // A start tag: its local name, its attributes, and whether it closes itself.
+        std::size_t j = i + 1;
+        while (j < n && xml[j] != ' ' && xml[j] != '\t' && xml[j] != '\r' && xml[j] != '\n' && xml[j] != '/' && xml[j] != '>') ++j;
+        std::string name = xml.substr(i + 1, j - i - 1);
+        if (const std::size_t colon = name.find(':'); colon != std::string::npos) name.erase(0, colon + 1);
+        std::size_t attributes = 0;
+        char quote = 0;
+        for (; j < n && (quote || xml[j] != '>'); ++j) {
+            if (quote) quote = xml[j] == quote ? 0 : quote;
+            else if (xml[j] == '"' || xml[j] == '\'') quote = xml[j];
+            else if (xml[j] == '=') ++attributes;
+        }
+        const bool empty = j > i && xml[j - 1] == '/';
+        if (unitDepth < 0 && ((depth == 1 && name != "sheetData") || (depth == 2 && inSheetData))) unitDepth = depth;
+        count(sizeof(xmlNode) + attributes * (sizeof(xmlAttr) + sizeof(xmlNode)) + (j - i));
+        if (depth == 1 && name == "sheetData" && !empty) inSheetData = true;
+        if (empty) {
+            if (depth == unitDepth) close();
+        } else {
+            ++depth;
+        }
+        i = std::min(j + 1, n);
+    }
+    return std::max(largest, unit);
+}
+
 struct SharedString {
     std::string text;
     std::shared_ptr<const Cell::Extra> runs;  // its formatted runs, when it has them
@@ -674,6 +747,14 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         error = budget.Refusal();
         return false;
     };
+    // One row's (or kept element's) tree stands at a time.
+    const std::size_t subtree = LargestSheetSubtree(bytes);
+    if (!take(subtree)) return false;
+    struct GiveBack {
+        ReadBudget& budget;
+        std::size_t bytes;
+        ~GiveBack() { budget.Give(bytes); }
+    } giveBack{budget, subtree};
     // The part is read as a stream, one row (or one element around the data) at a time, so a
     // large sheet never stands as a whole document tree in memory.
     XmlReaderPtr reader = OpenXmlReader(bytes, partName, error);
@@ -934,10 +1015,21 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         const std::uintmax_t fileBytes = std::filesystem::file_size(nativePath, ec);
         budget.limit = WorkbookBudget(packageBytes, ec ? packageBytes : static_cast<std::size_t>(fileBytes));
     }
+    // The parts read whole as trees are counted before they are parsed.
+    auto takeTree = [&](const std::string& part, const char* what, std::size_t& tree) {
+        auto it = pkg.find(part);
+        tree = it == pkg.end() ? 0 : TreeBytes(it->second);
+        if (budget.Take(tree, what)) return true;
+        error = budget.Refusal();
+        return false;
+    };
     auto types = pkg.find("[Content_Types].xml");
     // The workbook part is the target of the package's office-document relationship.
     std::string workbookPart;
+    std::size_t relsTree = 0;
+    if (!takeTree("_rels/.rels", "relationships", relsTree)) return nullptr;
     if (!ReadMainPartName(pkg, workbookPart, error)) return nullptr;
+    budget.Give(relsTree);
     auto wbIt = pkg.find(workbookPart);
     if (workbookPart.empty() || wbIt == pkg.end()) {
         error = "not a workbook: the package has no workbook part";
@@ -946,6 +1038,8 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
     auto wb = std::make_shared<Workbook>();
     wb->mainPart = workbookPart;
     if (types != pkg.end() && types->second.find("spreadsheetml.template.main") != std::string::npos) wb->fromTemplate = true;
+    std::size_t workbookTree = 0;
+    if (!takeTree(workbookPart, "sheet list", workbookTree)) return nullptr;
     XmlDocPtr wbDoc = ParseXml(wbIt->second, workbookPart, error);
     if (!wbDoc) return nullptr;
     xmlNode* root = qv::Xml().xmlDocGetRootElement(wbDoc.get());
@@ -956,9 +1050,15 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
     wb->strict = root->ns && root->ns->href && std::strcmp(reinterpret_cast<const char*>(root->ns->href), "http://purl.oclc.org/ooxml/spreadsheetml/main") == 0;
     if (xmlNode* pr = FirstChild(root, "workbookPr")) wb->date1904 = Attr(pr, "date1904") == "1" || Attr(pr, "date1904") == "true";
     wb->rootAttributes = RootAttributes(wbDoc.get(), root);
-    for (xmlNode* c = root->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && !IsElement(c, "sheets") && !IsElement(c, "definedNames"))
-            wb->keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(wbDoc.get(), c));
+    for (xmlNode* c = root->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || IsElement(c, "sheets") || IsElement(c, "definedNames")) continue;
+        wb->keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(wbDoc.get(), c));
+        if (!budget.Take(sizeof(wb->keptElements.back()) * 2 + HeapBytes(wb->keptElements.back().second), "sheet list")) {
+            error = budget.Refusal();
+            return nullptr;
+        }
+    }
+    if (!takeTree(RelsPartName(workbookPart), "relationships", relsTree)) return nullptr;
     const auto rels = ReadRels(pkg, workbookPart, error);
     if (!error.empty()) return nullptr;
     std::map<std::string, std::string> relTypes;  // relationship id -> type
@@ -1004,6 +1104,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
             }
         }
     }
+    budget.Give(relsTree);
     if (!stylesPart.empty() && pkg.count(stylesPart) && !ReadStyles(pkg.at(stylesPart), wb->styles, budget, error)) return nullptr;
     // Each part is parsed once, however many sheets name it; a sheet naming one read before is
     // a copy of it. What the sheets hold is counted with the strings and formats, so a small

@@ -292,7 +292,21 @@ TEST(OfficeWorkbook, StringsFormatsAndCellsShareOneMemoryBudget) {
         for (int c = 1; c <= 6000; ++c) cells += "<c t=\"s\"><v>0</v></c>";
         officetest::WriteRawWorkbook(dir / "cells.xlsx", "<sheetData><row r=\"1\">" + cells + "</row></sheetData>", {std::string(20000, 'x')});
     }
-    for (const auto& [file, part] : {std::pair{"strings.xlsx", "shared strings"}, {"formats.xlsx", "cell formats"}, {"cells.xlsx", "sheets"}}) {
+    // A row of a million empty elements, built whole as the row is read; a workbook part of as many.
+    std::string empties;
+    for (int i = 0; i < 1'000'000; ++i) empties += "<x/>";
+    officetest::WriteRawWorkbook(dir / "row.xlsx", "<sheetData><row r=\"1\">" + empties + "</row></sheetData>");
+    officetest::WriteRawWorkbook(dir / "book.xlsx", cell, {"x"});
+    {
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage((dir / "book.xlsx").string(), pkg, error)) << error;
+        std::string& wb = pkg["xl/workbook.xml"];
+        wb.insert(wb.find("<sheets>"), empties);
+        ASSERT_TRUE(qv::office::WritePackage((dir / "book.xlsx").string(), pkg, error)) << error;
+    }
+    for (const auto& [file, part] : {std::pair{"strings.xlsx", "shared strings"}, {"formats.xlsx", "cell formats"}, {"cells.xlsx", "sheets"},
+                                     {"row.xlsx", "sheets"}, {"book.xlsx", "sheet list"}}) {
         EXPECT_LT(fs::file_size(dir / file), 200u << 10) << file;
         std::string error;
         EXPECT_FALSE(qv::office::Workbook::Load((dir / file).string(), error)) << file;

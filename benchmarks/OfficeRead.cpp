@@ -1,16 +1,51 @@
-// Reads a workbook through the Office layer's model, as the table page does before it shows a
-// sheet; or makes the benchmark's sheet. Timed as a whole process by office-read-timings.sh.
+// Reads a workbook as the table page does, or through the Office layer's model alone; or makes
+// the benchmark's sheet. Timed as a whole process by office-read-timings.sh.
 //
 //   office_read --make <file.xlsx> [rows]   a sheet of rows x 10 cells (default 100,000 rows):
 //                                           every third column a text of 1,000 distinct ones
 //                                           (shared strings), the others numbers
-//   office_read <file.xlsx>                 reads it; prints the cells and the cell size
+//   office_read --table <file.xlsx>         the table page's whole read: the workbook opened
+//                                           through the workbook access class, the first sheet's
+//                                           sizes and then its cells, texts and formats read into
+//                                           the cell table under the progress window
+//   office_read <file.xlsx>                 the model alone (Workbook::Load)
+#include "office/CExcelCom.h"
+#include "office/CExcelTable.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/office/WorkbookFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+
+// What CDlgTable::ShowWorksheet reads before it fills its grid.
+int ReadAsTheTablePage(const char* path) {
+    qv::Headless();
+    CExcelCom excel;
+    if (!excel.Open(CString::FromUtf8(path), TRUE, TRUE)) {
+        std::fprintf(stderr, "office_read: cannot open %s\n", path);
+        return 1;
+    }
+    excel.SelectSheet(1);
+    const int rows = excel.GetUsedRowCount(), columns = excel.GetUsedColumnCount();
+    double sizes = 0;
+    for (int j = 1; j <= columns; ++j) sizes += excel.GetColumnWidth(j);
+    for (int i = 1; i <= rows; ++i) sizes += excel.GetRowHeight(i);
+    CExcelTable table;
+    table.m_strName = excel.GetSheetName(1);
+    if (!excel.ReadSheet(table, FALSE, TRUE)) {
+        std::fprintf(stderr, "office_read: the sheet of %s cannot be read\n", path);
+        return 1;
+    }
+    excel.Close();
+    std::printf("%d x %d cells in the table (sizes %.0f)\n", table.GetRowCount(), table.GetColumnCount(), sizes);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--make") == 0) {
@@ -36,8 +71,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--table") == 0) return ReadAsTheTablePage(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: office_read [--make] <file.xlsx> [rows]\n");
+        std::fprintf(stderr, "usage: office_read [--make | --table] <file.xlsx> [rows]\n");
         return 2;
     }
     std::string error;

@@ -24,7 +24,9 @@ void ThrowAutomationError(const std::string& description) {
 
 namespace {
 
-enum class Kind { Missing, Package, Legacy, Other };
+// OldSheet: a worksheet of the spreadsheet's versions before OLE files (2.x, 3.0, 4.0), a bare
+// stream of records that the converter reads as it reads the later binary files.
+enum class Kind { Missing, Package, Legacy, OldSheet, Other };
 
 Kind Sniff(const std::string& nativePath) {
     std::ifstream in(nativePath, std::ios::binary);
@@ -34,6 +36,12 @@ Kind Sniff(const std::string& nativePath) {
     if (in.gcount() >= 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4) return Kind::Package;
     static const unsigned char ole[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (in.gcount() == 8 && std::equal(head, head + 8, ole)) return Kind::Legacy;
+    // Their first record is the stream's beginning (0x0009, 0x0209 or 0x0409) with 4 to 16 bytes
+    // of data, naming a worksheet, chart, macro sheet or (4.0) workbook.
+    if (in.gcount() == 8 && head[0] == 0x09 && head[1] <= 4 && head[1] % 2 == 0 && head[3] == 0 && head[2] >= 4 && head[2] <= 16) {
+        const unsigned type = head[6] | head[7] << 8;
+        if (type == 0x0010 || type == 0x0020 || type == 0x0040 || type == 0x0100) return Kind::OldSheet;
+    }
     return Kind::Other;
 }
 
@@ -182,13 +190,17 @@ std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* form
 }
 
 template <class T, class Loader>
-std::shared_ptr<T> LoadAny(const std::string& nativePath, const char* format, const char* what, Loader load) {
+std::shared_ptr<T> LoadAny(const std::string& nativePath, const char* format, const char* what, Loader load, bool oldSheets = false) {
     std::string error;
     std::shared_ptr<T> result;
     switch (Sniff(nativePath)) {
     case Kind::Missing: ThrowAutomationError("cannot open " + nativePath + ": no such file");
     case Kind::Package: result = load(nativePath, error); break;
     case Kind::Legacy: result = LoadConverted<T>(nativePath, format, load, error); break;
+    case Kind::OldSheet:
+        if (!oldSheets) ThrowAutomationError(nativePath + " is not " + what);
+        result = LoadConverted<T>(nativePath, format, load, error);
+        break;
     case Kind::Other: ThrowAutomationError(nativePath + " is not " + what);
     }
     if (!result) ThrowAutomationError("cannot open " + nativePath + ": " + error);
@@ -198,7 +210,7 @@ std::shared_ptr<T> LoadAny(const std::string& nativePath, const char* format, co
 }  // namespace
 
 std::shared_ptr<Workbook> LoadWorkbookFile(const std::string& nativePath) {
-    return LoadAny<Workbook>(nativePath, "xlsx", "a workbook", [](const std::string& p, std::string& e) { return Workbook::Load(p, e); });
+    return LoadAny<Workbook>(nativePath, "xlsx", "a workbook", [](const std::string& p, std::string& e) { return Workbook::Load(p, e); }, true);
 }
 
 std::shared_ptr<Document> LoadDocumentFile(const std::string& nativePath) {

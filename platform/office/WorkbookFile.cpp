@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace qv::office {
 
@@ -399,6 +400,113 @@ std::string NodeXml(xmlDoc* doc, xmlNode* node) {
     return out;
 }
 
+// What the workbook being read holds so far against its budget (see WorkbookBudget), and the
+// first of its parts that went over.
+struct ReadBudget {
+    std::size_t limit = 0, held = 0;
+    const char* over = nullptr;
+    bool Take(std::size_t bytes, const char* what) {
+        held += bytes;
+        if (held <= limit) return true;
+        if (!over) over = what;
+        return false;
+    }
+    void Give(std::size_t bytes) { held -= std::min(held, bytes); }
+    std::string Refusal() const {
+        return std::string("the workbook's ") + (over ? over : "sheets") + " would take more memory than its size allows (" +
+               std::to_string(limit >> 20) + " MB)";
+    }
+};
+
+// About the most libxml2's tree of a part takes: a node for each element and each run of text
+// between tags, an attribute with its text node for each "=", and the text itself. A part of
+// tiny elements takes some 30 times its bytes as a tree, so what is read whole is counted first.
+std::size_t TreeBytes(const std::string& xml) {
+    std::size_t nodes = 0, attributes = 0;
+    for (std::size_t i = 0; i + 1 < xml.size(); ++i) {
+        const char c = xml[i], next = xml[i + 1];
+        if ((c == '<' && next != '/') || (c == '>' && next != '<')) ++nodes;
+        else if (c == '=') ++attributes;
+    }
+    return xml.size() + nodes * sizeof(xmlNode) + attributes * (sizeof(xmlAttr) + sizeof(xmlNode));
+}
+
+// What a text takes beyond its string's place (short texts are held in place).
+std::size_t HeapBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
+
+// A sheet is read as a stream, but each row, and each element around the sheet data, is built
+// whole as a tree while it is read: the most any one of them takes (as TreeBytes counts), found
+// in the part's bytes before it is parsed, so that a row of millions of elements is refused
+// before it is built. Comments, character data and processing instructions are stepped over as
+// the parser steps over them; a part that is not well-formed is counted as far as it goes.
+std::size_t LargestSheetSubtree(const std::string& xml) {
+    const std::size_t n = xml.size();
+    std::size_t largest = 0, unit = 0;
+    int depth = 0, unitDepth = -1;  // unitDepth: the depth of the subtree being counted, -1 none
+    bool inSheetData = false;
+    auto count = [&](std::size_t bytes) {
+        if (unitDepth >= 0) unit += bytes;
+    };
+    auto close = [&] {
+        largest = std::max(largest, unit);
+        unit = 0;
+        unitDepth = -1;
+    };
+    auto skipTo = [&](std::size_t from, const char* end) {
+        const std::size_t at = xml.find(end, from);
+        return at == std::string::npos ? n : at + std::strlen(end);
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        if (xml[i] != '<') {
+            const std::size_t next = std::min(xml.find('<', i), n);
+            count(sizeof(xmlNode) + (next - i));
+            i = next;
+            continue;
+        }
+        if (xml.compare(i, 4, "<!--") == 0 || xml.compare(i, 9, "<![CDATA[") == 0 || xml.compare(i, 2, "<?") == 0) {
+            const std::size_t end = skipTo(i + 2, xml[i + 1] == '?' ? "?>" : xml[i + 2] == '-' ? "-->" : "]]>");
+            count(sizeof(xmlNode) + (end - i));
+            i = end;
+            continue;
+        }
+        if (xml.compare(i, 2, "<!") == 0) {
+            i = skipTo(i, ">");
+            continue;
+        }
+        if (xml.compare(i, 2, "</") == 0) {
+            --depth;
+            if (depth == unitDepth) close();
+            if (depth == 1) inSheetData = false;
+            i = skipTo(i, ">");
+            continue;
+        }
+        // A start tag: its local name, its attributes, and whether it closes itself.
+        std::size_t j = i + 1;
+        while (j < n && xml[j] != ' ' && xml[j] != '\t' && xml[j] != '\r' && xml[j] != '\n' && xml[j] != '/' && xml[j] != '>') ++j;
+        std::string name = xml.substr(i + 1, j - i - 1);
+        if (const std::size_t colon = name.find(':'); colon != std::string::npos) name.erase(0, colon + 1);
+        std::size_t attributes = 0;
+        char quote = 0;
+        for (; j < n && (quote || xml[j] != '>'); ++j) {
+            if (quote) quote = xml[j] == quote ? 0 : quote;
+            else if (xml[j] == '"' || xml[j] == '\'') quote = xml[j];
+            else if (xml[j] == '=') ++attributes;
+        }
+        const bool empty = j > i && xml[j - 1] == '/';
+        if (unitDepth < 0 && ((depth == 1 && name != "sheetData") || (depth == 2 && inSheetData))) unitDepth = depth;
+        count(sizeof(xmlNode) + attributes * (sizeof(xmlAttr) + sizeof(xmlNode)) + (j - i));
+        if (depth == 1 && name == "sheetData" && !empty) inSheetData = true;
+        if (empty) {
+            if (depth == unitDepth) close();
+        } else {
+            ++depth;
+        }
+        i = std::min(j + 1, n);
+    }
+    return std::max(largest, unit);
+}
+
 struct SharedString {
     std::string text;
     std::shared_ptr<const Cell::Extra> runs;  // its formatted runs, when it has them
@@ -511,12 +619,38 @@ std::string RootAttributes(xmlDoc* doc, xmlNode* root) {
     return out;
 }
 
-bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
+std::size_t FontBytes(const FontSpec& f) { return sizeof f + HeapBytes(f.name) + HeapBytes(f.color) + HeapBytes(f.underlineStyle) + HeapBytes(f.effects); }
+std::size_t BorderBytes(const BorderSpec& b) {
+    std::size_t n = sizeof b;
+    for (const std::string* t : {&b.left, &b.right, &b.top, &b.bottom, &b.leftColor, &b.rightColor, &b.topColor, &b.bottomColor, &b.diagonal, &b.attributes})
+        n += HeapBytes(*t);
+    return n;
+}
+std::size_t FormatBytes(const CellFormat& f) {
+    return sizeof f + HeapBytes(f.horizontal) + HeapBytes(f.vertical) + HeapBytes(f.alignmentExtra) + HeapBytes(f.protection) + HeapBytes(f.attributes);
+}
+
+bool ReadStyles(const std::string& bytes, Styles& styles, ReadBudget& budget, std::string& error) {
+    // The part's tree stands while the formats are read from it.
+    const std::size_t tree = TreeBytes(bytes);
+    if (!budget.Take(tree, "cell formats")) {
+        error = budget.Refusal();
+        return false;
+    }
     XmlDocPtr doc = ParseXml(bytes, "styles.xml", error);
     if (!doc) return false;
+    auto take = [&](std::size_t n) {
+        if (budget.Take(n, "cell formats")) return true;
+        error = budget.Refusal();
+        return false;
+    };
     xmlNode* root = qv::Xml().xmlDocGetRootElement(doc.get());
     styles.rootAttributes = RootAttributes(doc.get(), root);
-    for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())] = Attr(f, "formatCode");
+    for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) {
+        std::string& code = styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())];
+        code = Attr(f, "formatCode");
+        if (!take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(code))) return false;
+    }
     styles.fonts.clear();
     for (xmlNode* f : Children(FirstChild(root, "fonts"), "font")) {
         FontSpec s;
@@ -533,11 +667,15 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
             for (const char* name : {"b", "i", "u", "sz", "color", "name"}) modelled = modelled || IsElement(e, name);
             if (!modelled) s.effects += NodeXml(doc.get(), e);
         }
+        if (!take(FontBytes(s))) return false;
         styles.fonts.push_back(s);
     }
     if (styles.fonts.empty()) styles.fonts.push_back(FontSpec{});
     std::vector<std::string> fills;
-    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) fills.push_back(NodeXml(doc.get(), f));
+    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) {
+        fills.push_back(NodeXml(doc.get(), f));
+        if (!take(sizeof(std::string) + HeapBytes(fills.back()))) return false;
+    }
     if (fills.size() >= 2) styles.fills = fills;
     styles.borders.clear();
     for (xmlNode* b : Children(FirstChild(root, "borders"), "border")) {
@@ -556,6 +694,7 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
         s.bottomColor = ColorAttrs(FirstChild(FirstChild(b, "bottom"), "color"));
         if (xmlNode* d = FirstChild(b, "diagonal"); d && (d->children || d->properties)) s.diagonal = NodeXml(doc.get(), d);
         s.attributes = OtherAttributes(b, {});
+        if (!take(BorderBytes(s))) return false;
         styles.borders.push_back(s);
     }
     if (styles.borders.empty()) styles.borders.push_back(BorderSpec{});
@@ -575,6 +714,7 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
             f.alignmentExtra = OtherAttributes(a, {"horizontal", "vertical", "wrapText"});
         }
         if (xmlNode* p = FirstChild(x, "protection")) f.protection = NodeXml(doc.get(), p);
+        if (!take(FormatBytes(f))) return false;
         styles.xfs.push_back(f);
     }
     if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
@@ -584,11 +724,37 @@ bool ReadStyles(const std::string& bytes, Styles& styles, std::string& error) {
     if (xmlNode* e = FirstChild(root, "tableStyles")) styles.tableStyles = NodeXml(doc.get(), e);
     if (xmlNode* e = FirstChild(root, "colors")) styles.colors = NodeXml(doc.get(), e);
     if (xmlNode* e = FirstChild(root, "extLst")) styles.extensions = NodeXml(doc.get(), e);
+    if (!take(styles.differentialFormats.size() + styles.cellStyleXfs.size() + styles.cellStyles.size() + styles.tableStyles.size() +
+              styles.colors.size() + styles.extensions.size()))
+        return false;
+    budget.Give(tree);
     return true;
 }
 
+// What a cell takes in a sheet's map besides its texts.
+constexpr std::size_t kCellBytes = sizeof(Cell) + sizeof(std::pair<int, int>) + 4 * sizeof(void*);
+
+std::size_t CellBytes(const Cell& cell) {
+    std::size_t n = kCellBytes + HeapBytes(cell.text);
+    if (cell.extra && cell.extra.use_count() == 1) n += sizeof(Cell::Extra) + HeapBytes(cell.Formula()) + HeapBytes(cell.FormulaAttrs()) + HeapBytes(cell.Rich());
+    return n;
+}
+
 bool ReadSheet(const std::string& bytes, const std::string& partName, const std::vector<SharedString>& shared, Styles& styles,
-               bool date1904, Sheet& sheet, std::string& error) {
+               bool date1904, ReadBudget& budget, Sheet& sheet, std::string& error) {
+    auto take = [&](std::size_t n) {
+        if (budget.Take(n, "sheets")) return true;
+        error = budget.Refusal();
+        return false;
+    };
+    // One row's (or kept element's) tree stands at a time.
+    const std::size_t subtree = LargestSheetSubtree(bytes);
+    if (!take(subtree)) return false;
+    struct GiveBack {
+        ReadBudget& budget;
+        std::size_t bytes;
+        ~GiveBack() { budget.Give(bytes); }
+    } giveBack{budget, subtree};
     // The part is read as a stream, one row (or one element around the data) at a time, so a
     // large sheet never stands as a whole document tree in memory.
     XmlReaderPtr reader = OpenXmlReader(bytes, partName, error);
@@ -617,7 +783,10 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         }
         if (HasAttr(row, "ht") && (Attr(row, "customHeight") == "1" || Attr(row, "customHeight") == "true"))
             sheet.rowHeights[rowNumber] = std::atof(Attr(row, "ht").c_str());
-        if (std::string extra = OtherAttributes(row, {"r", "ht", "customHeight", "spans"}); !extra.empty()) sheet.rowAttributes[rowNumber] = std::move(extra);
+        if (std::string extra = OtherAttributes(row, {"r", "ht", "customHeight", "spans"}); !extra.empty()) {
+            if (!take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra))) return false;
+            sheet.rowAttributes[rowNumber] = std::move(extra);
+        }
         int colNumber = 0;
         for (xmlNode* c : Children(row, "c")) {
             int r = rowNumber, col = colNumber + 1;
@@ -643,7 +812,8 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                     if (HasAttr(f, name)) extra->formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
                 if (extra->formula.empty() && extra->formulaAttrs.find("si=") == std::string::npos) extra->formulaAttrs.clear();
                 if (!extra->formula.empty() || !extra->formulaAttrs.empty()) cell.extra = std::move(extra);
-                cell.cached = v != nullptr;
+                // The result is the value, or an inline string's text (a formula giving a text).
+                cell.cached = v != nullptr || (t == "inlineStr" && FirstChild(c, "is") != nullptr);
             }
             if (t == "inlineStr") {
                 cell.type = Cell::String;
@@ -705,6 +875,9 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                     cell.type = Cell::Number;
                 }
             }
+            // A text of the strings is copied into each cell that shows it: counted cell by cell,
+            // so a sheet of cells naming one long string stops as soon as it is too much.
+            if (!take(CellBytes(cell))) return false;
             sheet.cells[{r, col}] = std::move(cell);
         }
         return true;
@@ -715,7 +888,7 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         for (const char* w : written) ours = ours || IsElement(node, w);
         if (!ours) {
             sheet.keptElements.emplace_back(reinterpret_cast<const char*>(node->name), NodeXml(node->doc, node));
-            return true;
+            return take(sizeof(sheet.keptElements.back()) + HeapBytes(sheet.keptElements.back().second));
         }
         if (IsElement(node, "sheetFormatPr")) {
             xmlNode* fmt = node;
@@ -731,9 +904,12 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             // A wide range (the hidden rest of a sheet) is kept as one, not as thousands of entries.
             if (hi - lo > 1024) {
                 sheet.wideColumns.push_back({lo, hi, OtherAttributes(col, {"min", "max"})});
+                if (!take(sizeof(ColumnSpan) + HeapBytes(sheet.wideColumns.back().attributes))) return false;
                 continue;
             }
             const std::string extra = OtherAttributes(col, {"min", "max", "width", "style", "customWidth"});
+            // Each column of the range is an entry in up to three maps.
+            if (!take(static_cast<std::size_t>(hi - lo + 1) * 3 * (sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra)))) return false;
             for (int c = lo; c <= hi; ++c) {
                 if (HasAttr(col, "width")) sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
                 if (HasAttr(col, "style") && Attr(col, "style") != "0") sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
@@ -742,7 +918,10 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
         }
         for (xmlNode* m : Children(IsElement(node, "mergeCells") ? node : nullptr, "mergeCell")) {
             Area a;
-            if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) sheet.merges.push_back(a);
+            if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) {
+                if (!take(2 * sizeof a)) return false;
+                sheet.merges.push_back(a);
+            }
         }
         return true;
     };
@@ -828,10 +1007,29 @@ namespace {
 std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::string& error) {
     Package pkg;
     if (!ReadPackage(nativePath, pkg, error)) return nullptr;
+    ReadBudget budget;
+    {
+        std::size_t packageBytes = 0;
+        for (const auto& [name, bytes] : pkg) packageBytes += bytes.size();
+        std::error_code ec;
+        const std::uintmax_t fileBytes = std::filesystem::file_size(nativePath, ec);
+        budget.limit = WorkbookBudget(packageBytes, ec ? packageBytes : static_cast<std::size_t>(fileBytes));
+    }
+    // The parts read whole as trees are counted before they are parsed.
+    auto takeTree = [&](const std::string& part, const char* what, std::size_t& tree) {
+        auto it = pkg.find(part);
+        tree = it == pkg.end() ? 0 : TreeBytes(it->second);
+        if (budget.Take(tree, what)) return true;
+        error = budget.Refusal();
+        return false;
+    };
     auto types = pkg.find("[Content_Types].xml");
     // The workbook part is the target of the package's office-document relationship.
     std::string workbookPart;
+    std::size_t relsTree = 0;
+    if (!takeTree("_rels/.rels", "relationships", relsTree)) return nullptr;
     if (!ReadMainPartName(pkg, workbookPart, error)) return nullptr;
+    budget.Give(relsTree);
     auto wbIt = pkg.find(workbookPart);
     if (workbookPart.empty() || wbIt == pkg.end()) {
         error = "not a workbook: the package has no workbook part";
@@ -840,6 +1038,8 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
     auto wb = std::make_shared<Workbook>();
     wb->mainPart = workbookPart;
     if (types != pkg.end() && types->second.find("spreadsheetml.template.main") != std::string::npos) wb->fromTemplate = true;
+    std::size_t workbookTree = 0;
+    if (!takeTree(workbookPart, "sheet list", workbookTree)) return nullptr;
     XmlDocPtr wbDoc = ParseXml(wbIt->second, workbookPart, error);
     if (!wbDoc) return nullptr;
     xmlNode* root = qv::Xml().xmlDocGetRootElement(wbDoc.get());
@@ -847,13 +1047,21 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         error = "not a workbook";
         return nullptr;
     }
+    wb->strict = root->ns && root->ns->href && std::strcmp(reinterpret_cast<const char*>(root->ns->href), "http://purl.oclc.org/ooxml/spreadsheetml/main") == 0;
     if (xmlNode* pr = FirstChild(root, "workbookPr")) wb->date1904 = Attr(pr, "date1904") == "1" || Attr(pr, "date1904") == "true";
     wb->rootAttributes = RootAttributes(wbDoc.get(), root);
-    for (xmlNode* c = root->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && !IsElement(c, "sheets") && !IsElement(c, "definedNames"))
-            wb->keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(wbDoc.get(), c));
+    for (xmlNode* c = root->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || IsElement(c, "sheets") || IsElement(c, "definedNames")) continue;
+        wb->keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(wbDoc.get(), c));
+        if (!budget.Take(sizeof(wb->keptElements.back()) * 2 + HeapBytes(wb->keptElements.back().second), "sheet list")) {
+            error = budget.Refusal();
+            return nullptr;
+        }
+    }
+    if (!takeTree(RelsPartName(workbookPart), "relationships", relsTree)) return nullptr;
     const auto rels = ReadRels(pkg, workbookPart, error);
     if (!error.empty()) return nullptr;
+    std::map<std::string, std::string> relTypes;  // relationship id -> type
     std::vector<SharedString> shared;
     std::string stylesPart;
     {
@@ -863,59 +1071,82 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
             for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(relDoc.get()), "Relationship")) {
                 const std::string type = Attr(r, "Type");
                 const std::string target = ResolvePartTarget(workbookPart, Attr(r, "Target"));
+                relTypes[Attr(r, "Id")] = type;
                 if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) wb->replacedParts.push_back(target);
                 if (type.ends_with("/sharedStrings") && pkg.count(target)) {
+                    // The part's tree stands while the strings are taken from it.
+                    const std::size_t tree = TreeBytes(pkg.at(target));
+                    if (!budget.Take(tree, "shared strings")) {
+                        error = budget.Refusal();
+                        return nullptr;
+                    }
                     XmlDocPtr ss = ParseXml(pkg.at(target), target, error);
                     if (!ss) return nullptr;
-                    for (xmlNode* si : Children(qv::Xml().xmlDocGetRootElement(ss.get()), "si")) {
+                    for (xmlNode* si = qv::Xml().xmlDocGetRootElement(ss.get())->children; si; si = si->next) {
+                        if (!IsElement(si, "si")) continue;
                         SharedString item;
                         std::string rich;
                         item.text = RichText(si, &rich);
                         if (!rich.empty()) item.runs = std::make_shared<Cell::Extra>(Cell::Extra{{}, {}, std::move(rich)});
+                        // Twice the item's place: the list doubles as it grows.
+                        if (!budget.Take(2 * sizeof item + HeapBytes(item.text) + (item.runs ? 2 * sizeof(Cell::Extra) + HeapBytes(item.runs->rich) : 0),
+                                         "shared strings")) {
+                            error = budget.Refusal();
+                            return nullptr;
+                        }
                         shared.push_back(std::move(item));
                     }
+                    ss.reset();
+                    budget.Give(tree);
                 } else if (type.ends_with("/styles")) {
                     stylesPart = target;
                 }
             }
         }
     }
-    if (!stylesPart.empty() && pkg.count(stylesPart) && !ReadStyles(pkg.at(stylesPart), wb->styles, error)) return nullptr;
+    budget.Give(relsTree);
+    if (!stylesPart.empty() && pkg.count(stylesPart) && !ReadStyles(pkg.at(stylesPart), wb->styles, budget, error)) return nullptr;
     // Each part is parsed once, however many sheets name it; a sheet naming one read before is
-    // a copy of it. What the sheets hold together is held to a budget, so a small file cannot
-    // make the model grow without end.
+    // a copy of it. What the sheets hold is counted with the strings and formats, so a small
+    // file cannot make the model grow without end.
     std::map<std::string, std::shared_ptr<Sheet>> parsed;
-    std::size_t held = 0, packageBytes = 0;
-    for (const auto& [name, bytes] : pkg) packageBytes += bytes.size();
-    const std::size_t budget = WorkbookBudget(packageBytes);
+    // Where each sheet of the file went: a worksheet's index, or (-1 - i) the other sheet i.
+    std::vector<long> placed;
     for (xmlNode* s : Children(FirstChild(root, "sheets"), "sheet")) {
         auto rel = rels.find(Attr(s, "id"));
         if (rel == rels.end() || !pkg.count(rel->second)) {
             error = "sheet " + Attr(s, "name") + " has no part";
             return nullptr;
         }
+        // A chart sheet (or a dialog or macro sheet) has no cells to read: it is kept as it is.
+        auto type = relTypes.find(rel->first);
+        if (type != relTypes.end() && (type->second.ends_with("/chartsheet") || type->second.ends_with("/dialogsheet") ||
+                                       type->second.ends_with("/xlMacrosheet") || type->second.ends_with("/xlIntlMacrosheet"))) {
+            OtherSheet other{Attr(s, "name"), Attr(s, "state"), rel->first, wb->sheets.size(), {}};
+            if (other.state == "visible") other.state.clear();
+            placed.push_back(-1 - static_cast<long>(wb->otherSheets.size()));
+            wb->otherSheets.push_back(std::move(other));
+            continue;
+        }
         std::shared_ptr<Sheet> sheet;
         if (auto done = parsed.find(rel->second); done != parsed.end()) {
-            held += HeldBytes(*done->second);
-            if (held > budget) break;
+            if (!budget.Take(HeldBytes(*done->second), "sheets")) {
+                error = budget.Refusal();
+                return nullptr;
+            }
             sheet = std::make_shared<Sheet>(*done->second);
             sheet->ForgetRelationships();
         } else {
             sheet = std::make_shared<Sheet>();
             sheet->partName = rel->second;
-            if (!ReadSheet(pkg.at(rel->second), rel->second, shared, wb->styles, wb->date1904, *sheet, error)) return nullptr;
-            held += HeldBytes(*sheet);
-            if (held > budget) break;
+            if (!ReadSheet(pkg.at(rel->second), rel->second, shared, wb->styles, wb->date1904, budget, *sheet, error)) return nullptr;
             parsed[rel->second] = sheet;
         }
         sheet->name = Attr(s, "name");
         sheet->state = Attr(s, "state");
         if (sheet->state == "visible") sheet->state.clear();
+        placed.push_back(static_cast<long>(wb->sheets.size()));
         wb->sheets.push_back(sheet);
-    }
-    if (held > budget) {
-        error = "the workbook's sheets would take more memory than its size allows (" + std::to_string(budget >> 20) + " MB)";
-        return nullptr;
     }
     wb->sheetsRead = wb->sheets.size();
     if (wb->sheets.empty()) {
@@ -923,8 +1154,13 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         return nullptr;
     }
     for (xmlNode* d : Children(FirstChild(root, "definedNames"), "definedName")) {
-        const int index = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
-        if (index >= static_cast<int>(wb->sheets.size())) continue;
+        const int fileIndex = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
+        if (fileIndex >= static_cast<int>(placed.size())) continue;
+        const long index = fileIndex < 0 ? -1 : placed[static_cast<std::size_t>(fileIndex)];
+        if (index < -1) {  // a name of a chart sheet's
+            wb->otherSheets[static_cast<std::size_t>(-1 - index)].localNames.push_back({Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})});
+            continue;
+        }
         if (Attr(d, "name") != "_xlnm.Print_Titles" || index < 0) {
             DefinedName name{Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})};
             if (index < 0) wb->globalNames.push_back(std::move(name));
@@ -1010,9 +1246,19 @@ std::string QuoteSheet(const std::string& name) {
     return out + "'";
 }
 
-std::string StylesXml(const Styles& s) {
+// The namespaces of the parts this model writes and of their relationships: the transitional
+// ones, or a Strict file's own, so that a Strict workbook is written back all Strict.
+struct Vocabulary {
+    std::string main, relationships;
+};
+Vocabulary VocabularyOf(bool strict) {
+    if (strict) return {"http://purl.oclc.org/ooxml/spreadsheetml/main", "http://purl.oclc.org/ooxml/officeDocument/relationships"};
+    return {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"};
+}
+
+std::string StylesXml(const Styles& s, const Vocabulary& v) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"" + s.rootAttributes + ">";
+                    "<styleSheet xmlns=\"" + v.main + "\"" + s.rootAttributes + ">";
     if (!s.numFmts.empty()) {
         x += "<numFmts count=\"" + std::to_string(s.numFmts.size()) + "\">";
         for (const auto& [id, code] : s.numFmts) x += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + XmlEscape(code) + "\"/>";
@@ -1093,10 +1339,9 @@ const std::string* Kept(const Sheet& sh, const char* name) {
     return nullptr;
 }
 
-std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
+std::string SheetXml(const Sheet& sh, const Vocabulary& v, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"" + sh.rootAttributes + ">";
+                    "<worksheet xmlns=\"" + v.main + "\" xmlns:r=\"" + v.relationships + "\"" + sh.rootAttributes + ">";
     const Area used = sh.Used();
     if (const std::string* pr = Kept(sh, "sheetPr")) x += *pr;
     x += "<dimension ref=\"" + ColumnLetters(used.c1) + std::to_string(used.r1) + ":" + ColumnLetters(used.c2) + std::to_string(used.r2) + "\"/>";
@@ -1163,7 +1408,10 @@ std::string SheetXml(const Sheet& sh, std::map<std::string, int>& sstIndex, std:
             case Cell::Error: x += " t=\"e\">" + f + "<v>" + XmlEscape(cell.text) + "</v></c>"; break;
             case Cell::String:
                 if (formula) {
-                    x += " t=\"str\">" + f + "<v>" + XmlEscape(EncodeEscapes(cell.text)) + "</v></c>";
+                    // Blanks at either end are the text's own: without the mark other readers drop them.
+                    const bool blankEnds = !cell.text.empty() && (std::isspace(static_cast<unsigned char>(cell.text.front())) ||
+                                                                  std::isspace(static_cast<unsigned char>(cell.text.back())));
+                    x += " t=\"str\">" + f + (blankEnds ? "<v xml:space=\"preserve\">" : "<v>") + XmlEscape(EncodeEscapes(cell.text)) + "</v></c>";
                 } else {
                     // A string item's content: its runs as read, or the text.
                     const std::string item = !cell.Rich().empty() ? cell.Rich() : "<t xml:space=\"preserve\">" + XmlEscape(EncodeEscapes(cell.text)) + "</t>";
@@ -1218,7 +1466,8 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     // A template file keeps a template's content type, so that opening it makes a new workbook.
     std::string ext = nativePath.substr(nativePath.find_last_of("./") == std::string::npos ? nativePath.size() : nativePath.find_last_of("./"));
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const Vocabulary vocabulary = VocabularyOf(strict);
+    const std::string ns = vocabulary.relationships + "/";
     const std::string typePrefix = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
     const std::string mainType = typePrefix + (ext == ".xltx" ? "template.main+xml" : "sheet.main+xml");
     const std::string folder = mainPart.substr(0, mainPart.rfind('/') + 1);
@@ -1276,8 +1525,8 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     std::string before, middle, after;  // around the sheets, between them and the names, after the names
     for (const auto& [r, xml] : ordered) (r < WorkbookOrder("sheets") ? before : r < WorkbookOrder("definedNames") ? middle : after) += xml;
     std::string wbXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"" + rootAttributes + ">";
+                        "<workbook xmlns=\"" + vocabulary.main + "\" xmlns:r=\"" + vocabulary.relationships + "\"" + rootAttributes +
+                        (strict ? " conformance=\"strict\"" : "") + ">";
     wbXml += before + "<sheets>";
     std::string wbRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + keptRels;
@@ -1286,21 +1535,35 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
         defined += "<definedName name=\"" + XmlEscape(d.name) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
     std::map<std::string, int> sstIndex;
     std::vector<std::string> sst;
-    for (std::size_t i = 0; i < n; ++i) {
+    // The file's place of each sheet (chart sheets included), which names of a sheet refer to.
+    std::size_t at = 0;
+    auto otherSheetsBefore = [&](std::size_t worksheet) {
+        for (const OtherSheet& other : otherSheets) {
+            if (std::min(other.position, n) != worksheet) continue;
+            wbXml += "<sheet name=\"" + XmlEscape(other.name) + "\" sheetId=\"" + std::to_string(at + 1) + "\"" +
+                     (other.state.empty() ? std::string() : " state=\"" + XmlEscape(other.state) + "\"") + " r:id=\"" + XmlEscape(other.relationshipId) + "\"/>";
+            for (const DefinedName& d : other.localNames)
+                defined += "<definedName name=\"" + XmlEscape(d.name) + "\" localSheetId=\"" + std::to_string(at) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
+            ++at;
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i, ++at) {
+        otherSheetsBefore(i);
         const std::string id = std::to_string(i + 1);
         const Sheet& sh = *sheets[i];
-        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + id + "\"" + (sh.state.empty() ? std::string() : " state=\"" + XmlEscape(sh.state) + "\"") +
+        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + std::to_string(at + 1) + "\"" + (sh.state.empty() ? std::string() : " state=\"" + XmlEscape(sh.state) + "\"") +
                  " r:id=\"qvSheet" + id + "\"/>";
         wbRels += "<Relationship Id=\"qvSheet" + id + "\" Type=\"" + ns + "worksheet\" Target=\"" + XmlEscape(target(partNames[i])) + "\"/>";
-        pkg[partNames[i]] = SheetXml(sh, sstIndex, sst);
+        pkg[partNames[i]] = SheetXml(sh, vocabulary, sstIndex, sst);
         std::string titles;
         if (!sh.printTitleColumns.empty()) titles += QuoteSheet(sh.name) + "!" + sh.printTitleColumns;
         if (!sh.printTitleRows.empty()) titles += (titles.empty() ? "" : ",") + QuoteSheet(sh.name) + "!" + sh.printTitleRows;
-        const std::string local = " localSheetId=\"" + std::to_string(i) + "\"";
+        const std::string local = " localSheetId=\"" + std::to_string(at) + "\"";
         if (!titles.empty()) defined += "<definedName name=\"_xlnm.Print_Titles\"" + local + ">" + XmlEscape(titles) + "</definedName>";
         for (const DefinedName& d : sh.localNames)
             defined += "<definedName name=\"" + XmlEscape(d.name) + "\"" + local + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
     }
+    otherSheetsBefore(n);
     wbXml += "</sheets>" + middle;
     if (!defined.empty()) wbXml += "<definedNames>" + defined + "</definedNames>";
     wbXml += after + "</workbook>\n";
@@ -1309,7 +1572,7 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
     wbRels += "<Relationship Id=\"qvStrings\" Type=\"" + ns + "sharedStrings\" Target=\"" + target(stringsPart) + "\"/>";
     wbRels += "</Relationships>\n";
     std::string sstXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" + std::to_string(sst.size()) +
+                         "<sst xmlns=\"" + vocabulary.main + "\" count=\"" + std::to_string(sst.size()) +
                          "\" uniqueCount=\"" + std::to_string(sst.size()) + "\">";
     for (const std::string& item : sst) sstXml += "<si>" + item + "</si>";
     sstXml += "</sst>\n";
@@ -1319,7 +1582,7 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
                              "<Relationship Id=\"rId1\" Type=\"" + ns + "officeDocument\" Target=\"" + mainPart + "\"/></Relationships>\n";
     pkg[mainPart] = wbXml;
     pkg[wbRelsName] = wbRels;
-    pkg[stylesPart] = StylesXml(styles);
+    pkg[stylesPart] = StylesXml(styles, vocabulary);
     pkg[stringsPart] = sstXml;
 
     // Content types: the file's defaults, its overrides for parts still there, and ours.

@@ -3,6 +3,7 @@
 // read from and written to an Office Open XML package (.xlsx, .xltx, .xlsm). Texts are UTF-8.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -12,13 +13,17 @@
 
 namespace qv::office {
 
-// The most the sheets of one workbook may take in memory once read (copies of a part that
-// several sheets name included): 32 times the unpacked package, at least 64 MiB, at most 1 GiB.
-// A sheet's model takes a few times its XML; a small file cannot make it grow without end.
+// The most a workbook may take in memory while it is read and once read: its shared strings,
+// its cell formats and the cells of its sheets (copies of a part that several sheets name
+// included), and the parse trees of the parts read whole, counted as they are read. 32 times the
+// unpacked package and 1024 times the file, at least 64 MiB, at most 1 GiB: a workbook's model
+// takes a few times its XML, and a real workbook's XML packs far less than 30 to 1, so a small
+// file cannot make the model grow without end.
 constexpr std::size_t kMaxWorkbookBytes = std::size_t{1} << 30;
-inline std::size_t WorkbookBudget(std::size_t packageBytes) {
-    const std::size_t scaled = packageBytes > kMaxWorkbookBytes / 32 ? kMaxWorkbookBytes : packageBytes * 32;
-    return scaled < (std::size_t{64} << 20) ? std::size_t{64} << 20 : scaled;
+inline std::size_t WorkbookBudget(std::size_t packageBytes, std::size_t fileBytes) {
+    auto scaled = [](std::size_t n, std::size_t factor) { return n > kMaxWorkbookBytes / factor ? kMaxWorkbookBytes : n * factor; };
+    const std::size_t budget = std::min(scaled(packageBytes, 32), scaled(fileBytes, 1024));
+    return std::max(budget, std::size_t{64} << 20);
 }
 
 struct FontSpec {
@@ -167,12 +172,26 @@ struct Sheet {
     void DeleteRow(int r);
 };
 
+// A sheet that is not a worksheet (a chart sheet, a dialog or macro sheet): it has no cells, and
+// its part and relationship stay as read and are written back in its place among the sheets.
+// Like the spreadsheet's Worksheets, the model's sheets do not hold it.
+struct OtherSheet {
+    std::string name, state;
+    std::string relationshipId;  // in the workbook part's relationships, kept with them
+    std::size_t position = 0;    // the worksheets before it
+    std::vector<DefinedName> localNames;
+};
+
 struct Workbook {
     std::vector<std::shared_ptr<Sheet>> sheets;
+    std::vector<OtherSheet> otherSheets;
     Styles styles;
     bool date1904 = false;
     // The workbook came from a template part (.xltx/.dotx content type).
     bool fromTemplate = false;
+    // The file is Strict Office Open XML: it is written back so, its parts and relationships
+    // in the Strict namespaces as those it keeps.
+    bool strict = false;
     // The package read, written back around the parts this model writes (themes, pictures,
     // document properties...); empty for a new workbook.
     std::map<std::string, std::string> package;

@@ -177,6 +177,18 @@ TEST_F(TablePageTest, ShowsTheSheetInTheGridWithItsSizesMergesAndShownTexts) {
     EXPECT_EQ(after.ClientPixel(inner, title.top + 3), ::GetSysColor(COLOR_WINDOW));
 }
 
+// A workbook whose first sheet is a chart sheet: the page shows its first worksheet.
+TEST_F(TablePageTest, AWorkbookWithAChartSheetShowsItsWorksheet) {
+    fs::create_directories(programDir / "Doc");
+    officetest::WriteChartSheetWorkbook(programDir / "Doc" / "图表.xlsx");
+    MakeCatalogue({{50, 0, NodeType::Table, "", "", "表格", 1, 0}, {51, 50, NodeType::Table, "", "<%InstallPath%>Doc\\图表.xlsx", "图表", 1, 0}});
+    Open(50);
+    ASSERT_TRUE(Boxes().empty()) << Boxes()[0].ToUtf8();
+    ASSERT_NE(page->m_pGrid, nullptr);
+    EXPECT_EQ(page->m_pGrid->GetItemText(1, 1), CString(u"型号"));
+    EXPECT_EQ(page->m_pGrid->GetItemText(1, 2), CString(u"63"));
+}
+
 TEST_F(TablePageTest, DetailsBackAndKeysWhatTheUserCanDo) {
     MakeStandardNode();
     Open(50);

@@ -251,6 +251,19 @@ TEST_F(ExcelComTest, ReadSheetShowsTheRestOfASheetWithAFormulaWithoutResult) {
     EXPECT_EQ(table.GetText(0, 1), u"型号");
 }
 
+TEST_F(ExcelComTest, ATableIsReadFromAWorkbookWithAChartSheet) {
+    qvtest::TempDir dir;
+    officetest::WriteChartSheetWorkbook(dir / "chart.xlsx");
+    CExcelCom excel;
+    ASSERT_TRUE(excel.Open(Native(dir / "chart.xlsx"), TRUE, TRUE));
+    CExcelTable table;
+    ASSERT_TRUE(excel.ReadSheet(table, FALSE, FALSE));
+    EXPECT_TRUE(Host().MessageBoxes().empty());
+    EXPECT_EQ(table.m_strName, u"数据");
+    EXPECT_EQ(table.GetText(0, 0), u"型号");
+    EXPECT_EQ(table.GetText(0, 1), u"63");
+}
+
 TEST_F(ExcelComTest, ReadSheetRefusesAUsedRangeReachingTheSheetsEnd) {
     qvtest::TempDir dir;
     const fs::path file = dir / "far.xlsx";

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -96,6 +97,35 @@ struct MachineLocale {
 
 // Built-in ids written as ids, codes as codes: we show what a Chinese spreadsheet shows, and
 // LibreOffice in the Chinese locale shows the same where it agrees with it.
+// A formula's stored text that begins or ends in a blank keeps it when written again. The file
+// says the spreadsheet wrote it, so LibreOffice shows the stored results instead of its own.
+TEST(OfficeLibreOffice, AStoredTextEndingInABlankKeepsItsBlank) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "blank.xlsx";
+    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><f>\"ab\"&amp;\"c\"</f><v xml:space=\"preserve\">ab </v></c>"
+                                       "<c r=\"B1\" t=\"str\"><f>\"x\"</f><v xml:space=\"preserve\"> x</v></c></row></sheetData>");
+    {
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage(file.string(), pkg, error)) << error;
+        pkg["docProps/app.xml"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+                                  "<Application>Microsoft Excel</Application></Properties>";
+        std::string& rels = pkg["_rels/.rels"];
+        rels.insert(rels.find("</Relationships>"), "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties\" "
+                                                   "Target=\"docProps/app.xml\"/>");
+        std::string& types = pkg["[Content_Types].xml"];
+        types.insert(types.find("</Types>"), "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>");
+        ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
+    }
+    std::string error;
+    auto book = qv::office::Workbook::Load(file.string(), error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(book->Save((dir / "again.xlsx").string(), error)) << error;
+    const auto csv = officetest::LibreOfficeCsv(dir / "again.xlsx");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"ab ", " x"}));
+}
+
 TEST(OfficeLibreOffice, ChineseFormatsShowAsInAChineseSpreadsheet) {
     qvtest::TempDir dir;
     const fs::path file = dir / "中文格式.xlsx";
@@ -324,6 +354,86 @@ TEST(OfficeLibreOffice, LegacyWorkbooksWrittenByLibreOfficeReadBack) {
     EXPECT_EQ(again.GetRange(u"C1").GetText(), u"写入");
     EXPECT_TRUE(again.GetRange(u"B3").GetMergeCells());
     EXPECT_FALSE(fs::exists(dir / "saved.xls.source.xlsx"));
+}
+
+// A worksheet of the spreadsheet's second version: a bare stream of records, no OLE file. Opened
+// through the converter as the later binary files are.
+TEST(OfficeLibreOffice, AnOldVersionWorksheetOpens) {
+    qvtest::TempDir dir;
+    std::string bytes;
+    auto record = [&](unsigned id, const std::string& data) {
+        bytes += {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8), static_cast<char>(data.size() & 0xFF), static_cast<char>(data.size() >> 8)};
+        bytes += data;
+    };
+    auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    const std::string noFormat(3, '\0');  // a cell's attributes: unlocked, format 0, font 0
+    record(0x0009, u16(0x0002) + u16(0x0010));                // the beginning of a worksheet
+    record(0x0000, u16(0) + u16(2) + u16(0) + u16(2));        // rows 0-1, columns 0-1
+    const std::string label = "QVB1-63";
+    record(0x0004, u16(0) + u16(0) + noFormat + static_cast<char>(label.size()) + label);  // A1: a text
+    double value = 12.5;
+    std::string number(sizeof value, '\0');
+    std::memcpy(number.data(), &value, sizeof value);
+    record(0x0003, u16(1) + u16(1) + noFormat + number);      // B2: a number
+    record(0x000A, {});                                         // the end
+    qvtest::WriteFile(dir / "old.xls", bytes);
+
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(dir / "old.xls"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"QVB1-63");
+    EXPECT_EQ(sheet.GetRange(u"B2").GetText(), u"12.5");
+}
+
+// A Strict workbook written again stays Strict throughout: its relationships and the parts the
+// model writes are all in the Strict namespaces, none in the transitional ones.
+TEST(OfficeLibreOffice, AStrictWorkbookIsWrittenBackStrict) {
+    qvtest::TempDir dir;
+    const std::string main = "http://purl.oclc.org/ooxml/spreadsheetml/main", rel = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    qv::office::Package pkg;
+    pkg["[Content_Types].xml"] =
+        head + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + type + "sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + type + "worksheet+xml\"/>"
+        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + type + "sharedStrings+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + type + "styles+xml\"/></Types>";
+    pkg["_rels/.rels"] = head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+    pkg["xl/workbook.xml"] = head + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\" conformance=\"strict\">"
+                                    "<sheets><sheet name=\"严格\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    pkg["xl/_rels/workbook.xml.rels"] = head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                               "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                               "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                                               "<Relationship Id=\"rId3\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/></Relationships>";
+    pkg["xl/worksheets/sheet1.xml"] = head + "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>1</v></c></row>"
+                                             "</sheetData></worksheet>";
+    pkg["xl/sharedStrings.xml"] = head + "<sst xmlns=\"" + main + "\"><si><t>订货号</t></si></sst>";
+    pkg["xl/styles.xml"] = head + "<styleSheet xmlns=\"" + main + "\"><fonts><font><sz val=\"11\"/><name val=\"Arial\"/></font></fonts>"
+                                  "<cellXfs><xf numFmtId=\"0\" fontId=\"0\"/></cellXfs></styleSheet>";
+    std::string error;
+    ASSERT_TRUE(qv::office::WritePackage((dir / "strict.xlsx").string(), pkg, error)) << error;
+
+    {
+        Excel::_Application app = StartExcel();
+        Excel::_Workbook book = app.GetWorkbooks().Open(Native(dir / "strict.xlsx"));
+        book.GetWorksheets().GetItem(1).GetRange(u"B1").SetValue(2.5);
+        book.GetWorksheets().GetItem(1).GetRange(u"C1").SetValue(CString(u"写入"));
+        book.SaveAs(Native(dir / "again.xlsx"));
+    }
+    qv::office::Package again;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "again.xlsx").string(), again, error)) << error;
+    for (const auto& [part, bytes] : again) {
+        EXPECT_EQ(bytes.find("http://schemas.openxmlformats.org/officeDocument/2006/relationships"), std::string::npos) << part;
+        EXPECT_EQ(bytes.find("http://schemas.openxmlformats.org/spreadsheetml/2006/main"), std::string::npos) << part;
+    }
+    for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"})
+        EXPECT_NE(again[part].find("xmlns=\"" + main + "\""), std::string::npos) << part;
+    EXPECT_NE(again["xl/workbook.xml"].find("conformance=\"strict\""), std::string::npos);
+    const auto csv = officetest::LibreOfficeCsv(dir / "again.xlsx");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"订货号", "2.5", "写入"}));
 }
 
 TEST(OfficeLibreOffice, WordOrderFormFromALegacyTemplateOpensInLibreOffice) {

@@ -77,6 +77,33 @@ void WriteRawWorkbook(const fs::path& file, const std::string& sheetBody, const 
     ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
 }
 
+void WriteChartSheetWorkbook(const fs::path& file) {
+    WriteRawWorkbook(file, "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>63</v></c></row></sheetData>", {"型号"});
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    qv::office::Package pkg;
+    std::string error;
+    ASSERT_TRUE(qv::office::ReadPackage(file.string(), pkg, error)) << error;
+    std::string& wb = pkg["xl/workbook.xml"];
+    wb.replace(wb.find("<sheets>"), wb.find("</workbook>") - wb.find("<sheets>"),
+               "<sheets><sheet name=\"图表\" sheetId=\"2\" r:id=\"rId3\"/><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+               "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">数据!$1:$1</definedName></definedNames>");
+    std::string& rels = pkg["xl/_rels/workbook.xml.rels"];
+    rels.insert(rels.find("</Relationships>"), "<Relationship Id=\"rId3\" Type=\"" + rel + "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>");
+    std::string& types = pkg["[Content_Types].xml"];
+    types.insert(types.find("</Types>"),
+                 "<Override PartName=\"/xl/chartsheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml\"/>"
+                 "<Override PartName=\"/xl/drawings/drawing1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>");
+    pkg["xl/chartsheets/sheet1.xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rel + "\">"
+        "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews><drawing r:id=\"rId1\"/></chartsheet>";
+    pkg["xl/chartsheets/_rels/sheet1.xml.rels"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" + rel + "/drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
+    pkg["xl/drawings/drawing1.xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\"/>";
+    ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
+}
+
 void WriteFormTemplate(const fs::path& file) {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

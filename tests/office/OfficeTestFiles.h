@@ -21,6 +21,10 @@ void WriteDocx(const std::filesystem::path& file, const std::vector<std::vector<
 // strings; for the bad-input tests.
 void WriteRawWorkbook(const std::filesystem::path& file, const std::string& sheetBody, const std::vector<std::string>& shared = {});
 
+// A workbook whose first sheet is a chart sheet ("图表") drawn from its second, the worksheet
+// "数据" (A1 "型号", B1 63), whose first row is its print title.
+void WriteChartSheetWorkbook(const std::filesystem::path& file);
+
 // An order-form template with what the workbook model does not hold itself: a hidden and a
 // very hidden sheet, a hidden outline row, an outline column and the rest of the columns (C:XFC)
 // hidden, a hidden defined name, workbook protection, calculation properties, an external

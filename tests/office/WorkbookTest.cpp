@@ -267,6 +267,53 @@ TEST(OfficeWorkbook, BadFilesFailWithAClearError) {
     EXPECT_EQ(app.GetWorkbooks().GetCount(), 0);
 }
 
+// Small files whose strings or formats would unpack into gigabytes: the workbook is refused,
+// saying which of its parts is too much, before its memory grows.
+TEST(OfficeWorkbook, StringsFormatsAndCellsShareOneMemoryBudget) {
+    qvtest::TempDir dir;
+    const std::string cell = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>";
+    officetest::WriteRawWorkbook(dir / "strings.xlsx", cell, std::vector<std::string>(1'000'000, "x"));
+    officetest::WriteRawWorkbook(dir / "formats.xlsx", cell, {"x"});
+    {
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage((dir / "formats.xlsx").string(), pkg, error)) << error;
+        std::string xfs;
+        for (int i = 0; i < 1'000'000; ++i) xfs += "<xf/>";
+        pkg["xl/styles.xml"] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                               "<cellXfs>" + xfs + "</cellXfs></styleSheet>";
+        std::string& rels = pkg["xl/_rels/workbook.xml.rels"];
+        rels.insert(rels.find("</Relationships>"), "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>");
+        ASSERT_TRUE(qv::office::WritePackage((dir / "formats.xlsx").string(), pkg, error)) << error;
+    }
+    // Many cells showing one long text, each holding a copy of it.
+    {
+        std::string cells;
+        for (int c = 1; c <= 6000; ++c) cells += "<c t=\"s\"><v>0</v></c>";
+        officetest::WriteRawWorkbook(dir / "cells.xlsx", "<sheetData><row r=\"1\">" + cells + "</row></sheetData>", {std::string(20000, 'x')});
+    }
+    // A row of a million empty elements, built whole as the row is read; a workbook part of as many.
+    std::string empties;
+    for (int i = 0; i < 1'000'000; ++i) empties += "<x/>";
+    officetest::WriteRawWorkbook(dir / "row.xlsx", "<sheetData><row r=\"1\">" + empties + "</row></sheetData>");
+    officetest::WriteRawWorkbook(dir / "book.xlsx", cell, {"x"});
+    {
+        qv::office::Package pkg;
+        std::string error;
+        ASSERT_TRUE(qv::office::ReadPackage((dir / "book.xlsx").string(), pkg, error)) << error;
+        std::string& wb = pkg["xl/workbook.xml"];
+        wb.insert(wb.find("<sheets>"), empties);
+        ASSERT_TRUE(qv::office::WritePackage((dir / "book.xlsx").string(), pkg, error)) << error;
+    }
+    for (const auto& [file, part] : {std::pair{"strings.xlsx", "shared strings"}, {"formats.xlsx", "cell formats"}, {"cells.xlsx", "sheets"},
+                                     {"row.xlsx", "sheets"}, {"book.xlsx", "sheet list"}}) {
+        EXPECT_LT(fs::file_size(dir / file), 200u << 10) << file;
+        std::string error;
+        EXPECT_FALSE(qv::office::Workbook::Load((dir / file).string(), error)) << file;
+        EXPECT_EQ(error, std::string("the workbook's ") + part + " would take more memory than its size allows (64 MB)") << file;
+    }
+}
+
 TEST(OfficeWorkbook, AFormulaWithoutItsResultReadsEmpty) {
     qvtest::TempDir dir;
     officetest::WriteRawWorkbook(dir / "formula.xlsx",
@@ -287,6 +334,58 @@ TEST(OfficeWorkbook, AFormulaWithoutItsResultReadsEmpty) {
     const std::string& xml = pkg["xl/worksheets/sheet1.xml"];
     EXPECT_NE(xml.find("<c r=\"B1\"><f>A1*2</f><v>4</v></c>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<c r=\"C1\"><f>A1*3</f></c>"), std::string::npos) << xml;
+}
+
+// A formula whose result the file gives as an inline string shows that text, and is written
+// back with it as its result.
+TEST(OfficeWorkbook, AFormulaWithAnInlineStringResultShowsIt) {
+    qvtest::TempDir dir;
+    officetest::WriteRawWorkbook(dir / "inline.xlsx", "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><f>\"String\"&amp;1</f><is><t>String1</t></is></c>"
+                                                      "</row></sheetData>");
+    std::string error;
+    auto book = qv::office::Workbook::Load((dir / "inline.xlsx").string(), error);
+    ASSERT_TRUE(book) << error;
+    std::string text;
+    ASSERT_TRUE(book->DisplayText(*book->sheets[0], 1, 1, text));
+    EXPECT_EQ(text, "String1");
+    ASSERT_TRUE(book->Save((dir / "again.xlsx").string(), error)) << error;
+    auto again = qv::office::Workbook::Load((dir / "again.xlsx").string(), error);
+    ASSERT_TRUE(again) << error;
+    ASSERT_TRUE(again->DisplayText(*again->sheets[0], 1, 1, text));
+    EXPECT_EQ(text, "String1");
+    EXPECT_EQ(again->sheets[0]->Find(1, 1)->Formula(), "\"String\"&1");
+}
+
+// A chart sheet is a sheet without cells: the workbook opens with its worksheets, and the chart
+// sheet is written back in its place with its part, its drawing and the names of the sheets.
+TEST(OfficeWorkbook, AChartSheetBesideAWorksheetStaysInItsPlace) {
+    qvtest::TempDir dir;
+    officetest::WriteChartSheetWorkbook(dir / "chart.xlsx");
+    Excel::_Application app = StartExcel();
+    Excel::_Workbook book = app.GetWorkbooks().Open(Native(dir / "chart.xlsx"));
+    ASSERT_EQ(book.GetWorksheets().GetCount(), 1);
+    Excel::_Worksheet sheet = book.GetWorksheets().GetItem(1);
+    EXPECT_EQ(sheet.GetName(), u"数据");
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"型号");
+    EXPECT_EQ(sheet.GetPageSetup().GetPrintTitleRows(), u"$1:$1");
+    sheet.GetRange(u"B1").SetValue(80.0);
+    book.SaveAs(Native(dir / "again.xlsx"));
+
+    qv::office::Package before, after;
+    std::string error;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "chart.xlsx").string(), before, error)) << error;
+    ASSERT_TRUE(qv::office::ReadPackage((dir / "again.xlsx").string(), after, error)) << error;
+    for (const char* part : {"xl/chartsheets/sheet1.xml", "xl/chartsheets/_rels/sheet1.xml.rels", "xl/drawings/drawing1.xml"}) EXPECT_EQ(after[part], before[part]) << part;
+    const std::string& wb = after["xl/workbook.xml"];
+    EXPECT_NE(wb.find("<sheet name=\"图表\" sheetId=\"1\" r:id=\"rId3\"/><sheet name=\"数据\" sheetId=\"2\""), std::string::npos) << wb;
+    EXPECT_NE(wb.find("localSheetId=\"1\">'数据'!$1:$1<"), std::string::npos) << wb;
+    EXPECT_NE(after["xl/_rels/workbook.xml.rels"].find("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet\" "
+                                                       "Target=\"chartsheets/sheet1.xml\""), std::string::npos);
+    EXPECT_NE(after["[Content_Types].xml"].find("/xl/chartsheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml\""),
+              std::string::npos);
+    Excel::_Worksheet again = app.GetWorkbooks().Open(Native(dir / "again.xlsx"), TRUE).GetWorksheets().GetItem(1);
+    EXPECT_EQ(again.GetRange(u"B1").GetText(), u"80");
+    EXPECT_EQ(again.GetPageSetup().GetPrintTitleRows(), u"$1:$1");
 }
 
 // Escaped characters, ISO date cells: as the spreadsheet shows them, and written back so.

@@ -76,15 +76,6 @@ protected:
             }
         ADD_FAILURE() << "no thumbnail " << name.ToUtf8();
     }
-    // Every node of the tree, parents before their children, each opened once so that its
-    // children are there.
-    static void AllNodes(CTreeCtrl& tree, HTREEITEM first, std::vector<HTREEITEM>& nodes) {
-        for (HTREEITEM node = first; node; node = tree.GetNextSiblingItem(node)) {
-            nodes.push_back(node);
-            tree.Expand(node, TVE_EXPAND);
-            AllNodes(tree, tree.GetChildItem(node), nodes);
-        }
-    }
     void ClickNode(CDlgMain& dlg, HTREEITEM node) {
         CTreeCtrl& tree = dlg.GetTree();
         tree.EnsureVisible(node);
@@ -92,36 +83,6 @@ protected:
         tree.GetItemRect(node, &rc, TRUE);
         user.Click(&tree, rc.CenterPoint());
         qv::PumpMessages();
-    }
-    // The part of the content area the user sees, on the screen.
-    static CRect VisibleContent(CDlgMain& dlg) {
-        CWnd* area = dlg.GetDlgItem(IDC_MAIN_CONTENT);
-        CRect view, client;
-        area->GetClientRect(&view);
-        area->ClientToScreen(&view);
-        dlg.GetClientRect(&client);
-        dlg.ClientToScreen(&client);
-        view.IntersectRect(&view, &client);
-        return view;
-    }
-    // The texts of the buttons (check boxes and image buttons included) shown on a page that are
-    // not whole in view.
-    static void ButtonsOutOfView(CWnd* parent, const CRect& view, std::vector<std::string>& out) {
-        for (CWnd* child = parent->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-            if (!child->IsWindowVisible()) continue;
-            char16_t className[64] = {};
-            ::GetClassName(child->GetSafeHwnd(), className, 64);
-            CRect rc;
-            child->GetWindowRect(&rc);
-            CRect inside;
-            inside.IntersectRect(&rc, &view);
-            if (CString(className).CompareNoCase(u"Button") == 0 && inside != rc) {
-                CString text;
-                child->GetWindowText(text);
-                out.push_back(text.ToUtf8());
-            }
-            ButtonsOutOfView(child, view, out);
-        }
     }
     static CString SelectedNode(CDlgMain& dlg) {
         HTREEITEM node = dlg.GetTree().GetSelectedItem();
@@ -249,7 +210,7 @@ TEST_F(DemoWalkTest, AtTheFirstStartEveryDemoPageShowsEveryButton) {
         EXPECT_EQ(window, inside);
         EXPECT_FALSE(dlg.IsZoomed());
         std::vector<HTREEITEM> nodes;
-        AllNodes(dlg.GetTree(), dlg.GetTree().GetRootItem(), nodes);
+        browsertest::AllNodes(dlg.GetTree(), dlg.GetTree().GetRootItem(), nodes);
         int pages = 0;
         for (HTREEITEM node : nodes) {
             ClickNode(dlg, node);
@@ -257,7 +218,7 @@ TEST_F(DemoWalkTest, AtTheFirstStartEveryDemoPageShowsEveryButton) {
             if (!page) continue;
             ++pages;
             std::vector<std::string> cut;
-            ButtonsOutOfView(page, VisibleContent(dlg), cut);
+            browsertest::ButtonsOutOfView(page, browsertest::VisibleContent(dlg), cut);
             for (const std::string& button : cut)
                 ADD_FAILURE() << dlg.GetTree().GetItemText(node).ToUtf8() << ": \"" << button << "\" is not whole in view";
         }
@@ -281,7 +242,7 @@ TEST_F(DemoWalkTest, OnASmallScreenTheWindowIsMaximisedAndAWidePageScrolls) {
         CWnd* area = dlg.GetDlgItem(IDC_MAIN_CONTENT);
         ASSERT_TRUE(area->GetStyle() & WS_HSCROLL);
         std::vector<std::string> cut;
-        ButtonsOutOfView(product, VisibleContent(dlg), cut);
+        browsertest::ButtonsOutOfView(product, browsertest::VisibleContent(dlg), cut);
         ASSERT_NE(std::find(cut.begin(), cut.end(), std::string("标到当前")), cut.end());
         // The user clicks the bar's right arrow until the page goes no further.
         CRect bar;
@@ -292,7 +253,7 @@ TEST_F(DemoWalkTest, OnASmallScreenTheWindowIsMaximisedAndAWidePageScrolls) {
             qv::PumpMessages();
         }
         cut.clear();
-        ButtonsOutOfView(product, VisibleContent(dlg), cut);
+        browsertest::ButtonsOutOfView(product, browsertest::VisibleContent(dlg), cut);
         for (const char* button : {"重选", "标注设定", "标到当前", "标描述", "返回"})
             EXPECT_EQ(std::find(cut.begin(), cut.end(), std::string(button)), cut.end()) << button;
     }});

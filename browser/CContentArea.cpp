@@ -38,8 +38,10 @@ void CContentArea::PlacePage(CWnd* page) {
     bool vertical = minimum.cy > fullHeight;
     if (horizontal && !vertical) vertical = minimum.cy > fullHeight - barHeight;
     if (vertical && !horizontal) horizontal = minimum.cx > fullWidth - barWidth;
+    const bool barsChange = horizontal != ((style & WS_HSCROLL) != 0) || vertical != ((style & WS_VSCROLL) != 0);
     if (horizontal != ((style & WS_HSCROLL) != 0)) ShowScrollBar(SB_HORZ, horizontal);
     if (vertical != ((style & WS_VSCROLL) != 0)) ShowScrollBar(SB_VERT, vertical);
+    if (barsChange) ShowFrameAnew();
 
     m_view = CSize(std::max(0, fullWidth - (vertical ? barWidth : 0)), std::max(0, fullHeight - (horizontal ? barHeight : 0)));
     m_pageSize = CSize(std::max(m_view.cx, minimum.cx), std::max(m_view.cy, minimum.cy));
@@ -59,6 +61,16 @@ void CContentArea::PlacePage(CWnd* page) {
     setBar(SB_HORZ, horizontal, m_pageSize.cx, m_view.cx, m_scroll.x);
     setBar(SB_VERT, vertical, m_pageSize.cy, m_view.cy, m_scroll.y);
     MovePage();
+}
+
+void CContentArea::ShowFrameAnew() {
+    // The bars lie in the area's frame, which a desktop shows anew only with the part of the
+    // main window it covers.
+    if (!GetParent()) return;
+    CRect area;
+    GetWindowRect(&area);
+    GetParent()->ScreenToClient(&area);
+    GetParent()->InvalidateRect(&area, FALSE);
 }
 
 void CContentArea::MovePage() {
@@ -86,6 +98,7 @@ void CContentArea::Scroll(int bar, UINT nSBCode, UINT nPos) {
     (horizontal ? m_scroll.x : m_scroll.y) = pos;
     SetScrollPos(bar, pos, TRUE);
     MovePage();
+    ShowFrameAnew();
 }
 
 LRESULT CContentArea::OnNcHitTest(CPoint point) {

@@ -23,6 +23,7 @@ protected:
 private:
     void Scroll(int bar, UINT nSBCode, UINT nPos);
     void MovePage();
+    void ShowFrameAnew();
 
     CWnd* m_pPage = nullptr;
     CSize m_pageSize;

@@ -350,12 +350,6 @@ CImageList* CDlgMain::CreateFolderImageList(const CStringArray& paths, int cx, i
     return list;
 }
 
-CRect CDlgMain::ContentRect() const {
-    CRect rc;
-    m_contentArea.GetClientRect(&rc);
-    return rc;
-}
-
 void CDlgMain::HideCurrentPage() {
     if (m_pCurrentItem && IsWindowPtr(m_pCurrentItem->CurrentPage)) m_pCurrentItem->CurrentPage->ShowWindow(SW_HIDE);
 }

@@ -77,7 +77,6 @@ private:
     void FitFirstStart();
     void ApplySplitterShift();
     void HideCurrentPage();
-    CRect ContentRect() const;
     // The node to start on: StartPage of "Start.ini", counted among the root nodes.
     int ReadStartPage() const;
 

@@ -69,10 +69,17 @@ bool CCatalogWindow::IsOwnPage(const CWnd* page) const {
     return false;
 }
 
+int CCatalogWindow::FolderOfPage(const CWnd* page) const {
+    for (int i = 0; page && i < m_pages.GetSize(); ++i)
+        if (m_pages[i] == page) return m_pageFolders[i];
+    return -1;
+}
+
 CWnd* CCatalogWindow::CreatePage(const NodePageRequest& request) {
     CWnd* page = CreateNodePage(request, &m_contentArea);
     if (!page) return nullptr;
     m_pages.Add(page);
+    m_pageFolders.Add(request.ID);
     m_pageMap.SetAt(request.ID, page);
     return page;
 }
@@ -146,6 +153,7 @@ void CCatalogWindow::DestroyPages() {
         delete page;
     }
     m_pages.RemoveAll();
+    m_pageFolders.RemoveAll();
     m_pageMap.RemoveAll();
 }
 

@@ -4,6 +4,7 @@
 // swallows, the private query and closing.
 #pragma once
 
+#include "browser/CContentArea.h"
 #include "browser/COutLookItem.h"
 #include "ui/CSizingDialog.h"
 
@@ -22,6 +23,8 @@ public:
     CWnd* LookupPage(int folderId) const;
     // Whether the window is one of this window's live pages.
     bool IsOwnPage(const CWnd* page) const;
+    // The folder id a page was made for, -1 for a window that is no page of this window.
+    int FolderOfPage(const CWnd* page) const;
 
 protected:
     static bool IsWindowPtr(CWnd* wnd) { return wnd && ::IsWindow(wnd->GetSafeHwnd()); }
@@ -53,9 +56,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    CStatic m_contentArea;
+    CContentArea m_contentArea;
     CMap<int, int, CWnd*, CWnd*> m_pageMap;
     // Every page ever created: a later page for the same folder id replaces the map entry but
     // is still destroyed with the window.
     CArray<CWnd*, CWnd*> m_pages;
+    // The folder id of each page, in the order of m_pages.
+    CArray<int, int> m_pageFolders;
 };

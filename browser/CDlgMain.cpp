@@ -148,8 +148,27 @@ BOOL CDlgMain::OnInitDialog() {
 
     OpenOutlookItem(m_pCurrentItem);
     ShowCurrentPage();
-    CIniFile::RestoreWindowPlacement(this, g_strUserIni, TRUE, CString());
+    CString caption;
+    GetWindowText(caption);
+    const bool placeSaved = CIniFile::GetInt(caption, u"CX", 0, g_strUserIni) > 0;
+    if (!CIniFile::RestoreWindowPlacement(this, g_strUserIni, TRUE, CString()) || !placeSaved) FitFirstStart();
     return TRUE;
+}
+
+void CDlgMain::FitFirstStart() {
+    CRect window, content;
+    GetWindowRect(&window);
+    m_contentArea.GetWindowRect(&content);
+    const CSize page = LargestPageSize();
+    const int cx = window.Width() + std::max(0, static_cast<int>(page.cx - content.Width()));
+    const int cy = window.Height() + std::max(0, static_cast<int>(page.cy - content.Height()));
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    if (cx > work.Width() || cy > work.Height()) {
+        ShowWindow(SW_SHOWMAXIMIZED);
+        return;
+    }
+    MoveWindow(work.left + (work.Width() - cx) / 2, work.top + (work.Height() - cy) / 2, cx, cy);
 }
 
 int CDlgMain::ReadStartPage() const { return CIniFile::GetInt(u"common", u"StartPage", 0, g_strAppDir + u"Start.ini"); }
@@ -226,21 +245,19 @@ void CDlgMain::BuildFolderTree() {
     // The tree node entered last under each folder id. Ids are the table's keys, counted up from
     // 1: a plain array indexed by id takes a fraction of a hash map's memory for a hundred
     // thousand folders; ids too sparse or out of range for one go to a map.
+    // The map is kept: the tree selects the node of the page shown.
     const int count = m_items.GetSize();
     int largestId = 0;
     for (int i = 0; i < count; ++i) largestId = std::max(largestId, m_items[i]->ID);
     const bool dense = largestId <= 4 * count + 1024;
-    std::vector<HTREEITEM> nodeOfId(dense ? static_cast<size_t>(largestId) + 1 : 0, nullptr);
-    std::unordered_map<int, HTREEITEM> sparse;
+    m_bDenseNodes = dense;
+    m_nodeOfId.assign(dense ? static_cast<size_t>(largestId) + 1 : 0, nullptr);
+    m_sparseNodes.clear();
     auto enter = [&](int folder, HTREEITEM node) {
-        if (dense && folder >= 0) nodeOfId[static_cast<size_t>(folder)] = node;
-        else sparse[folder] = node;
+        if (dense && folder >= 0) m_nodeOfId[static_cast<size_t>(folder)] = node;
+        else m_sparseNodes[folder] = node;
     };
-    auto inserted = [&](int folder) -> HTREEITEM {
-        if (dense && folder >= 0) return folder < static_cast<int>(nodeOfId.size()) ? nodeOfId[static_cast<size_t>(folder)] : nullptr;
-        const auto found = sparse.find(folder);
-        return found == sparse.end() ? nullptr : found->second;
-    };
+    auto inserted = [&](int folder) -> HTREEITEM { return TreeNodeOf(folder); };
 
     const int startPage = ReadStartPage();
     const CString* lastImageOf = nullptr;
@@ -333,20 +350,51 @@ CImageList* CDlgMain::CreateFolderImageList(const CStringArray& paths, int cx, i
     return list;
 }
 
-CRect CDlgMain::ContentRect() const {
-    CRect rc;
-    m_contentArea.GetClientRect(&rc);
-    return rc;
-}
-
 void CDlgMain::HideCurrentPage() {
     if (m_pCurrentItem && IsWindowPtr(m_pCurrentItem->CurrentPage)) m_pCurrentItem->CurrentPage->ShowWindow(SW_HIDE);
 }
 
 void CDlgMain::ShowCurrentPage() {
     if (!m_pCurrentItem || !IsWindowPtr(m_pCurrentItem->CurrentPage)) return;
-    m_pCurrentItem->CurrentPage->MoveWindow(ContentRect(), TRUE);
-    m_pCurrentItem->CurrentPage->ShowWindow(SW_SHOW);
+    CWnd* page = m_pCurrentItem->CurrentPage;
+    m_pageItems.emplace(page, m_pCurrentItem);
+    m_contentArea.PlacePage(page);
+    page->ShowWindow(SW_SHOW);
+    SelectTreeNodeOfPage(page);
+}
+
+bool CDlgMain::IsCurrentItemsPage(CWnd* page) const {
+    if (!m_pCurrentItem || !IsOwnPage(page)) return false;
+    const auto found = m_pageItems.find(page);
+    return found != m_pageItems.end() && found->second == m_pCurrentItem;
+}
+
+void CDlgMain::RememberCameFrom(CWnd* page, CWnd* from) {
+    // The first way to a page stays its way back (a page that opens its opener again, as the
+    // ETIM page its groups, is going back, not coming from it); no page leads back to itself.
+    if (!page || !from || page == from || m_cameFrom.count(page)) return;
+    for (auto at = m_cameFrom.find(from);; at = m_cameFrom.find(at->second)) {
+        if (at == m_cameFrom.end()) break;
+        if (at->second == page) return;
+    }
+    m_cameFrom.emplace(page, from);
+}
+
+HTREEITEM CDlgMain::TreeNodeOf(int folderId) const {
+    if (m_bDenseNodes && folderId >= 0)
+        return folderId < static_cast<int>(m_nodeOfId.size()) ? m_nodeOfId[static_cast<size_t>(folderId)] : nullptr;
+    const auto found = m_sparseNodes.find(folderId);
+    return found == m_sparseNodes.end() ? nullptr : found->second;
+}
+
+void CDlgMain::SelectTreeNodeOfPage(CWnd* page) {
+    if (!IsWindowPtr(&m_tree)) return;
+    HTREEITEM node = TreeNodeOf(FolderOfPage(page));
+    if (node == m_tree.GetSelectedItem()) return;
+    // A page that is no node of the tree leaves no node selected, so that any node opens again.
+    m_bSyncingTree = true;
+    m_tree.SelectItem(node);
+    m_bSyncingTree = false;
 }
 
 BOOL CDlgMain::OpenOutlookItem(COutLookItem* pItem) {
@@ -356,6 +404,9 @@ BOOL CDlgMain::OpenOutlookItem(COutLookItem* pItem) {
 
 BOOL CDlgMain::OpenFolderRecord(CFolderRecord* pRecord) {
     if (!pRecord) return TRUE;
+    // A page shown under another tab is not taken over: the node gets a page of this tab's own.
+    if (IsWindowPtr(pRecord->Page) && m_pageItems.count(pRecord->Page) && !IsCurrentItemsPage(pRecord->Page))
+        pRecord->Page = nullptr;
     CWnd* page = OpenRecordPage(pRecord);
     if (m_pCurrentItem && page) m_pCurrentItem->CurrentPage = page;
     return TRUE;
@@ -365,7 +416,7 @@ void CDlgMain::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     *pResult = 0;
     auto* tv = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
     HTREEITEM node = tv->itemNew.hItem;
-    if (!IsWindowPtr(&m_tree) || !node) return;
+    if (m_bSyncingTree || !IsWindowPtr(&m_tree) || !node) return;
     HCURSOR oldCursor = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     HideCurrentPage();
     if (m_bBusy) {
@@ -373,6 +424,8 @@ void CDlgMain::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
         return;
     }
     m_bBusy = 1;
+    // A user walking the tree with the arrow keys goes on walking it: the new page takes no focus.
+    const bool treeHadFocus = ::GetFocus() == m_tree.GetSafeHwnd();
     auto* item = reinterpret_cast<COutLookItem*>(m_tree.GetItemData(node));
     CFolderRecord record;
     if (item && ReadFolderRecord(item->ID, record)) {
@@ -380,28 +433,36 @@ void CDlgMain::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
         OpenFolderRecord(&record);
         ShowCurrentPage();
     }
+    if (treeHadFocus && ::GetFocus() != m_tree.GetSafeHwnd()) m_tree.SetFocus();
     m_bBusy = 0;
     ::SetCursor(oldCursor);
 }
 
 LRESULT CDlgMain::OnNavigate(WPARAM code, LPARAM lParam) {
+    CWnd* shown = m_pCurrentItem && IsWindowPtr(m_pCurrentItem->CurrentPage) ? m_pCurrentItem->CurrentPage : nullptr;
     HideCurrentPage();
     if (m_bBusy) return -1;
     m_bBusy = 1;
     switch (static_cast<int>(code)) {
     case NAV_OPEN_ITEM:
-        m_pCurrentItem = reinterpret_cast<COutLookItem*>(lParam);
+    case NAV_REOPEN_ITEM: {
+        auto* item = reinterpret_cast<COutLookItem*>(lParam);
+        if (static_cast<int>(code) == NAV_REOPEN_ITEM && item && item == m_pCurrentItem && IsWindowPtr(item->FirstPage))
+            item->CurrentPage = item->FirstPage;
+        m_pCurrentItem = item;
         if (!OpenOutlookItem(m_pCurrentItem)) {
             m_bBusy = 0;
             return -1;
         }
         break;
+    }
     case NAV_OPEN_RECORD:
         if (!lParam) {
             m_bBusy = 0;
             return -1;
         }
         OpenFolderRecord(reinterpret_cast<CFolderRecord*>(lParam));
+        if (m_pCurrentItem) RememberCameFrom(m_pCurrentItem->CurrentPage, shown);
         break;
     case NAV_BACK:
     case NAV_BACK_TO: {
@@ -415,15 +476,20 @@ LRESULT CDlgMain::OnNavigate(WPARAM code, LPARAM lParam) {
         if (backRoot == 1 && m_pCurrentItem && m_pCurrentItem->FirstPage) {
             m_pCurrentItem->CurrentPage = m_pCurrentItem->FirstPage;
         } else {
+            // A page opened from another page goes back to it (a search hit to the search, not
+            // to the hit's parent in another tab); else to the page of the node's parent, else to
+            // the page the request names. Each only when it is one of the current tab's own
+            // pages: a tab never shows another tab's page.
             CWnd* page = nullptr;
-            if (folderId > 0) {
+            if (const auto from = m_cameFrom.find(shown); from != m_cameFrom.end() && IsCurrentItemsPage(from->second))
+                page = from->second;
+            if (!page && folderId > 0) {
                 CString sql, parent;
                 sql.Format(u"select ParentId from Folder where ID = %d", folderId);
                 g_adoServer.QueryValue(sql, &parent);
-                if (!m_pageMap.Lookup(FolderInt(parent), page)) page = nullptr;
+                if (!m_pageMap.Lookup(FolderInt(parent), page) || !IsCurrentItemsPage(page)) page = nullptr;
             }
-            // No page for the node's parent: back to the page the user came from.
-            if (!page && request && IsOwnPage(request->From)) page = request->From;
+            if (!page && request && IsCurrentItemsPage(request->From)) page = request->From;
             if (page && m_pCurrentItem) m_pCurrentItem->CurrentPage = page;
         }
         break;
@@ -475,7 +541,7 @@ void CDlgMain::LayoutPanes() {
         if (IsWindowPtr(&m_tree)) m_tree.MoveWindow(&rc, TRUE);
     }
     if (IsWindowPtr(&m_contentArea) && m_pCurrentItem && IsWindowPtr(m_pCurrentItem->CurrentPage))
-        m_pCurrentItem->CurrentPage->MoveWindow(ContentRect(), TRUE);
+        m_contentArea.PlacePage(m_pCurrentItem->CurrentPage);
 }
 
 LRESULT CDlgMain::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -509,6 +575,8 @@ void CDlgMain::OnDestroy() {
     for (int i = 0; i < m_items.GetSize(); ++i) delete m_items[i];
     m_items.RemoveAll();
     m_pCurrentItem = nullptr;
+    m_pageItems.clear();
+    m_cameFrom.clear();
     DestroyPages();
     for (int i = 0; i < m_tabStatics.GetSize(); ++i) {
         if (IsWindowPtr(m_tabStatics[i])) m_tabStatics[i]->DestroyWindow();

@@ -10,6 +10,9 @@
 #include "browser/CSplitterControl.h"
 #include "browser/OutlookTabCtrlExCustom.h"
 
+#include <unordered_map>
+#include <vector>
+
 class TabIconList;
 
 class CDlgMain : public CCatalogWindow {
@@ -58,11 +61,22 @@ protected:
     void LayoutPanes();
 
 private:
-    // Moves the current item's page over the content area and shows it.
+    // Moves the current item's page over the content area and shows it; in tree mode the node of
+    // the page shown becomes the selected one.
     void ShowCurrentPage();
+    // Whether page may be shown as the current item's page: one of this window's pages that was
+    // first shown under the current item. A tab shows only its own pages.
+    bool IsCurrentItemsPage(CWnd* page) const;
+    // page was opened from the page from: the back of page leads there.
+    void RememberCameFrom(CWnd* page, CWnd* from);
+    // The tree node of a folder id, null when the tree has none.
+    HTREEITEM TreeNodeOf(int folderId) const;
+    void SelectTreeNodeOfPage(CWnd* page);
+    // The first start (no place saved): a size at which every page shows whole, centred in the
+    // work area; maximised when the work area is smaller.
+    void FitFirstStart();
     void ApplySplitterShift();
     void HideCurrentPage();
-    CRect ContentRect() const;
     // The node to start on: StartPage of "Start.ini", counted among the root nodes.
     int ReadStartPage() const;
 
@@ -79,6 +93,16 @@ private:
     COutLookItem* m_pCurrentItem = nullptr;
     CArray<CStatic*, CStatic*> m_tabStatics;
     int m_bBusy = 0;
+    // The item each page was first shown for.
+    std::unordered_map<const CWnd*, const COutLookItem*> m_pageItems;
+    // The page on show when a page was opened from it: where that page's back leads.
+    std::unordered_map<const CWnd*, CWnd*> m_cameFrom;
+    // The tree node of each folder id: indexed by id while ids are dense, else in the map.
+    std::vector<HTREEITEM> m_nodeOfId;
+    std::unordered_map<int, HTREEITEM> m_sparseNodes;
+    bool m_bDenseNodes = true;
+    // The tree's selection is being brought in step with the page shown: no page is opened for it.
+    bool m_bSyncingTree = false;
     // Pixels the splitter was dragged from its template place.
     int m_nSplitterShift = 0;
 };

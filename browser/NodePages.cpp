@@ -20,7 +20,10 @@
 #include "configurator/CDlgParamTab.h"
 #include "data/NodeTypes.h"
 #include "platform/sys/Shell.h"
+#include "platform/win/DialogTemplate.h"
 #include "res/resource.h"
+
+#include <algorithm>
 
 NodeAction GetNodeAction(int type) {
     using namespace NodeType;
@@ -179,6 +182,23 @@ CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent) {
     default:
         return nullptr;
     }
+}
+
+CSize LargestPageSize() {
+    // The dialogs CreateNodePage makes.
+    static const UINT kPageDialogs[] = {IDD_DEVICE_VIEW,     CDlgParam::IDD,   IDD_SUB_PDF, IDD_SUB_PIC,     IDD_FIND_DEVICE,
+                                        CDlgParamTab::IDD,   CDlgMatchTable::IDD, CDlgPLC::IDD, CDlgDynamicParam::IDD,
+                                        IDD_TABLE,           CDlgETIM::IDD,    IDD_WEB_TREE, IDD_QRENCODE,    IDD_UP_DWG};
+    CSize largest(0, 0);
+    for (const UINT id : kPageDialogs) {
+        const qv::DialogTemplate* t = qv::FindDialogTemplate(id);
+        if (!t) continue;
+        CRect outer = qv::DialogUnitsToPixels(RECT{0, 0, t->cx, t->cy}, qv::DialogBaseUnits(qv::DialogFont(*t)));
+        ::AdjustWindowRectEx(&outer, t->style & ~WS_VISIBLE, FALSE, t->exStyle);
+        largest.cx = std::max(largest.cx, outer.Width());
+        largest.cy = std::max(largest.cy, outer.Height());
+    }
+    return largest;
 }
 
 void OpenNodeUrl(const CString& url) {

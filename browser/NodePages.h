@@ -37,6 +37,10 @@ struct NodePageRequest {
 // when the type has no page class in this program.
 CWnd* CreateNodePage(const NodePageRequest& request, CWnd* parent);
 
+// The outer size in pixels of the largest page a node can open, as its dialog is made: a content
+// area of that size shows every page whole.
+CSize LargestPageSize();
+
 // The program's tests put pages of their own in place of the program's (null: the program's).
 using NodePageFactory = CWnd* (*)(const NodePageRequest& request, CWnd* parent);
 void SetNodePageFactory(NodePageFactory factory);

@@ -596,6 +596,8 @@ void OutlookTabCtrlBase::OnLButtonUp(UINT flags, CPoint point) {
             } else if (IsItemValid(hit) && hit != m_selected && CanSelectItem(hit)) {
                 SelectItem(hit);
                 AfterSelection(hit);
+            } else if (IsItemValid(hit) && hit == m_selected) {
+                OnSelectedItemClicked(hit);
             }
         }
         Invalidate(FALSE);

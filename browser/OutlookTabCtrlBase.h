@@ -140,6 +140,8 @@ public:
     virtual void OnMenuButtonClicked(RECT* menuButtonRect) {}
     virtual BOOL CanSelectItem(OutlookTabItem* item) { return TRUE; }
     virtual void OnItemSelected(OutlookTabItem* item) {}
+    // A click on the item that is selected already.
+    virtual void OnSelectedItemClicked(OutlookTabItem* item) {}
 
     BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -120,13 +120,17 @@ BOOL OutlookTabCtrlExCustom::CanSelectItem(OutlookTabItem* item) {
     return item->text != CString(u"Calendar");
 }
 
-void OutlookTabCtrlExCustom::OnItemSelected(OutlookTabItem* item) {
+void OutlookTabCtrlExCustom::OnItemSelected(OutlookTabItem* item) { SendNavigate(item, NAV_OPEN_ITEM); }
+
+void OutlookTabCtrlExCustom::OnSelectedItemClicked(OutlookTabItem* item) { SendNavigate(item, NAV_REOPEN_ITEM); }
+
+void OutlookTabCtrlExCustom::SendNavigate(OutlookTabItem* item, int code) {
     COutLookItem* record = nullptr;
     if (!m_records.Lookup(item, record) || !record) return;
     CWnd* owner = GetOwner();
     if (!owner) owner = GetParent();
     if (!owner || !owner->GetSafeHwnd()) return;
-    owner->SendMessage(WM_NAVIGATE, NAV_OPEN_ITEM, reinterpret_cast<LPARAM>(record));
+    owner->SendMessage(WM_NAVIGATE, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(record));
 }
 
 COLORREF OutlookTabCtrlExCustom::GetBorderColor() {

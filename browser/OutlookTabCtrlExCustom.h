@@ -23,6 +23,8 @@ public:
     void DrawSplitter(CDC* dc, RECT* rect) override;
     BOOL CanSelectItem(OutlookTabItem* item) override;
     void OnItemSelected(OutlookTabItem* item) override;
+    // The node's tab clicked again: its node goes back to its first page.
+    void OnSelectedItemClicked(OutlookTabItem* item) override;
     COLORREF GetBorderColor() override;
     COLORREF GetCaptionBackColor() override;
     COLORREF GetCaptionTextColor() override;
@@ -38,6 +40,8 @@ protected:
 
 protected:
     void TileBackground(CDC* dc, const CRect& rect);
+    // WM_NAVIGATE with code for the tab's node to the owner.
+    void SendNavigate(OutlookTabItem* item, int code);
 
     int m_colorStyle = 0;
     CBitmap m_background;

@@ -27,6 +27,9 @@ public:
     BOOL SetControlSizeX(UINT nID, int nSizeXPercent);
     BOOL SetControlSizeY(UINT nID, int nSizeYPercent);
 
+    // The outer size the dialog was created at, which it is laid out for.
+    CSize GetCreationSize() const { return m_rcInitial.Size(); }
+
     // The dialog can then not be made taller (wider) than its creation size either.
     void LockHeight() { m_bLockHeight = TRUE; }
     void LockWidth() { m_bLockWidth = TRUE; }

@@ -178,6 +178,12 @@ void CDlgDeviceView::OnBack() { NavigateBack(m_nFolderID, m_pOwner); }
 LRESULT CDlgDeviceView::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
 
 BOOL CDlgDeviceView::PreTranslateMessage(MSG* pMsg) {
+    // Enter or Space on the thumbnails opens the selected one, as a click does.
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_SPACE) &&
+        pMsg->hwnd == m_list.GetSafeHwnd()) {
+        OpenSelectedItem();
+        return TRUE;
+    }
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
     return CSizingDialog::PreTranslateMessage(pMsg);
 }

@@ -1,7 +1,7 @@
 // The page of catalogue nodes of type 0: the children of one Folder node as a grid of thumbnails
 // with their names. New children carry a mark, QR nodes (type 21) show the QR code of their
-// address, and a click or a rest of the pointer on a thumbnail opens that child through the main
-// window.
+// address, and a click, a rest of the pointer, Enter or Space on a thumbnail opens that child
+// through the main window.
 #pragma once
 
 #include "browser/pages/CFolderRecord.h"

@@ -354,6 +354,12 @@ void CDlgFindDevice::OnBack() {
 
 BOOL CDlgFindDevice::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) return TRUE;
+    // On the results, Enter or Space opens the selected one, as a click does; elsewhere Enter searches.
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_SPACE) &&
+        pMsg->hwnd == m_list.GetSafeHwnd()) {
+        OpenSelectedResult();
+        return TRUE;
+    }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         OnSearch();
         return TRUE;

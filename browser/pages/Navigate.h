@@ -11,6 +11,9 @@ constexpr int NAV_OPEN_ITEM = 1;    // lParam: the COutLookItem of the navigatio
 constexpr int NAV_OPEN_RECORD = 2;  // lParam: a CFolderRecord
 constexpr int NAV_BACK = 3;         // lParam: folder id of the page that goes back
 constexpr int NAV_BACK_TO = 4;      // lParam: a NavBackRequest
+// lParam: the COutLookItem of the navigation pane, selected again while it is the current one: it
+// goes back to its first page (pages without a back button are left that way).
+constexpr int NAV_REOPEN_ITEM = 5;
 
 class CWnd;
 

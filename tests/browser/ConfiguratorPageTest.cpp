@@ -179,8 +179,11 @@ TEST_F(ConfiguratorPageTest, TreeOpensTheListConfiguratorWhoseLinksAndBackNaviga
         EXPECT_EQ(dlg.LookupPage(1012), linked);
         EXPECT_EQ(Text(linked, IDC_PARAM_NAME), CString(u"QVB1-125 小型断路器"));
 
-        // Back from QVB1-125 shows the page of its parent, the family node.
+        // Back from QVB1-125 shows the page it was opened from; back from there (opened by the
+        // tree) the page of its parent, the family node.
         user.Click(linked->GetDlgItem(IDC_PARAM_BACK));
+        EXPECT_EQ(ShownPage(dlg), page);
+        user.Click(page->GetDlgItem(IDC_PARAM_BACK));
         EXPECT_EQ(ShownPage(dlg), family);
     }));
     EXPECT_TRUE(ran);

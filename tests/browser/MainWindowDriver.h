@@ -132,6 +132,47 @@ inline void ClickNode(qv::ScriptedUser& user, CDlgMain& dlg, const char* name) {
     user.Click(&tree, rc.CenterPoint());
 }
 
+// Every node of the tree, parents before their children, each opened once so that its children
+// are there.
+inline void AllNodes(CTreeCtrl& tree, HTREEITEM first, std::vector<HTREEITEM>& nodes) {
+    for (HTREEITEM node = first; node; node = tree.GetNextSiblingItem(node)) {
+        nodes.push_back(node);
+        tree.Expand(node, TVE_EXPAND);
+        AllNodes(tree, tree.GetChildItem(node), nodes);
+    }
+}
+
+// The part of the content area (207) the user sees, on the screen.
+inline CRect VisibleContent(CDlgMain& dlg) {
+    CWnd* area = dlg.GetDlgItem(207);
+    CRect view, client;
+    area->GetClientRect(&view);
+    area->ClientToScreen(&view);
+    dlg.GetClientRect(&client);
+    dlg.ClientToScreen(&client);
+    view.IntersectRect(&view, &client);
+    return view;
+}
+
+// The texts of the buttons (check boxes and image buttons included) shown below parent that are
+// not whole inside view (screen coordinates).
+inline void ButtonsOutOfView(CWnd* parent, const CRect& view, std::vector<std::string>& out) {
+    for (CWnd* child = parent->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (!child->IsWindowVisible()) continue;
+        char16_t className[64] = {};
+        ::GetClassName(child->GetSafeHwnd(), className, 64);
+        CRect rc, inside;
+        child->GetWindowRect(&rc);
+        inside.IntersectRect(&rc, &view);
+        if (CString(className).CompareNoCase(u"Button") == 0 && inside != rc) {
+            CString text;
+            child->GetWindowText(text);
+            out.push_back(text.ToUtf8());
+        }
+        ButtonsOutOfView(child, view, out);
+    }
+}
+
 inline CWnd* ShownPage(CDlgMain& dlg) {
     COutLookItem* item = dlg.GetCurrentItem();
     return item && item->CurrentPage && item->CurrentPage->IsWindowVisible() ? item->CurrentPage : nullptr;

@@ -360,7 +360,7 @@ TEST_F(MainWindowTest, RecordPathReportsUnknownTypesAndOfflineNodes) {
         }
         // A QR node on the record path (a thumbnail or the tree clicked): its code, no error.
         CFolderRecord qr;
-        qr.ID = 6;
+        qr.ID = 60;  // no node of the tree: the tree then selects none
         qr.Type = NodeType::QrCode;
         qr.Url = u"ABC";
         EXPECT_EQ(dlg.OnNavigate(NAV_OPEN_RECORD, reinterpret_cast<LPARAM>(&qr)), 0);

@@ -406,6 +406,30 @@ TEST_F(SearchPageTest, ResultsAreThumbnailsThatOpenTheirNodes) {
     EXPECT_FALSE(page->IsWindowVisible());
 }
 
+// On the results Enter or Space opens the selected one; in the search box Enter searches again.
+TEST_F(SearchPageTest, EnterOrSpaceOnTheResultsOpensTheSelectedOne) {
+    Open(&Frame());
+    Search(u"QV");
+    WaitForWorkers();
+    ASSERT_EQ((std::vector<int>{11, 12, 17}), ResultIds());
+    const struct {
+        UINT key;
+        int item;
+    } cases[] = {{VK_RETURN, 1}, {VK_SPACE, 0}};
+    for (const auto& c : cases) {
+        page->ShowWindow(SW_SHOW);
+        page->m_list.SetFocus();
+        page->m_list.SetItemState(c.item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        const size_t before = Requests().size();
+        user.PressKey(c.key);
+        qv::PumpMessages();
+        ASSERT_EQ(before + 1, Requests().size()) << c.key;
+        EXPECT_EQ(NAV_OPEN_RECORD, Requests().back().code);
+        EXPECT_EQ(ResultIds()[static_cast<size_t>(c.item)], reinterpret_cast<CFolderRecord*>(Requests().back().param)->ID);
+    }
+    EXPECT_EQ((std::vector<int>{11, 12, 17}), ResultIds()) << "no search ran again";
+}
+
 TEST_F(SearchPageTest, EnterSearchesAndEscapeKeepsThePage) {
     Open();
     EXPECT_TRUE(page->m_browser.IsWindowVisible());

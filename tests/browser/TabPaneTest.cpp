@@ -267,15 +267,20 @@ TEST_F(TabPaneTest, MovingAwayBeforeTheDelayCancelsTheHoverAndStopsTheWatchTimer
     EXPECT_TRUE(frame.requests.empty());
 }
 
-TEST_F(TabPaneTest, RestingOnTheSelectedTabOpensItAgainButClickingItDoesNothing) {
+// Clicking the selected tab asks for its node's first page; resting on it opens it again as it is.
+TEST_F(TabPaneTest, ClickingTheSelectedTabReopensItAndRestingOnItOpensItAgain) {
     SetUserSetting(u"TabDelay", u"0.25");
     MakePane(2, 2);
     user.Click(pane.get(), Centre(pane->GetItem(0)));
-    EXPECT_TRUE(frame.requests.empty());
+    ASSERT_EQ(frame.requests.size(), 1u);
+    EXPECT_EQ(frame.requests[0].code, static_cast<WPARAM>(NAV_REOPEN_ITEM));
+    EXPECT_EQ(reinterpret_cast<COutLookItem*>(frame.requests[0].param), records[0].get());
+    EXPECT_EQ(pane->GetSelectedItem(), pane->GetItem(0));
     user.MoveTo(pane.get(), Centre(pane->GetItem(0)) + CPoint(3, 0));
     Host().AdvanceClock(300);
-    ASSERT_EQ(frame.requests.size(), 1u);
-    EXPECT_EQ(reinterpret_cast<COutLookItem*>(frame.requests[0].param), records[0].get());
+    ASSERT_EQ(frame.requests.size(), 2u);
+    EXPECT_EQ(frame.requests[1].code, static_cast<WPARAM>(NAV_OPEN_ITEM));
+    EXPECT_EQ(reinterpret_cast<COutLookItem*>(frame.requests[1].param), records[0].get());
 }
 
 TEST_F(TabPaneTest, ClickSelectsAnotherTabButNotCalendarDisabledTabsOrEmptySpace) {

@@ -106,6 +106,35 @@ TEST_F(ThumbnailNavigationTest, OpensAChildPageAndComesBack) {
     EXPECT_FALSE(qr->IsWindowVisible());
 }
 
+// Enter or Space on the selected thumbnail opens it, as a click does.
+TEST_F(ThumbnailNavigationTest, EnterAndSpaceOpenTheSelectedThumbnail) {
+    g_pDlgMain = &main;
+    ASSERT_TRUE(main.Create(CDlgMain::IDD, nullptr));
+    main.ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+    auto* root = dynamic_cast<CDlgDeviceView*>(main.LookupPage(10));
+    ASSERT_NE(nullptr, root);
+    qv::ScriptedUser user;
+    const struct {
+        UINT key;
+        int item;
+        int folder;
+    } cases[] = {{VK_RETURN, 0, 110}, {VK_SPACE, 1, 120}};
+    for (const auto& c : cases) {
+        root->m_list.SetFocus();
+        root->m_list.SetItemState(c.item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        user.PressKey(c.key);
+        qv::PumpMessages();
+        CWnd* opened = main.LookupPage(c.folder);
+        ASSERT_NE(nullptr, opened) << c.key;
+        EXPECT_TRUE(opened->IsWindowVisible());
+        EXPECT_FALSE(root->IsWindowVisible());
+        NavigateBack(c.folder, root);
+        qv::PumpMessages();
+        ASSERT_TRUE(root->IsWindowVisible());
+    }
+}
+
 // A click opens the thumbnail's node; the pointer resting on it afterwards is the same action.
 TEST_F(ThumbnailNavigationTest, AClickAndARestOnTheSameThumbnailOpenItOnce) {
     g_pDlgMain = &main;

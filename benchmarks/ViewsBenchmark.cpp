@@ -441,7 +441,7 @@ void PrintRatios(const qvbench::TimesReporter& times) {
     for (const ListCase& c : kLists)
         for (const char* step : {"Wheel", "Page"}) {
             const std::string base = std::string("List/") + c.name + "/" + step + "/";
-            PrintRatio(times, std::string(c.name) + " " + step, base + "100000", base + "40");
+            PrintRatio(times, std::string(c.name) + " " + step, base + "100000", base + "500");
         }
     for (const char* step : {"Wheel", "Page"}) {
         const std::string base = std::string("Results/") + step + "/";

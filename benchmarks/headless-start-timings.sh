@@ -10,7 +10,8 @@
 #   benchmarks/headless-start-timings.sh <program dir> [<program dir>...]    (RUNS=40)
 #
 # Each program directory gets environment entries of its own with ENV_<n>="NAME=VALUE ..." (n from
-# 1), say to start it with libraries loaded at exec: ENV_1="LD_PRELOAD=libcurl.so.4".
+# 1; entries apart by blanks), say to start it with libraries loaded at exec:
+# ENV_2="LD_PRELOAD=libcurl.so.4:libxml2.so.2".
 # The runs get a runtime folder of their own: a program started elsewhere on the machine (by a
 # test) holds the single-instance lock of the shared one, and a start that finds it taken ends at
 # once, which would pass for a fast start.

@@ -348,6 +348,10 @@ bool OpenProduct() {
     g_adoServer.Close();
     OpenDatabase() = ProductPath();
     InstallResources();
+    // The page's texts file goes to the benchmark's program directory, not the working one.
+    const fs::path dir = fs::path(QV_BENCH_DIR) / "views-program";
+    fs::create_directories(dir / "image");
+    g_strAppDir = CString::FromUtf8(dir.string()) + u"/";
     return g_adoServer.OpenAccessDb(CString::FromUtf8(ProductPath().string()), u"") != 0;
 }
 

@@ -33,21 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the catalogue stores its characteristic names as real catalogues do (Base64 of GBK):
-// one written by an older demogen (Base64 of UTF-8) is written again.
-bool NamesAsCataloguesStoreThem(const fs::path& p) {
-    CADOServer db;
-    if (!db.OpenAccessDb(CString::FromUtf8(p.string()), u"")) return false;
-    CStringArray names;
-    db.QueryValues(u"select characteristicName from Characteristic where characteristicId = 100", &names);
-    return names.GetSize() == 1 && Base64Decode(names[0].GetString()) == CString(u"特性0");
-}
-
 const fs::path& CatalogPath() {
     static const fs::path path = [] {
-        const fs::path p = fs::path(QV_BENCH_DIR) / "synthetic-catalogue.db";
-        if (fs::exists(p) && !NamesAsCataloguesStoreThem(p)) fs::remove(p);
-        return qvbench::SyntheticCatalogue(p);
+        return qvbench::SyntheticCatalogue(fs::path(QV_BENCH_DIR) / "synthetic-catalogue.db");
     }();
     return path;
 }

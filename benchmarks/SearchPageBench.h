@@ -5,7 +5,9 @@
 #include "DemoCatalog.h"
 #include "browser/pages/CDlgFindDevice.h"
 #include "browser/pages/CatalogSearch.h"
+#include "common/Base64.h"
 #include "common/Globals.h"
+#include "data/CADOServer.h"
 #include "platform/win/WinApi.h"
 #include "res/resource.h"
 
@@ -33,9 +35,21 @@ inline constexpr SearchCase kSearchCases[] = {
     {"EveryProduct", u"产品 4321"},
 };
 
+// Whether the catalogue stores its characteristic names as real catalogues do (Base64 of GBK):
+// one written by an older demogen (Base64 of UTF-8, where the name search finds nothing) is
+// written again.
+inline bool NamesAsCataloguesStoreThem(const std::filesystem::path& p) {
+    CADOServer db;
+    if (!db.OpenAccessDb(CString::FromUtf8(p.string()), u"")) return false;
+    CStringArray names;
+    db.QueryValues(u"select characteristicName from Characteristic where characteristicId = 100", &names);
+    return names.GetSize() == 1 && Base64Decode(names[0].GetString()) == CString(u"特性0");
+}
+
 // The synthetic catalogue (about 100,000 nodes, 50,000 characteristics, 500,000 values) at path,
-// written there unless it is there already.
+// written there unless it is there already as it should be.
 inline std::filesystem::path SyntheticCatalogue(const std::filesystem::path& path) {
+    if (std::filesystem::exists(path) && !NamesAsCataloguesStoreThem(path)) std::filesystem::remove(path);
     if (!std::filesystem::exists(path)) {
         std::string error;
         if (!demogen::WriteSyntheticCatalog(path, error)) std::fprintf(stderr, "synthetic catalogue: %s\n", error.c_str());

@@ -1,9 +1,15 @@
-// A header sort of 100,000 grid rows: the grid's sort (qv::StableSortBounded over row numbers)
-// with the natural compare of the table page, against std::stable_sort with a plain
-// allocation-free compare that gives the same order on these texts (checked before timing).
-// The last line gives the ratio.
+// A header click on the table page's grid of 100,000 rows by 20 columns, as the user waits for
+// it (the click, the sort of its rows by the natural compare of the table page, the paint),
+// against std::stable_sort of the same texts with a plain allocation-free compare that gives the
+// same order on them (checked before timing). Each click sorts the other way, as a second click
+// on the same header does; so does the baseline. The last line gives the ratio.
 #include "common/StringHelpers.h"
 #include "platform/base/StableSort.h"
+#include "platform/controls/CGridCtrl.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+#include "ui/GridTextSort.h"
 
 #include "BenchSupport.h"
 
@@ -72,36 +78,72 @@ std::vector<int> Order() {
     return order;
 }
 
-void GridSort(benchmark::State& state) {
-    const auto& cells = Cells();
-    for (auto _ : state) {
-        std::vector<int> order = Order();
-        qv::StableSortBounded(order.begin(), order.end(), [&](int a, int b) {
-            return CompareNatural(cells[static_cast<size_t>(a)], cells[static_cast<size_t>(b)], FALSE) < 0;
-        });
-        benchmark::DoNotOptimize(order.data());
+constexpr int kColumns = 20;
+
+// The table page's grid: a fixed row of column names and a fixed column of row numbers, the
+// sorted column holding the texts above, the others numbers; a view of 1000 x 700 pixels.
+struct Table {
+    CWnd frame;
+    CGridCtrl grid{kRows + 1, kColumns + 1, 1, 1};
+    qv::ScriptedUser user;
+    Table() {
+        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
+        frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1040, 740), nullptr, 0);
+        grid.SetCompareFunction(CompareCellTextNatural);
+        grid.Create(CRect(0, 0, 1000, 700), &frame, 1000, WS_CHILD | WS_VISIBLE);
+        const auto& cells = Cells();
+        CString t;
+        for (int r = 1; r <= kRows; ++r) {
+            t.Format(u"%d", r);
+            grid.SetItemText(r, 0, t);
+            grid.SetItemText(r, 1, cells[static_cast<size_t>(r - 1)]);
+            for (int c = 2; c <= kColumns; ++c) {
+                t.Format(u"%d", (r * 7919 + c * 104729) % 100000);
+                grid.SetItemText(r, c, t);
+            }
+        }
+        for (int c = 1; c <= kColumns; ++c) {
+            t.Format(u"%c", static_cast<char16_t>(u'A' + c - 1));
+            grid.SetItemText(0, c, t);
+        }
+        grid.Refresh();
+        qv::PumpMessages();
     }
+    ~Table() {
+        grid.DestroyWindow();
+        frame.DestroyWindow();
+    }
+    // The header of the sorted column, in the grid's client area.
+    CPoint Header() const { return CPoint(grid.GetColumnWidth(0) + grid.GetColumnWidth(1) / 2, grid.GetRowHeight(0) / 2); }
+};
+
+Table& TheTable() {
+    static Table table;
+    return table;
 }
 
+void GridHeaderClick(benchmark::State& state) {
+    Table& t = TheTable();
+    const long long painted = t.grid.GetPaintedCellCount();
+    t.user.Click(&t.grid, t.Header());
+    if (t.grid.GetPaintedCellCount() == painted || t.grid.GetSortColumn() != 1) {
+        state.SkipWithError("the click did not sort and paint");
+        return;
+    }
+    for (auto _ : state) t.user.Click(&t.grid, t.Header());
+}
+
+// The same texts, kept in one vector, their order sorted the other way at each run.
 void PlainStableSort(benchmark::State& state) {
     const auto& cells = Cells();
+    std::vector<int> order = Order();
+    bool ascending = true;
     for (auto _ : state) {
-        std::vector<int> order = Order();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return PlainNatural(cells[static_cast<size_t>(a)], cells[static_cast<size_t>(b)]) < 0;
+            const int c = PlainNatural(cells[static_cast<size_t>(a)], cells[static_cast<size_t>(b)]);
+            return ascending ? c < 0 : c > 0;
         });
-        benchmark::DoNotOptimize(order.data());
-    }
-}
-
-// The grid's sort with the plain compare: what the sort itself costs against the library's.
-void BoundedPlainSort(benchmark::State& state) {
-    const auto& cells = Cells();
-    for (auto _ : state) {
-        std::vector<int> order = Order();
-        qv::StableSortBounded(order.begin(), order.end(), [&](int a, int b) {
-            return PlainNatural(cells[static_cast<size_t>(a)], cells[static_cast<size_t>(b)]) < 0;
-        });
+        ascending = !ascending;
         benchmark::DoNotOptimize(order.data());
     }
 }
@@ -115,9 +157,10 @@ bool SameOrder() {
 }
 
 void PrintRatio(const qvbench::TimesReporter& times) {
-    const std::string g = "HeaderSort100k/Natural", p = "HeaderSort100k/PlainStableSort";
+    const std::string g = "HeaderSort100k/GridHeaderClick", p = "HeaderSort100k/PlainStableSort";
     if (times.Has(g) && times.Has(p) && times.Wall(p) > 0)
-        std::printf("\nheader sort / plain stable sort: %.2f (cpu %.2f)\n", times.Wall(g) / times.Wall(p), times.Cpu(g) / times.Cpu(p));
+        std::printf("\nheader click / plain stable sort: %.2f (cpu %.2f; at most 3 wanted)\n", times.Wall(g) / times.Wall(p),
+                    times.Cpu(g) / times.Cpu(p));
 }
 }  // namespace
 
@@ -126,8 +169,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the baseline's order differs from the natural compare's\n");
         return 1;
     }
-    benchmark::RegisterBenchmark("HeaderSort100k/Natural", GridSort)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("HeaderSort100k/PlainStableSort", PlainStableSort)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("HeaderSort100k/BoundedSortPlainCompare", BoundedPlainSort)->Unit(benchmark::kMillisecond);
+    qv::Headless();
+    benchmark::RegisterBenchmark("HeaderSort100k/GridHeaderClick", GridHeaderClick)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("HeaderSort100k/PlainStableSort", PlainStableSort)->Unit(benchmark::kMillisecond)->UseRealTime();
     return qvbench::RunAndPrintRatios(argc, argv, PrintRatio);
 }

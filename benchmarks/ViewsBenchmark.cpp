@@ -1,6 +1,7 @@
 // The lists and the search page at catalogue size, each against a bare baseline of the same run:
-// - a wheel notch and a page down, painted, on the results' thumbnail list, a plain icon list and
-//   a report list of 100,000 items against the same list of 40 items;
+// - a wheel notch and a page down, painted, on the search page's results (99,000 results against
+//   500, both more than a page holds), a plain icon list and a report list of 100,000 items
+//   against the same list of 500 items;
 // - each kind of search of the search page on the synthetic catalogue (about 100,000 nodes,
 //   50,000 characteristics, 500,000 values), the results' first paint included, against the
 //   statements that search ran, run bare through SQLite and read into vectors of strings.
@@ -22,14 +23,15 @@
 #include "platform/win/WinApi.h"
 #include "res/Resources.h"
 #include "res/resource.h"
-#include "ui/CThumbnailListCtrl.h"
 
 #include "BenchSupport.h"
 #include "SearchPageBench.h"
 
 #include <benchmark/benchmark.h>
+#include <iconv.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -44,7 +46,7 @@ namespace fs = std::filesystem;
 
 // ---- lists ----
 
-enum class ListKind { Thumbnails, Icons, Report };
+enum class ListKind { Icons, Report };
 
 struct ListWindow {
     CWnd frame;
@@ -53,7 +55,7 @@ struct ListWindow {
     ListWindow(ListKind kind, int count) {
         LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
         frame.CreateEx(0, cls, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0);
-        list = kind == ListKind::Thumbnails ? std::make_unique<CThumbnailListCtrl>() : std::make_unique<CListCtrl>();
+        list = std::make_unique<CListCtrl>();
         const DWORD view = kind == ListKind::Report ? LVS_REPORT : LVS_ICON;
         list->Create(WS_CHILD | WS_VISIBLE | view | LVS_SINGLESEL | LVS_SHOWSELALWAYS, CRect(0, 0, 800, 600), &frame, 1);
         // The results' cells: 100 x 100 pictures, a few of them shared by all items.
@@ -84,8 +86,9 @@ struct ListCase {
     const char* name;
     ListKind kind;
 };
-const ListCase kLists[] = {{"Thumbnails", ListKind::Thumbnails}, {"Icons", ListKind::Icons}, {"Report", ListKind::Report}};
-const int kSizes[] = {40, 100000};
+const ListCase kLists[] = {{"Icons", ListKind::Icons}, {"Report", ListKind::Report}};
+// The smaller list scrolls too: more items than a page shows.
+const int kSizes[] = {500, 100000};
 
 // One wheel notch (or page) down and, the next time, up again: each step scrolls and is painted.
 void Scroll(benchmark::State& state, const ListCase* c, bool page) {
@@ -129,6 +132,55 @@ bool OpenCatalogue() {
     return g_adoServer.OpenAccessDb(CString::FromUtf8(CatalogPath().string()), u"") != 0;
 }
 
+// A search that finds nothing measures nothing the user waits for.
+bool Finds(SearchPage& p, const char16_t* text) {
+    p.page.SetDlgItemText(IDC_FIND_TEXT, text);
+    p.page.OnSearch();
+    p.page.UpdateWindow();
+    p.page.m_list.UpdateWindow();
+    const bool found = p.page.m_results.GetSize() > 0 && p.page.m_list.GetItemCount() > 0;
+    WaitForWorker();
+    qv::PumpMessages();
+    return found;
+}
+
+// The searches whose results are scrolled: a few hundred results, and every product.
+struct ResultsCase {
+    const char* name;
+    const char16_t* text;
+};
+const ResultsCase kResults[] = {{"500", u"432"}, {"99000", u"产品"}};
+
+// One wheel notch (or page) down and, the next time, up again on the search's results list.
+void ScrollResults(benchmark::State& state, const ResultsCase* c, bool page) {
+    if (!OpenCatalogue()) {
+        state.SkipWithError("cannot open the catalogue");
+        return;
+    }
+    SearchPage p;
+    if (!Finds(p, c->text)) {
+        state.SkipWithError("the search found nothing");
+        return;
+    }
+    CListCtrl& list = p.page.m_list;
+    const int before = list.GetScrollPos(SB_VERT);
+    list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    list.UpdateWindow();
+    if (list.GetScrollPos(SB_VERT) == before) {
+        state.SkipWithError("the results do not scroll");
+        return;
+    }
+    list.SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+    bool down = true;
+    for (auto _ : state) {
+        if (page) list.SendMessage(WM_VSCROLL, down ? SB_PAGEDOWN : SB_PAGEUP, 0);
+        else list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), MAKELPARAM(100, 100));
+        list.UpdateWindow();
+        down = !down;
+    }
+    state.counters["items"] = static_cast<double>(list.GetItemCount());
+}
+
 // The search as the user runs it, up to the results on the screen.
 void Search(benchmark::State& state, const SearchCase* c) {
     if (!OpenCatalogue()) {
@@ -136,6 +188,10 @@ void Search(benchmark::State& state, const SearchCase* c) {
         return;
     }
     SearchPage p;
+    if (!Finds(p, c->text)) {
+        state.SkipWithError("the search found nothing");
+        return;
+    }
     long long results = 0, runs = 0, statements = 0;
     _ConnectionPtr connection = g_adoServer.GetConnection();
     for (auto _ : state) {
@@ -156,14 +212,41 @@ void Search(benchmark::State& state, const SearchCase* c) {
     state.counters["statements"] = static_cast<double>(statements) / static_cast<double>(runs ? runs : 1);
 }
 
+// The stored characteristic names' decoding done bare: Base64 to bytes, GBK to UTF-8 by iconv.
 void Base64Text(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const auto* text = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
     if (!text) {
         sqlite3_result_null(ctx);
         return;
     }
-    const CString decoded = DecodeStoredName(CString(text));
-    sqlite3_result_text16(ctx, decoded.GetString(), decoded.GetLength() * 2, SQLITE_TRANSIENT);
+    static const auto symbols = [] {
+        std::array<signed char, 256> v{};
+        v.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+        return v;
+    }();
+    char gbk[512], utf8[1024];
+    size_t n = 0;
+    unsigned bits = 0;
+    int held = 0;
+    for (const unsigned char* p = text; *p && n < sizeof gbk; ++p) {
+        const int v = symbols[*p];
+        if (v < 0) continue;
+        bits = (bits << 6) | static_cast<unsigned>(v);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            gbk[n++] = static_cast<char>((bits >> held) & 0xFF);
+        }
+    }
+    static iconv_t fromGbk = iconv_open("UTF-8", "GBK");
+    char* in = gbk;
+    char* out = utf8;
+    size_t inLeft = n, outLeft = sizeof utf8;
+    iconv(fromGbk, nullptr, nullptr, nullptr, nullptr);
+    iconv(fromGbk, &in, &inLeft, &out, &outLeft);
+    sqlite3_result_text(ctx, utf8, static_cast<int>(sizeof utf8 - outLeft), SQLITE_TRANSIENT);
 }
 
 // Runs each statement straight through SQLite, each row read into strings; gives the rows read.
@@ -200,8 +283,15 @@ void Bare(benchmark::State& state, const SearchCase* c) {
     for (const CString& sql : StatementsOfSearch(*c, nullptr)) statements.push_back(sql.ToUtf8());
     sqlite3* db = nullptr;
     sqlite3_open_v2(CatalogPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
-    long long rows = 0;
+    sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
+    // The bare statements find what the page finds: the last statement of a search reads the
+    // rows of its results.
+    long long rows = RunBare(db, statements);
+    if (rows == 0) {
+        sqlite3_close(db);
+        state.SkipWithError("the statements found nothing");
+        return;
+    }
     for (auto _ : state) {
         rows = RunBare(db, statements);
     }
@@ -258,6 +348,10 @@ bool OpenProduct() {
     g_adoServer.Close();
     OpenDatabase() = ProductPath();
     InstallResources();
+    // The page's texts file goes to the benchmark's program directory, not the working one.
+    const fs::path dir = fs::path(QV_BENCH_DIR) / "views-program";
+    fs::create_directories(dir / "image");
+    g_strAppDir = CString::FromUtf8(dir.string()) + u"/";
     return g_adoServer.OpenAccessDb(CString::FromUtf8(ProductPath().string()), u"") != 0;
 }
 
@@ -330,7 +424,7 @@ void ClickStatementsBare(benchmark::State& state) {
     }
     sqlite3* db = nullptr;
     sqlite3_open_v2(ProductPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
+    sqlite3_create_function(db, "Base64Text", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Base64Text, nullptr, nullptr);
     int i = 0;
     for (auto _ : state) {
         RunBare(db, ClickStatements()[i++ % 2]);
@@ -347,12 +441,16 @@ void PrintRatio(const qvbench::TimesReporter& times, const std::string& label, c
 }
 
 void PrintRatios(const qvbench::TimesReporter& times) {
-    std::printf("\nA step with 100,000 items / the same with 40 (at most 3 wanted):\n");
+    std::printf("\nA step with 100,000 items (99,000 results) / the same with 500 (at most 3 wanted):\n");
     for (const ListCase& c : kLists)
         for (const char* step : {"Wheel", "Page"}) {
             const std::string base = std::string("List/") + c.name + "/" + step + "/";
-            PrintRatio(times, std::string(c.name) + " " + step, base + "100000", base + "40");
+            PrintRatio(times, std::string(c.name) + " " + step, base + "100000", base + "500");
         }
+    for (const char* step : {"Wheel", "Page"}) {
+        const std::string base = std::string("Results/") + step + "/";
+        PrintRatio(times, std::string("Results ") + step, base + kResults[1].name, base + kResults[0].name);
+    }
     std::printf("\nA search with its first paint / its statements bare (at most 2 wanted):\n");
     for (const SearchCase& c : qvbench::kSearchCases)
         PrintRatio(times, c.name, std::string("Search/") + c.name + "/Page", std::string("Search/") + c.name + "/Bare");
@@ -369,6 +467,12 @@ int main(int argc, char** argv) {
             for (int n : kSizes) b->Arg(n);
             b->Unit(benchmark::kMicrosecond)->UseRealTime();
         }
+    for (const ResultsCase& c : kResults)
+        for (bool page : {false, true})
+            benchmark::RegisterBenchmark((std::string("Results/") + (page ? "Page/" : "Wheel/") + c.name).c_str(),
+                                         [&c, page](benchmark::State& s) { ScrollResults(s, &c, page); })
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
     for (const SearchCase& c : qvbench::kSearchCases) {
         benchmark::RegisterBenchmark((std::string("Search/") + c.name + "/Page").c_str(), Search, &c)
             ->Unit(benchmark::kMillisecond)

@@ -125,8 +125,8 @@ BOOL CIniFile::WriteDouble(CString section, CString key, double value, CString f
     return WriteString(section, key, text, file);
 }
 
-// Each kept line is written back trimmed, in the file's encoding and with its own line end; the
-// file is replaced as a whole, never cut (FileStore.h).
+// Each kept line is written back trimmed and followed by a line feed, in the file's encoding;
+// the file is replaced as a whole, never cut (FileStore.h).
 BOOL CIniFile::DeleteSection(CString section, CString file) {
     const std::string path = qv::ResolvePath(file);
     qv::TextLines text;
@@ -149,7 +149,11 @@ BOOL CIniFile::DeleteSection(CString section, CString file) {
         if (line != CString(text[i])) text.Set(i, line.str());
         ++i;
     }
-    if (!removed) return TRUE;
+    if (!removed) {
+        qv::SweepStaleTemporaries(path);
+        return TRUE;
+    }
+    text.EndEveryLineWith(u"\n");
     return qv::WriteSettingsFile(path, text.Serialize()) ? TRUE : FALSE;
 }
 

@@ -5,8 +5,6 @@
 #include "platform/Afx.h"
 #include "platform/sys/Profile.h"
 
-#include <vector>
-
 namespace {
 
 CString UiTextFile() { return g_strAppDir + u"resouce_" + g_strLanguage + u".ini"; }
@@ -64,23 +62,11 @@ void RecordUiTexts(CWnd* pDlg) {
     if (section.IsEmpty()) return;
     const CString file = UiTextFile();
 
-    // A key that is there stays as it is, also with an empty value (a translator's choice, or a
-    // control without text): only missing keys are written.
-    std::vector<char16_t> list(1 << 16);
-    const DWORD length = ::GetPrivateProfileString(section, nullptr, u"", list.data(), static_cast<DWORD>(list.size()), file);
-    std::vector<CString> keys;
-    for (DWORD i = 0; i < length;) {
-        const CString key(list.data() + i);
-        i += static_cast<DWORD>(key.GetLength()) + 1;
-        if (!key.IsEmpty()) keys.push_back(key);
-    }
-    auto has = [&keys](const CString& key) {
-        for (const CString& k : keys)
-            if (k.CompareNoCase(key) == 0) return true;
-        return false;
-    };
+    // Only built-in texts are written (ApplyUiTexts has put the file's texts in place), under
+    // keys that are missing or empty, so an emptied key gets its text again. Writing the value a
+    // key holds already leaves the file alone: a control without text writes nothing twice.
     // Write failures (a read-only program directory) leave the built-in texts; nothing to report.
-    if (!has(u"title")) {
+    if (CIniFile::GetString(section, u"title", u"", file).IsEmpty()) {
         CString caption;
         pDlg->GetWindowText(caption);
         CIniFile::WriteString(section, u"title", caption, file);
@@ -88,6 +74,6 @@ void RecordUiTexts(CWnd* pDlg) {
     for (HWND hChild = ::GetWindow(pDlg->m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
         if (!TakesPart(hChild)) continue;
         const CString key = KeyOf(hChild);
-        if (!has(key)) CIniFile::WriteString(section, key, TextOf(hChild), file);
+        if (CIniFile::GetString(section, key, u"", file).IsEmpty()) CIniFile::WriteString(section, key, TextOf(hChild), file);
     }
 }

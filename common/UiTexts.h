@@ -10,6 +10,5 @@ class CWnd;
 // Applies the file to the dialog (caption under "title", each direct "Button" or "Static" child
 // under its decimal control id), then RecordUiTexts. A null dialog is ignored.
 void ApplyUiTexts(CWnd* pDlg);
-// Writes the dialog's present texts under the keys its section does not have (a key with an
-// empty value is there and stays empty).
+// Writes the dialog's present texts under the keys of its section that are missing or empty.
 void RecordUiTexts(CWnd* pDlg);

@@ -214,6 +214,28 @@ void CThumbnailListCtrl::ItemsReaching(int top, int bottom, int* first, int* las
     *last = end - 1;
 }
 
+int CThumbnailListCtrl::AskImage(int item, LPARAM data) {
+    CWnd* parent = GetParent();
+    if (!parent) return I_IMAGECALLBACK;
+    NMLVDISPINFO ask{};
+    ask.hdr.hwndFrom = m_hWnd;
+    ask.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    ask.hdr.code = LVN_GETDISPINFOW;
+    ask.item.mask = LVIF_IMAGE;
+    ask.item.iItem = item;
+    ask.item.iImage = I_IMAGECALLBACK;
+    ask.item.lParam = data;
+    parent->SendMessage(WM_NOTIFY, ask.hdr.idFrom, reinterpret_cast<LPARAM>(&ask));
+    if ((ask.item.mask & LVIF_DI_SETITEM) && ask.item.iImage != I_IMAGECALLBACK) {
+        LVITEM keep{};
+        keep.mask = LVIF_IMAGE;
+        keep.iItem = item;
+        keep.iImage = ask.item.iImage;
+        SetItem(&keep);
+    }
+    return ask.item.iImage;
+}
+
 void CThumbnailListCtrl::OnPaint() {
     CPaintDC dc(this);
     CImageList* images = GetImageList(LVSIL_NORMAL);
@@ -237,6 +259,7 @@ void CThumbnailListCtrl::OnPaint() {
         item.iItem = i;
         item.stateMask = static_cast<UINT>(-1);
         GetItem(&item);
+        if (item.iImage == I_IMAGECALLBACK) item.iImage = AskImage(i, item.lParam);
         IMAGEINFO info{};
         if (images && images->GetImageInfo(item.iImage, &info)) {
             CRect image(info.rcImage);

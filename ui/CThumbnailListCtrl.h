@@ -1,7 +1,8 @@
 // CThumbnailListCtrl: the thumbnail grid of the thumbnail and search pages. Every cell is painted
 // here (white cell, centred picture, label below); the item under the pointer becomes the
 // selection as the pointer moves, and once the pointer has rested on one item for ListDelay
-// seconds the parent hears WM_USER+2 and opens its selected item.
+// seconds the parent hears WM_USER+2 and opens its selected item. An item inserted with the image
+// I_IMAGECALLBACK has its picture made when it is first painted: the parent hears LVN_GETDISPINFO.
 #pragma once
 
 #include "platform/Afx.h"
@@ -39,6 +40,9 @@ protected:
 
 private:
     static constexpr UINT_PTR kHoverTimer = 2;
+
+    // The parent's image for a callback item; kept when the parent says so (LVIF_DI_SETITEM).
+    int AskImage(int item, LPARAM data);
     static constexpr UINT_PTR kToolId = 3000;
 
     // The tooltip text for a point in client coordinates: the first selected item's text while

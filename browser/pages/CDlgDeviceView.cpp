@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CDlgDeviceView, CSizingDialog)
     ON_WM_SIZE()
     ON_NOTIFY(NM_CLICK, IDC_DEVICE_LIST, OnListClick)
     ON_MESSAGE(WM_THUMBNAIL_HOVER, OnListHover)
+    ON_NOTIFY(LVN_GETDISPINFO, IDC_DEVICE_LIST, OnListImage)
     ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
 END_MESSAGE_MAP()
@@ -117,7 +118,8 @@ void CDlgDeviceView::FillThumbnails() {
         if (!MakeThumbnail(i)) continue;
         CFolderRecord* record = m_records[i];
         const int position = std::min(i, m_list.GetItemCount());
-        const int item = m_list.InsertItem(position, record->FolderName, i);
+        // A QR code's picture is made when its item first shows.
+        const int item = m_list.InsertItem(position, record->FolderName, record->Type == NodeType::QrCode ? I_IMAGECALLBACK : i);
         m_list.SetItemToolTip(item, record->FolderName);
         m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(record));
     }
@@ -129,14 +131,7 @@ BOOL CDlgDeviceView::MakeThumbnail(int i) {
     CString path = record.Image;
     if (path.IsEmpty() && record.Type == NodeType::DrawingDocument) return TRUE;  // listed with an empty slot
 
-    if (record.Type == NodeType::QrCode) {
-        // The picture file is needed only until its thumbnail is in the image list.
-        const CString qr = MakeQrBitmap(QrText(record));
-        std::unique_ptr<Gdiplus::Bitmap> thumbnail(MakeThumbnailPicture(qr, m_nThumbWidth, m_nThumbHeight));
-        PutThumbnail(m_imageList, i, thumbnail.get());
-        RemoveQrBitmap(qr);
-        return TRUE;
-    }
+    if (record.Type == NodeType::QrCode) return TRUE;
 
     if (!::PathFileExists(path)) path = g_strAppDir + u"image\\unknow.jpg";
     else if (!IsThumbnailFile(path)) return FALSE;
@@ -147,6 +142,27 @@ BOOL CDlgDeviceView::MakeThumbnail(int i) {
     }
     PutThumbnail(m_imageList, i, thumbnail.get());
     return TRUE;
+}
+
+void CDlgDeviceView::MakeQrThumbnail(int i) {
+    // The picture file is needed only until its thumbnail is in the image list.
+    const CString qr = MakeQrBitmap(QrText(*m_records[i]));
+    std::unique_ptr<Gdiplus::Bitmap> thumbnail(MakeThumbnailPicture(qr, m_nThumbWidth, m_nThumbHeight));
+    PutThumbnail(m_imageList, i, thumbnail.get());
+    RemoveQrBitmap(qr);
+}
+
+void CDlgDeviceView::OnListImage(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* ask = reinterpret_cast<NMLVDISPINFO*>(pNMHDR);
+    *pResult = 0;
+    if (!(ask->item.mask & LVIF_IMAGE)) return;
+    for (int i = 0; i < m_records.GetSize(); ++i) {
+        if (reinterpret_cast<LPARAM>(m_records[i]) != ask->item.lParam) continue;
+        MakeQrThumbnail(i);
+        ask->item.iImage = i;
+        ask->item.mask |= LVIF_DI_SETITEM;
+        return;
+    }
 }
 
 void CDlgDeviceView::OpenSelectedItem(bool clicked) {

@@ -46,6 +46,7 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnListClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnListHover(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnListImage(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnBack();
     afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -55,6 +56,8 @@ protected:
 
 private:
     void CreateImageList();
-    // The picture of record i into image slot i; FALSE when the record gets no list item.
+    // The picture of record i into image slot i; FALSE when the record gets no list item. A QR
+    // code is made when its item is first painted (MakeQrThumbnail), not with the page.
     BOOL MakeThumbnail(int i);
+    void MakeQrThumbnail(int i);
 };

@@ -261,9 +261,10 @@ void CDlgFindDevice::FillThumbnails() {
             if (known->second < 0) continue;  // no thumbnail format: no item
             slot = known->second;
         }
-        const int item = m_list.InsertItem(m_list.GetItemCount(), record->FolderName, slot);
+        // The record goes in with the item: setting it afterwards is a change the parent hears of.
+        const int item = m_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, m_list.GetItemCount(), record->FolderName, 0, 0, slot,
+                                           reinterpret_cast<LPARAM>(record));
         m_list.SetItemToolTip(item, record->FolderName);
-        m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(record));
     }
     AddDrawingItems();
     m_list.SetRedraw(TRUE);

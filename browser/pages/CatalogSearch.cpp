@@ -107,6 +107,7 @@ void CatalogSearch::AddRows(const CString& statement) {
     // A failed statement gives no rows; the search goes on.
     m_db.Query(statement, table);
     const FolderColumns columns(table);
+    m_ids.reserve(m_ids.size() + static_cast<size_t>(table.GetRowCount()));
     for (int row = 0; row < table.GetRowCount(); ++row) {
         const int id = FolderInt(table.GetValueAt(row, columns.id));
         if (!m_ids.insert(id).second) continue;

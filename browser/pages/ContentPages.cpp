@@ -38,7 +38,13 @@ CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner
     record->ParentId = FolderInt(table.GetValueAt(row, columns.parentId));
     record->Type = FolderInt(table.GetValueAt(row, columns.type));
     record->FolderName = table.GetValueAt(row, columns.folderName);
-    record->Image = ReplaceFolderPlaceholders(table.GetValueAt(row, columns.image));
+    const CString& image = table.GetValueAt(row, columns.image);
+    if (!columns.hasLastImage || image != columns.lastImage) {
+        columns.lastImage = image;
+        columns.lastImageReplaced = ReplaceFolderPlaceholders(image);
+        columns.hasLastImage = true;
+    }
+    record->Image = columns.lastImageReplaced;
     record->Link = FolderInt(table.GetValueAt(row, columns.link));
     record->Url = ExpandFolderUrl(table.GetValueAt(row, columns.url));
     record->IsNew = FolderInt(table.GetValueAt(row, columns.isNew));

@@ -20,6 +20,10 @@ CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner
 struct FolderColumns {
     explicit FolderColumns(const CUIIValueTable& table);
     int id, parentId, type, image, link, url, folderName, isNew;
+    // The last picture path with its placeholders replaced: the rows of a table mostly share a
+    // few pictures.
+    mutable CString lastImage, lastImageReplaced;
+    mutable bool hasLastImage = false;
 };
 CFolderRecord* NewFolderRecord(const CUIIValueTable& table, int row, CWnd* owner, const FolderColumns& columns);
 

@@ -129,6 +129,7 @@ int CString::Replace(const char16_t* oldText, const char16_t* newText) {
     int n = 0;
     size_t pos = 0;
     for (size_t hit; (hit = m_str.find(from, pos)) != std::u16string::npos; pos = hit + from.size()) {
+        if (n == 0) out.reserve(m_str.size() + (to.size() > from.size() ? 2 * (to.size() - from.size()) : 0));
         out.append(m_str, pos, hit - pos);
         out.append(to);
         ++n;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -130,8 +131,13 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 std::u16string BytesToUtf16(std::string_view bytes, UINT codePage) {
     if (IsUtf8(codePage)) return Utf8ToUtf16(bytes);
     std::u16string out;
-    Iconv cv("UTF-16LE", "CP936");
+    // GBK keeps ASCII as it is: a text of ASCII alone needs no converter.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(bytes.begin(), bytes.end());
+    // Opening a converter costs more than converting a name: one per thread serves every call.
+    thread_local Iconv cv("UTF-16LE", "CP936");
     if (!cv.ok()) return Utf8ToUtf16(bytes);
+    cv.reset();
     const char* in = bytes.data();
     size_t inLeft = bytes.size();
     std::string buf(bytes.size() * 2 + 8, '\0');

@@ -740,16 +740,24 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM 
                 kept.push_back(m);
             }
         }
+        const bool merged = !m_merges.empty();
         m_merges = std::move(kept);
-        std::vector<int> order(static_cast<size_t>(count - first));
-        std::iota(order.begin(), order.end(), first);
+        // The sorted column's cells side by side while the rows are compared: the compare reads
+        // one cell of each row, and fetching it from its row costs as much as comparing.
+        std::vector<CGridCell> keys(static_cast<size_t>(count - first));
+        for (size_t i = 0; i < keys.size(); ++i) keys[i] = std::move(m_rows[static_cast<size_t>(first) + i][static_cast<size_t>(col)]);
+        std::vector<int> order(keys.size());
+        std::iota(order.begin(), order.end(), 0);
         // The compare is the caller's and need not be a consistent order: the sort stays in the
         // rows and ends whatever it answers.
         qv::StableSortBounded(order.begin(), order.end(), [&](int a, int b) {
-            const int c = compare(reinterpret_cast<LPARAM>(&m_rows[static_cast<size_t>(a)][static_cast<size_t>(col)]),
-                                  reinterpret_cast<LPARAM>(&m_rows[static_cast<size_t>(b)][static_cast<size_t>(col)]), data);
+            const int c = compare(reinterpret_cast<LPARAM>(&keys[static_cast<size_t>(a)]), reinterpret_cast<LPARAM>(&keys[static_cast<size_t>(b)]), data);
             return ascending ? c < 0 : c > 0;
         });
+        for (size_t i = 0; i < keys.size(); ++i) {
+            m_rows[static_cast<size_t>(first) + i][static_cast<size_t>(col)] = std::move(keys[i]);
+            order[i] += first;
+        }
         std::vector<std::vector<CGridCell>> rows(static_cast<size_t>(count - first));
         std::vector<int> heights(rows.size());
         std::vector<int> newIndex(static_cast<size_t>(count), 0);
@@ -764,7 +772,8 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM 
         }
         for (auto& m : m_merges)
             if (m.m_nMinRow >= first) m.m_nMinRow = m.m_nMaxRow = newIndex[static_cast<size_t>(m.m_nMinRow)];
-        ReindexMerges();
+        // Without merged blocks no cell names one: nothing to index again in every cell.
+        if (merged) ReindexMerges();
     }
     m_nSortColumn = col;
     m_bSortAscending = ascending;

@@ -105,6 +105,7 @@ constexpr UINT LVIF_PARAM = 0x0004;
 constexpr UINT LVIF_STATE = 0x0008;
 constexpr UINT LVIF_INDENT = 0x0010;
 constexpr UINT LVIF_NORECOMPUTE = 0x0800;
+constexpr UINT LVIF_DI_SETITEM = 0x1000;
 
 constexpr UINT LVIS_FOCUSED = 0x0001;
 constexpr UINT LVIS_SELECTED = 0x0002;
@@ -172,6 +173,8 @@ constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
 constexpr UINT LVN_BEGINDRAG = LVN_FIRST - 9;
 constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 constexpr UINT LVN_GETINFOTIP = LVN_FIRST - 58;
+constexpr UINT LVN_GETDISPINFOW = LVN_FIRST - 77;
+constexpr UINT LVN_GETDISPINFO = LVN_GETDISPINFOW;
 
 struct LVITEM {
     UINT mask = 0;
@@ -240,6 +243,13 @@ struct NMLVKEYDOWN {
     NMHDR hdr;
     WORD wVKey = 0;
     UINT flags = 0;
+};
+
+// What a list asks its parent for an item whose image is I_IMAGECALLBACK, and the answer; with
+// LVIF_DI_SETITEM in the answer's mask the list keeps the image and asks no more.
+struct NMLVDISPINFO {
+    NMHDR hdr;
+    LVITEM item;
 };
 
 struct NMLVGETINFOTIP {

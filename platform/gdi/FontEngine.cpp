@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <map>
-#include <mutex>
-#include <thread>
 #include <tuple>
 
 namespace qv {
@@ -60,9 +58,6 @@ const FaceAlias kAliases[] = {
 // The face used when a LOGFONT names none: the Chinese system's GUI face.
 constexpr const char* kDefaultFamilies = "AR PL UMing CN,WenQuanYi Zen Hei";
 
-// The character height of the dialogs' font (9 points at 96 dots per inch).
-constexpr int kWarmUpPixels = 12;
-
 const FaceAlias* AliasFor(const CString& face) {
     CString key(face);
     key.Trim();
@@ -99,61 +94,10 @@ PangoContext* MakeSharedContext() {
     return ctx;
 }
 
-// The thread that prepares the fonts while the program starts, and the context it made. The
-// context is read only after the thread has been joined; the thread is joined at exit at the
-// latest, so that it never runs while the libraries it is in are torn down.
-struct FontWarmUp {
-    std::thread thread;
-    PangoContext* context = nullptr;
-    ~FontWarmUp() {
-        if (thread.joinable()) thread.join();
-    }
-};
-
-FontWarmUp& WarmUp() {
-    static FontWarmUp warmUp;
-    return warmUp;
-}
-
-void CellMetrics(PangoContext* ctx, PangoFontDescription* d, int* ascent, int* descent, int* avgWidth, int* maxWidth);
-PangoFontDescription* MakeDescription(const std::string& families, double pixels, const LOGFONT& lf);
-
 }  // namespace
 
-void StartFontWarmUp() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        WarmUp().thread = std::thread([] {
-            PangoContext* ctx = MakeSharedContext();
-            // The dialogs' face at their size, measured as a dialog measures its base units:
-            // fontconfig's configuration, the font file and its Latin glyphs are then loaded.
-            LOGFONT lf{};
-            lf.lfHeight = -kWarmUpPixels;
-            lf.lfWeight = FW_NORMAL;
-            PangoFontDescription* d = MakeDescription(FamilyListFor(CString()), kWarmUpPixels, lf);
-            int ascent, descent, avg, maxw;
-            CellMetrics(ctx, d, &ascent, &descent, &avg, &maxw);
-            PangoLayout* layout = pango_layout_new(ctx);
-            pango_layout_set_font_description(layout, d);
-            pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", -1);
-            int width, height;
-            pango_layout_get_pixel_size(layout, &width, &height);
-            g_object_unref(layout);
-            pango_font_description_free(d);
-            WarmUp().context = ctx;
-        });
-    });
-}
-
 _PangoContext* SharedPangoContext() {
-    static PangoContext* context = [] {
-        FontWarmUp& warmUp = WarmUp();
-        if (warmUp.thread.joinable()) {
-            warmUp.thread.join();
-            return warmUp.context;
-        }
-        return MakeSharedContext();
-    }();
+    static PangoContext* context = MakeSharedContext();
     return context;
 }
 

@@ -40,11 +40,6 @@ private:
 
 std::shared_ptr<FontFace> GetFontFace(const LOGFONT& lf);
 _PangoContext* SharedPangoContext();
-// Starts reading the font configuration and loading the dialogs' face on a thread of its own, so
-// that it runs beside the rest of the program's start instead of inside its first dialog. The first
-// SharedPangoContext waits for it. Call before any other font work, from the thread that starts
-// the program.
-void StartFontWarmUp();
 // The fontconfig family list standing for a Windows face name ("宋体", "Arial"...).
 std::string FamilyListFor(const CString& face);
 

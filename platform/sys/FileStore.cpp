@@ -219,6 +219,12 @@ namespace {
 std::atomic<unsigned long> g_settingsWrites{0};
 }
 
+void SweepStaleTemporaries(const std::string& nativePath) {
+    if (nativePath.empty()) return;
+    const fs::path target(ReplacedFile(PreferredReadPath(nativePath)));
+    RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : fs::path("."), target.filename().string());
+}
+
 unsigned long SettingsFileWrites() { return g_settingsWrites.load(); }
 
 bool WriteSettingsFile(const std::string& nativePath, std::string_view bytes) {

@@ -27,6 +27,9 @@ std::string PreferredReadPath(const std::string& nativePath);
 // itself (atomically); when that is refused for lack of permission (or a read-only file
 // system) and the file lies under the program folder, into a new per-user copy.
 bool WriteSettingsFile(const std::string& nativePath, std::string_view bytes);
+// Removes the temporary files that writes of this settings file (or of its per-user copy) left
+// behind in processes that died, as a write does; for callers that find nothing to write.
+void SweepStaleTemporaries(const std::string& nativePath);
 // How many times WriteSettingsFile ran in this process (tests count the writes of a start).
 unsigned long SettingsFileWrites();
 

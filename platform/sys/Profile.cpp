@@ -313,7 +313,10 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     const int line = current->FindKey(found, key ? key : u"");
     if ((!key && !found) || (key && !value && line < 0)) {
         // Nothing to delete. A file that is not there yet is made, empty, as Windows makes it.
-        if (Identify(qv::PreferredReadPath(path))) return TRUE;
+        if (Identify(qv::PreferredReadPath(path))) {
+            qv::SweepStaleTemporaries(path);
+            return TRUE;
+        }
         return Save(path, std::make_shared<IniFile>(*current)) ? TRUE : FALSE;
     }
 
@@ -331,7 +334,10 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         // The key keeps the name it has in the file. The same value again changes nothing on
         // disk: the file is not rewritten.
         const LineInfo old = Classify(file->lines[line]);
-        if (old.hasValue && old.value == std::u16string_view(value)) return TRUE;
+        if (old.hasValue && old.value == std::u16string_view(value)) {
+            qv::SweepStaleTemporaries(path);
+            return TRUE;
+        }
         file->lines.Set(line, old.name + u"=" + value);
     } else if (found) {
         int at = found->end;

@@ -108,6 +108,12 @@ void TextLines::Erase(size_t first, size_t count) {
                   m_lines.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
+void TextLines::EndEveryLineWith(std::u16string_view ending) {
+    m_newline = ending;
+    const std::string bytes = EncodeLine(m_newline);
+    for (Line& line : m_lines) line.ending = bytes;
+}
+
 std::string TextLines::EncodeLine(const std::u16string& text) const {
     switch (m_encoding) {
     case TextEncoding::Utf16Le: return EncodeText(text, TextEncoding::Utf16Le, false);

@@ -31,6 +31,8 @@ public:
     void Set(size_t i, std::u16string text);
     void Insert(size_t i, std::u16string text);
     void Erase(size_t first, size_t count = 1);
+    // Every line, the last included, ends with this text from now on (in the file's encoding).
+    void EndEveryLineWith(std::u16string_view ending);
 
     std::string Serialize() const;
 

@@ -133,9 +133,6 @@ int AfxWinMain(int argc, char** argv) {
     // page (on a virtual machine each fault and each flush of the handed-back pages is costly).
     ::mallopt(M_TOP_PAD, kHeapTopPad);
     qv::ChooseHost();
-    // The fonts are made ready beside the program's own start (probe, settings, database); the
-    // first window that measures text waits for them.
-    qv::StartFontWarmUp();
     // Without a title of its own the program is called by its executable's name, as Windows
     // names it (message boxes carry it as their title).
     if (argc > 0 && argv[0]) {

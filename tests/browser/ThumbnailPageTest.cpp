@@ -195,6 +195,29 @@ TEST_F(ThumbnailPageTest, QrChildrenShowTheCodeOfTheirAddressOrOfTheInformationT
     EXPECT_EQ(std::vector<std::string>{}, FileNames(tempDir));
 }
 
+// A page whose QR children lie out of view makes no QR code for them until they come into view.
+TEST_F(ThumbnailPageTest, AQrCodeIsMadeWhenItsThumbnailFirstShows) {
+    page = std::make_unique<CDlgDeviceView>();
+    page->m_nFolderID = 10;
+    ASSERT_TRUE(page->Create(IDD_DEVICE_VIEW, &Frame()));
+    page->MoveWindow(0, 0, 150, 150);
+    page->ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+    EXPECT_TRUE(Near(SlotPixel(0, 50, 50), kBlue, 0)) << "the first child shows";
+    EXPECT_EQ(CLR_NONE, SlotPixel(6, 50, 50));
+    EXPECT_EQ(CLR_NONE, SlotPixel(7, 50, 50));
+
+    page->m_list.EnsureVisible(4, FALSE);  // the first QR child
+    qv::PumpMessages();
+    EXPECT_TRUE(Near(SlotPixel(6, 1, 1), kBlue, 0));
+    LVITEM item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = 4;
+    ASSERT_TRUE(page->m_list.GetItem(&item));
+    EXPECT_EQ(6, item.iImage) << "the list keeps the picture it was given";
+    EXPECT_EQ(std::vector<std::string>{}, FileNames(tempDir));
+}
+
 TEST_F(ThumbnailPageTest, NodeWithoutChildrenGivesAnEmptyList) {
     Open(109);
     EXPECT_EQ(0, page->m_list.GetItemCount());

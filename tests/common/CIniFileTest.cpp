@@ -75,8 +75,9 @@ TEST(CIniFile, DeleteSectionKeepsOtherLines) {
     struct Case { const char* before; const char16_t* section; const char* after; };
     const Case cases[] = {
         {"[A]\nk=1\n\n[B]\nb=2\n", u"A", "[B]\nb=2\n"},
-        // Kept lines are written back trimmed, each with its own line end.
-        {"top\r\n\n[B]\n  b = 2  \r[A]\nk=1\n\nk2=2\n[C]\n", u"A", "top\r\n\n[B]\nb = 2\r[C]\n"},
+        // Kept lines are written back trimmed, each followed by a line feed.
+        {"top\r\n\n[B]\n  b = 2  \r[A]\nk=1\n\nk2=2\n[C]\n", u"A", "top\n\n[B]\nb = 2\n[C]\n"},
+        {"[A]\r\nk=1\r\n[B]\r\nb=2\r\n\r\nc=3", u"A", "[B]\nb=2\n\nc=3\n"},
         {"\t[B] \n b=2\n [A] \nk=1\n  [C]\t\n c = 3 ", u"A", "[B]\nb=2\n[C]\nc = 3\n"},
         {"[a]\nk=1\n", u"A", "[a]\nk=1\n"},
         {"[A]x\nk=1\n[B]\n", u"A", "[B]\n"},
@@ -93,7 +94,7 @@ TEST(CIniFile, DeleteSectionKeepsOtherLines) {
     qvtest::WriteFile(dir / "u.ini", qv::EncodeText(u"[A]\r\nk=1\r\n[B]\r\n键=值\r\n", qv::TextEncoding::Utf16Le));
     EXPECT_TRUE(CIniFile::DeleteSection(u"A", Path(dir / "u.ini")));
     qv::TextEncoding encoding;
-    EXPECT_EQ(qv::DecodeText(qvtest::ReadFile(dir / "u.ini"), &encoding), u"[B]\r\n键=值\r\n");
+    EXPECT_EQ(qv::DecodeText(qvtest::ReadFile(dir / "u.ini"), &encoding), u"[B]\n键=值\n");
     EXPECT_EQ(encoding, qv::TextEncoding::Utf16Le);
 }
 

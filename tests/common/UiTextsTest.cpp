@@ -1,5 +1,5 @@
 // The user-interface text files on a real ini file in a temporary program directory: texts
-// applied from the file, built-in texts written back for missing keys only.
+// applied from the file, built-in texts written back for missing or empty keys only.
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "common/CIniFile.h"
@@ -92,7 +92,7 @@ TEST_F(UiTextsTest, AMissingFileIsCreatedWithTheBuiltInTexts) {
     EXPECT_EQ(CString(u"CDlgUiTextSample"), names[0]);
 }
 
-TEST_F(UiTextsTest, TextsOfTheFileAreAppliedAndOnlyMissingKeysAreWritten) {
+TEST_F(UiTextsTest, TextsOfTheFileAreAppliedAndOnlyMissingOrEmptyKeysAreWritten) {
     WriteFile(dir / "resouce_Chinese.ini",
               "[CDlgUiTextSample]\n"
               "title=Sample dialog\n"
@@ -113,10 +113,9 @@ TEST_F(UiTextsTest, TextsOfTheFileAreAppliedAndOnlyMissingKeysAreWritten) {
     EXPECT_EQ(CString(u"Show notes"), Text(dlg, IDC_SAMPLE_SHOW_NOTES));
     EXPECT_EQ(CString(u"OK"), Text(dlg, IDOK));
     EXPECT_EQ(0, title.sets) << "a value equal to the present text changes nothing";
-    // An empty value keeps the built-in text, and the key stays as it is in the file.
+    // An empty value keeps the built-in text, which is written under the key in its place.
     EXPECT_EQ(CString(u"左对齐"), Text(dlg, IDC_SAMPLE_ALIGN_LEFT));
-    EXPECT_EQ(CString(u"<none>"), Read(u"1005"));
-    EXPECT_NE(ReadFile(dir / "resouce_Chinese.ini").find("1005=\n"), std::string::npos);
+    EXPECT_EQ(CString(u"左对齐"), Read(u"1005"));
     // Translated keys are not overwritten; missing ones are added.
     EXPECT_EQ(CString(u"Show notes"), Read(u"1004"));
     EXPECT_EQ(CString(u"Sample dialog"), Read(u"title"));

@@ -123,6 +123,35 @@ TEST(ProfileSafety, TemporariesOfWritersThatDiedAreRemovedOnTheNextWrite) {
     for (const std::string& name : {live, other, alike}) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
+// A start that finds nothing to change in its settings files writes none of them, and it still
+// clears what a writer that died left beside them.
+TEST(ProfileSafety, TemporariesOfWritersThatDiedAreRemovedAlsoWhenNothingIsWritten) {
+    const std::function<BOOL(const CString&)> unchanged[] = {
+        [](const CString& file) { return WritePrivateProfileStringW(u"common", u"LeftTree", u"1", file); },
+        [](const CString& file) { return WritePrivateProfileStringW(u"common", u"Missing", nullptr, file); },
+        [](const CString& file) { return WritePrivateProfileStringW(u"NoSuchSection", nullptr, nullptr, file); },
+    };
+    for (const auto& write : unchanged) {
+        qvtest::TempDir dir;
+        const fs::path ini = dir / "Quarvelin.Ini";
+        qvtest::WriteFile(ini, kSettings);
+        std::string left;
+        EXPECT_EQ(InChild([&] {
+                      qvtest::WriteFile(dir / (".Quarvelin.Ini.new" + std::to_string(::getpid()) + "-0"), "[common]");
+                      return true;
+                  }),
+                  0);
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().starts_with(".Quarvelin.Ini.new")) left = e.path().filename().string();
+        ASSERT_FALSE(left.empty());
+        const unsigned long writes = qv::SettingsFileWrites();
+        EXPECT_TRUE(write(Path(ini)));
+        EXPECT_EQ(qv::SettingsFileWrites(), writes);
+        EXPECT_FALSE(fs::exists(dir / left)) << left;
+        EXPECT_EQ(qvtest::ReadFile(ini), kSettings);
+    }
+}
+
 TEST(ProfileSafety, AFullFileSystemKeepsTheWholeOldFile) {
     // A real full disk where one can be mounted (root in a container); else the case above
     // covers the same path through the kernel's file-size limit.

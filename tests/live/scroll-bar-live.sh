@@ -98,8 +98,7 @@ done
 
 # Once the pointer is away from the bar the screen still shows it as it was after the last step.
 xdotool mousemove "$((X + 300))" "$((Y + 40))"
-sleep 1
-shot "$work/away.png"
+settle_content "$work/away.png"
 [ "$(differs "$before" "$work/away.png" 0 "$bar_y" 640 17)" = 0 ] ||
   fail "the bar changed once the pointer left it"
 echo "ok: the bar stayed on the screen over three steps of the page"

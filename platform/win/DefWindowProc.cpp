@@ -398,6 +398,9 @@ LRESULT DefWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         // A double-click on the caption maximizes a window that can be, or restores it.
         if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             PostMessage(h, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? qv::SC_RESTORE : qv::SC_MAXIMIZE, lParam);
+        // On a scroll bar the second press of a quick pair is a press like the first: each click
+        // on an arrow or the track is a step.
+        if (wParam == HTHSCROLL || wParam == HTVSCROLL) return ::DefWindowProc(h, WM_NCLBUTTONDOWN, wParam, lParam);
         return 0;
     case WM_NCLBUTTONDOWN: {
         int hit = static_cast<int>(wParam);

@@ -276,6 +276,11 @@ TEST_F(InputTest, ScrollBarArrowsAndBox) {
     ASSERT_GE(wnd.scrolls.size(), 3u);
     EXPECT_EQ("4:45", wnd.scrolls[wnd.scrolls.size() - 2]);
     EXPECT_EQ(45, wnd.GetScrollPos(SB_VERT));
+    // Two quick clicks on an arrow (within the double-click time) are two steps.
+    wnd.scrolls.clear();
+    user.DoubleClick(wnd.GetSafeHwnd(), CPoint(190, 210));
+    EXPECT_EQ((std::vector<std::string>{"1:0", "8:0", "1:0", "8:0"}), wnd.scrolls);
+    EXPECT_EQ(47, wnd.GetScrollPos(SB_VERT));
 }
 
 }  // namespace

@@ -38,6 +38,18 @@ TEST(CExcelTable, SizesCellsAndCopies) {
     table.SetColumnCount(4);
     EXPECT_EQ(table.GetText(0, 1), u"甲");
     EXPECT_NE(table.GetCell(2, 3), nullptr);
+    // Columns given up and taken again are new cells; the others stay where they were.
+    CCell* kept = table.GetCell(0, 1);
+    EXPECT_TRUE(table.SetText(0, 3, u"乙"));
+    table.GetCell(0, 2)->SetRow(7);
+    table.SetColumnCount(2);
+    EXPECT_EQ(table.GetCell(0, 3), nullptr);
+    table.SetColumnCount(5);
+    EXPECT_EQ(table.GetCell(0, 1), kept);
+    EXPECT_EQ(table.GetText(0, 3), u"");
+    EXPECT_EQ(table.GetCell(0, 2)->GetRow(), -1);
+    EXPECT_NE(table.GetCell(2, 4), nullptr);
+    table.SetColumnCount(4);
     EXPECT_EQ(table.GetCell(-1, 0), nullptr);
     EXPECT_EQ(table.GetCell(0, table.GetColumnCount()), nullptr);
     EXPECT_FALSE(table.SetText(3, 0, u"x"));

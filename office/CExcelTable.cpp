@@ -2,36 +2,25 @@
 
 IMPLEMENT_DYNAMIC(CCell, CObject)
 
+CCell* CExcelTable::CCellRow::At(int i) const {
+    for (const auto& [block, count] : blocks) {
+        if (i < count) return &block[static_cast<std::size_t>(i)];
+        i -= count;
+    }
+    return nullptr;
+}
+
 void CExcelTable::CCellRow::Resize(int n) {
     if (n < 0) n = 0;
-    const int was = static_cast<int>(cells.size());
-    cells.resize(static_cast<std::size_t>(std::min(was, n)));
-    cells.reserve(static_cast<std::size_t>(n));
-    // Blocks wholly past the row's end go; the cells left over in the last one are made anew
-    // when the row grows again.
-    int start = 0, last = 0;
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        if (start >= n && n > 0) {
-            blocks.resize(b);
-            break;
-        }
-        last = start;
-        start += blocks[b].second;
-    }
-    if (n == 0) blocks.clear(), last = 0;
-    if (!blocks.empty()) {
-        CCell* block = blocks.back().first.get();
-        const int end = last + blocks.back().second;
-        for (int i = static_cast<int>(cells.size()); i < n && i < end; ++i) {
-            if (i >= was) block[i - last] = CCell();
-            cells.push_back(&block[i - last]);
-        }
-    }
-    if (static_cast<int>(cells.size()) < n) {
-        const int more = n - static_cast<int>(cells.size());
-        blocks.emplace_back(std::make_unique<CCell[]>(static_cast<std::size_t>(more)), more);
-        for (int i = 0; i < more; ++i) cells.push_back(&blocks.back().first[static_cast<std::size_t>(i)]);
-    }
+    // Blocks wholly past the row's new end go.
+    int room = 0;
+    std::size_t kept = 0;
+    for (; kept < blocks.size() && room < n; ++kept) room += blocks[kept].second;
+    blocks.resize(kept);
+    // The cells of the last block given up before and taken again are made anew.
+    for (int i = size; i < std::min(n, room); ++i) *At(i) = CCell();
+    if (room < n) blocks.emplace_back(std::make_unique<CCell[]>(static_cast<std::size_t>(n - room)), n - room);
+    size = n;
 }
 
 CExcelTable::CExcelTable(const CExcelTable& other) { *this = other; }
@@ -45,8 +34,8 @@ CExcelTable& CExcelTable::operator=(const CExcelTable& other) {
     for (int r = 0; r < other.m_rows.GetSize(); ++r) {
         auto* row = new CCellRow;
         const CCellRow* source = other.m_rows[r];
-        row->Resize(static_cast<int>(source->cells.size()));
-        for (std::size_t c = 0; c < source->cells.size(); ++c) *row->cells[c] = *source->cells[c];
+        row->Resize(source->size);
+        for (int c = 0; c < source->size; ++c) *row->At(c) = *source->At(c);
         m_rows.Add(row);
     }
     return *this;
@@ -88,7 +77,7 @@ BOOL CExcelTable::SetColumnCount(int n) {
 CCell* CExcelTable::GetCell(int row, int column) const {
     if (row < 0 || row >= m_rows.GetSize() || column < 0 || column >= m_nColumnCount) return nullptr;
     const CCellRow* r = m_rows[row];
-    return column < static_cast<int>(r->cells.size()) ? r->cells[static_cast<std::size_t>(column)] : nullptr;
+    return column < r->size ? r->At(column) : nullptr;
 }
 
 CString CExcelTable::GetText(int row, int column) const {

@@ -75,7 +75,8 @@ private:
     // cells); a cell stays where it is until its row goes or the columns shrink past it.
     struct CCellRow {
         std::vector<std::pair<std::unique_ptr<CCell[]>, int>> blocks;  // cells, how many
-        std::vector<CCell*> cells;
+        int size = 0;                                                  // the row's cells, from the first block on
+        CCell* At(int i) const;
         void Resize(int n);
     };
     void Clear();

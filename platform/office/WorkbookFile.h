@@ -204,7 +204,8 @@ struct ColumnSpan {
 
 // A sheet's cells by (row, column) from 1, in that order, as a map of them would give them: each
 // row's cells in one array, so a cell takes its position and itself in place, not a tree node
-// of its own. The positions are the keys: they are not to be changed through the iterators.
+// of its own. The positions are the keys: they are not to be changed through the iterators. A
+// cell found or added stays where it is until a cell is added to its row or rows move.
 class CellRows {
 public:
     using Position = std::pair<int, int>;

@@ -333,6 +333,10 @@ BOOL KeepGoing(CProgressWnd* wnd) {
     return ::IsWindow(wnd->m_hWnd) && !wnd->Cancelled();
 }
 
+// The table holds up to a million texts at once: each in just the room it needs (a text made
+// from UTF-8 has room for as many characters as the UTF-8 had bytes, three for each Chinese one).
+void Keep(CString& to, const CString& shown) { to = CString(shown); }
+
 int BorderBits(Excel::Range& range) {
     int bits = 0;
     Excel::Borders borders = range.GetBorders();
@@ -380,7 +384,7 @@ BOOL CExcelCom::ReadSheet(CExcelTable& table, BOOL textOnly, BOOL showProgress) 
                 Excel::Range range = m_sheet.GetRange(CellName(r, c));
                 const BOOL merged = range.GetMergeCells();
                 if (textOnly) {
-                    cell->m_strText = merged ? range.GetMergeArea().GetItem(1, 1).GetText() : range.GetText();
+                    Keep(cell->m_strText, merged ? range.GetMergeArea().GetItem(1, 1).GetText() : range.GetText());
                     cell->m_nRow = r;
                     cell->m_nColumn = c;
                     continue;
@@ -392,13 +396,13 @@ BOOL CExcelCom::ReadSheet(CExcelTable& table, BOOL textOnly, BOOL showProgress) 
                     cell->m_nRow = static_cast<int>(area.GetRow());
                     cell->m_nColumn = static_cast<int>(area.GetColumn());
                     cell->m_nBorder = BorderBits(area);
-                    cell->m_strText = area.GetItem(1, 1).GetText();
+                    Keep(cell->m_strText, area.GetItem(1, 1).GetText());
                     cell->m_bCovered = !(cell->m_nRow == r && cell->m_nColumn == c);
                 } else {
                     cell->m_nRow = static_cast<int>(range.GetRow());
                     cell->m_nColumn = static_cast<int>(range.GetColumn());
                     cell->m_nBorder = BorderBits(range);
-                    cell->m_strText = range.GetText();
+                    Keep(cell->m_strText, range.GetText());
                 }
                 cell->m_dHeight = range.GetHeight();
                 cell->m_dWidth = range.GetWidth();

@@ -6,6 +6,10 @@
 #include "platform/Afx.h"
 #include "platform/win/CObject.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class CCell : public CObject {
     DECLARE_DYNAMIC(CCell)
 
@@ -67,7 +71,14 @@ public:
     CString m_strName;
 
 private:
-    using CCellRow = CArray<CCell*, CCell*>;
+    // A row's cells, made together in blocks rather than one by one (a large sheet is a million
+    // cells); a cell stays where it is until its row goes or the columns shrink past it.
+    struct CCellRow {
+        std::vector<std::pair<std::unique_ptr<CCell[]>, int>> blocks;  // cells, how many
+        int size = 0;                                                  // the row's cells, from the first block on
+        CCell* At(int i) const;
+        void Resize(int n);
+    };
     void Clear();
 
     CArray<CCellRow*, CCellRow*> m_rows;

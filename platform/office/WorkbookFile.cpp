@@ -222,15 +222,69 @@ void Styles::TakeBackBuiltinFormats() {
 
 // ---- sheets ----
 
-Cell* Sheet::Find(int r, int c) {
-    auto it = cells.find({r, c});
-    return it == cells.end() ? nullptr : &it->second;
+namespace {
+
+bool ColumnBefore(const CellRows::Entry& e, int c) { return e.first.second < c; }
+
+}  // namespace
+
+const Cell* CellRows::Find(int r, int c) const {
+    auto row = rows_.find(r);
+    if (row == rows_.end()) return nullptr;
+    auto it = std::lower_bound(row->second.begin(), row->second.end(), c, ColumnBefore);
+    return it != row->second.end() && it->first.second == c ? &it->second : nullptr;
 }
 
-const Cell* Sheet::Find(int r, int c) const {
-    auto it = cells.find({r, c});
-    return it == cells.end() ? nullptr : &it->second;
+Cell* CellRows::Find(int r, int c) { return const_cast<Cell*>(std::as_const(*this).Find(r, c)); }
+
+Cell& CellRows::At(int r, int c) {
+    std::vector<Entry>& row = rows_[r];
+    // Cells mostly come in order: the row's end first.
+    auto it = row.empty() || row.back().first.second < c ? row.end() : std::lower_bound(row.begin(), row.end(), c, ColumnBefore);
+    if (it != row.end() && it->first.second == c) return it->second;
+    ++size_;
+    return row.insert(it, Entry{{r, c}, Cell{}})->second;
 }
+
+CellRows::const_iterator CellRows::upper_bound(const Position& at) const {
+    auto row = rows_.lower_bound(at.first);
+    if (row == rows_.end() || row->first != at.first) return {row, rows_.end(), 0};
+    auto it = std::lower_bound(row->second.begin(), row->second.end(), at.second + 1, ColumnBefore);
+    return {row, rows_.end(), static_cast<std::size_t>(it - row->second.begin())};
+}
+
+void CellRows::Reserve(int r, std::size_t n) {
+    std::vector<Entry>& row = rows_[r];
+    row.reserve(row.size() + n);
+}
+
+void CellRows::InsertRow(int r) {
+    std::map<int, std::vector<Entry>> moved;
+    for (auto& [number, row] : rows_) {
+        const int to = number >= r ? number + 1 : number;
+        for (Entry& e : row) e.first.first = to;
+        moved.emplace_hint(moved.end(), to, std::move(row));
+    }
+    rows_ = std::move(moved);
+}
+
+void CellRows::DeleteRow(int r) {
+    std::map<int, std::vector<Entry>> moved;
+    for (auto& [number, row] : rows_) {
+        if (number == r) {
+            size_ -= row.size();
+            continue;
+        }
+        const int to = number > r ? number - 1 : number;
+        for (Entry& e : row) e.first.first = to;
+        moved.emplace_hint(moved.end(), to, std::move(row));
+    }
+    rows_ = std::move(moved);
+}
+
+Cell* Sheet::Find(int r, int c) { return cells.Find(r, c); }
+
+const Cell* Sheet::Find(int r, int c) const { return cells.Find(r, c); }
 
 Area Sheet::Used() const {
     if (cells.empty()) return {1, 1, 1, 1};
@@ -272,9 +326,7 @@ const Area* Sheet::MergeAt(int r, int c) const {
 }
 
 void Sheet::InsertRow(int r) {
-    std::map<std::pair<int, int>, Cell> moved;
-    for (auto& [pos, cell] : cells) moved[{pos.first >= r ? pos.first + 1 : pos.first, pos.second}] = std::move(cell);
-    cells = std::move(moved);
+    cells.InsertRow(r);
     std::map<int, double> heights;
     for (const auto& [row, h] : rowHeights) heights[row >= r ? row + 1 : row] = h;
     rowHeights = std::move(heights);
@@ -289,12 +341,7 @@ void Sheet::InsertRow(int r) {
 }
 
 void Sheet::DeleteRow(int r) {
-    std::map<std::pair<int, int>, Cell> moved;
-    for (auto& [pos, cell] : cells) {
-        if (pos.first == r) continue;
-        moved[{pos.first > r ? pos.first - 1 : pos.first, pos.second}] = std::move(cell);
-    }
-    cells = std::move(moved);
+    cells.DeleteRow(r);
     std::map<int, double> heights;
     for (const auto& [row, h] : rowHeights)
         if (row != r) heights[row > r ? row - 1 : row] = h;
@@ -508,8 +555,8 @@ std::size_t LargestSheetSubtree(const std::string& xml) {
 }
 
 struct SharedString {
-    std::string text;
-    std::shared_ptr<const Cell::Extra> runs;  // its formatted runs, when it has them
+    CellText text;
+    SharedValue<Cell::Extra> runs;  // its formatted runs, when it has them
 };
 
 // A string item's text; rich gets its runs (and phonetic elements) as they were written when it
@@ -731,8 +778,8 @@ bool ReadStyles(const std::string& bytes, Styles& styles, ReadBudget& budget, st
     return true;
 }
 
-// What a cell takes in a sheet's map besides its texts.
-constexpr std::size_t kCellBytes = sizeof(Cell) + sizeof(std::pair<int, int>) + 4 * sizeof(void*);
+// What a cell takes in its row besides its text.
+constexpr std::size_t kCellBytes = sizeof(CellRows::Entry);
 
 std::size_t CellBytes(const Cell& cell) {
     std::size_t n = kCellBytes + HeapBytes(cell.text);
@@ -787,8 +834,10 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             if (!take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra))) return false;
             sheet.rowAttributes[rowNumber] = std::move(extra);
         }
+        const std::vector<xmlNode*> rowCells = Children(row, "c");
+        if (!rowCells.empty()) sheet.cells.Reserve(rowNumber, rowCells.size());
         int colNumber = 0;
-        for (xmlNode* c : Children(row, "c")) {
+        for (xmlNode* c : rowCells) {
             int r = rowNumber, col = colNumber + 1;
             if (HasAttr(c, "r") && !ParseCellRef(Attr(c, "r"), r, col)) {
                 error = partName + ": bad cell reference " + Attr(c, "r");
@@ -806,12 +855,12 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
             xmlNode* v = FirstChild(c, "v");
             xmlNode* f = FirstChild(c, "f");
             if (f) {
-                auto extra = std::make_shared<Cell::Extra>();
-                extra->formula = TextOf(f);
+                Cell::Extra extra;
+                extra.formula = TextOf(f);
                 for (const char* name : {"t", "ref", "si"})
-                    if (HasAttr(f, name)) extra->formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
-                if (extra->formula.empty() && extra->formulaAttrs.find("si=") == std::string::npos) extra->formulaAttrs.clear();
-                if (!extra->formula.empty() || !extra->formulaAttrs.empty()) cell.extra = std::move(extra);
+                    if (HasAttr(f, name)) extra.formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
+                if (extra.formula.empty() && extra.formulaAttrs.find("si=") == std::string::npos) extra.formulaAttrs.clear();
+                if (!extra.formula.empty() || !extra.formulaAttrs.empty()) cell.extra = std::move(extra);
                 // The result is the value, or an inline string's text (a formula giving a text).
                 cell.cached = v != nullptr || (t == "inlineStr" && FirstChild(c, "is") != nullptr);
             }
@@ -820,8 +869,8 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                 std::string rich;
                 cell.text = RichText(FirstChild(c, "is"), &rich);
                 if (!rich.empty()) {
-                    auto extra = std::make_shared<Cell::Extra>(cell.extra ? *cell.extra : Cell::Extra{});
-                    extra->rich = std::move(rich);
+                    Cell::Extra extra = cell.extra ? *cell.extra : Cell::Extra{};
+                    extra.rich = std::move(rich);
                     cell.extra = std::move(extra);
                 }
             } else if (v && t == "d") {
@@ -853,8 +902,8 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                     if (const auto& runs = shared[static_cast<std::size_t>(index)].runs) {
                         // The runs are the string item's, shared by every cell showing it.
                         if (cell.extra) {
-                            auto extra = std::make_shared<Cell::Extra>(*cell.extra);
-                            extra->rich = runs->rich;
+                            Cell::Extra extra = *cell.extra;
+                            extra.rich = runs->rich;
                             cell.extra = std::move(extra);
                         } else {
                             cell.extra = runs;
@@ -875,10 +924,11 @@ bool ReadSheet(const std::string& bytes, const std::string& partName, const std:
                     cell.type = Cell::Number;
                 }
             }
-            // A text of the strings is copied into each cell that shows it: counted cell by cell,
-            // so a sheet of cells naming one long string stops as soon as it is too much.
+            // A text of the strings is shared by the cells that show it, but whatever shows the
+            // sheet (the cell table, a grid) holds a copy for each cell: counted cell by cell, so
+            // a sheet of cells naming one long string stops as soon as it is too much.
             if (!take(CellBytes(cell))) return false;
-            sheet.cells[{r, col}] = std::move(cell);
+            sheet.cells.At(r, col) = std::move(cell);
         }
         return true;
     };
@@ -977,12 +1027,12 @@ std::shared_ptr<Workbook> Workbook::New() {
 
 namespace {
 
-// About what a sheet takes in memory: its cells in their map, the texts longer than a string
-// holds in place, and the elements kept as text.
+// About what a sheet takes in memory: its cells in their rows, the texts longer than a string
+// holds in place (as whatever shows the cells copies them), and the elements kept as text.
 std::size_t HeldBytes(const Sheet& sheet) {
-    std::size_t bytes = sizeof(Sheet) + sheet.cells.size() * (sizeof(Cell) + sizeof(std::pair<int, int>) + 4 * sizeof(void*));
+    std::size_t bytes = sizeof(Sheet) + sheet.cells.size() * sizeof(CellRows::Entry);
     for (const auto& [pos, cell] : sheet.cells) {
-        if (cell.text.size() > 15) bytes += cell.text.capacity() + 1;
+        if (cell.text.size() > 15) bytes += cell.text.str().capacity() + 1;
         if (cell.extra) bytes += sizeof(Cell::Extra) + cell.Formula().capacity() + cell.FormulaAttrs().capacity();
     }
     for (const auto& [name, xml] : sheet.keptElements) bytes += xml.size();
@@ -1087,7 +1137,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
                         SharedString item;
                         std::string rich;
                         item.text = RichText(si, &rich);
-                        if (!rich.empty()) item.runs = std::make_shared<Cell::Extra>(Cell::Extra{{}, {}, std::move(rich)});
+                        if (!rich.empty()) item.runs = Cell::Extra{{}, {}, std::move(rich)};
                         // Twice the item's place: the list doubles as it grows.
                         if (!budget.Take(2 * sizeof item + HeapBytes(item.text) + (item.runs ? 2 * sizeof(Cell::Extra) + HeapBytes(item.runs->rich) : 0),
                                          "shared strings")) {

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,6 +89,74 @@ struct Styles {
     void TakeBackBuiltinFormats();
 };
 
+// A value held once and shared, read-only, by the copies of whatever holds it: one pointer in
+// place, none when there is no value.
+template <class T>
+class SharedValue {
+public:
+    SharedValue() = default;
+    SharedValue(T&& value) : block_(new Block{{1}, std::move(value)}) {}
+    SharedValue(const T& value) : SharedValue(T(value)) {}
+    SharedValue(const SharedValue& other) noexcept : block_(other.block_) {
+        if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedValue(SharedValue&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    SharedValue& operator=(SharedValue other) noexcept {
+        std::swap(block_, other.block_);
+        return *this;
+    }
+    ~SharedValue() { reset(); }
+
+    void reset() {
+        if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
+        block_ = nullptr;
+    }
+    explicit operator bool() const { return block_ != nullptr; }
+    const T& operator*() const { return block_->value; }
+    const T* operator->() const { return &block_->value; }
+    long use_count() const { return block_ ? block_->refs.load(std::memory_order_relaxed) : 0; }
+
+private:
+    struct Block {
+        std::atomic<long> refs;
+        T value;
+    };
+    Block* block_ = nullptr;
+};
+
+// A cell's text, shared by the copies of a cell and by the cells that show the same item of the
+// workbook's strings rather than copied into each.
+class CellText {
+public:
+    CellText() = default;
+    CellText(std::string&& text) {
+        if (!text.empty()) value_ = SharedValue<std::string>(std::move(text));
+    }
+    CellText(const std::string& text) : CellText(std::string(text)) {}
+    CellText(const char* text) : CellText(std::string(text)) {}
+
+    const std::string& str() const { return value_ ? *value_ : None(); }
+    operator const std::string&() const { return str(); }
+    const char* c_str() const { return str().c_str(); }
+    bool empty() const { return !value_; }
+    std::size_t size() const { return str().size(); }
+    char front() const { return str().front(); }
+    char back() const { return str().back(); }
+    void clear() { value_.reset(); }
+
+    friend bool operator==(const CellText& a, const CellText& b) { return a.str() == b.str(); }
+    friend bool operator==(const CellText& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const CellText& a, const char* b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const CellText& t) { return out << t.str(); }
+
+private:
+    static const std::string& None() {
+        static const std::string empty;
+        return empty;
+    }
+    SharedValue<std::string> value_;
+};
+
 // A cell as a sheet holds a million of them: the value in place (a number unboxed, a text), and
 // what only formula and rich-text cells carry held apart, shared between copies.
 struct Cell {
@@ -93,14 +165,14 @@ struct Cell {
     bool cached = true;   // false: a formula whose result the file does not hold
     int style = 0;
     double number = 0;
-    std::string text;     // String and Error values
+    CellText text;        // String and Error values
 
     // The formula text (empty when none), the formula element's raw attributes (shared
     // formulas), and a string's formatted runs as read (<r> elements) while text is theirs.
     struct Extra {
         std::string formula, formulaAttrs, rich;
     };
-    std::shared_ptr<const Extra> extra;
+    SharedValue<Extra> extra;
     const std::string& Formula() const { return extra ? extra->formula : None(); }
     const std::string& FormulaAttrs() const { return extra ? extra->formulaAttrs : None(); }
     const std::string& Rich() const { return extra ? extra->rich : None(); }
@@ -130,10 +202,89 @@ struct ColumnSpan {
     std::string attributes;  // all but min and max
 };
 
+// A sheet's cells by (row, column) from 1, in that order, as a map of them would give them: each
+// row's cells in one array, so a cell takes its position and itself in place, not a tree node
+// of its own. The positions are the keys: they are not to be changed through the iterators. A
+// cell found or added stays where it is until a cell is added to its row or rows move.
+class CellRows {
+public:
+    using Position = std::pair<int, int>;
+    using Entry = std::pair<Position, Cell>;
+
+    template <bool Const>
+    class Iterator {
+        using RowIt = std::conditional_t<Const, std::map<int, std::vector<Entry>>::const_iterator, std::map<int, std::vector<Entry>>::iterator>;
+
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<Const, const Entry*, Entry*>;
+        using reference = std::conditional_t<Const, const Entry&, Entry&>;
+
+        Iterator() = default;
+        Iterator(RowIt row, RowIt end, std::size_t i) : row_(row), end_(end), i_(i) { SkipEmpty(); }
+        operator Iterator<true>() const { return Iterator<true>(row_, end_, i_); }
+        reference operator*() const { return row_->second[i_]; }
+        pointer operator->() const { return &row_->second[i_]; }
+        Iterator& operator++() {
+            if (++i_ == row_->second.size()) {
+                ++row_;
+                i_ = 0;
+                SkipEmpty();
+            }
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator was = *this;
+            ++*this;
+            return was;
+        }
+        bool operator==(const Iterator& o) const { return row_ == o.row_ && (row_ == end_ || i_ == o.i_); }
+
+    private:
+        void SkipEmpty() {
+            while (row_ != end_ && i_ >= row_->second.size()) ++row_, i_ = 0;
+        }
+        RowIt row_{}, end_{};
+        std::size_t i_ = 0;
+    };
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    iterator begin() { return {rows_.begin(), rows_.end(), 0}; }
+    iterator end() { return {rows_.end(), rows_.end(), 0}; }
+    const_iterator begin() const { return {rows_.begin(), rows_.end(), 0}; }
+    const_iterator end() const { return {rows_.end(), rows_.end(), 0}; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    Cell* Find(int r, int c);
+    const Cell* Find(int r, int c) const;
+    // The cell, a blank one added where there is none.
+    Cell& At(int r, int c);
+    Cell& operator[](const Position& at) { return At(at.first, at.second); }
+    // The first cell after the position.
+    const_iterator upper_bound(const Position& at) const;
+    // Room for n more cells in row r, so that a row read cell by cell takes no more than it holds.
+    void Reserve(int r, std::size_t n);
+    // The rows from r on move one down; row r goes and the rows after it move up.
+    void InsertRow(int r);
+    void DeleteRow(int r);
+    void clear() {
+        rows_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::map<int, std::vector<Entry>> rows_;
+    std::size_t size_ = 0;
+};
+
 struct Sheet {
     std::string name;
     std::string state;  // "hidden", "veryHidden"; empty: visible
-    std::map<std::pair<int, int>, Cell> cells;  // (row, column) from 1
+    CellRows cells;                              // (row, column) from 1
     std::map<int, double> rowHeights;            // points, rows with their own height
     std::map<int, double> columnWidths;          // characters (ColumnWidth), columns with their own width
     std::map<int, int> columnStyles;             // column default formats
@@ -161,7 +312,7 @@ struct Sheet {
 
     Cell* Find(int r, int c);
     const Cell* Find(int r, int c) const;
-    Cell& At(int r, int c) { return cells[{r, c}]; }
+    Cell& At(int r, int c) { return cells.At(r, c); }
     // First and last used row and column (cells present in the file, formatted blanks included);
     // A1 alone when the sheet is empty.
     Area Used() const;

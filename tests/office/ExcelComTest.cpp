@@ -38,6 +38,22 @@ TEST(CExcelTable, SizesCellsAndCopies) {
     table.SetColumnCount(4);
     EXPECT_EQ(table.GetText(0, 1), u"甲");
     EXPECT_NE(table.GetCell(2, 3), nullptr);
+    // Columns given up and taken again are new cells; the others stay where they were.
+    CCell* kept = table.GetCell(0, 1);
+    EXPECT_TRUE(table.SetText(0, 3, u"乙"));
+    table.GetCell(0, 3)->SetRow(7);
+    for (int fewer : {3, 2}) {
+        table.SetColumnCount(fewer);
+        EXPECT_EQ(table.GetCell(0, 3), nullptr) << fewer;
+        table.SetColumnCount(5);
+        EXPECT_EQ(table.GetCell(0, 1), kept) << fewer;
+        EXPECT_EQ(table.GetText(0, 3), u"") << fewer;
+        EXPECT_EQ(table.GetCell(0, 3)->GetRow(), -1) << fewer;
+        EXPECT_TRUE(table.SetText(0, 3, u"乙"));
+        table.GetCell(0, 3)->SetRow(7);
+    }
+    EXPECT_NE(table.GetCell(2, 4), nullptr);
+    table.SetColumnCount(4);
     EXPECT_EQ(table.GetCell(-1, 0), nullptr);
     EXPECT_EQ(table.GetCell(0, table.GetColumnCount()), nullptr);
     EXPECT_FALSE(table.SetText(3, 0, u"x"));

@@ -286,7 +286,8 @@ TEST(OfficeWorkbook, StringsFormatsAndCellsShareOneMemoryBudget) {
         rels.insert(rels.find("</Relationships>"), "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>");
         ASSERT_TRUE(qv::office::WritePackage((dir / "formats.xlsx").string(), pkg, error)) << error;
     }
-    // Many cells showing one long text, each holding a copy of it.
+    // Many cells showing one long text: the model holds it once, but whatever shows them holds a
+    // copy for each.
     {
         std::string cells;
         for (int c = 1; c <= 6000; ++c) cells += "<c t=\"s\"><v>0</v></c>";
@@ -312,6 +313,35 @@ TEST(OfficeWorkbook, StringsFormatsAndCellsShareOneMemoryBudget) {
         EXPECT_FALSE(qv::office::Workbook::Load((dir / file).string(), error)) << file;
         EXPECT_EQ(error, std::string("the workbook's ") + part + " would take more memory than its size allows (64 MB)") << file;
     }
+}
+
+TEST(OfficeWorkbook, CellsShowingOneStringShareItsText) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "shared.xlsx";
+    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+                                       "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row></sheetData>",
+                                 {"断路器 QVB1-63 型号 C16 额定电流", "接触器 QVC 系列 线圈电压"});
+    std::string error;
+    auto book = qv::office::Workbook::Load(file.string(), error);
+    ASSERT_TRUE(book) << error;
+    qv::office::Sheet& sheet = *book->sheets[0];
+    const qv::office::Cell *a1 = sheet.Find(1, 1), *b1 = sheet.Find(1, 2), *a2 = sheet.Find(2, 1);
+    ASSERT_TRUE(a1 && b1 && a2);
+    EXPECT_EQ(a1->text, "断路器 QVB1-63 型号 C16 额定电流");
+    EXPECT_EQ(b1->text, "接触器 QVC 系列 线圈电压");
+    EXPECT_EQ(a2->text.c_str(), a1->text.c_str()) << "one text for the cells showing one string";
+    EXPECT_NE(b1->text.c_str(), a1->text.c_str());
+    // A cell given a text of its own leaves the others showing the string, in the model as in
+    // a copy of the sheet.
+    const qv::office::Sheet copy = sheet;
+    EXPECT_EQ(copy.Find(2, 1)->text.c_str(), a1->text.c_str());
+    sheet.At(1, 1).text = "另一个";
+    EXPECT_EQ(sheet.Find(1, 1)->text, "另一个");
+    EXPECT_EQ(sheet.Find(2, 1)->text, "断路器 QVB1-63 型号 C16 额定电流");
+    EXPECT_EQ(copy.Find(1, 1)->text, "断路器 QVB1-63 型号 C16 额定电流");
+    sheet.At(2, 1).text.clear();
+    EXPECT_TRUE(sheet.Find(2, 1)->text.empty());
+    EXPECT_EQ(copy.Find(2, 1)->text, "断路器 QVB1-63 型号 C16 额定电流");
 }
 
 TEST(OfficeWorkbook, AFormulaWithoutItsResultReadsEmpty) {

@@ -144,6 +144,21 @@ bool Finds(SearchPage& p, const char16_t* text) {
     return found;
 }
 
+// The catalogue open, then the page made and its search run once; a benchmark that cannot have
+// both is skipped with the reason.
+std::unique_ptr<SearchPage> ReadyToSearch(benchmark::State& state, const char16_t* text) {
+    if (!OpenCatalogue()) {
+        state.SkipWithError("cannot open the catalogue");
+        return nullptr;
+    }
+    auto p = std::make_unique<SearchPage>();
+    if (!Finds(*p, text)) {
+        state.SkipWithError("the search found nothing");
+        return nullptr;
+    }
+    return p;
+}
+
 // The searches whose results are scrolled: a few hundred results, and every product.
 struct ResultsCase {
     const char* name;
@@ -153,15 +168,9 @@ const ResultsCase kResults[] = {{"500", u"432"}, {"99000", u"产品"}};
 
 // One wheel notch (or page) down and, the next time, up again on the search's results list.
 void ScrollResults(benchmark::State& state, const ResultsCase* c, bool page) {
-    if (!OpenCatalogue()) {
-        state.SkipWithError("cannot open the catalogue");
-        return;
-    }
-    SearchPage p;
-    if (!Finds(p, c->text)) {
-        state.SkipWithError("the search found nothing");
-        return;
-    }
+    const std::unique_ptr<SearchPage> ready = ReadyToSearch(state, c->text);
+    if (!ready) return;
+    SearchPage& p = *ready;
     CListCtrl& list = p.page.m_list;
     const int before = list.GetScrollPos(SB_VERT);
     list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
@@ -183,15 +192,9 @@ void ScrollResults(benchmark::State& state, const ResultsCase* c, bool page) {
 
 // The search as the user runs it, up to the results on the screen.
 void Search(benchmark::State& state, const SearchCase* c) {
-    if (!OpenCatalogue()) {
-        state.SkipWithError("cannot open the catalogue");
-        return;
-    }
-    SearchPage p;
-    if (!Finds(p, c->text)) {
-        state.SkipWithError("the search found nothing");
-        return;
-    }
+    const std::unique_ptr<SearchPage> ready = ReadyToSearch(state, c->text);
+    if (!ready) return;
+    SearchPage& p = *ready;
     long long results = 0, runs = 0, statements = 0;
     _ConnectionPtr connection = g_adoServer.GetConnection();
     for (auto _ : state) {

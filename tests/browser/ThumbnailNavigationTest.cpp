@@ -38,6 +38,14 @@ protected:
         g_pDlgMain = nullptr;
         ThumbnailTest::TearDown();
     }
+    // The main window shown, with the root folder's thumbnail page.
+    CDlgDeviceView* ShowRoot() {
+        g_pDlgMain = &main;
+        if (!main.Create(CDlgMain::IDD, nullptr)) return nullptr;
+        main.ShowWindow(SW_SHOW);
+        qv::PumpMessages();
+        return dynamic_cast<CDlgDeviceView*>(main.LookupPage(10));
+    }
     CPoint ItemCentre(CDlgDeviceView* page, int item) {
         CRect r;
         page->m_list.GetItemRect(item, &r, LVIR_ICON);
@@ -48,12 +56,7 @@ protected:
 };
 
 TEST_F(ThumbnailNavigationTest, OpensAChildPageAndComesBack) {
-    g_pDlgMain = &main;
-    ASSERT_TRUE(main.Create(CDlgMain::IDD, nullptr));
-    main.ShowWindow(SW_SHOW);
-    qv::PumpMessages();
-
-    auto* root = dynamic_cast<CDlgDeviceView*>(main.LookupPage(10));
+    auto* root = ShowRoot();
     ASSERT_NE(nullptr, root) << "the start tab is a type-0 node: a thumbnail page";
     EXPECT_EQ(10, root->m_nFolderID);
     EXPECT_EQ(nullptr, root->m_pOwner);
@@ -108,11 +111,7 @@ TEST_F(ThumbnailNavigationTest, OpensAChildPageAndComesBack) {
 
 // Enter or Space on the selected thumbnail opens it, as a click does.
 TEST_F(ThumbnailNavigationTest, EnterAndSpaceOpenTheSelectedThumbnail) {
-    g_pDlgMain = &main;
-    ASSERT_TRUE(main.Create(CDlgMain::IDD, nullptr));
-    main.ShowWindow(SW_SHOW);
-    qv::PumpMessages();
-    auto* root = dynamic_cast<CDlgDeviceView*>(main.LookupPage(10));
+    auto* root = ShowRoot();
     ASSERT_NE(nullptr, root);
     qv::ScriptedUser user;
     const struct {
@@ -137,11 +136,7 @@ TEST_F(ThumbnailNavigationTest, EnterAndSpaceOpenTheSelectedThumbnail) {
 
 // A click opens the thumbnail's node; the pointer resting on it afterwards is the same action.
 TEST_F(ThumbnailNavigationTest, AClickAndARestOnTheSameThumbnailOpenItOnce) {
-    g_pDlgMain = &main;
-    ASSERT_TRUE(main.Create(CDlgMain::IDD, nullptr));
-    main.ShowWindow(SW_SHOW);
-    qv::PumpMessages();
-    auto* root = dynamic_cast<CDlgDeviceView*>(main.LookupPage(10));
+    auto* root = ShowRoot();
     ASSERT_NE(nullptr, root);
     static int opened = 0;
     opened = 0;

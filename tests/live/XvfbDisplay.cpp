@@ -44,13 +44,14 @@ pid_t Spawn(const std::vector<std::string>& argv, int outFd) {
 
 bool XvfbDisplay::Installed() { return access(kXvfb, X_OK) == 0; }
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(int width, int height) {
     if (!Installed()) return;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     // -displayfd: the server picks a free display and writes its number once it accepts clients.
     // The write end is handed over as the child's stdout (fd 1).
-    m_pid = Spawn({kXvfb, "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+    m_pid = Spawn({kXvfb, "-displayfd", "1", "-screen", "0",
+                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
                    "-noreset"},
                   fds[1]);
     close(fds[1]);

@@ -1,5 +1,5 @@
 // A private X server for a test: Xvfb on a display number it picks itself, with $DISPLAY set to
-// it while the object lives. Start-up is bounded in real time.
+// it while the object lives, with one screen of the size given. Start-up is bounded in real time.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,7 @@ namespace qvtest {
 
 class XvfbDisplay {
 public:
-    XvfbDisplay();
+    explicit XvfbDisplay(int width = 1280, int height = 800);
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;

@@ -91,9 +91,7 @@ const ListCase kLists[] = {{"Icons", ListKind::Icons}, {"Report", ListKind::Repo
 const int kSizes[] = {500, 100000};
 
 // One wheel notch (or page) down and, the next time, up again: each step scrolls and is painted.
-void Scroll(benchmark::State& state, const ListCase* c, bool page) {
-    ListWindow w(c->kind, static_cast<int>(state.range(0)));
-    CListCtrl& list = *w.list;
+void ScrollSteps(benchmark::State& state, CListCtrl& list, bool page) {
     bool down = true;
     for (auto _ : state) {
         if (page) list.SendMessage(WM_VSCROLL, down ? SB_PAGEDOWN : SB_PAGEUP, 0);
@@ -102,6 +100,13 @@ void Scroll(benchmark::State& state, const ListCase* c, bool page) {
         down = !down;
     }
     state.counters["items"] = static_cast<double>(list.GetItemCount());
+}
+
+// A plain list of the case's kind scrolled.
+void Scroll(benchmark::State& state, const ListCase* c, bool page) {
+    ListWindow w(c->kind, static_cast<int>(state.range(0)));
+    CListCtrl& list = *w.list;
+    ScrollSteps(state, list, page);
 }
 
 // ---- search page ----
@@ -180,14 +185,7 @@ void ScrollResults(benchmark::State& state, const ResultsCase* c, bool page) {
         return;
     }
     list.SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
-    bool down = true;
-    for (auto _ : state) {
-        if (page) list.SendMessage(WM_VSCROLL, down ? SB_PAGEDOWN : SB_PAGEUP, 0);
-        else list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), MAKELPARAM(100, 100));
-        list.UpdateWindow();
-        down = !down;
-    }
-    state.counters["items"] = static_cast<double>(list.GetItemCount());
+    ScrollSteps(state, list, page);
 }
 
 // The search as the user runs it, up to the results on the screen.

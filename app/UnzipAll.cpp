@@ -2,6 +2,7 @@
 
 #include "common/UserPrompt.h"
 #include "platform/base/CTime.h"
+#include "platform/sys/FileStore.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/PathResolve.h"
 #include "platform/sys/SplitPath.h"
@@ -186,17 +187,6 @@ int CreateTemporary(const std::filesystem::path& temp) {
     return -1;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes the archive's current entry to the path: into a temporary file beside it, put in place
 // only after the whole entry has been read and its checksum matched. Missing folders are
 // created; the file gets the entry's mode and time before it takes its place, so it never shows
@@ -228,7 +218,7 @@ CString ExtractCurrentEntry(unzFile zip, const CString& name, const unz_file_inf
                 problem = TooLarge();
                 break;
             }
-            if (!WriteAll(out.Get(), block.data(), static_cast<std::size_t>(n))) {
+            if (!qv::WriteAll(out.Get(), std::string_view(block.data(), static_cast<std::size_t>(n)))) {
                 problem = cannotWrite;
                 break;
             }
@@ -310,7 +300,7 @@ BOOL UnzipAll(CString zipFile, CString targetFolder) {
         if (status != UNZ_OK && status != UNZ_END_OF_LIST_OF_FILE && problem.IsEmpty()) problem = u"目录已损坏";
     }
     if (problem.IsEmpty()) return TRUE;
-    CString text = u"更新包有误,未能完整安装!\n" + qv::FromNativePath(qv::ResolvePath(zipFile)) + u"\n" + problem;
+    CString text = u"更新包有误,未能完整安装!\n" + qv::PathOnDisk(zipFile) + u"\n" + problem;
     if (failed > 1) {
         CString count;
         count.Format(u"\n共%d个条目未安装", failed);

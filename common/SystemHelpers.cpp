@@ -111,8 +111,6 @@ CString EscapeValue(const CString& value) {
     return escaped;
 }
 
-CString NativeText(const CString& path) { return qv::FromNativePath(qv::ResolvePath(path)); }
-
 }  // namespace
 
 void ListProcessNames(CStringArray* out) {
@@ -146,7 +144,7 @@ BOOL CreateShellShortcut(CString target, CString shortcutFile, CString arguments
     if (shortcutFile.Right(4).CompareNoCase(u".lnk") == 0)
         shortcutFile = shortcutFile.Left(shortcutFile.GetLength() - 4) + u".desktop";
 
-    CString exec = QuoteExecArgument(NativeText(target));
+    CString exec = QuoteExecArgument(qv::PathOnDisk(target));
     for (const CString& argument : SplitCommandLine(arguments)) exec += u' ' + QuoteExecArgument(argument);
     CString name = shortcutFile;
     name.Replace(u'/', u'\\');
@@ -157,8 +155,8 @@ BOOL CreateShellShortcut(CString target, CString shortcutFile, CString arguments
     CString text = u"[Desktop Entry]\nType=Application\n";
     text += u"Name=" + EscapeValue(name) + u"\n";
     text += u"Exec=" + EscapeValue(exec) + u"\n";
-    if (!workingFolder.IsEmpty()) text += u"Path=" + EscapeValue(NativeText(workingFolder)) + u"\n";
-    if (!iconFile.IsEmpty()) text += u"Icon=" + EscapeValue(NativeText(iconFile)) + u"\n";
+    if (!workingFolder.IsEmpty()) text += u"Path=" + EscapeValue(qv::PathOnDisk(workingFolder)) + u"\n";
+    if (!iconFile.IsEmpty()) text += u"Icon=" + EscapeValue(qv::PathOnDisk(iconFile)) + u"\n";
 
     CStdioFile file;
     if (!file.Open(shortcutFile, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;

@@ -17,11 +17,6 @@
 namespace qv {
 namespace fs = std::filesystem;
 
-namespace {
-
-std::mutex g_folderLock;
-std::string g_programFolder;
-
 bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -38,6 +33,11 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+namespace {
+
+std::mutex g_folderLock;
+std::string g_programFolder;
 
 // The file a write replaces: a symbolic link stands for its target.
 std::string ReplacedFile(const std::string& path) {

@@ -14,6 +14,10 @@ namespace qv {
 // that earlier writes of the same file left behind in processes that died are removed.
 bool WriteFileAtomically(const std::string& nativePath, std::string_view bytes);
 
+// Writes all of bytes to the descriptor, again after an interrupted write; false with errno
+// telling why (ENOSPC for a write that takes nothing).
+bool WriteAll(int fd, std::string_view bytes);
+
 // The folder whose files are redirected: the program file's folder unless set (tests, tools).
 std::string ProgramFolder();
 void SetProgramFolder(const std::string& nativeFolder);

@@ -28,12 +28,6 @@ CString ExtensionOf(const CString& path) {
     return extension;
 }
 
-bool IsWebAddress(const CString& address) {
-    CString scheme = address.Left(address.Find(u"://") + 1);
-    scheme.MakeLower();
-    return scheme == u"http:" || scheme == u"https:";
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgSubPdf, CSizingDialog)

@@ -1,6 +1,7 @@
 #include "browser/pages/CDlgUpDwg.h"
 
 #include "common/UiTexts.h"
+#include "browser/pages/ContentPages.h"
 #include "browser/pages/UpDwgSettings.h"
 #include "browser/pages/UploadRequest.h"
 #include "common/CIniFile.h"
@@ -74,9 +75,7 @@ BOOL CDlgUpDwg::OnInitDialog() {
     // Without an upload page, or without a way to it, the user is told so in the page itself
     // rather than left with a browser's error page.
     const CString address = PageAddress();
-    CString scheme = address.Left(address.Find(u"://") + 1);
-    scheme.MakeLower();
-    const bool web = scheme == u"http:" || scheme == u"https:";
+    const bool web = IsWebAddress(address);
     if (address.IsEmpty()) {
         ShowNotice(kNoServer);
     } else if (web && !g_bOnline) {

@@ -118,6 +118,12 @@ void SetPageIcon(CWnd* page, UINT iconId) {
     page->SetIcon(icon, FALSE);
 }
 
+bool IsWebAddress(const CString& address) {
+    CString scheme = address.Left(address.Find(u"://") + 1);
+    scheme.MakeLower();
+    return scheme == u"http:" || scheme == u"https:";
+}
+
 void HideBackWithoutOwner(CWnd& back, CWnd* owner) {
     if (owner && ::IsWindow(owner->GetSafeHwnd())) return;
     back.EnableWindow(FALSE);

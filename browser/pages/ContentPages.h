@@ -47,6 +47,8 @@ void HideBackWithoutOwner(CWnd& back, CWnd* owner);
 void ShowDetailsButton(CWnd* button, const CFolderRecord* record);
 // Opens a child row as the main window opens nodes; nothing for null.
 void OpenFolderRecord(CFolderRecord* record);
+// An address a page loads over the network (http or https, in any case), rather than a file.
+bool IsWebAddress(const CString& address);
 // The picture stretched over the whole client area of the picture control, after the control has
 // painted its own frame (so that the picture lies over it); nothing without a control or a picture
 // of width 0.

@@ -11,7 +11,6 @@ public:
     // with the scroll bars that takes; the scroll position is kept while the page stays the same.
     void PlacePage(CWnd* page);
     // The page laid over the area last (null before the first).
-    CWnd* GetPlacedPage() const { return m_pPage; }
 
 protected:
     // The bars take the pointer; elsewhere the area stays transparent to it, as a static is.

@@ -249,15 +249,13 @@ void CDlgMain::BuildFolderTree() {
     const int count = m_items.GetSize();
     int largestId = 0;
     for (int i = 0; i < count; ++i) largestId = std::max(largestId, m_items[i]->ID);
-    const bool dense = largestId <= 4 * count + 1024;
-    m_bDenseNodes = dense;
-    m_nodeOfId.assign(dense ? static_cast<size_t>(largestId) + 1 : 0, nullptr);
+    m_bDenseNodes = largestId <= 4 * count + 1024;
+    m_nodeOfId.assign(m_bDenseNodes ? static_cast<size_t>(largestId) + 1 : 0, nullptr);
     m_sparseNodes.clear();
     auto enter = [&](int folder, HTREEITEM node) {
-        if (dense && folder >= 0) m_nodeOfId[static_cast<size_t>(folder)] = node;
+        if (m_bDenseNodes && folder >= 0) m_nodeOfId[static_cast<size_t>(folder)] = node;
         else m_sparseNodes[folder] = node;
     };
-    auto inserted = [&](int folder) -> HTREEITEM { return TreeNodeOf(folder); };
 
     const int startPage = ReadStartPage();
     const CString* lastImageOf = nullptr;
@@ -267,7 +265,7 @@ void CDlgMain::BuildFolderTree() {
         HTREEITEM parent = TVI_ROOT;
         // A row whose parent has not been inserted yet (it sorts later, or does not exist) is
         // left out of the tree.
-        if (item->ParentId > 0 && !(parent = inserted(item->ParentId))) continue;
+        if (item->ParentId > 0 && !(parent = TreeNodeOf(item->ParentId))) continue;
         if (&item->Image.GetText() != lastImageOf) {
             lastImageOf = &item->Image.GetText();
             const auto found = imageOfPicture.find(lastImageOf);

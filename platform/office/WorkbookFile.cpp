@@ -1094,7 +1094,7 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
         error = "not a workbook";
         return nullptr;
     }
-    wb->strict = root->ns && root->ns->href && std::strcmp(reinterpret_cast<const char*>(root->ns->href), "http://purl.oclc.org/ooxml/spreadsheetml/main") == 0;
+    wb->strict = root->ns && root->ns->href && std::strcmp(reinterpret_cast<const char*>(root->ns->href), kStrictSpreadsheetNamespace) == 0;
     if (xmlNode* pr = FirstChild(root, "workbookPr")) wb->date1904 = Attr(pr, "date1904") == "1" || Attr(pr, "date1904") == "true";
     wb->rootAttributes = RootAttributes(wbDoc.get(), root);
     for (xmlNode* c = root->children; c; c = c->next) {

@@ -17,6 +17,9 @@
 
 namespace qv::office {
 
+// The main namespace of a Strict workbook: one read in it is written back in it.
+inline constexpr const char* kStrictSpreadsheetNamespace = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+
 // The most a workbook may take in memory while it is read and once read: its shared strings,
 // its cell formats and the cells of its sheets (copies of a part that several sheets name
 // included), and the parse trees of the parts read whole, counted as they are read. 32 times the

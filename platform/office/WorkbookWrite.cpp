@@ -47,7 +47,7 @@ struct Vocabulary {
     std::string main, relationships;
 };
 Vocabulary VocabularyOf(bool strict) {
-    if (strict) return {"http://purl.oclc.org/ooxml/spreadsheetml/main", "http://purl.oclc.org/ooxml/officeDocument/relationships"};
+    if (strict) return {kStrictSpreadsheetNamespace, "http://purl.oclc.org/ooxml/officeDocument/relationships"};
     return {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"};
 }
 

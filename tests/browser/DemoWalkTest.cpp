@@ -221,6 +221,9 @@ TEST_F(DemoWalkTest, AtTheFirstStartEveryDemoPageShowsEveryButton) {
             browsertest::ButtonsOutOfView(page, browsertest::VisibleContent(dlg), cut);
             for (const std::string& button : cut)
                 ADD_FAILURE() << dlg.GetTree().GetItemText(node).ToUtf8() << ": \"" << button << "\" is not whole in view";
+            // A window made large enough for every page leaves no page a scroll bar.
+            EXPECT_EQ(0u, dlg.GetDlgItem(IDC_MAIN_CONTENT)->GetStyle() & (WS_HSCROLL | WS_VSCROLL))
+                << dlg.GetTree().GetItemText(node).ToUtf8() << " has scroll bars";
         }
         EXPECT_GT(pages, 0);
     }});

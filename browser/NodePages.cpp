@@ -193,10 +193,9 @@ CSize LargestPageSize() {
     for (const UINT id : kPageDialogs) {
         const qv::DialogTemplate* t = qv::FindDialogTemplate(id);
         if (!t) continue;
-        CRect outer = qv::DialogUnitsToPixels(RECT{0, 0, t->cx, t->cy}, qv::DialogBaseUnits(qv::DialogFont(*t)));
-        ::AdjustWindowRectEx(&outer, t->style & ~WS_VISIBLE, FALSE, t->exStyle);
-        largest.cx = std::max(largest.cx, outer.Width());
-        largest.cy = std::max(largest.cy, outer.Height());
+        const CSize outer = qv::DialogWindowSize(*t);
+        largest.cx = std::max(largest.cx, outer.cx);
+        largest.cy = std::max(largest.cy, outer.cy);
     }
     return largest;
 }

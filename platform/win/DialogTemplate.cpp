@@ -53,13 +53,17 @@ CRect DialogUnitsToPixels(const RECT& r, CSize base) {
                  MulDiv(r.bottom, base.cy, 8));
 }
 
+CSize DialogWindowSize(const DialogTemplate& t) {
+    CRect outer = DialogUnitsToPixels(RECT{0, 0, t.cx, t.cy}, DialogBaseUnits(DialogFont(t)));
+    AdjustWindowRectEx(&outer, t.style & ~WS_VISIBLE, FALSE, t.exStyle);
+    return outer.Size();
+}
+
 HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, CWnd* attach, LPARAM initParam) {
     HFONT font = DialogFont(t);
     CSize base = DialogBaseUnits(font);
     DWORD style = t.style & ~WS_VISIBLE;
-    CRect client = DialogUnitsToPixels(RECT{0, 0, t.cx, t.cy}, base);
-    CRect outer = client;
-    AdjustWindowRectEx(&outer, style, FALSE, t.exStyle);
+    const CSize outer = DialogWindowSize(t);
     CPoint pos = DialogUnitsToPixels(RECT{t.x, t.y, t.x, t.y}, base).TopLeft();
     if (!(style & WS_CHILD) && !(style & DS_ABSALIGN)) {
         if (parent) {
@@ -71,8 +75,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, CWnd* attach
             pos.Offset(work.left, work.top);
         }
     }
-    HWND h = WindowManager::Get().Create(t.exStyle, u"#32770", t.caption, style, pos.x, pos.y, outer.Width(),
-                                         outer.Height(), parent, 0, nullptr, attach);
+    HWND h = WindowManager::Get().Create(t.exStyle, u"#32770", t.caption, style, pos.x, pos.y, outer.cx,
+                                         outer.cy, parent, 0, nullptr, attach);
     if (!h) return nullptr;
     ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const DialogItemTemplate& item : t.items) {

@@ -47,6 +47,9 @@ CRect DialogUnitsToPixels(const RECT& dlu, CSize baseUnits);
 // Builds the dialog: the "#32770" window (attached to `attach` so it sees WM_CREATE), its font, its
 // controls created by class name, then WM_INITDIALOG. Null when the dialog or a control cannot be
 // made (an unknown control class, for instance).
+// The size of the window the template makes, its frame included.
+CSize DialogWindowSize(const DialogTemplate& t);
+
 HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, CWnd* attach, LPARAM initParam);
 
 }  // namespace qv

@@ -71,7 +71,8 @@ void StartProgramCopy(HANDLE instanceMutex) {
     // this program brought.
     std::vector<std::string> environment;
     if (const std::string host = qv::LiveHostHandover(); !host.empty()) environment.push_back(host);
-    qv::StartProcess(qv::ResolvePath(copy), {g_strAppDir.ToUtf8()}, environment);
+    // The program keeps its folder upper-cased; the copy is handed the folder as it is on disk.
+    qv::StartProcess(qv::ResolvePath(copy), {qv::PathOnDisk(g_strAppDir).ToUtf8()}, environment);
 }
 
 // Starts the installation's program (the copy's name without ".exe", or with it); FALSE when

@@ -218,6 +218,7 @@ TEST_P(UpdateEndToEndTest, AnAcceptedUpdateIsAppliedAndTheUpdatedProgramStarts) 
     // The copy runs from the temporary folder and reports the new version.
     EXPECT_EQ(session[1].program, Copy().string());
     ASSERT_EQ(session[1].arguments.size(), 1u);
+    EXPECT_EQ(session[1].arguments[0], install.string() + "/") << "the installation folder as it is on disk";
     EXPECT_EQ(session[1].boxes, std::vector<std::string>{"Finish!CurVer is:2.0"});
 
     // The updated program starts from the installation: no message, its main window ran on the

@@ -627,6 +627,21 @@ TEST_F(AccessImportTest, Jet3TextReadsInTheCodePageItsHeaderDeclares) {
     EXPECT_EQ(Rows(Open(dir / "west.mdb"), u"SELECT A FROM Table1 WHERE B = 'hijklmnop'"), CString(u"µçÀÂÐÍ1\n"));
 }
 
+// A replication id reads as Windows writes a GUID. No file at hand holds one in a row: Table1 of
+// the Jet 3 file has its Double column F, and the DateTime G after it, declared as one replication
+// id of 16 bytes, which reads the two values' bytes.
+TEST_F(AccessImportTest, AReplicationIdReadsAsWindowsWritesIt) {
+    std::string bytes = qvtest::ReadFile(Access("jet3-types.mdb"));
+    constexpr std::size_t kColumnF = 59541;  // F's entry in Table1's definition: type, ..., size at 16
+    ASSERT_EQ(bytes.substr(kColumnF, 18), std::string("\x07\x05\x00\x02\x00\x05\x00\x01\x00\x09\x04\xe4\x04\x03\x07\x00\x08\x00", 18));
+    bytes[kColumnF] = 0x0F;
+    bytes[kColumnF + 16] = 16;
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "guid.mdb", bytes);
+    EXPECT_EQ(Rows(Open(dir / "guid.mdb"), u"SELECT F FROM Table1 ORDER BY A"),
+              CString(u"{00000000-0000-0000-0000-0000003BDD40}\n{47AE147B-C8E1-407B-0000-000040A7DA40}\n"));
+}
+
 // Damaged pages of a real file (its table "Asset Items" holds 65 rows): the reader skips what it
 // cannot read, so the file is refused with the table and the rows lost named, and nothing is
 // cached, not even the copy of the file as it was before.

@@ -642,6 +642,18 @@ TEST_F(AccessImportTest, AReplicationIdReadsAsWindowsWritesIt) {
               CString(u"{00000000-0000-0000-0000-0000003BDD40}\n{47AE147B-C8E1-407B-0000-000040A7DA40}\n"));
 }
 
+// A Jet 3 date before day 0 keeps its time of day as the fraction's size: -1.1 is 1899-12-29 2:24.
+TEST_F(AccessImportTest, AJet3DateBeforeDayZeroReadsAsTheDateItIs) {
+    std::string bytes = qvtest::ReadFile(Access("jet3-types.mdb"));
+    const std::string stored("\x00\x00\x00\x00\x40\xa7\xda\x40", 8);  // 1974-09-21 in Table1's first row
+    ASSERT_EQ(bytes.find(stored), bytes.rfind(stored));
+    const double days = -1.1;
+    bytes.replace(bytes.find(stored), 8, reinterpret_cast<const char*>(&days), 8);
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "old.mdb", bytes);
+    EXPECT_EQ(Rows(Open(dir / "old.mdb"), u"SELECT G FROM Table1 WHERE A = 'abcdefg'"), CString(u"1899-12-29 02:24:00\n"));
+}
+
 // Damaged pages of a real file (its table "Asset Items" holds 65 rows): the reader skips what it
 // cannot read, so the file is refused with the table and the rows lost named, and nothing is
 // cached, not even the copy of the file as it was before.

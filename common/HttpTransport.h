@@ -19,6 +19,12 @@ BOOL IsInternetReachable();
 // file as it was). With cancelled given, the user's cancel in the progress window stops the
 // download (FALSE, *cancelled TRUE); without it a cancel only hides the window.
 BOOL DownloadFile(CString url, CString localFile, BOOL* cancelled = nullptr);
+// The most a settings file from the update folder ("net.txt", "Start.txt") may hold: no real one
+// comes near it, and every start reads it.
+constexpr ULONGLONG kMaxDownloadedSettingsBytes = ULONGLONG{1} << 20;
+// As DownloadFile, for a settings file: a reply that declares or brings more than
+// kMaxDownloadedSettingsBytes is refused (FALSE, the file left as it was) and the user is told.
+BOOL DownloadSettingsFile(CString url, CString localFile);
 // Host and port of the proxy for the scheme from the environment's proxy list. 0 found;
 // -1 the setting cannot be read; -2 and -4 no proxy text; -3 no usable host and port.
 // The host comes back upper-cased; the port is left as it is on every failure.

@@ -379,30 +379,36 @@ TEST_F(TlsServersTest, RefusalsCarryTheServersReply) {
     EXPECT_TRUE(ftp->GetLastErrorText().IsEmpty());
 }
 
-TEST_F(TlsServersTest, ThroughAProxyTheUploadTunnelsAndTheProxySeesNoPassword) {
+TEST_F(TlsServersTest, ThroughAProxyTheUploadTunnelsOrGoesDirectlyAndTheProxySeesNoPassword) {
     qvtest::TlsFtpTestServer server(Tls());
-    qvtest::SquidTestProxy proxy(dir.path());
     ASSERT_NE(0, server.Port()) << kMissing;
-    ASSERT_NE(0, proxy.Port()) << kMissing;
     qvtest::ScopedVariable trust("SSL_CERT_FILE", server.CaFile().string());
-    // What a company network sets for everything.
-    const std::string address = "http://127.0.0.1:" + std::to_string(proxy.Port());
-    qvtest::ScopedVariable all("all_proxy", address), ftpProxy("ftp_proxy", address);
-    qvtest::ScopedVariable none("no_proxy", ""), noneUpper("NO_PROXY", "");
-    {
-        std::unique_ptr<CFtpConnection> ftp;
-        ASSERT_EQ(0u, TryConnect(server, &ftp));
-        ASSERT_TRUE(ftp->PutFile(LocalPath(), u"up/a.dwg")) << ftp->GetLastErrorText().ToUtf8();
-    }
-    EXPECT_TRUE(qvtest::ReadFile(local) == qvtest::ReadFile(root / "up" / "a.dwg"));
-    // The proxy writes a tunnel's line once it has closed.
     const std::string control = "CONNECT 127.0.0.1:" + std::to_string(server.Port());
-    for (int i = 0; i < 500 && proxy.AccessLog().find(control) == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string log = proxy.AccessLog();
-    EXPECT_NE(std::string::npos, log.find(control)) << log;
-    EXPECT_EQ(std::string::npos, log.find("up-2024")) << log;
-    EXPECT_EQ(std::string::npos, log.find("ftp://")) << log;
+    // A proxy that tunnels carries the upload; one that refuses tunnels is left out.
+    for (const bool denyConnect : {false, true}) {
+        SCOPED_TRACE(denyConnect ? "tunnels refused" : "tunnels");
+        qvtest::SquidTestProxy proxy(dir.path(), denyConnect);
+        ASSERT_NE(0, proxy.Port()) << kMissing;
+        // What a company network sets for everything.
+        const std::string address = "http://127.0.0.1:" + std::to_string(proxy.Port());
+        qvtest::ScopedVariable all("all_proxy", address), ftpProxy("ftp_proxy", address);
+        qvtest::ScopedVariable none("no_proxy", ""), noneUpper("NO_PROXY", "");
+        fs::remove(root / "up" / "a.dwg");
+        {
+            std::unique_ptr<CFtpConnection> ftp;
+            ASSERT_EQ(0u, TryConnect(server, &ftp));
+            ASSERT_TRUE(ftp->PutFile(LocalPath(), u"up/a.dwg")) << ftp->GetLastErrorText().ToUtf8();
+        }
+        EXPECT_TRUE(qvtest::ReadFile(local) == qvtest::ReadFile(root / "up" / "a.dwg"));
+        // The proxy writes a tunnel's line once it has closed.
+        for (int i = 0; i < 500 && proxy.AccessLog().find(control) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string log = proxy.AccessLog();
+        EXPECT_NE(std::string::npos, log.find(control)) << log;
+        EXPECT_EQ(denyConnect, log.find("/403 ") != std::string::npos) << log;
+        EXPECT_EQ(std::string::npos, log.find("up-2024")) << log;
+        EXPECT_EQ(std::string::npos, log.find("ftp://")) << log;
+    }
     EXPECT_NE(std::string::npos, server.Log().find("\"STOR up/a.dwg\" 226")) << server.Log();
 }
 

@@ -188,11 +188,12 @@ TlsFtpTestServer::~TlsFtpTestServer() { EndHelper(m_pid, m_work); }
 
 std::string TlsFtpTestServer::Log() const { return WholeFile(m_work / "commands.log"); }
 
-SquidTestProxy::SquidTestProxy(const std::filesystem::path& parent) {
+SquidTestProxy::SquidTestProxy(const std::filesystem::path& parent, bool denyConnect) {
     m_work = WorkFolder(parent, "squid", this);
-    m_port = StartPrintingPort({"/usr/bin/python3", (SourceDir() / "tests" / "support" / "squid_test_proxy.py").string(),
-                                "--work", m_work.string()},
-                               &m_pid);
+    std::vector<std::string> args = {"/usr/bin/python3", (SourceDir() / "tests" / "support" / "squid_test_proxy.py").string(),
+                                     "--work", m_work.string()};
+    if (denyConnect) args.push_back("--deny-connect");
+    m_port = StartPrintingPort(std::move(args), &m_pid);
 }
 
 SquidTestProxy::~SquidTestProxy() { EndHelper(m_pid, m_work); }

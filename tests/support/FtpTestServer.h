@@ -102,10 +102,10 @@ private:
 
 // A real HTTP proxy for tests: Debian's squid, unpacked by scripts/fetch-test-servers and run by
 // tests/support/squid_test_proxy.py on 127.0.0.1; it passes plain requests and tunnels CONNECT to
-// any port.
+// any port, or refuses every CONNECT (403).
 class SquidTestProxy {
 public:
-    explicit SquidTestProxy(const std::filesystem::path& parent);
+    explicit SquidTestProxy(const std::filesystem::path& parent, bool denyConnect = false);
     ~SquidTestProxy();
     SquidTestProxy(const SquidTestProxy&) = delete;
     SquidTestProxy& operator=(const SquidTestProxy&) = delete;

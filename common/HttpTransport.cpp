@@ -283,7 +283,8 @@ int GetProxyForScheme(CString& host, int& port, CString scheme) {
     return 0;
 }
 
-BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent) {
+BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent, BOOL* cancelled) {
+    if (cancelled) *cancelled = FALSE;
     if (skipWhenCurrent && IsLocalFileCurrent(url, localFile)) return TRUE;
     url = qv::EscapeUrlForRequest(url);
     CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
@@ -298,7 +299,14 @@ BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent) {
         }
         CDownloadTarget target(localFile);
         if (!target.IsOpen()) return FALSE;
-        return CopyReply(*file, target, nullptr) ? TRUE : FALSE;
+        if (!cancelled) return CopyReply(*file, target, nullptr) ? TRUE : FALSE;
+        CString lengthText;
+        const int length = file->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, lengthText) ? DecimalPrefix(lengthText) : 0;
+        std::unique_ptr<CDownloadProgress> progress = CDownloadProgress::Create();
+        progress->BeginModal(u"正在下载文件", FALSE);
+        progress->SetRange(0, length / static_cast<int>(kBlockSize), 1);
+        // A cancelled download leaves no partial file: the target removes its temporary.
+        return CopyReply(*file, target, progress.get(), cancelled) ? TRUE : FALSE;
     } catch (CInternetException* e) {
         e->Delete();
         return FALSE;

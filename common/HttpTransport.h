@@ -29,8 +29,10 @@ BOOL DownloadSettingsFile(CString url, CString localFile);
 // -1 the setting cannot be read; -2 and -4 no proxy text; -3 no usable host and port.
 // The host comes back upper-cased; the port is left as it is on every failure.
 int GetProxyForScheme(CString& host, int& port, CString scheme);
-// GET into a file, creating its folder; with skipWhenCurrent a current local copy is kept.
-BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent);
+// GET into a file, creating its folder; with skipWhenCurrent a current local copy is kept. With
+// cancelled given, the download shows its progress (the progress display of DownloadFile) and the
+// user's cancel stops it (FALSE, *cancelled TRUE); the file is replaced only once it is complete.
+BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent, BOOL* cancelled = nullptr);
 // TRUE when the local file has the remote length and is newer than the remote copy.
 BOOL IsLocalFileCurrent(CString url, CString localFile);
 // TRUE when a GET of the URL answers 200.

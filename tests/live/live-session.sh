@@ -30,6 +30,13 @@ fail() {
   exit 1
 }
 
+# wait_for SECONDS CONDITION: polls the condition (a shell test, evaluated afresh each time) until
+# it holds; false after that long.
+wait_for() {
+  for _ in $(seq $(($1 * 10))); do eval "$2" && return 0; sleep 0.1; done
+  return 1
+}
+
 # start_display WIDTH HEIGHT: the server picks a free display and writes its number once it
 # accepts clients; DISPLAY names it.
 screen_width=""

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace qv::office {
 
@@ -1122,6 +1123,8 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
 }  // namespace
 
 std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::string& error) {
+    // The steps of the reading tell their failures by the error they leave.
+    error.clear();
     try {
         return LoadWorkbook(nativePath, error);
     } catch (const std::bad_alloc&) {
@@ -1169,7 +1172,9 @@ private:
     // a copy of it. What the sheets hold is counted with the strings and formats, so a small
     // file cannot make the model grow without end.
     std::map<std::string, std::shared_ptr<Sheet>> m_parsed;
-    // Where each sheet of the file went: a worksheet's index, or (-1 - i) the other sheet i.
+    // Where each sheet of the file went: a worksheet's index, (-1 - i) the other sheet i, or
+    // nowhere (an entry left out).
+    static constexpr long kLeftOut = std::numeric_limits<long>::min();
     std::vector<long> m_placed;
 };
 
@@ -1279,9 +1284,10 @@ bool WorkbookReader::ReadSharedStrings(const std::string& part) {
 bool WorkbookReader::ReadSheets() {
     for (xmlNode* s : Children(FirstChild(m_root, "sheets"), "sheet"))
         if (!ReadSheetEntry(s)) return false;
-    m_wb->sheetsRead = m_wb->sheets.size();
+    // A sheet left out changes the list, so the views of the file's list are not written back.
+    m_wb->sheetsRead = m_wb->sheets.size() + m_wb->unreadSheets.size();
     if (m_wb->sheets.empty()) {
-        m_error = "the workbook has no worksheet";
+        m_error = m_wb->unreadSheets.empty() ? "the workbook has no worksheet" : "sheet " + m_wb->unreadSheets.front() + " has no part";
         return false;
     }
     return true;
@@ -1292,8 +1298,11 @@ bool WorkbookReader::ReadSheets() {
 bool WorkbookReader::ReadSheetEntry(xmlNode* s) {
     auto rel = m_rels.find(Attr(s, "id"));
     if (rel == m_rels.end() || !m_pkg.count(rel->second)) {
-        m_error = "sheet " + Attr(s, "name") + " has no part";
-        return false;
+        // An entry without its part is left out, as the spreadsheet repairs such a file: the
+        // other sheets open, and the one left out is named.
+        m_wb->unreadSheets.push_back(Attr(s, "name"));
+        m_placed.push_back(kLeftOut);
+        return true;
     }
     // A chart sheet (or a dialog or macro sheet) has no cells to read: it is kept as it is.
     auto type = m_relTypes.find(rel->first);
@@ -1329,6 +1338,7 @@ void WorkbookReader::ReadDefinedNames() {
         const int fileIndex = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
         if (fileIndex >= static_cast<int>(m_placed.size())) continue;
         const long index = fileIndex < 0 ? -1 : m_placed[static_cast<std::size_t>(fileIndex)];
+        if (index == kLeftOut) continue;
         if (index < -1) {  // a name of a chart sheet's
             m_wb->otherSheets[static_cast<std::size_t>(-1 - index)].localNames.push_back({Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})});
             continue;

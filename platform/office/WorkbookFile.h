@@ -358,6 +358,8 @@ struct Workbook {
     std::vector<std::pair<std::string, std::string>> keptElements;
     std::string rootAttributes;
     std::size_t sheetsRead = 0;
+    // The sheets the file lists that could not be read (an entry without its part), left out.
+    std::vector<std::string> unreadSheets;
 
     // A new workbook: one sheet, "Sheet1".
     static std::shared_ptr<Workbook> New();

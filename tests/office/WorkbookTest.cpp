@@ -2,6 +2,8 @@
 // fail clearly, and a finished workbook is handed over as a new file.
 #include "platform/office/Excel.h"
 #include "platform/office/Handover.h"
+#include "platform/office/PasswordProtection.h"
+#include "platform/office/Word.h"
 #include "platform/office/OfficeZip.h"
 #include "platform/office/WorkbookFile.h"
 
@@ -583,6 +585,68 @@ TEST(OfficeWorkbook, TheDemoSelectionTableIsFormatted) {
     EXPECT_DOUBLE_EQ(sheet.GetRange(u"A1").GetColumnWidth(), 22);
     EXPECT_EQ(sheet.GetRange(u"C5").GetBorders().GetItem(Excel::xlEdgeBottom).GetLineStyle(), Excel::xlContinuous);
     EXPECT_EQ(sheet.GetPageSetup().GetPrintTitleRows(), u"$1:$2");
+}
+
+}  // namespace
+
+namespace {
+
+// Workbooks, templates and documents that ask for a password to open are refused for that
+// reason, before the converter is asked to read what it cannot.
+TEST(OfficeWorkbook, PasswordProtectedFilesAreRefusedForThatReason) {
+    qvtest::TempDir dir;
+    const fs::path fake = dir / "soffice";
+    qvtest::WriteFile(fake, "#!/bin/sh\necho run >> '" + (dir / "runs").string() + "'\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    qvtest::ScopedVariable converter("QV_SOFFICE", fake.string());
+    const fs::path protectedFiles = qvtest::RealTestData() / "office" / "protected";
+    // The order form's templates by their names.
+    fs::copy_file(protectedFiles / "password.xls", dir / "订货单.xlt");
+    fs::copy_file(protectedFiles / "password.doc", dir / "订货单.dot");
+    Excel::_Application excel = StartExcel();
+    for (const fs::path& file : {protectedFiles / "password.xls", protectedFiles / "password.xlsx", dir / "订货单.xlt"}) {
+        const std::string opened = Failure([&] { excel.GetWorkbooks().Open(Native(file), TRUE); });
+        EXPECT_NE(opened.find("protected by a password"), std::string::npos) << file << ": " << opened;
+        const std::string added = Failure([&] { excel.GetWorkbooks().Add(Native(file)); });
+        EXPECT_NE(added.find("protected by a password"), std::string::npos) << file << ": " << added;
+    }
+    Word::_Application word;
+    ASSERT_TRUE(word.CreateDispatch(u"Word.Application"));
+    for (const fs::path& file : {protectedFiles / "password.doc", protectedFiles / "password.docx", dir / "订货单.dot"}) {
+        const std::string added = Failure([&] { word.GetDocuments().Add(Native(file)); });
+        EXPECT_NE(added.find("protected by a password"), std::string::npos) << file << ": " << added;
+    }
+    EXPECT_FALSE(fs::exists(dir / "runs")) << "the converter was not asked";
+    for (const char* name : {"password.xls", "password.xlsx", "password.doc", "password.docx"})
+        EXPECT_TRUE(qv::office::PasswordProtected((protectedFiles / name).string())) << name;
+    // The same kinds without a password go to the converter.
+    officetest::WriteRawWorkbook(dir / "plain.xlsx", "<sheetData/>");
+    for (const fs::path& file : {protectedFiles / "plain.xls", protectedFiles / "plain.doc", dir / "plain.xlsx"})
+        EXPECT_FALSE(qv::office::PasswordProtected(file.string())) << file;
+}
+
+// Damaged compound files end the search for a password, whatever their tables say: what can be
+// read within the file's sectors is read, a chain that comes round is followed no further.
+TEST(OfficeWorkbook, DamagedCompoundFilesAreReadWithinTheirSectors) {
+    qvtest::TempDir dir;
+    const std::string whole = qvtest::ReadFile(qvtest::RealTestData() / "office" / "protected" / "password.xls");
+    std::string looped = whole;
+    // The allocation table (sector 0 here) naming sector 0 as the next of every sector.
+    for (std::size_t at = 512; at < 1024; at += 4) looped.replace(at, 4, std::string(4, '\0'));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool passwordProtected;
+    } cases[] = {
+        {"header only", whole.substr(0, 512), false},
+        {"cut before its directory", whole.substr(0, whole.size() / 2), false},
+        {"every chain comes round", looped, true},
+        {"records without a password", std::string("\x09\x08\x10\x00", 4) + std::string(16, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        qvtest::WriteFile(dir / "damaged.xls", c.bytes);
+        EXPECT_EQ(qv::office::PasswordProtected((dir / "damaged.xls").string()), c.passwordProtected) << c.name;
+    }
 }
 
 }  // namespace

@@ -284,6 +284,30 @@ Cell* Sheet::Find(int r, int c) { return cells.Find(r, c); }
 
 const Cell* Sheet::Find(int r, int c) const { return cells.Find(r, c); }
 
+bool Sheet::ConditionalNumberFormat::Holds(double v) const {
+    const double lo = std::min(first, second), hi = std::max(first, second);
+    if (comparison == "between") return v >= lo && v <= hi;
+    if (comparison == "notBetween") return v < lo || v > hi;
+    if (comparison == "equal") return v == first;
+    if (comparison == "notEqual") return v != first;
+    if (comparison == "greaterThan") return v > first;
+    if (comparison == "lessThan") return v < first;
+    if (comparison == "greaterThanOrEqual") return v >= first;
+    if (comparison == "lessThanOrEqual") return v <= first;
+    return false;
+}
+
+// Of the rules that hold, the first in priority gives its number format.
+const std::string* Sheet::ConditionalNumberFormatAt(int r, int c, double value) const {
+    const ConditionalNumberFormat* found = nullptr;
+    for (const ConditionalNumberFormat& f : conditionalNumberFormats) {
+        if (found && found->priority <= f.priority) continue;
+        const bool inside = std::any_of(f.areas.begin(), f.areas.end(), [&](const Area& a) { return r >= a.r1 && r <= a.r2 && c >= a.c1 && c <= a.c2; });
+        if (inside && f.Holds(value)) found = &f;
+    }
+    return found ? &found->code : nullptr;
+}
+
 Area Sheet::Used() const {
     if (cells.empty()) return {1, 1, 1, 1};
     Area a{1048576, 16384, 1, 1};
@@ -763,7 +787,13 @@ bool ReadStyles(const std::string& bytes, Styles& styles, ReadBudget& budget, st
         styles.xfs.push_back(f);
     }
     if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
-    if (xmlNode* dxfs = FirstChild(root, "dxfs")) styles.differentialFormats = NodeXml(doc.get(), dxfs);
+    if (xmlNode* dxfs = FirstChild(root, "dxfs")) {
+        styles.differentialFormats = NodeXml(doc.get(), dxfs);
+        for (xmlNode* dxf : Children(dxfs, "dxf")) {
+            styles.differentialNumberFormats.push_back(Attr(FirstChild(dxf, "numFmt"), "formatCode"));
+            if (!take(sizeof(std::string) + HeapBytes(styles.differentialNumberFormats.back()))) return false;
+        }
+    }
     if (xmlNode* e = FirstChild(root, "cellStyleXfs")) styles.cellStyleXfs = NodeXml(doc.get(), e);
     if (xmlNode* e = FirstChild(root, "cellStyles")) styles.cellStyles = NodeXml(doc.get(), e);
     if (xmlNode* e = FirstChild(root, "tableStyles")) styles.tableStyles = NodeXml(doc.get(), e);
@@ -815,6 +845,7 @@ private:
     void ReadFormatProperties(xmlNode* fmt);
     bool ReadColumns(xmlNode* cols);
     bool ReadMerges(xmlNode* mergeCells);
+    bool ReadConditionalNumberFormats(xmlNode* formatting);
 
     const std::string& m_part;
     const std::vector<SharedString>& m_shared;
@@ -1039,6 +1070,7 @@ bool SheetReader::ReadElement(xmlNode* node) {
     bool ours = false;
     for (const char* w : written) ours = ours || IsElement(node, w);
     if (!ours) {
+        if (IsElement(node, "conditionalFormatting") && !ReadConditionalNumberFormats(node)) return false;
         m_sheet.keptElements.emplace_back(reinterpret_cast<const char*>(node->name), NodeXml(node->doc, node));
         return Take(sizeof(m_sheet.keptElements.back()) + HeapBytes(m_sheet.keptElements.back().second));
     }
@@ -1085,6 +1117,38 @@ bool SheetReader::ReadMerges(xmlNode* mergeCells) {
             if (!Take(2 * sizeof a)) return false;
             m_sheet.merges.push_back(a);
         }
+    }
+    return true;
+}
+
+// The rules of a conditional format that compare the cell with numbers (a constant or two) and
+// whose differential format has a number format; rules of other kinds only colour or mark cells.
+bool SheetReader::ReadConditionalNumberFormats(xmlNode* formatting) {
+    std::vector<Area> areas;
+    const std::string sqref = Attr(formatting, "sqref");
+    for (std::size_t start = 0; start < sqref.size();) {
+        std::size_t end = sqref.find(' ', start);
+        if (end == std::string::npos) end = sqref.size();
+        if (Area a; ParseAreaRef(sqref.substr(start, end - start), a)) areas.push_back(a);
+        start = end + 1;
+    }
+    if (areas.empty()) return true;
+    for (xmlNode* rule : Children(formatting, "cfRule")) {
+        const long dxf = HasAttr(rule, "dxfId") ? std::atol(Attr(rule, "dxfId").c_str()) : -1;
+        if (Attr(rule, "type") != "cellIs" || dxf < 0 || dxf >= static_cast<long>(m_styles.differentialNumberFormats.size())) continue;
+        Sheet::ConditionalNumberFormat f{areas, std::atoi(Attr(rule, "priority").c_str()), Attr(rule, "operator"), 0, 0,
+                                         m_styles.differentialNumberFormats[static_cast<std::size_t>(dxf)]};
+        const std::vector<xmlNode*> operands = Children(rule, "formula");
+        bool numbers = !f.code.empty() && !operands.empty();
+        for (std::size_t i = 0; i < operands.size() && i < 2 && numbers; ++i) {
+            const std::string text = TextOf(operands[i]);
+            char* end = nullptr;
+            (i == 0 ? f.first : f.second) = std::strtod(text.c_str(), &end);
+            numbers = !text.empty() && end && *end == '\0';
+        }
+        if (!numbers) continue;
+        if (!Take(sizeof f + areas.size() * sizeof(Area) + HeapBytes(f.code))) return false;
+        m_sheet.conditionalNumberFormats.push_back(std::move(f));
     }
     return true;
 }
@@ -1404,7 +1468,9 @@ bool Workbook::DisplayText(const Sheet& sheet, int r, int c, std::string& text) 
     // A formula whose result the file does not hold reads empty, as the spreadsheet shows it
     // before it calculates; the sheet's other cells are shown.
     if (!cell->cached) return true;
-    const std::string code = styles.FormatCode(cell->style);
+    std::string code = styles.FormatCode(cell->style);
+    if (cell->type == Cell::Number && !sheet.conditionalNumberFormats.empty())
+        if (const std::string* conditional = sheet.ConditionalNumberFormatAt(r, c, cell->number)) code = *conditional;
     switch (cell->type) {
     case Cell::Blank: break;
     case Cell::Number: text = code == "@" ? FormatGeneral(cell->number) : FormatNumber(cell->number + (date1904 && IsDateTimeFormat(code) ? 1462 : 0), code); break;

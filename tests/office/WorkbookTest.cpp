@@ -650,3 +650,49 @@ TEST(OfficeWorkbook, DamagedCompoundFilesAreReadWithinTheirSectors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A conditional format's own number format shows a number that meets its condition; the rule
+// first in priority wins, and a rule that only colours the cell leaves its format alone.
+TEST(OfficeWorkbook, AConditionalFormatsNumberFormatShowsTheCellsThatMeetIt) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "conditional.xlsx";
+    officetest::WriteRawWorkbook(file,
+                                 "<sheetData><row r=\"1\"><c r=\"A1\"><v>29</v></c><c r=\"C1\"><v>150</v></c></row>"
+                                 "<row r=\"2\"><c r=\"A2\"><v>5</v></c><c r=\"C2\"><v>-3</v></c></row><row r=\"3\"><c r=\"A3\"><v>29</v></c></row></sheetData>"
+                                 "<conditionalFormatting sqref=\"A1:A2 C1:C2\">"
+                                 "<cfRule type=\"cellIs\" dxfId=\"0\" priority=\"3\" operator=\"greaterThan\"><formula>20</formula></cfRule>"
+                                 "<cfRule type=\"cellIs\" dxfId=\"1\" priority=\"2\" operator=\"between\"><formula>200</formula><formula>100</formula></cfRule>"
+                                 "<cfRule type=\"cellIs\" dxfId=\"2\" priority=\"1\" operator=\"notEqual\"><formula>0</formula></cfRule>"
+                                 "<cfRule type=\"expression\" dxfId=\"1\" priority=\"4\"><formula>A1&lt;0</formula></cfRule>"
+                                 "</conditionalFormatting>");
+    qv::office::Package pkg;
+    std::string error;
+    ASSERT_TRUE(qv::office::ReadPackage(file.string(), pkg, error)) << error;
+    pkg["xl/styles.xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<cellXfs count=\"1\"><xf numFmtId=\"0\"/></cellXfs><dxfs count=\"3\">"
+        "<dxf><numFmt numFmtId=\"164\" formatCode=\"&quot;$&quot;#,##0\"/></dxf>"
+        "<dxf><numFmt numFmtId=\"165\" formatCode=\"0.00&quot;kg&quot;\"/></dxf>"
+        "<dxf><fill><patternFill><bgColor rgb=\"FFFFC7CE\"/></patternFill></fill></dxf></dxfs></styleSheet>";
+    std::string& rels = pkg["xl/_rels/workbook.xml.rels"];
+    rels.replace(rels.find("</Relationships>"), 0,
+                 "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>");
+    ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(file), TRUE).GetWorksheets().GetItem(1);
+    const struct {
+        const char16_t* cell;
+        const char16_t* shown;
+    } cases[] = {
+        {u"A1", u"$29"},       // over 20
+        {u"A2", u"5"},         // under it
+        {u"A3", u"29"},        // outside the rule's cells
+        {u"C1", u"150.00kg"},  // both hold: the one first in priority
+        {u"C2", u"-3"},        // only the rule that colours holds
+    };
+    for (const auto& c : cases) EXPECT_EQ(sheet.GetRange(c.cell).GetText(), c.shown) << CString(c.cell).ToUtf8();
+}
+
+}  // namespace

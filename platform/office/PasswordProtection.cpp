@@ -12,8 +12,10 @@ namespace qv::office {
 namespace {
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFEu;
-// No stream read here needs more than its first records.
+// No stream read here needs more than its first records; the directory and the small streams'
+// table of a real file take some kilobytes.
 constexpr std::size_t kMaxStreamBytes = 64u << 10;
+constexpr std::size_t kMaxTableBytes = 4u << 20;
 
 std::uint16_t U16(const std::string& b, std::size_t at) {
     return at + 2 <= b.size() ? static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8) : 0;
@@ -42,6 +44,7 @@ private:
     std::string Chain(std::uint32_t start, const std::vector<std::uint32_t>& table, std::size_t unit, std::size_t most,
                       const std::function<std::string(std::uint32_t)>& read);
     const Entry* Find(const std::u16string& name) const;
+    std::string MiniSector(std::uint32_t n);
 
     std::ifstream m_in;
     std::uint64_t m_fileBytes = 0;
@@ -49,7 +52,8 @@ private:
     std::uint32_t m_miniCutoff = 4096;
     std::vector<std::uint32_t> m_fat, m_miniFat;
     std::vector<Entry> m_entries;
-    std::string m_miniStream;
+    // The sectors of the root's stream, which holds the small streams in 64-byte sectors.
+    std::vector<std::uint32_t> m_miniStreamSectors;
 };
 
 std::string CompoundFile::Sector(std::uint32_t n) {
@@ -100,7 +104,7 @@ bool CompoundFile::Open() {
         for (std::size_t i = 0; i < b.size(); i += 4) m_fat.push_back(U32(b, i));
     }
     const auto sector = [this](std::uint32_t n) { return Sector(n); };
-    const std::string directory = Chain(U32(header, 0x30), m_fat, m_sectorBytes, SIZE_MAX, sector);
+    const std::string directory = Chain(U32(header, 0x30), m_fat, m_sectorBytes, kMaxTableBytes, sector);
     for (std::size_t at = 0; at + 128 <= directory.size(); at += 128) {
         Entry e;
         const std::size_t nameBytes = std::min<std::size_t>(U16(directory, at + 0x40), 64);
@@ -112,11 +116,19 @@ bool CompoundFile::Open() {
         m_entries.push_back(std::move(e));
     }
     if (m_entries.empty() || m_entries[0].type != 5) return false;
-    const std::string miniFat = Chain(U32(header, 0x3C), m_fat, m_sectorBytes, SIZE_MAX, sector);
+    const std::string miniFat = Chain(U32(header, 0x3C), m_fat, m_sectorBytes, kMaxTableBytes, sector);
     for (std::size_t i = 0; i + 4 <= miniFat.size(); i += 4) m_miniFat.push_back(U32(miniFat, i));
-    // The small streams live in the root's stream, in 64-byte sectors.
-    m_miniStream = Chain(m_entries[0].start, m_fat, m_sectorBytes, m_miniFat.size() * 64, sector);
+    for (std::uint32_t s = m_entries[0].start, steps = 0; s != kEndOfChain && s < m_fat.size() && steps <= m_fat.size(); s = m_fat[s], ++steps)
+        m_miniStreamSectors.push_back(s);
     return true;
+}
+
+std::string CompoundFile::MiniSector(std::uint32_t n) {
+    const std::uint64_t at = static_cast<std::uint64_t>(n) * 64;
+    const std::uint64_t index = at / m_sectorBytes;
+    if (index >= m_miniStreamSectors.size()) return {};
+    const std::string b = Sector(m_miniStreamSectors[static_cast<std::size_t>(index)]);
+    return b.empty() ? b : b.substr(static_cast<std::size_t>(at % m_sectorBytes), 64);
 }
 
 const CompoundFile::Entry* CompoundFile::Find(const std::u16string& name) const {
@@ -136,10 +148,7 @@ std::string CompoundFile::Stream(const std::u16string& name) {
     const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(e->size, kMaxStreamBytes));
     std::string bytes;
     if (e->size < m_miniCutoff) {
-        bytes = Chain(e->start, m_miniFat, 64, most, [this](std::uint32_t n) {
-            const std::size_t at = static_cast<std::size_t>(n) * 64;
-            return at + 64 <= m_miniStream.size() ? m_miniStream.substr(at, 64) : std::string();
-        });
+        bytes = Chain(e->start, m_miniFat, 64, most, [this](std::uint32_t n) { return MiniSector(n); });
     } else {
         bytes = Chain(e->start, m_fat, m_sectorBytes, most, [this](std::uint32_t n) { return Sector(n); });
     }

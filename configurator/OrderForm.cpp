@@ -8,6 +8,7 @@
 #include "common/StringHelpers.h"
 #include "configurator/CDlgDynamicParam.h"
 #include "platform/office/Excel.h"
+#include "platform/office/PasswordProtection.h"
 #include "platform/office/Word.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/PathResolve.h"
@@ -30,8 +31,12 @@ private:
     HCURSOR m_old;
 };
 
-// A template that cannot be read as a workbook or a document: the user is told which.
-void ReportUnreadableTemplate(const CString& path) { AfxMessageBox(u"订货单模板无法打开: " + qv::PathOnDisk(path), MB_OK); }
+// A template that cannot be read as a workbook or a document: the user is told which, and
+// whether a password keeps it.
+void ReportUnreadableTemplate(const CString& path) {
+    if (qv::office::PasswordProtected(qv::ResolvePath(path))) AfxMessageBox(u"订货单模板受密码保护, 无法打开: " + qv::PathOnDisk(path), MB_OK);
+    else AfxMessageBox(u"订货单模板无法打开: " + qv::PathOnDisk(path), MB_OK);
+}
 
 // text without every copy, in any case, of the check placeholders found by prefix as written
 // from position first on: each from the prefix to the next "%". One pass over the text, however

@@ -77,13 +77,18 @@ BOOL CExcelCom::Open(const CString& path, BOOL quitOnDestroy, BOOL readOnly) {
 }
 
 BOOL CExcelCom::OpenBook(const CString& path, BOOL readOnly) {
-    return Try([&] {
+    CString unread;
+    const BOOL ok = Try([&] {
         if (path.IsEmpty()) m_book = m_books.Add();
         else if (readOnly) m_book = m_books.Open(path, TRUE);
         else m_book = m_books.Open(path);
         m_sheets = m_book.GetWorksheets();
         m_sheet = m_sheets.GetItem(1);
+        unread = m_book.GetUnreadSheets();
     });
+    // The sheets that can be read are open; those that cannot are named.
+    if (ok && !unread.IsEmpty()) AfxMessageBox(u"以下工作表无法读取:\n" + unread);
+    return ok;
 }
 
 BOOL CExcelCom::OpenWorkbook(const CString& path, BOOL readOnly) {
@@ -357,15 +362,21 @@ void SetBorders(Excel::Range& range, int bits) {
 
 }  // namespace
 
+BOOL CExcelCom::SheetFitsTable() {
+    if (static_cast<long long>(GetUsedRowCount()) * GetUsedColumnCount() <= kMaxTableCells) return TRUE;
+    CString name;
+    Try([&] { name = m_sheet.GetName(); });
+    AfxMessageBox(u"工作表<" + name + u">超过1000000个单元格, 无法读取!");
+    return FALSE;
+}
+
 BOOL CExcelCom::ReadSheet(CExcelTable& table, BOOL textOnly, BOOL showProgress) {
+    // A sheet whose used range reaches far out (one stray formatted cell at the sheet's end) would
+    // need billions of cells in memory: refused by its name, before anything is allocated; the
+    // workbook stays open for its other sheets.
+    if (!SheetFitsTable()) return FALSE;
     const int columns = GetUsedColumnCount();
     const int rows = GetUsedRowCount();
-    // A sheet whose used range reaches far out (one stray formatted cell at the sheet's end) would
-    // need billions of cells in memory: refused as a failed call, before anything is allocated.
-    if (static_cast<long long>(rows) * columns > kMaxTableCells) {
-        CallFailed();
-        return FALSE;
-    }
     table.SetColumnCount(columns);
     table.SetRowCount(rows);
     CString sheetName;

@@ -62,9 +62,13 @@ public:
     BOOL GetPrintTitles(int& firstRow, int& lastRow, CString& firstColumn, CString& lastColumn);
 
     // The used rows and columns of the current sheet from A1 into the table: texts, and without
-    // textOnly also merges, borders, sizes, fonts and alignment. "Excel调用错误!" on failure,
-    // and for a used range of more than kMaxTableCells cells.
+    // textOnly also merges, borders, sizes, fonts and alignment. "Excel调用错误!" on failure
+    // (the workbook closed); a used range of more than kMaxTableCells cells is refused by the
+    // sheet's name (see SheetFitsTable) and the workbook stays open.
     static constexpr long long kMaxTableCells = 1'000'000;
+    // Whether the current sheet's used range fits the table; when not, the user is told which
+    // sheet cannot be read.
+    BOOL SheetFitsTable();
     BOOL ReadSheet(CExcelTable& table, BOOL textOnly, BOOL showProgress);
     BOOL WriteTable(CExcelTable& table, BOOL textOnly, BOOL showProgress);
 

@@ -1,6 +1,7 @@
 #include "browser/pages/CDlgTable.h"
 
 #include "office/CExcelCom.h"
+#include "platform/office/PasswordProtection.h"
 #include "browser/pages/CFolderRecord.h"
 #include "browser/pages/ContentPages.h"
 #include "browser/pages/FolderPaths.h"
@@ -125,10 +126,18 @@ void CDlgTable::ShowWorksheet(const CString& workbookUrl) {
     path.TrimRight(u'\\');
     CExcelCom excel;
     if (!excel.Open(path, TRUE, TRUE)) {
-        MessageBox(qv::PathOnDisk(path) + u" Open Fail!", u"Err", MB_ICONERROR);
+        if (qv::office::PasswordProtected(qv::ResolvePath(path))) MessageBox(qv::PathOnDisk(path) + u" 受密码保护, 无法打开!", u"Err", MB_ICONERROR);
+        else MessageBox(qv::PathOnDisk(path) + u" Open Fail!", u"Err", MB_ICONERROR);
         return;
     }
-    excel.SelectSheet(1);
+    // The first sheet the table can hold is shown; those before it are named as too large.
+    int shown = 0;
+    for (int n = 1; n <= excel.GetSheetCount() && !shown; ++n)
+        if (excel.SelectSheet(n) && excel.SheetFitsTable()) shown = n;
+    if (!shown) {
+        excel.Close();
+        return;
+    }
     const int rowCount = excel.GetUsedRowCount(), columnCount = excel.GetUsedColumnCount();
 
     // Each worksheet gets a grid of its own over the table area; the last one stays.
@@ -155,7 +164,7 @@ void CDlgTable::ShowWorksheet(const CString& workbookUrl) {
         m_pGrid->SetRowHeight(i, static_cast<int>(excel.GetRowHeight(i) * 10 / kRowHeightDivisor));
     }
     FitHeaderWidths(*m_pGrid, GetFont());
-    m_table.m_strName = excel.GetSheetName(1);
+    m_table.m_strName = excel.GetSheetName(shown);
     excel.ReadSheet(m_table, FALSE, TRUE);
     FillGrid();
     excel.Close();

@@ -1,5 +1,8 @@
 #include "platform/office/AutomationObjects.h"
 #include "platform/office/LegacyConvert.h"
+#include "platform/office/OfficeXml.h"
+#include "platform/office/OfficeZip.h"
+#include "platform/office/PasswordProtection.h"
 #include "platform/sys/TextEncoding.h"
 
 #include <sys/stat.h>
@@ -189,16 +192,32 @@ std::shared_ptr<T> LoadConverted(const std::string& nativePath, const char* form
     return result;
 }
 
+// A package whose workbook part is binary (.xlsb): the converter reads it as it reads the
+// legacy files.
+bool BinaryWorkbook(const std::string& nativePath) {
+    Package pkg;
+    std::string mainPart, error;
+    return ReadPackage(nativePath, pkg, error) && ReadMainPartName(pkg, mainPart, error) && mainPart.ends_with(".bin");
+}
+bool BinaryPackage(const std::string& nativePath, const Workbook*) { return BinaryWorkbook(nativePath); }
+bool BinaryPackage(const std::string&, const Document*) { return false; }
+
 template <class T, class Loader>
 std::shared_ptr<T> LoadAny(const std::string& nativePath, const char* format, const char* what, Loader load, bool oldSheets = false) {
     std::string error;
     std::shared_ptr<T> result;
     switch (Sniff(nativePath)) {
     case Kind::Missing: ThrowAutomationError("cannot open " + nativePath + ": no such file");
-    case Kind::Package: result = load(nativePath, error); break;
-    case Kind::Legacy: result = LoadConverted<T>(nativePath, format, load, error); break;
+    case Kind::Package:
+        result = load(nativePath, error);
+        if (!result && BinaryPackage(nativePath, static_cast<const T*>(nullptr))) result = LoadConverted<T>(nativePath, format, load, error);
+        break;
     case Kind::OldSheet:
         if (!oldSheets) ThrowAutomationError(nativePath + " is not " + what);
+        [[fallthrough]];
+    case Kind::Legacy:
+        // The converter cannot read what a password keeps: the file is refused for that reason.
+        if (PasswordProtected(nativePath)) ThrowAutomationError("cannot open " + nativePath + ": " + kPasswordProtected);
         result = LoadConverted<T>(nativePath, format, load, error);
         break;
     case Kind::Other: ThrowAutomationError(nativePath + " is not " + what);

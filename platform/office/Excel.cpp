@@ -353,6 +353,13 @@ CString _Workbook::GetFullName() {
     return W(!book.savedPath.empty() ? book.savedPath : book.source);
 }
 
+CString _Workbook::GetUnreadSheets() {
+    ExcelBook& book = Live(std::dynamic_pointer_cast<ExcelBook>(m_object));
+    CString names;
+    for (const std::string& name : book.workbook->unreadSheets) names += (names.IsEmpty() ? u"" : u"\n") + W(name);
+    return names;
+}
+
 // ---- worksheets ----
 
 namespace {

@@ -64,6 +64,9 @@ public:
     void SaveAs(const CString& filename);
     void Close();
     CString GetFullName();
+    // Ours: the sheets the file lists that could not be read and were left out, as the
+    // spreadsheet repairs such a file, one name a line; empty when every sheet was read.
+    CString GetUnreadSheets();
 };
 
 class Worksheets : public COleDispatchDriver {

@@ -301,11 +301,11 @@ std::vector<Token> Tokenize(const std::string& s, bool date) {
             while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
             lit(s.substr(i + 1, j - i - 1));
             i = j - 1;
-        } else if (c == '_' && i + 1 < s.size()) {
-            lit(" ");
+        } else if ((c == '_' || c == '*') && i + 1 < s.size()) {
+            // "_x" leaves the room of x, "*x" fills with x; either takes x whole, whatever its bytes.
+            if (c == '_') lit(" ");
             ++i;
-        } else if (c == '*' && i + 1 < s.size()) {
-            ++i;
+            while (i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) ++i;
         } else if (c == '[') {
             std::size_t j = s.find(']', i);
             if (j == std::string::npos) j = s.size();
@@ -460,7 +460,10 @@ std::string FormatDate(double v, const std::vector<Token>& tokens, int chinese) 
             const char unit = Lower(t.text[1]);
             const long total = days * 86400 + secondsOfDay;
             const long value = unit == 'h' ? total / 3600 : unit == 'm' ? total / 60 : total;
-            out += std::to_string(value);
+            // "[hh]" shows at least two digits, as many as its letters.
+            char b[32];
+            std::snprintf(b, sizeof b, "%0*ld", static_cast<int>(std::min<std::size_t>(t.text.size() - 2, 20)), value);
+            out += b;
         } else if (k == '0') {
             char b[32];
             std::snprintf(b, sizeof b, "%0*ld", fracDigits, fraction);
@@ -725,7 +728,8 @@ bool FormatFraction(double v, const std::string& section, std::string& out) {
             // Improper: the whole part goes into the numerator (up to 2^53 times 10^15).
             numText = Decimal(static_cast<unsigned __int128>(ip) * static_cast<unsigned __int128>(d) + static_cast<unsigned __int128>(n));
         } else {
-            if (n == d && !fixed) ip += 1, n = 0;
+            // A fraction that rounds up to a whole one is carried into the whole part.
+            if (n == d) ip += 1, n = 0;
             wholeText = std::to_string(ip);
             numText = std::to_string(n);
         }

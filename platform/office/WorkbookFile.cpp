@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace qv::office {
 
@@ -282,6 +283,30 @@ void CellRows::DeleteRow(int r) {
 Cell* Sheet::Find(int r, int c) { return cells.Find(r, c); }
 
 const Cell* Sheet::Find(int r, int c) const { return cells.Find(r, c); }
+
+bool Sheet::ConditionalNumberFormat::Holds(double v) const {
+    const double lo = std::min(first, second), hi = std::max(first, second);
+    if (comparison == "between") return v >= lo && v <= hi;
+    if (comparison == "notBetween") return v < lo || v > hi;
+    if (comparison == "equal") return v == first;
+    if (comparison == "notEqual") return v != first;
+    if (comparison == "greaterThan") return v > first;
+    if (comparison == "lessThan") return v < first;
+    if (comparison == "greaterThanOrEqual") return v >= first;
+    if (comparison == "lessThanOrEqual") return v <= first;
+    return false;
+}
+
+// Of the rules that hold, the first in priority gives its number format.
+const std::string* Sheet::ConditionalNumberFormatAt(int r, int c, double value) const {
+    const ConditionalNumberFormat* found = nullptr;
+    for (const ConditionalNumberFormat& f : conditionalNumberFormats) {
+        if (found && found->priority <= f.priority) continue;
+        const bool inside = std::any_of(f.areas.begin(), f.areas.end(), [&](const Area& a) { return r >= a.r1 && r <= a.r2 && c >= a.c1 && c <= a.c2; });
+        if (inside && f.Holds(value)) found = &f;
+    }
+    return found ? &found->code : nullptr;
+}
 
 Area Sheet::Used() const {
     if (cells.empty()) return {1, 1, 1, 1};
@@ -762,7 +787,13 @@ bool ReadStyles(const std::string& bytes, Styles& styles, ReadBudget& budget, st
         styles.xfs.push_back(f);
     }
     if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
-    if (xmlNode* dxfs = FirstChild(root, "dxfs")) styles.differentialFormats = NodeXml(doc.get(), dxfs);
+    if (xmlNode* dxfs = FirstChild(root, "dxfs")) {
+        styles.differentialFormats = NodeXml(doc.get(), dxfs);
+        for (xmlNode* dxf : Children(dxfs, "dxf")) {
+            styles.differentialNumberFormats.push_back(Attr(FirstChild(dxf, "numFmt"), "formatCode"));
+            if (!take(sizeof(std::string) + HeapBytes(styles.differentialNumberFormats.back()))) return false;
+        }
+    }
     if (xmlNode* e = FirstChild(root, "cellStyleXfs")) styles.cellStyleXfs = NodeXml(doc.get(), e);
     if (xmlNode* e = FirstChild(root, "cellStyles")) styles.cellStyles = NodeXml(doc.get(), e);
     if (xmlNode* e = FirstChild(root, "tableStyles")) styles.tableStyles = NodeXml(doc.get(), e);
@@ -784,232 +815,347 @@ std::size_t CellBytes(const Cell& cell) {
     return n;
 }
 
-bool ReadSheet(const std::string& bytes, const std::string& partName, const std::vector<SharedString>& shared, Styles& styles,
-               bool date1904, ReadBudget& budget, Sheet& sheet, std::string& error) {
-    auto take = [&](std::size_t n) {
-        if (budget.Take(n, "sheets")) return true;
-        error = budget.Refusal();
+// Reads one worksheet part into a sheet, counting what it holds against the workbook's budget.
+// The part is read as a stream, one row (or one element around the data) at a time, so a large
+// sheet never stands as a whole document tree in memory.
+class SheetReader {
+public:
+    SheetReader(const std::string& partName, const std::vector<SharedString>& shared, Styles& styles, bool date1904,
+                ReadBudget& budget, Sheet& sheet, std::string& error)
+        : m_part(partName), m_shared(shared), m_styles(styles), m_date1904(date1904), m_budget(budget), m_sheet(sheet), m_error(error) {}
+
+    bool Read(const std::string& bytes);
+
+private:
+    bool Take(std::size_t n) {
+        if (m_budget.Take(n, "sheets")) return true;
+        m_error = m_budget.Refusal();
         return false;
-    };
+    }
+    bool OpenRoot(const std::string& bytes);
+    bool ReadChildren();
+    int ReadSheetData(int rc);
+    bool ReadRow(xmlNode* row);
+    bool ReadCell(xmlNode* c, int r, int col);
+    void ReadFormula(xmlNode* c, xmlNode* f, xmlNode* v, const std::string& t, Cell& cell);
+    void ReadInlineString(xmlNode* c, Cell& cell);
+    void ReadIsoDate(const std::string& value, Cell& cell);
+    bool ReadValue(const std::string& t, const std::string& value, Cell& cell);
+    bool ReadElement(xmlNode* node);
+    void ReadFormatProperties(xmlNode* fmt);
+    bool ReadColumns(xmlNode* cols);
+    bool ReadMerges(xmlNode* mergeCells);
+    bool ReadConditionalNumberFormats(xmlNode* formatting);
+
+    const std::string& m_part;
+    const std::vector<SharedString>& m_shared;
+    Styles& m_styles;
+    const bool m_date1904;
+    ReadBudget& m_budget;
+    Sheet& m_sheet;
+    std::string& m_error;
+    XmlReaderPtr m_reader;
+    xmlTextReader* m_in = nullptr;
+    int m_rowNumber = 0;
+};
+
+bool SheetReader::Read(const std::string& bytes) {
     // One row's (or kept element's) tree stands at a time.
     const std::size_t subtree = LargestSheetSubtree(bytes);
-    if (!take(subtree)) return false;
+    if (!Take(subtree)) return false;
     struct GiveBack {
         ReadBudget& budget;
         std::size_t bytes;
         ~GiveBack() { budget.Give(bytes); }
-    } giveBack{budget, subtree};
-    // The part is read as a stream, one row (or one element around the data) at a time, so a
-    // large sheet never stands as a whole document tree in memory.
-    XmlReaderPtr reader = OpenXmlReader(bytes, partName, error);
-    if (!reader) return false;
-    xmlTextReader* in = reader.get();
+    } giveBack{m_budget, subtree};
+    return OpenRoot(bytes) && ReadChildren();
+}
+
+// Opens the part and stands on its root, which must be a worksheet.
+bool SheetReader::OpenRoot(const std::string& bytes) {
+    m_reader = OpenXmlReader(bytes, m_part, m_error);
+    if (!m_reader) return false;
+    m_in = m_reader.get();
     int rc = 0;
-    while ((rc = NextXmlNode(in, partName, error)) == 1 && qv::Xml().xmlTextReaderNodeType(in) != XML_READER_TYPE_ELEMENT) {
+    while ((rc = NextXmlNode(m_in, m_part, m_error)) == 1 && qv::Xml().xmlTextReaderNodeType(m_in) != XML_READER_TYPE_ELEMENT) {
     }
     if (rc != 1) {
-        if (error.empty()) error = partName + ": no root element";
+        if (m_error.empty()) m_error = m_part + ": no root element";
         return false;
     }
-    xmlNode* root = qv::Xml().xmlTextReaderCurrentNode(in);
+    xmlNode* root = qv::Xml().xmlTextReaderCurrentNode(m_in);
     if (!IsElement(root, "worksheet")) {
-        error = partName + ": not a worksheet";
+        m_error = m_part + ": not a worksheet";
         return false;
     }
     // (root->doc, not xmlTextReaderCurrentDoc: that would take the document off the reader.)
-    sheet.rootAttributes = RootAttributes(root->doc, root);
-    int rowNumber = 0;
-    auto readRow = [&](xmlNode* row) -> bool {
-        rowNumber = HasAttr(row, "r") ? std::atoi(Attr(row, "r").c_str()) : rowNumber + 1;
-        if (rowNumber < 1 || rowNumber > 1048576) {
-            error = partName + ": row number out of range";
-            return false;
-        }
-        if (HasAttr(row, "ht") && (Attr(row, "customHeight") == "1" || Attr(row, "customHeight") == "true"))
-            sheet.rowHeights[rowNumber] = std::atof(Attr(row, "ht").c_str());
-        if (std::string extra = OtherAttributes(row, {"r", "ht", "customHeight", "spans"}); !extra.empty()) {
-            if (!take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra))) return false;
-            sheet.rowAttributes[rowNumber] = std::move(extra);
-        }
-        const std::vector<xmlNode*> rowCells = Children(row, "c");
-        if (!rowCells.empty()) sheet.cells.Reserve(rowNumber, rowCells.size());
-        int colNumber = 0;
-        for (xmlNode* c : rowCells) {
-            int r = rowNumber, col = colNumber + 1;
-            if (HasAttr(c, "r") && !ParseCellRef(Attr(c, "r"), r, col)) {
-                error = partName + ": bad cell reference " + Attr(c, "r");
-                return false;
-            }
-            // A cell without a reference follows the one before; none follows XFD.
-            if (col > 16384) {
-                error = partName + ": a cell of row " + std::to_string(r) + " lies beyond the last column";
-                return false;
-            }
-            colNumber = col;
-            Cell cell;
-            cell.style = std::atoi(Attr(c, "s", "0").c_str());
-            const std::string t = Attr(c, "t", "n");
-            xmlNode* v = FirstChild(c, "v");
-            xmlNode* f = FirstChild(c, "f");
-            if (f) {
-                Cell::Extra extra;
-                extra.formula = TextOf(f);
-                for (const char* name : {"t", "ref", "si"})
-                    if (HasAttr(f, name)) extra.formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
-                if (extra.formula.empty() && extra.formulaAttrs.find("si=") == std::string::npos) extra.formulaAttrs.clear();
-                if (!extra.formula.empty() || !extra.formulaAttrs.empty()) cell.extra = std::move(extra);
-                // The result is the value, or an inline string's text (a formula giving a text).
-                cell.cached = v != nullptr || (t == "inlineStr" && FirstChild(c, "is") != nullptr);
-            }
-            if (t == "inlineStr") {
-                cell.type = Cell::String;
-                std::string rich;
-                cell.text = RichText(FirstChild(c, "is"), &rich);
-                if (!rich.empty()) {
-                    Cell::Extra extra = cell.extra ? *cell.extra : Cell::Extra{};
-                    extra.rich = std::move(rich);
-                    cell.extra = std::move(extra);
-                }
-            } else if (v && t == "d") {
-                // An ISO date: a serial number shown as a date, as the spreadsheet takes it in.
-                double serial = 0;
-                const std::string value = TextOf(v);
-                if (IsoSerial(value, serial)) {
-                    cell.type = Cell::Number;
-                    cell.number = serial - (date1904 ? 1462 : 0);
-                    if (!IsDateTimeFormat(styles.FormatCode(cell.style))) {
-                        CellFormat f = styles.Format(cell.style);
-                        f.numFmtId = serial < 1 ? 21 : serial == std::floor(serial) ? 14 : 22;
-                        cell.style = styles.AddFormat(f);
-                    }
-                } else if (!value.empty()) {
-                    cell.type = Cell::Error;
-                    cell.text = "#VALUE!";
-                }
-            } else if (v) {
-                const std::string value = TextOf(v);
-                if (t == "s") {
-                    const long index = std::atol(value.c_str());
-                    if (index < 0 || index >= static_cast<long>(shared.size())) {
-                        error = partName + ": shared string index out of range";
-                        return false;
-                    }
-                    cell.type = Cell::String;
-                    cell.text = shared[static_cast<std::size_t>(index)].text;
-                    if (const auto& runs = shared[static_cast<std::size_t>(index)].runs) {
-                        // The runs are the string item's, shared by every cell showing it.
-                        if (cell.extra) {
-                            Cell::Extra extra = *cell.extra;
-                            extra.rich = runs->rich;
-                            cell.extra = std::move(extra);
-                        } else {
-                            cell.extra = runs;
-                        }
-                    }
-                } else if (t == "str") {
-                    cell.type = Cell::String;
-                    cell.text = DecodeEscapes(value);
-                } else if (t == "b") {
-                    cell.type = Cell::Boolean;
-                    cell.number = value == "1" || value == "true" ? 1 : 0;
-                } else if (t == "e") {
-                    cell.type = Cell::Error;
-                    cell.text = value;
-                } else if (!value.empty()) {
-                    char* end = nullptr;
-                    cell.number = std::strtod(value.c_str(), &end);
-                    cell.type = Cell::Number;
-                }
-            }
-            // A text of the strings is shared by the cells that show it, but whatever shows the
-            // sheet (the cell table, a grid) holds a copy for each cell: counted cell by cell, so
-            // a sheet of cells naming one long string stops as soon as it is too much.
-            if (!take(CellBytes(cell))) return false;
-            sheet.cells.At(r, col) = std::move(cell);
-        }
-        return true;
-    };
-    auto readElement = [&](xmlNode* node) -> bool {
-        const char* const written[] = {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"};
-        bool ours = false;
-        for (const char* w : written) ours = ours || IsElement(node, w);
-        if (!ours) {
-            sheet.keptElements.emplace_back(reinterpret_cast<const char*>(node->name), NodeXml(node->doc, node));
-            return take(sizeof(sheet.keptElements.back()) + HeapBytes(sheet.keptElements.back().second));
-        }
-        if (IsElement(node, "sheetFormatPr")) {
-            xmlNode* fmt = node;
-            if (HasAttr(fmt, "defaultRowHeight")) sheet.defaultRowHeight = std::atof(Attr(fmt, "defaultRowHeight").c_str());
-            if (HasAttr(fmt, "defaultColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::atof(Attr(fmt, "defaultColWidth").c_str()));
-            else if (HasAttr(fmt, "baseColWidth")) sheet.defaultColumnWidth = StoredToCharacters(std::floor((std::atof(Attr(fmt, "baseColWidth").c_str()) * 7 + 5) / 7 * 256) / 256);
-            sheet.formatAttributes = OtherAttributes(fmt, {"defaultRowHeight", "defaultColWidth"});
-        }
-        for (xmlNode* col : Children(IsElement(node, "cols") ? node : nullptr, "col")) {
-            const int lo = std::max(1, std::atoi(Attr(col, "min", "1").c_str()));
-            const int hi = std::min(16384, std::atoi(Attr(col, "max", "1").c_str()));
-            if (hi < lo) continue;
-            // A wide range (the hidden rest of a sheet) is kept as one, not as thousands of entries.
-            if (hi - lo > 1024) {
-                sheet.wideColumns.push_back({lo, hi, OtherAttributes(col, {"min", "max"})});
-                if (!take(sizeof(ColumnSpan) + HeapBytes(sheet.wideColumns.back().attributes))) return false;
-                continue;
-            }
-            const std::string extra = OtherAttributes(col, {"min", "max", "width", "style", "customWidth"});
-            // Each column of the range is an entry in up to three maps.
-            if (!take(static_cast<std::size_t>(hi - lo + 1) * 3 * (sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra)))) return false;
-            for (int c = lo; c <= hi; ++c) {
-                if (HasAttr(col, "width")) sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
-                if (HasAttr(col, "style") && Attr(col, "style") != "0") sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
-                if (!extra.empty()) sheet.columnAttributes[c] = extra;
-            }
-        }
-        for (xmlNode* m : Children(IsElement(node, "mergeCells") ? node : nullptr, "mergeCell")) {
-            Area a;
-            if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) {
-                if (!take(2 * sizeof a)) return false;
-                sheet.merges.push_back(a);
-            }
-        }
-        return true;
-    };
-    rc = qv::Xml().xmlTextReaderIsEmptyElement(in) ? 0 : NextXmlNode(in, partName, error);
+    m_sheet.rootAttributes = RootAttributes(root->doc, root);
+    return true;
+}
+
+// The root's children: the sheet data row by row, every other element built whole.
+bool SheetReader::ReadChildren() {
+    int rc = qv::Xml().xmlTextReaderIsEmptyElement(m_in) ? 0 : NextXmlNode(m_in, m_part, m_error);
     while (rc == 1) {
-        const int type = qv::Xml().xmlTextReaderNodeType(in), depth = qv::Xml().xmlTextReaderDepth(in);
+        const int type = qv::Xml().xmlTextReaderNodeType(m_in), depth = qv::Xml().xmlTextReaderDepth(m_in);
         if (type != XML_READER_TYPE_ELEMENT || depth != 1) {
-            rc = NextXmlNode(in, partName, error);
+            rc = NextXmlNode(m_in, m_part, m_error);
             continue;
         }
-        if (IsElement(qv::Xml().xmlTextReaderCurrentNode(in), "sheetData")) {
-            if (qv::Xml().xmlTextReaderIsEmptyElement(in)) {
-                rc = NextXmlNode(in, partName, error);
-                continue;
-            }
-            rc = NextXmlNode(in, partName, error);
-            while (rc == 1 && !(qv::Xml().xmlTextReaderNodeType(in) == XML_READER_TYPE_END_ELEMENT && qv::Xml().xmlTextReaderDepth(in) == 1)) {
-                if (qv::Xml().xmlTextReaderNodeType(in) == XML_READER_TYPE_ELEMENT && qv::Xml().xmlTextReaderDepth(in) == 2 && IsElement(qv::Xml().xmlTextReaderCurrentNode(in), "row")) {
-                    xmlNode* row = qv::Xml().xmlTextReaderExpand(in);
-                    if (!row) error = partName + ": not well-formed XML";
-                    if (!row || !readRow(row)) break;
-                    rc = NextXmlSibling(in, partName, error);
-                    continue;
-                }
-                rc = NextXmlNode(in, partName, error);
-            }
-            if (!error.empty()) return false;
-            rc = rc == 1 ? NextXmlNode(in, partName, error) : rc;
+        if (IsElement(qv::Xml().xmlTextReaderCurrentNode(m_in), "sheetData")) {
+            rc = ReadSheetData(rc);
+            if (!m_error.empty()) return false;
             continue;
         }
-        xmlNode* node = qv::Xml().xmlTextReaderExpand(in);
-        if (!node) error = partName + ": not well-formed XML";
-        if (!node || !readElement(node)) break;
-        rc = NextXmlSibling(in, partName, error);
+        xmlNode* node = qv::Xml().xmlTextReaderExpand(m_in);
+        if (!node) m_error = m_part + ": not well-formed XML";
+        if (!node || !ReadElement(node)) break;
+        rc = NextXmlSibling(m_in, m_part, m_error);
     }
-    if (!error.empty()) return false;
+    if (!m_error.empty()) return false;
     if (rc < 0) {
-        error = partName + ": not well-formed XML";
+        m_error = m_part + ": not well-formed XML";
         return false;
     }
     return true;
+}
+
+// From the sheet data's start tag past its end; the reader's state after it (see NextXmlNode).
+int SheetReader::ReadSheetData(int rc) {
+    if (qv::Xml().xmlTextReaderIsEmptyElement(m_in)) return NextXmlNode(m_in, m_part, m_error);
+    rc = NextXmlNode(m_in, m_part, m_error);
+    while (rc == 1 && !(qv::Xml().xmlTextReaderNodeType(m_in) == XML_READER_TYPE_END_ELEMENT && qv::Xml().xmlTextReaderDepth(m_in) == 1)) {
+        if (qv::Xml().xmlTextReaderNodeType(m_in) == XML_READER_TYPE_ELEMENT && qv::Xml().xmlTextReaderDepth(m_in) == 2 &&
+            IsElement(qv::Xml().xmlTextReaderCurrentNode(m_in), "row")) {
+            xmlNode* row = qv::Xml().xmlTextReaderExpand(m_in);
+            if (!row) m_error = m_part + ": not well-formed XML";
+            if (!row || !ReadRow(row)) break;
+            rc = NextXmlSibling(m_in, m_part, m_error);
+            continue;
+        }
+        rc = NextXmlNode(m_in, m_part, m_error);
+    }
+    if (!m_error.empty()) return rc;
+    return rc == 1 ? NextXmlNode(m_in, m_part, m_error) : rc;
+}
+
+bool SheetReader::ReadRow(xmlNode* row) {
+    m_rowNumber = HasAttr(row, "r") ? std::atoi(Attr(row, "r").c_str()) : m_rowNumber + 1;
+    if (m_rowNumber < 1 || m_rowNumber > 1048576) {
+        m_error = m_part + ": row number out of range";
+        return false;
+    }
+    if (HasAttr(row, "ht") && (Attr(row, "customHeight") == "1" || Attr(row, "customHeight") == "true"))
+        m_sheet.rowHeights[m_rowNumber] = std::atof(Attr(row, "ht").c_str());
+    if (std::string extra = OtherAttributes(row, {"r", "ht", "customHeight", "spans"}); !extra.empty()) {
+        if (!Take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra))) return false;
+        m_sheet.rowAttributes[m_rowNumber] = std::move(extra);
+    }
+    const std::vector<xmlNode*> rowCells = Children(row, "c");
+    if (!rowCells.empty()) m_sheet.cells.Reserve(m_rowNumber, rowCells.size());
+    int colNumber = 0;
+    for (xmlNode* c : rowCells) {
+        int r = m_rowNumber, col = colNumber + 1;
+        if (HasAttr(c, "r") && !ParseCellRef(Attr(c, "r"), r, col)) {
+            m_error = m_part + ": bad cell reference " + Attr(c, "r");
+            return false;
+        }
+        // A cell without a reference follows the one before; none follows XFD.
+        if (col > 16384) {
+            m_error = m_part + ": a cell of row " + std::to_string(r) + " lies beyond the last column";
+            return false;
+        }
+        colNumber = col;
+        if (!ReadCell(c, r, col)) return false;
+    }
+    return true;
+}
+
+bool SheetReader::ReadCell(xmlNode* c, int r, int col) {
+    Cell cell;
+    cell.style = std::atoi(Attr(c, "s", "0").c_str());
+    const std::string t = Attr(c, "t", "n");
+    xmlNode* v = FirstChild(c, "v");
+    if (xmlNode* f = FirstChild(c, "f")) ReadFormula(c, f, v, t, cell);
+    if (t == "inlineStr") ReadInlineString(c, cell);
+    else if (v && t == "d") ReadIsoDate(TextOf(v), cell);
+    else if (v && !ReadValue(t, TextOf(v), cell)) return false;
+    // A text of the strings is shared by the cells that show it, but whatever shows the sheet
+    // (the cell table, a grid) holds a copy for each cell: counted cell by cell, so a sheet of
+    // cells naming one long string stops as soon as it is too much.
+    if (!Take(CellBytes(cell))) return false;
+    m_sheet.cells.At(r, col) = std::move(cell);
+    return true;
+}
+
+void SheetReader::ReadFormula(xmlNode* c, xmlNode* f, xmlNode* v, const std::string& t, Cell& cell) {
+    Cell::Extra extra;
+    extra.formula = TextOf(f);
+    for (const char* name : {"t", "ref", "si"})
+        if (HasAttr(f, name)) extra.formulaAttrs += std::string(" ") + name + "=\"" + XmlEscape(Attr(f, name)) + "\"";
+    if (extra.formula.empty() && extra.formulaAttrs.find("si=") == std::string::npos) extra.formulaAttrs.clear();
+    if (!extra.formula.empty() || !extra.formulaAttrs.empty()) cell.extra = std::move(extra);
+    // The result is the value, or an inline string's text (a formula giving a text).
+    cell.cached = v != nullptr || (t == "inlineStr" && FirstChild(c, "is") != nullptr);
+}
+
+void SheetReader::ReadInlineString(xmlNode* c, Cell& cell) {
+    cell.type = Cell::String;
+    std::string rich;
+    cell.text = RichText(FirstChild(c, "is"), &rich);
+    if (!rich.empty()) {
+        Cell::Extra extra = cell.extra ? *cell.extra : Cell::Extra{};
+        extra.rich = std::move(rich);
+        cell.extra = std::move(extra);
+    }
+}
+
+// An ISO date: a serial number shown as a date, as the spreadsheet takes it in.
+void SheetReader::ReadIsoDate(const std::string& value, Cell& cell) {
+    double serial = 0;
+    if (IsoSerial(value, serial)) {
+        cell.type = Cell::Number;
+        cell.number = serial - (m_date1904 ? 1462 : 0);
+        if (!IsDateTimeFormat(m_styles.FormatCode(cell.style))) {
+            CellFormat f = m_styles.Format(cell.style);
+            f.numFmtId = serial < 1 ? 21 : serial == std::floor(serial) ? 14 : 22;
+            cell.style = m_styles.AddFormat(f);
+        }
+    } else if (!value.empty()) {
+        cell.type = Cell::Error;
+        cell.text = "#VALUE!";
+    }
+}
+
+// A value of type t: a shared string's index, a formula's text, a boolean, an error or a number.
+bool SheetReader::ReadValue(const std::string& t, const std::string& value, Cell& cell) {
+    if (t == "s") {
+        const long index = std::atol(value.c_str());
+        if (index < 0 || index >= static_cast<long>(m_shared.size())) {
+            m_error = m_part + ": shared string index out of range";
+            return false;
+        }
+        cell.type = Cell::String;
+        cell.text = m_shared[static_cast<std::size_t>(index)].text;
+        if (const auto& runs = m_shared[static_cast<std::size_t>(index)].runs) {
+            // The runs are the string item's, shared by every cell showing it.
+            if (cell.extra) {
+                Cell::Extra extra = *cell.extra;
+                extra.rich = runs->rich;
+                cell.extra = std::move(extra);
+            } else {
+                cell.extra = runs;
+            }
+        }
+    } else if (t == "str") {
+        cell.type = Cell::String;
+        cell.text = DecodeEscapes(value);
+    } else if (t == "b") {
+        cell.type = Cell::Boolean;
+        cell.number = value == "1" || value == "true" ? 1 : 0;
+    } else if (t == "e") {
+        cell.type = Cell::Error;
+        cell.text = value;
+    } else if (!value.empty()) {
+        char* end = nullptr;
+        cell.number = std::strtod(value.c_str(), &end);
+        cell.type = Cell::Number;
+    }
+    return true;
+}
+
+// An element around the sheet data: the model's own are read, every other is kept as written.
+bool SheetReader::ReadElement(xmlNode* node) {
+    const char* const written[] = {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"};
+    bool ours = false;
+    for (const char* w : written) ours = ours || IsElement(node, w);
+    if (!ours) {
+        if (IsElement(node, "conditionalFormatting") && !ReadConditionalNumberFormats(node)) return false;
+        m_sheet.keptElements.emplace_back(reinterpret_cast<const char*>(node->name), NodeXml(node->doc, node));
+        return Take(sizeof(m_sheet.keptElements.back()) + HeapBytes(m_sheet.keptElements.back().second));
+    }
+    if (IsElement(node, "sheetFormatPr")) ReadFormatProperties(node);
+    if (IsElement(node, "cols")) return ReadColumns(node);
+    if (IsElement(node, "mergeCells")) return ReadMerges(node);
+    return true;
+}
+
+void SheetReader::ReadFormatProperties(xmlNode* fmt) {
+    if (HasAttr(fmt, "defaultRowHeight")) m_sheet.defaultRowHeight = std::atof(Attr(fmt, "defaultRowHeight").c_str());
+    if (HasAttr(fmt, "defaultColWidth")) m_sheet.defaultColumnWidth = StoredToCharacters(std::atof(Attr(fmt, "defaultColWidth").c_str()));
+    else if (HasAttr(fmt, "baseColWidth")) m_sheet.defaultColumnWidth = StoredToCharacters(std::floor((std::atof(Attr(fmt, "baseColWidth").c_str()) * 7 + 5) / 7 * 256) / 256);
+    m_sheet.formatAttributes = OtherAttributes(fmt, {"defaultRowHeight", "defaultColWidth"});
+}
+
+bool SheetReader::ReadColumns(xmlNode* cols) {
+    for (xmlNode* col : Children(cols, "col")) {
+        const int lo = std::max(1, std::atoi(Attr(col, "min", "1").c_str()));
+        const int hi = std::min(16384, std::atoi(Attr(col, "max", "1").c_str()));
+        if (hi < lo) continue;
+        // A wide range (the hidden rest of a sheet) is kept as one, not as thousands of entries.
+        if (hi - lo > 1024) {
+            m_sheet.wideColumns.push_back({lo, hi, OtherAttributes(col, {"min", "max"})});
+            if (!Take(sizeof(ColumnSpan) + HeapBytes(m_sheet.wideColumns.back().attributes))) return false;
+            continue;
+        }
+        const std::string extra = OtherAttributes(col, {"min", "max", "width", "style", "customWidth"});
+        // Each column of the range is an entry in up to three maps.
+        if (!Take(static_cast<std::size_t>(hi - lo + 1) * 3 * (sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(extra)))) return false;
+        for (int c = lo; c <= hi; ++c) {
+            if (HasAttr(col, "width")) m_sheet.columnWidths[c] = StoredToCharacters(std::atof(Attr(col, "width").c_str()));
+            if (HasAttr(col, "style") && Attr(col, "style") != "0") m_sheet.columnStyles[c] = std::atoi(Attr(col, "style").c_str());
+            if (!extra.empty()) m_sheet.columnAttributes[c] = extra;
+        }
+    }
+    return true;
+}
+
+bool SheetReader::ReadMerges(xmlNode* mergeCells) {
+    for (xmlNode* m : Children(mergeCells, "mergeCell")) {
+        Area a;
+        if (ParseAreaRef(Attr(m, "ref"), a) && !(a.r1 == a.r2 && a.c1 == a.c2)) {
+            if (!Take(2 * sizeof a)) return false;
+            m_sheet.merges.push_back(a);
+        }
+    }
+    return true;
+}
+
+// The rules of a conditional format that compare the cell with numbers (a constant or two) and
+// whose differential format has a number format; rules of other kinds only colour or mark cells.
+bool SheetReader::ReadConditionalNumberFormats(xmlNode* formatting) {
+    std::vector<Area> areas;
+    const std::string sqref = Attr(formatting, "sqref");
+    for (std::size_t start = 0; start < sqref.size();) {
+        std::size_t end = sqref.find(' ', start);
+        if (end == std::string::npos) end = sqref.size();
+        if (Area a; ParseAreaRef(sqref.substr(start, end - start), a)) areas.push_back(a);
+        start = end + 1;
+    }
+    if (areas.empty()) return true;
+    for (xmlNode* rule : Children(formatting, "cfRule")) {
+        const long dxf = HasAttr(rule, "dxfId") ? std::atol(Attr(rule, "dxfId").c_str()) : -1;
+        if (Attr(rule, "type") != "cellIs" || dxf < 0 || dxf >= static_cast<long>(m_styles.differentialNumberFormats.size())) continue;
+        Sheet::ConditionalNumberFormat f{areas, std::atoi(Attr(rule, "priority").c_str()), Attr(rule, "operator"), 0, 0,
+                                         m_styles.differentialNumberFormats[static_cast<std::size_t>(dxf)]};
+        const std::vector<xmlNode*> operands = Children(rule, "formula");
+        bool numbers = !f.code.empty() && !operands.empty();
+        for (std::size_t i = 0; i < operands.size() && i < 2 && numbers; ++i) {
+            const std::string text = TextOf(operands[i]);
+            char* end = nullptr;
+            (i == 0 ? f.first : f.second) = std::strtod(text.c_str(), &end);
+            numbers = !text.empty() && end && *end == '\0';
+        }
+        if (!numbers) continue;
+        if (!Take(sizeof f + areas.size() * sizeof(Area) + HeapBytes(f.code))) return false;
+        m_sheet.conditionalNumberFormats.push_back(std::move(f));
+    }
+    return true;
+}
+
+bool ReadSheet(const std::string& bytes, const std::string& partName, const std::vector<SharedString>& shared, Styles& styles,
+               bool date1904, ReadBudget& budget, Sheet& sheet, std::string& error) {
+    return SheetReader(partName, shared, styles, date1904, budget, sheet, error).Read(bytes);
 }
 
 }  // namespace
@@ -1041,6 +1187,8 @@ std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::strin
 }  // namespace
 
 std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::string& error) {
+    // The steps of the reading tell their failures by the error they leave.
+    error.clear();
     try {
         return LoadWorkbook(nativePath, error);
     } catch (const std::bad_alloc&) {
@@ -1051,202 +1199,265 @@ std::shared_ptr<Workbook> Workbook::Load(const std::string& nativePath, std::str
 
 namespace {
 
-std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::string& error) {
-    Package pkg;
-    if (!ReadPackage(nativePath, pkg, error)) return nullptr;
-    ReadBudget budget;
-    {
-        std::size_t packageBytes = 0;
-        for (const auto& [name, bytes] : pkg) packageBytes += bytes.size();
-        std::error_code ec;
-        const std::uintmax_t fileBytes = std::filesystem::file_size(nativePath, ec);
-        budget.limit = WorkbookBudget(packageBytes, ec ? packageBytes : static_cast<std::size_t>(fileBytes));
-    }
-    // The parts read whole as trees are counted before they are parsed.
-    auto takeTree = [&](const std::string& part, const char* what, std::size_t& tree) {
-        auto it = pkg.find(part);
-        tree = it == pkg.end() ? 0 : TreeBytes(it->second);
-        if (budget.Take(tree, what)) return true;
-        error = budget.Refusal();
+// Reads a workbook package into the model step by step, every step counted against one budget:
+// the package, its workbook part, the relationships with the strings and styles, the sheets and
+// the defined names. A step that fails leaves its reason in the error.
+class WorkbookReader {
+public:
+    explicit WorkbookReader(std::string& error) : m_error(error) {}
+    std::shared_ptr<Workbook> Read(const std::string& nativePath);
+
+private:
+    bool Refuse() {
+        m_error = m_budget.Refusal();
         return false;
-    };
-    auto types = pkg.find("[Content_Types].xml");
-    // The workbook part is the target of the package's office-document relationship.
-    std::string workbookPart;
-    std::size_t relsTree = 0;
-    if (!takeTree("_rels/.rels", "relationships", relsTree)) return nullptr;
-    if (!ReadMainPartName(pkg, workbookPart, error)) return nullptr;
-    budget.Give(relsTree);
-    auto wbIt = pkg.find(workbookPart);
-    if (workbookPart.empty() || wbIt == pkg.end()) {
-        error = "not a workbook: the package has no workbook part";
-        return nullptr;
     }
-    auto wb = std::make_shared<Workbook>();
-    wb->mainPart = workbookPart;
-    if (types != pkg.end() && types->second.find("spreadsheetml.template.main") != std::string::npos) wb->fromTemplate = true;
-    std::size_t workbookTree = 0;
-    if (!takeTree(workbookPart, "sheet list", workbookTree)) return nullptr;
-    XmlDocPtr wbDoc = ParseXml(wbIt->second, workbookPart, error);
-    if (!wbDoc) return nullptr;
-    xmlNode* root = qv::Xml().xmlDocGetRootElement(wbDoc.get());
-    if (!IsElement(root, "workbook")) {
-        error = "not a workbook";
-        return nullptr;
-    }
-    wb->strict = root->ns && root->ns->href && std::strcmp(reinterpret_cast<const char*>(root->ns->href), kStrictSpreadsheetNamespace) == 0;
-    if (xmlNode* pr = FirstChild(root, "workbookPr")) wb->date1904 = Attr(pr, "date1904") == "1" || Attr(pr, "date1904") == "true";
-    wb->rootAttributes = RootAttributes(wbDoc.get(), root);
-    for (xmlNode* c = root->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE || IsElement(c, "sheets") || IsElement(c, "definedNames")) continue;
-        wb->keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(wbDoc.get(), c));
-        if (!budget.Take(sizeof(wb->keptElements.back()) * 2 + HeapBytes(wb->keptElements.back().second), "sheet list")) {
-            error = budget.Refusal();
-            return nullptr;
-        }
-    }
-    if (!takeTree(RelsPartName(workbookPart), "relationships", relsTree)) return nullptr;
-    const auto rels = ReadRels(pkg, workbookPart, error);
-    if (!error.empty()) return nullptr;
-    std::map<std::string, std::string> relTypes;  // relationship id -> type
-    std::vector<SharedString> shared;
-    std::string stylesPart;
-    {
-        const std::string relsName = RelsPartName(workbookPart);
-        XmlDocPtr relDoc = pkg.count(relsName) ? ParseXml(pkg.at(relsName), relsName, error) : nullptr;
-        if (relDoc) {
-            for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(relDoc.get()), "Relationship")) {
-                const std::string type = Attr(r, "Type");
-                const std::string target = ResolvePartTarget(workbookPart, Attr(r, "Target"));
-                relTypes[Attr(r, "Id")] = type;
-                if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) wb->replacedParts.push_back(target);
-                if (type.ends_with("/sharedStrings") && pkg.count(target)) {
-                    // The part's tree stands while the strings are taken from it.
-                    const std::size_t tree = TreeBytes(pkg.at(target));
-                    if (!budget.Take(tree, "shared strings")) {
-                        error = budget.Refusal();
-                        return nullptr;
-                    }
-                    XmlDocPtr ss = ParseXml(pkg.at(target), target, error);
-                    if (!ss) return nullptr;
-                    for (xmlNode* si = qv::Xml().xmlDocGetRootElement(ss.get())->children; si; si = si->next) {
-                        if (!IsElement(si, "si")) continue;
-                        SharedString item;
-                        std::string rich;
-                        item.text = RichText(si, &rich);
-                        if (!rich.empty()) item.runs = Cell::Extra{{}, {}, std::move(rich)};
-                        // Twice the item's place: the list doubles as it grows.
-                        if (!budget.Take(2 * sizeof item + HeapBytes(item.text) + (item.runs ? 2 * sizeof(Cell::Extra) + HeapBytes(item.runs->rich) : 0),
-                                         "shared strings")) {
-                            error = budget.Refusal();
-                            return nullptr;
-                        }
-                        shared.push_back(std::move(item));
-                    }
-                    ss.reset();
-                    budget.Give(tree);
-                } else if (type.ends_with("/styles")) {
-                    stylesPart = target;
-                }
-            }
-        }
-    }
-    budget.Give(relsTree);
-    if (!stylesPart.empty() && pkg.count(stylesPart) && !ReadStyles(pkg.at(stylesPart), wb->styles, budget, error)) return nullptr;
+    bool TakeTree(const std::string& part, const char* what, std::size_t& tree);
+    bool OpenPackage(const std::string& nativePath);
+    bool ReadWorkbookPart();
+    bool ReadWorkbookRelationships();
+    bool ReadSharedStrings(const std::string& part);
+    bool ReadSheets();
+    bool ReadSheetEntry(xmlNode* entry);
+    void ReadDefinedNames();
+    void ReadPrintTitles(Sheet& sheet, const std::string& value);
+
+    std::string& m_error;
+    Package m_pkg;
+    ReadBudget m_budget;
+    std::shared_ptr<Workbook> m_wb;
+    XmlDocPtr m_wbDoc;
+    xmlNode* m_root = nullptr;
+    std::map<std::string, std::string> m_rels;      // relationship id -> part
+    std::map<std::string, std::string> m_relTypes;  // relationship id -> type
+    std::vector<SharedString> m_shared;
+    std::string m_stylesPart;
     // Each part is parsed once, however many sheets name it; a sheet naming one read before is
     // a copy of it. What the sheets hold is counted with the strings and formats, so a small
     // file cannot make the model grow without end.
-    std::map<std::string, std::shared_ptr<Sheet>> parsed;
-    // Where each sheet of the file went: a worksheet's index, or (-1 - i) the other sheet i.
-    std::vector<long> placed;
-    for (xmlNode* s : Children(FirstChild(root, "sheets"), "sheet")) {
-        auto rel = rels.find(Attr(s, "id"));
-        if (rel == rels.end() || !pkg.count(rel->second)) {
-            error = "sheet " + Attr(s, "name") + " has no part";
-            return nullptr;
-        }
-        // A chart sheet (or a dialog or macro sheet) has no cells to read: it is kept as it is.
-        auto type = relTypes.find(rel->first);
-        if (type != relTypes.end() && (type->second.ends_with("/chartsheet") || type->second.ends_with("/dialogsheet") ||
-                                       type->second.ends_with("/xlMacrosheet") || type->second.ends_with("/xlIntlMacrosheet"))) {
-            OtherSheet other{Attr(s, "name"), Attr(s, "state"), rel->first, wb->sheets.size(), {}};
-            if (other.state == "visible") other.state.clear();
-            placed.push_back(-1 - static_cast<long>(wb->otherSheets.size()));
-            wb->otherSheets.push_back(std::move(other));
-            continue;
-        }
-        std::shared_ptr<Sheet> sheet;
-        if (auto done = parsed.find(rel->second); done != parsed.end()) {
-            if (!budget.Take(HeldBytes(*done->second), "sheets")) {
-                error = budget.Refusal();
-                return nullptr;
+    std::map<std::string, std::shared_ptr<Sheet>> m_parsed;
+    // Where each sheet of the file went: a worksheet's index, (-1 - i) the other sheet i, or
+    // nowhere (an entry left out).
+    static constexpr long kLeftOut = std::numeric_limits<long>::min();
+    std::vector<long> m_placed;
+};
+
+// The parts read whole as trees are counted before they are parsed.
+bool WorkbookReader::TakeTree(const std::string& part, const char* what, std::size_t& tree) {
+    auto it = m_pkg.find(part);
+    tree = it == m_pkg.end() ? 0 : TreeBytes(it->second);
+    return m_budget.Take(tree, what) || Refuse();
+}
+
+bool WorkbookReader::OpenPackage(const std::string& nativePath) {
+    if (!ReadPackage(nativePath, m_pkg, m_error)) return false;
+    std::size_t packageBytes = 0;
+    for (const auto& [name, bytes] : m_pkg) packageBytes += bytes.size();
+    std::error_code ec;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(nativePath, ec);
+    m_budget.limit = WorkbookBudget(packageBytes, ec ? packageBytes : static_cast<std::size_t>(fileBytes));
+    return true;
+}
+
+// The workbook part (the target of the package's office-document relationship): its kind, its
+// date system and what the model keeps of it as written.
+bool WorkbookReader::ReadWorkbookPart() {
+    std::string workbookPart;
+    std::size_t relsTree = 0;
+    if (!TakeTree("_rels/.rels", "relationships", relsTree)) return false;
+    if (!ReadMainPartName(m_pkg, workbookPart, m_error)) return false;
+    m_budget.Give(relsTree);
+    auto wbIt = m_pkg.find(workbookPart);
+    if (workbookPart.empty() || wbIt == m_pkg.end()) {
+        m_error = "not a workbook: the package has no workbook part";
+        return false;
+    }
+    m_wb = std::make_shared<Workbook>();
+    m_wb->mainPart = workbookPart;
+    auto types = m_pkg.find("[Content_Types].xml");
+    if (types != m_pkg.end() && types->second.find("spreadsheetml.template.main") != std::string::npos) m_wb->fromTemplate = true;
+    std::size_t workbookTree = 0;
+    if (!TakeTree(workbookPart, "sheet list", workbookTree)) return false;
+    m_wbDoc = ParseXml(wbIt->second, workbookPart, m_error);
+    if (!m_wbDoc) return false;
+    m_root = qv::Xml().xmlDocGetRootElement(m_wbDoc.get());
+    if (!IsElement(m_root, "workbook")) {
+        m_error = "not a workbook";
+        return false;
+    }
+    m_wb->strict = m_root->ns && m_root->ns->href && std::strcmp(reinterpret_cast<const char*>(m_root->ns->href), kStrictSpreadsheetNamespace) == 0;
+    if (xmlNode* pr = FirstChild(m_root, "workbookPr")) m_wb->date1904 = Attr(pr, "date1904") == "1" || Attr(pr, "date1904") == "true";
+    m_wb->rootAttributes = RootAttributes(m_wbDoc.get(), m_root);
+    for (xmlNode* c = m_root->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || IsElement(c, "sheets") || IsElement(c, "definedNames")) continue;
+        m_wb->keptElements.emplace_back(reinterpret_cast<const char*>(c->name), NodeXml(m_wbDoc.get(), c));
+        if (!m_budget.Take(sizeof(m_wb->keptElements.back()) * 2 + HeapBytes(m_wb->keptElements.back().second), "sheet list")) return Refuse();
+    }
+    return true;
+}
+
+// The workbook's relationships: its sheets' parts, the shared strings read, the styles named.
+bool WorkbookReader::ReadWorkbookRelationships() {
+    const std::string& workbookPart = m_wb->mainPart;
+    const std::string relsName = RelsPartName(workbookPart);
+    std::size_t relsTree = 0;
+    if (!TakeTree(relsName, "relationships", relsTree)) return false;
+    m_rels = ReadRels(m_pkg, workbookPart, m_error);
+    if (!m_error.empty()) return false;
+    XmlDocPtr relDoc = m_pkg.count(relsName) ? ParseXml(m_pkg.at(relsName), relsName, m_error) : nullptr;
+    if (relDoc) {
+        for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(relDoc.get()), "Relationship")) {
+            const std::string type = Attr(r, "Type");
+            const std::string target = ResolvePartTarget(workbookPart, Attr(r, "Target"));
+            m_relTypes[Attr(r, "Id")] = type;
+            if (type.ends_with("/sharedStrings") || type.ends_with("/styles") || type.ends_with("/calcChain")) m_wb->replacedParts.push_back(target);
+            if (type.ends_with("/sharedStrings") && m_pkg.count(target)) {
+                if (!ReadSharedStrings(target)) return false;
+            } else if (type.ends_with("/styles")) {
+                m_stylesPart = target;
             }
-            sheet = std::make_shared<Sheet>(*done->second);
-            sheet->ForgetRelationships();
-        } else {
-            sheet = std::make_shared<Sheet>();
-            sheet->partName = rel->second;
-            if (!ReadSheet(pkg.at(rel->second), rel->second, shared, wb->styles, wb->date1904, budget, *sheet, error)) return nullptr;
-            parsed[rel->second] = sheet;
         }
-        sheet->name = Attr(s, "name");
-        sheet->state = Attr(s, "state");
-        if (sheet->state == "visible") sheet->state.clear();
-        placed.push_back(static_cast<long>(wb->sheets.size()));
-        wb->sheets.push_back(sheet);
     }
-    wb->sheetsRead = wb->sheets.size();
-    if (wb->sheets.empty()) {
-        error = "the workbook has no worksheet";
-        return nullptr;
+    m_budget.Give(relsTree);
+    return true;
+}
+
+bool WorkbookReader::ReadSharedStrings(const std::string& part) {
+    // The part's tree stands while the strings are taken from it.
+    const std::size_t tree = TreeBytes(m_pkg.at(part));
+    if (!m_budget.Take(tree, "shared strings")) return Refuse();
+    XmlDocPtr ss = ParseXml(m_pkg.at(part), part, m_error);
+    if (!ss) return false;
+    for (xmlNode* si = qv::Xml().xmlDocGetRootElement(ss.get())->children; si; si = si->next) {
+        if (!IsElement(si, "si")) continue;
+        SharedString item;
+        std::string rich;
+        item.text = RichText(si, &rich);
+        if (!rich.empty()) item.runs = Cell::Extra{{}, {}, std::move(rich)};
+        // Twice the item's place: the list doubles as it grows.
+        if (!m_budget.Take(2 * sizeof item + HeapBytes(item.text) + (item.runs ? 2 * sizeof(Cell::Extra) + HeapBytes(item.runs->rich) : 0),
+                           "shared strings"))
+            return Refuse();
+        m_shared.push_back(std::move(item));
     }
-    for (xmlNode* d : Children(FirstChild(root, "definedNames"), "definedName")) {
+    ss.reset();
+    m_budget.Give(tree);
+    return true;
+}
+
+bool WorkbookReader::ReadSheets() {
+    for (xmlNode* s : Children(FirstChild(m_root, "sheets"), "sheet"))
+        if (!ReadSheetEntry(s)) return false;
+    // A sheet left out changes the list, so the views of the file's list are not written back.
+    m_wb->sheetsRead = m_wb->sheets.size() + m_wb->unreadSheets.size();
+    if (m_wb->sheets.empty()) {
+        m_error = m_wb->unreadSheets.empty() ? "the workbook has no worksheet" : "sheet " + m_wb->unreadSheets.front() + " has no part";
+        return false;
+    }
+    return true;
+}
+
+// One entry of the sheet list: a worksheet read (or copied from one read before), or another
+// kind of sheet kept as it is.
+bool WorkbookReader::ReadSheetEntry(xmlNode* s) {
+    auto rel = m_rels.find(Attr(s, "id"));
+    if (rel == m_rels.end() || !m_pkg.count(rel->second)) {
+        // An entry without its part is left out, as the spreadsheet repairs such a file: the
+        // other sheets open, and the one left out is named.
+        m_wb->unreadSheets.push_back(Attr(s, "name"));
+        m_placed.push_back(kLeftOut);
+        return true;
+    }
+    // A chart sheet (or a dialog or macro sheet) has no cells to read: it is kept as it is.
+    auto type = m_relTypes.find(rel->first);
+    if (type != m_relTypes.end() && (type->second.ends_with("/chartsheet") || type->second.ends_with("/dialogsheet") ||
+                                     type->second.ends_with("/xlMacrosheet") || type->second.ends_with("/xlIntlMacrosheet"))) {
+        OtherSheet other{Attr(s, "name"), Attr(s, "state"), rel->first, m_wb->sheets.size(), {}};
+        if (other.state == "visible") other.state.clear();
+        m_placed.push_back(-1 - static_cast<long>(m_wb->otherSheets.size()));
+        m_wb->otherSheets.push_back(std::move(other));
+        return true;
+    }
+    std::shared_ptr<Sheet> sheet;
+    if (auto done = m_parsed.find(rel->second); done != m_parsed.end()) {
+        if (!m_budget.Take(HeldBytes(*done->second), "sheets")) return Refuse();
+        sheet = std::make_shared<Sheet>(*done->second);
+        sheet->ForgetRelationships();
+    } else {
+        sheet = std::make_shared<Sheet>();
+        sheet->partName = rel->second;
+        if (!ReadSheet(m_pkg.at(rel->second), rel->second, m_shared, m_wb->styles, m_wb->date1904, m_budget, *sheet, m_error)) return false;
+        m_parsed[rel->second] = sheet;
+    }
+    sheet->name = Attr(s, "name");
+    sheet->state = Attr(s, "state");
+    if (sheet->state == "visible") sheet->state.clear();
+    m_placed.push_back(static_cast<long>(m_wb->sheets.size()));
+    m_wb->sheets.push_back(sheet);
+    return true;
+}
+
+void WorkbookReader::ReadDefinedNames() {
+    for (xmlNode* d : Children(FirstChild(m_root, "definedNames"), "definedName")) {
         const int fileIndex = HasAttr(d, "localSheetId") ? std::atoi(Attr(d, "localSheetId").c_str()) : -1;
-        if (fileIndex >= static_cast<int>(placed.size())) continue;
-        const long index = fileIndex < 0 ? -1 : placed[static_cast<std::size_t>(fileIndex)];
+        if (fileIndex >= static_cast<int>(m_placed.size())) continue;
+        const long index = fileIndex < 0 ? -1 : m_placed[static_cast<std::size_t>(fileIndex)];
+        if (index == kLeftOut) continue;
         if (index < -1) {  // a name of a chart sheet's
-            wb->otherSheets[static_cast<std::size_t>(-1 - index)].localNames.push_back({Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})});
+            m_wb->otherSheets[static_cast<std::size_t>(-1 - index)].localNames.push_back({Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})});
             continue;
         }
         if (Attr(d, "name") != "_xlnm.Print_Titles" || index < 0) {
             DefinedName name{Attr(d, "name"), TextOf(d), OtherAttributes(d, {"name", "localSheetId"})};
-            if (index < 0) wb->globalNames.push_back(std::move(name));
-            else wb->sheets[static_cast<std::size_t>(index)]->localNames.push_back(std::move(name));
+            if (index < 0) m_wb->globalNames.push_back(std::move(name));
+            else m_wb->sheets[static_cast<std::size_t>(index)]->localNames.push_back(std::move(name));
             continue;
         }
-        Sheet& sheet = *wb->sheets[static_cast<std::size_t>(index)];
-        std::string value = TextOf(d);
-        std::size_t start = 0;
-        while (start < value.size()) {
-            std::size_t comma = value.find(',', start);
-            // Sheet names may hold commas only when quoted.
-            if (value[start] == '\'') {
-                std::size_t q = start + 1;
-                while (q < value.size()) {
-                    if (value[q] == '\'' && (q + 1 >= value.size() || value[q + 1] != '\'')) break;
-                    q += value[q] == '\'' ? 2 : 1;
-                }
-                comma = value.find(',', q);
-            }
-            if (comma == std::string::npos) comma = value.size();
-            const std::string item = value.substr(start, comma - start);
-            const std::size_t bang = item.rfind('!');
-            const std::string ref = bang == std::string::npos ? item : item.substr(bang + 1);
-            Area a;
-            if (ParseAreaRef(ref, a)) {
-                if (a.c1 == 1 && a.c2 == 16384) sheet.printTitleRows = ref;
-                else if (a.r1 == 1 && a.r2 == 1048576) sheet.printTitleColumns = ref;
-            }
-            start = comma + 1;
-        }
+        ReadPrintTitles(*m_wb->sheets[static_cast<std::size_t>(index)], TextOf(d));
     }
+}
+
+// A sheet's print titles: its rows ("$1:$2") and columns ("$A:$B"), each with its sheet's name.
+void WorkbookReader::ReadPrintTitles(Sheet& sheet, const std::string& value) {
+    std::size_t start = 0;
+    while (start < value.size()) {
+        std::size_t comma = value.find(',', start);
+        // Sheet names may hold commas only when quoted.
+        if (value[start] == '\'') {
+            std::size_t q = start + 1;
+            while (q < value.size()) {
+                if (value[q] == '\'' && (q + 1 >= value.size() || value[q + 1] != '\'')) break;
+                q += value[q] == '\'' ? 2 : 1;
+            }
+            comma = value.find(',', q);
+        }
+        if (comma == std::string::npos) comma = value.size();
+        const std::string item = value.substr(start, comma - start);
+        const std::size_t bang = item.rfind('!');
+        const std::string ref = bang == std::string::npos ? item : item.substr(bang + 1);
+        Area a;
+        if (ParseAreaRef(ref, a)) {
+            if (a.c1 == 1 && a.c2 == 16384) sheet.printTitleRows = ref;
+            else if (a.r1 == 1 && a.r2 == 1048576) sheet.printTitleColumns = ref;
+        }
+        start = comma + 1;
+    }
+}
+
+std::shared_ptr<Workbook> WorkbookReader::Read(const std::string& nativePath) {
+    if (!OpenPackage(nativePath) || !ReadWorkbookPart() || !ReadWorkbookRelationships()) return nullptr;
+    if (!m_stylesPart.empty() && m_pkg.count(m_stylesPart) && !ReadStyles(m_pkg.at(m_stylesPart), m_wb->styles, m_budget, m_error)) return nullptr;
+    if (!ReadSheets()) return nullptr;
+    ReadDefinedNames();
     // The parts the model writes anew are not held twice: the sheets read, their strings and
     // styles (their relationships and everything else stay).
-    for (const auto& [part, sheet] : parsed) pkg.erase(part);
-    for (const std::string& part : wb->replacedParts) pkg.erase(part);
-    wb->package = std::move(pkg);
-    return wb;
+    for (const auto& [part, sheet] : m_parsed) m_pkg.erase(part);
+    for (const std::string& part : m_wb->replacedParts) m_pkg.erase(part);
+    m_wb->package = std::move(m_pkg);
+    return m_wb;
 }
+
+std::shared_ptr<Workbook> LoadWorkbook(const std::string& nativePath, std::string& error) { return WorkbookReader(error).Read(nativePath); }
 
 }  // namespace
 
@@ -1257,7 +1468,9 @@ bool Workbook::DisplayText(const Sheet& sheet, int r, int c, std::string& text) 
     // A formula whose result the file does not hold reads empty, as the spreadsheet shows it
     // before it calculates; the sheet's other cells are shown.
     if (!cell->cached) return true;
-    const std::string code = styles.FormatCode(cell->style);
+    std::string code = styles.FormatCode(cell->style);
+    if (cell->type == Cell::Number && !sheet.conditionalNumberFormats.empty())
+        if (const std::string* conditional = sheet.ConditionalNumberFormatAt(r, c, cell->number)) code = *conditional;
     switch (cell->type) {
     case Cell::Blank: break;
     case Cell::Number: text = code == "@" ? FormatGeneral(cell->number) : FormatNumber(cell->number + (date1904 && IsDateTimeFormat(code) ? 1462 : 0), code); break;

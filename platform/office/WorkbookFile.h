@@ -76,6 +76,8 @@ struct Styles {
     std::vector<CellFormat> xfs{CellFormat{}};
     std::string rootAttributes;  // the part root's namespace declarations, for the kept elements
     std::string differentialFormats;  // the file's <dxfs> as read (conditional formats use them)
+    // The number format code of each of those formats; empty where it has none.
+    std::vector<std::string> differentialNumberFormats;
     // The file's cell styles, their base formats, its colour palette, table styles and
     // extensions, as read; empty: ours.
     std::string cellStyleXfs, cellStyles, colors, tableStyles, extensions;
@@ -300,6 +302,19 @@ struct Sheet {
     double defaultColumnWidth = 8.43;
     std::vector<Area> merges;
     std::string printTitleRows, printTitleColumns;  // "$1:$2", "$A:$B"
+    // The conditional formats that compare a cell's number with numbers and give it a number
+    // format of their own, as read (the kept conditional formatting elements write them back).
+    struct ConditionalNumberFormat {
+        std::vector<Area> areas;
+        int priority = 0;
+        std::string comparison;  // "greaterThan", "between"...
+        double first = 0, second = 0;
+        std::string code;
+        bool Holds(double value) const;
+    };
+    std::vector<ConditionalNumberFormat> conditionalNumberFormats;
+    // The number format a condition gives the number at (r, c), or null.
+    const std::string* ConditionalNumberFormatAt(int r, int c, double value) const;
     bool formulasShifted = false;                 // rows moved: formula texts no longer hold
 
     // Kept from the file so that what this model does not hold (views, page setup, pictures and
@@ -358,6 +373,8 @@ struct Workbook {
     std::vector<std::pair<std::string, std::string>> keptElements;
     std::string rootAttributes;
     std::size_t sheetsRead = 0;
+    // The sheets the file lists that could not be read (an entry without its part), left out.
+    std::vector<std::string> unreadSheets;
 
     // A new workbook: one sheet, "Sheet1".
     static std::shared_ptr<Workbook> New();

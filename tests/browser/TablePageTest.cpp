@@ -13,6 +13,7 @@
 #include "platform/host/WindowImage.h"
 #include "platform/office/Handover.h"
 #include "platform/office/LegacyConvert.h"
+#include "platform/office/OfficeZip.h"
 #include "platform/office/WorkbookFile.h"
 #include "res/resource.h"
 #include "tests/browser/ThumbnailTestSupport.h"
@@ -266,15 +267,18 @@ TEST_F(TablePageTest, ANodeWithoutRowsShowsTheStatement) {
 }
 
 TEST_F(TablePageTest, MissingWorkbooksAndPicturesAreToldAndTheOtherRowsStillCount) {
-    // A workbook that is not there, one that is no workbook, and a missing picture.
+    // A workbook that is not there, one that is no workbook, one a password keeps, and a missing
+    // picture.
     qvtest::WriteFile(programDir / "Doc" / "坏.xlsx", "not a workbook");
+    fs::copy_file(qvtest::RealTestData() / "office" / "protected" / "password.xls", programDir / "Doc" / "密.xls");
     MakeCatalogue({{70, 0, NodeType::Table, "", "", "表", 1, 0},
                    {71, 70, NodeType::Table, "", "<%InstallPath%>Doc\\没有.xlsx\\", "甲", 1, 0},
                    {72, 70, NodeType::Table, "", "<安装目录>Doc\\坏.xlsx", "乙", 2, 0},
-                   {73, 70, NodeType::Inert7, "<%InstallPath%>Image\\没有.bmp", "详细资料", "丙", 3, 0}});
+                   {74, 70, NodeType::Table, "", "<安装目录>Doc\\密.xls", "丁", 3, 0},
+                   {73, 70, NodeType::Inert7, "<%InstallPath%>Image\\没有.bmp", "详细资料", "丙", 4, 0}});
     Open(70);
     const auto boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 4u);
     // Each named as it is on disk, "/" between the folders.
     auto onDisk = [](CString path) {
         path.Replace(u"\\", u"/");
@@ -282,13 +286,45 @@ TEST_F(TablePageTest, MissingWorkbooksAndPicturesAreToldAndTheOtherRowsStillCoun
     };
     EXPECT_EQ(boxes[0], u"Err|" + onDisk(g_strAppDir + u"Doc\\没有.xlsx") + u" Open Fail!");
     EXPECT_EQ(boxes[1], u"Err|" + onDisk(g_strAppDir + u"Doc\\坏.xlsx") + u" Open Fail!");
-    EXPECT_EQ(boxes[2], u"|" + onDisk(g_strAppDir + u"image\\没有.bmp") + u" No found!") << "the folder's case on disk";
+    EXPECT_EQ(boxes[2], u"Err|" + onDisk(g_strAppDir + u"Doc\\密.xls") + u" 受密码保护, 无法打开!");
+    EXPECT_EQ(boxes[3], u"|" + onDisk(g_strAppDir + u"image\\没有.bmp") + u" No found!") << "the folder's case on disk";
     EXPECT_EQ(page->m_pGrid, nullptr);
     EXPECT_TRUE(page->GetDlgItem(IDC_TABLE_DETAILS)->IsWindowVisible());
     // Export without a grid does nothing.
     const size_t before = qv::office::HandedOverFiles().size();
     user.Click(page->GetDlgItem(IDC_TABLE_EXPORT));
     EXPECT_EQ(qv::office::HandedOverFiles().size(), before);
+}
+
+// A first sheet too large for the table is named, and the page shows the next sheet it can hold;
+// a sheet entry without its part is named and left out.
+TEST_F(TablePageTest, SheetsThatCannotBeReadAreNamedAndTheOthersShown) {
+    using namespace qv::office;
+    auto wb = Workbook::New();
+    wb->sheets[0]->name = "大";
+    wb->sheets[0]->At(1, 1).type = Cell::Number;
+    wb->sheets[0]->At(200000, 10).type = Cell::Number;  // 2,000,000 cells in the used range
+    auto second = std::make_shared<Sheet>();
+    second->name = "参数";
+    second->At(1, 1).type = Cell::String;
+    second->At(1, 1).text = "QVB1-63";
+    wb->sheets.push_back(second);
+    const fs::path file = programDir / "Doc" / "大表.xlsx";
+    fs::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(wb->Save(file.string(), error)) << error;
+    Package pkg;
+    ASSERT_TRUE(ReadPackage(file.string(), pkg, error)) << error;
+    std::string& list = pkg["xl/workbook.xml"];
+    list.replace(list.find("</sheets>"), 0, "<sheet name=\"Module\" sheetId=\"9\" r:id=\"\"/>");
+    ASSERT_TRUE(WritePackage(file.string(), pkg, error)) << error;
+    MakeCatalogue({{90, 0, NodeType::Table, "", "", "表", 1, 0}, {91, 90, NodeType::Table, "", "<安装目录>Doc\\大表.xlsx", "甲", 1, 0}});
+    Open(90);
+    EXPECT_EQ(Boxes(), (std::vector<CString>{u"|以下工作表无法读取:\nModule", u"|工作表<大>超过1000000个单元格, 无法读取!"}));
+    ASSERT_NE(page->m_pGrid, nullptr);
+    EXPECT_EQ(page->m_pGrid->GetRowCount(), 2);
+    EXPECT_EQ(page->m_pGrid->GetItemText(1, 1), CString(u"QVB1-63"));
+    EXPECT_EQ(page->m_table.m_strName, CString(u"参数"));
 }
 
 // The demo's selection table node through the dispatcher: its worksheet in the grid, its picture

@@ -269,6 +269,9 @@ TEST_F(OrderFormTest, TemplatesThatCannotServeAreTold) {
     WriteExcelTemplate(dir / "Templet" / "表单.xltx");
     qvtest::WriteFile(dir / "Templet" / "坏.xlt", "not a workbook");
     qvtest::WriteFile(dir / "Templet" / "坏.dot", "not a document");
+    const fs::path protectedFiles = qvtest::RealTestData() / "office" / "protected";
+    fs::copy_file(protectedFiles / "password.xls", dir / "Templet" / "密.xlt");
+    fs::copy_file(protectedFiles / "password.doc", dir / "Templet" / "密.dot");
     Open(u"");
     struct Case {
         const char16_t* templet;
@@ -279,6 +282,8 @@ TEST_F(OrderFormTest, TemplatesThatCannotServeAreTold) {
         {u"Templet\\表单.xltx", u"未识别模板文件  "},          // begins with xlt, is not .xlt
         {u"Templet\\坏.xlt", u"订货单模板无法打开: "},
         {u"Templet\\坏.dot", u"订货单模板无法打开: "},
+        {u"Templet\\密.xlt", u"订货单模板受密码保护, 无法打开: "},
+        {u"Templet\\密.dot", u"订货单模板受密码保护, 无法打开: "},
     };
     for (const auto& c : cases) {
         qv::Headless().ClearMessageBoxes();

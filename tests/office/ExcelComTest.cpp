@@ -1,6 +1,7 @@
 // Workbook access and the cell table on real workbook files.
 #include "office/CExcelCom.h"
 #include "office/CExcelTable.h"
+#include "platform/office/OfficeZip.h"
 
 #include "OfficeTestFiles.h"
 #include "tests/platform/win/WinTestSupport.h"
@@ -291,7 +292,34 @@ TEST_F(ExcelComTest, ReadSheetRefusesAUsedRangeReachingTheSheetsEnd) {
     EXPECT_FALSE(excel.ReadSheet(table, TRUE, FALSE));
     EXPECT_EQ(table.GetRowCount(), 0);
     ASSERT_EQ(Host().MessageBoxes().size(), 1u);
-    EXPECT_EQ(Host().MessageBoxes()[0].text, u"Excel调用错误!");
+    EXPECT_EQ(Host().MessageBoxes()[0].text, u"工作表<S>超过1000000个单元格, 无法读取!");
+    // The workbook stays open for its other sheets.
+    EXPECT_TRUE(excel.IsOpen());
+    EXPECT_EQ(excel.GetSheetName(1), u"S");
+}
+
+// A sheet entry without its part (no relationship, or one naming no part) is left out and
+// named; the workbook opens with the sheets it can.
+TEST_F(ExcelComTest, ASheetEntryWithoutItsPartIsNamedAndTheOthersOpen) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "entries.xlsx";
+    officetest::WriteRawWorkbook(file, "<sheetData><row r=\"1\"><c r=\"A1\"><v>63</v></c></row></sheetData>");
+    qv::office::Package pkg;
+    std::string error;
+    ASSERT_TRUE(qv::office::ReadPackage(file.string(), pkg, error)) << error;
+    std::string& wb = pkg["xl/workbook.xml"];
+    wb.replace(wb.find("<sheets>") + 8, 0, "<sheet name=\"Module\" sheetId=\"2\" r:id=\"\"/>");
+    wb.replace(wb.find("</sheets>"), 0, "<sheet name=\"宏\" sheetId=\"3\" r:id=\"rId9\"/>");
+    ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
+    CExcelCom excel;
+    ASSERT_TRUE(excel.Open(Native(file), TRUE, TRUE));
+    ASSERT_EQ(Host().MessageBoxes().size(), 1u);
+    EXPECT_EQ(Host().MessageBoxes()[0].text, u"以下工作表无法读取:\nModule\n宏");
+    EXPECT_EQ(excel.GetSheetCount(), 1);
+    CExcelTable table;
+    ASSERT_TRUE(excel.ReadSheet(table, TRUE, FALSE));
+    EXPECT_EQ(table.m_strName, u"S");
+    EXPECT_EQ(table.GetText(0, 0), u"63");
 }
 
 TEST_F(ExcelComTest, OpenWithoutTheConverterSaysExcelCannotStart) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -652,6 +653,78 @@ TEST(OfficeLibreOffice, PicturesAndPageSetupOfATemplateSurvive) {
     EXPECT_TRUE(picture);
     Excel::_Application app = StartExcel();
     EXPECT_EQ(app.GetWorkbooks().Open(Native(again), TRUE).GetWorksheets().GetItem(1).GetRange(u"A1").GetText(), u"3P");
+}
+
+}  // namespace
+
+namespace {
+
+// Records of the binary workbook format: a type and a length, each seven bits a byte.
+std::string Varint(std::uint32_t n) {
+    std::string out;
+    do {
+        const unsigned char low = n & 0x7F;
+        n >>= 7;
+        out += static_cast<char>(n ? low | 0x80 : low);
+    } while (n);
+    return out;
+}
+std::string Record(std::uint32_t type, const std::string& data = {}) { return Varint(type) + Varint(static_cast<std::uint32_t>(data.size())) + data; }
+std::string U32(std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)}; }
+std::string WideText(const std::u16string& s) {
+    std::string out = U32(static_cast<std::uint32_t>(s.size()));
+    for (char16_t c : s) out += std::string{static_cast<char>(c), static_cast<char>(c >> 8)};
+    return out;
+}
+
+// A binary workbook (.xlsb) of one sheet "型号表": A1 the text "QVB1-63", B1 the number 63.5.
+void WriteBinaryWorkbook(const fs::path& file) {
+    qv::office::Package pkg;
+    pkg["[Content_Types].xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Override PartName=\"/xl/workbook.bin\" ContentType=\"application/vnd.ms-excel.sheet.binary.macroEnabled.main\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.bin\" ContentType=\"application/vnd.ms-excel.worksheet\"/></Types>";
+    pkg["_rels/.rels"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"xl/workbook.bin\"/></Relationships>";
+    pkg["xl/_rels/workbook.bin.rels"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.bin\"/></Relationships>";
+    // Book, sheet list (state, tab id, relationship, name), end of list, end of book.
+    pkg["xl/workbook.bin"] = Record(131) + Record(143) + Record(156, U32(0) + U32(1) + WideText(u"rId1") + WideText(u"型号表")) + Record(144) + Record(132);
+    // Sheet, data, row 0 (style, height 15pt, flags, one span A:B), a text and a number cell.
+    const std::string row = U32(0) + U32(0) + std::string{static_cast<char>(300 & 0xFF), static_cast<char>(300 >> 8)} + std::string(3, '\0') + U32(1) + U32(0) + U32(1);
+    double number = 63.5;
+    std::string real(8, '\0');
+    std::memcpy(real.data(), &number, 8);
+    pkg["xl/worksheets/sheet1.bin"] = Record(129) + Record(145) + Record(0, row) + Record(6, U32(0) + U32(0) + WideText(u"QVB1-63")) +
+                                      Record(5, U32(1) + U32(0) + real) + Record(146) + Record(130);
+    std::string error;
+    ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
+}
+
+// A binary workbook opens through the converter, as the legacy ones do, and its conversion is
+// kept in the same cache.
+TEST(OfficeLibreOffice, ABinaryWorkbookOpensThroughTheConverter) {
+    qvtest::TempDir dir;
+    WriteBinaryWorkbook(dir / "型号.xlsb");
+    qvtest::ScopedVariable cache("XDG_CACHE_HOME", (dir / "cache").string());
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet;
+    try {
+        sheet = app.GetWorkbooks().Open(Native(dir / "型号.xlsb"), TRUE).GetWorksheets().GetItem(1);
+    } catch (COleDispatchException* e) {
+        ADD_FAILURE() << e->GetErrorMessage().ToUtf8();
+        e->Delete();
+        return;
+    }
+    EXPECT_EQ(sheet.GetName(), u"型号表");
+    EXPECT_EQ(sheet.GetRange(u"A1").GetText(), u"QVB1-63");
+    EXPECT_EQ(sheet.GetRange(u"B1").GetText(), u"63.5");
+    EXPECT_FALSE(fs::is_empty(dir / "cache" / "quarvelin" / "converted"));
 }
 
 }  // namespace

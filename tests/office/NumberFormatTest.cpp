@@ -96,6 +96,17 @@ TEST(NumberFormat, ShowsCodesOfEveryKindAsTheSpreadsheetDoes) {
         // Literals between the decimal places stay between them.
         {12345.678, "\"a\"#\"b\"#\"c\"0.0\"d\"0", "a123b4c5.6d8"},
         {0.5, "0.#\"x\"#", "0.5x"},
+        // Elapsed hours keep the width of their code.
+        {0.001875, "[hh]:mm:ss", "00:02:42"},
+        {1.25, "[hh]:mm", "30:00"},
+        {0.001875, "[mm]:ss", "02:42"},
+        // Padding takes the whole character after "_", whatever its bytes.
+        {12, "0_元", "12 "},
+        {12, "0_д\\д", "12 д"},
+        // A fraction that rounds to a whole one is carried, the fraction's room left blank.
+        {-0.99, "# ?/2", "-1    "},
+        {0.88, "# ?/4", "1    "},
+        {2.97, "# ?/8", "3    "},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value, c.code), c.shown) << c.value << " " << c.code;
 }

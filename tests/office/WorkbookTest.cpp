@@ -2,6 +2,8 @@
 // fail clearly, and a finished workbook is handed over as a new file.
 #include "platform/office/Excel.h"
 #include "platform/office/Handover.h"
+#include "platform/office/PasswordProtection.h"
+#include "platform/office/Word.h"
 #include "platform/office/OfficeZip.h"
 #include "platform/office/WorkbookFile.h"
 
@@ -605,6 +607,114 @@ TEST(OfficeWorkbook, TheDemoSelectionTableIsFormatted) {
     EXPECT_DOUBLE_EQ(sheet.GetRange(u"A1").GetColumnWidth(), 22);
     EXPECT_EQ(sheet.GetRange(u"C5").GetBorders().GetItem(Excel::xlEdgeBottom).GetLineStyle(), Excel::xlContinuous);
     EXPECT_EQ(sheet.GetPageSetup().GetPrintTitleRows(), u"$1:$2");
+}
+
+}  // namespace
+
+namespace {
+
+// Workbooks, templates and documents that ask for a password to open are refused for that
+// reason, before the converter is asked to read what it cannot.
+TEST(OfficeWorkbook, PasswordProtectedFilesAreRefusedForThatReason) {
+    qvtest::TempDir dir;
+    const fs::path fake = dir / "soffice";
+    qvtest::WriteFile(fake, "#!/bin/sh\necho run >> '" + (dir / "runs").string() + "'\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    qvtest::ScopedVariable converter("QV_SOFFICE", fake.string());
+    const fs::path protectedFiles = qvtest::RealTestData() / "office" / "protected";
+    // The order form's templates by their names.
+    fs::copy_file(protectedFiles / "password.xls", dir / "订货单.xlt");
+    fs::copy_file(protectedFiles / "password.doc", dir / "订货单.dot");
+    Excel::_Application excel = StartExcel();
+    for (const fs::path& file : {protectedFiles / "password.xls", protectedFiles / "password.xlsx", dir / "订货单.xlt"}) {
+        const std::string opened = Failure([&] { excel.GetWorkbooks().Open(Native(file), TRUE); });
+        EXPECT_NE(opened.find("protected by a password"), std::string::npos) << file << ": " << opened;
+        const std::string added = Failure([&] { excel.GetWorkbooks().Add(Native(file)); });
+        EXPECT_NE(added.find("protected by a password"), std::string::npos) << file << ": " << added;
+    }
+    Word::_Application word;
+    ASSERT_TRUE(word.CreateDispatch(u"Word.Application"));
+    for (const fs::path& file : {protectedFiles / "password.doc", protectedFiles / "password.docx", dir / "订货单.dot"}) {
+        const std::string added = Failure([&] { word.GetDocuments().Add(Native(file)); });
+        EXPECT_NE(added.find("protected by a password"), std::string::npos) << file << ": " << added;
+    }
+    EXPECT_FALSE(fs::exists(dir / "runs")) << "the converter was not asked";
+    for (const char* name : {"password.xls", "password.xlsx", "password.doc", "password.docx"})
+        EXPECT_TRUE(qv::office::PasswordProtected((protectedFiles / name).string())) << name;
+    // The same kinds without a password go to the converter.
+    officetest::WriteRawWorkbook(dir / "plain.xlsx", "<sheetData/>");
+    for (const fs::path& file : {protectedFiles / "plain.xls", protectedFiles / "plain.doc", dir / "plain.xlsx"})
+        EXPECT_FALSE(qv::office::PasswordProtected(file.string())) << file;
+}
+
+// Damaged compound files end the search for a password, whatever their tables say: what can be
+// read within the file's sectors is read, a chain that comes round is followed no further.
+TEST(OfficeWorkbook, DamagedCompoundFilesAreReadWithinTheirSectors) {
+    qvtest::TempDir dir;
+    const std::string whole = qvtest::ReadFile(qvtest::RealTestData() / "office" / "protected" / "password.xls");
+    std::string looped = whole;
+    // The allocation table (sector 0 here) naming sector 0 as the next of every sector.
+    for (std::size_t at = 512; at < 1024; at += 4) looped.replace(at, 4, std::string(4, '\0'));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool passwordProtected;
+    } cases[] = {
+        {"header only", whole.substr(0, 512), false},
+        {"cut before its directory", whole.substr(0, whole.size() / 2), false},
+        {"every chain comes round", looped, true},
+        {"records without a password", std::string("\x09\x08\x10\x00", 4) + std::string(16, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        qvtest::WriteFile(dir / "damaged.xls", c.bytes);
+        EXPECT_EQ(qv::office::PasswordProtected((dir / "damaged.xls").string()), c.passwordProtected) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A conditional format's own number format shows a number that meets its condition; the rule
+// first in priority wins, and a rule that only colours the cell leaves its format alone.
+TEST(OfficeWorkbook, AConditionalFormatsNumberFormatShowsTheCellsThatMeetIt) {
+    qvtest::TempDir dir;
+    const fs::path file = dir / "conditional.xlsx";
+    officetest::WriteRawWorkbook(file,
+                                 "<sheetData><row r=\"1\"><c r=\"A1\"><v>29</v></c><c r=\"C1\"><v>150</v></c></row>"
+                                 "<row r=\"2\"><c r=\"A2\"><v>5</v></c><c r=\"C2\"><v>-3</v></c></row><row r=\"3\"><c r=\"A3\"><v>29</v></c></row></sheetData>"
+                                 "<conditionalFormatting sqref=\"A1:A2 C1:C2\">"
+                                 "<cfRule type=\"cellIs\" dxfId=\"0\" priority=\"3\" operator=\"greaterThan\"><formula>20</formula></cfRule>"
+                                 "<cfRule type=\"cellIs\" dxfId=\"1\" priority=\"2\" operator=\"between\"><formula>200</formula><formula>100</formula></cfRule>"
+                                 "<cfRule type=\"cellIs\" dxfId=\"2\" priority=\"1\" operator=\"notEqual\"><formula>0</formula></cfRule>"
+                                 "<cfRule type=\"expression\" dxfId=\"1\" priority=\"4\"><formula>A1&lt;0</formula></cfRule>"
+                                 "</conditionalFormatting>");
+    qv::office::Package pkg;
+    std::string error;
+    ASSERT_TRUE(qv::office::ReadPackage(file.string(), pkg, error)) << error;
+    pkg["xl/styles.xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<cellXfs count=\"1\"><xf numFmtId=\"0\"/></cellXfs><dxfs count=\"3\">"
+        "<dxf><numFmt numFmtId=\"164\" formatCode=\"&quot;$&quot;#,##0\"/></dxf>"
+        "<dxf><numFmt numFmtId=\"165\" formatCode=\"0.00&quot;kg&quot;\"/></dxf>"
+        "<dxf><fill><patternFill><bgColor rgb=\"FFFFC7CE\"/></patternFill></fill></dxf></dxfs></styleSheet>";
+    std::string& rels = pkg["xl/_rels/workbook.xml.rels"];
+    rels.replace(rels.find("</Relationships>"), 0,
+                 "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>");
+    ASSERT_TRUE(qv::office::WritePackage(file.string(), pkg, error)) << error;
+    Excel::_Application app = StartExcel();
+    Excel::_Worksheet sheet = app.GetWorkbooks().Open(Native(file), TRUE).GetWorksheets().GetItem(1);
+    const struct {
+        const char16_t* cell;
+        const char16_t* shown;
+    } cases[] = {
+        {u"A1", u"$29"},       // over 20
+        {u"A2", u"5"},         // under it
+        {u"A3", u"29"},        // outside the rule's cells
+        {u"C1", u"150.00kg"},  // both hold: the one first in priority
+        {u"C2", u"-3"},        // only the rule that colours holds
+    };
+    for (const auto& c : cases) EXPECT_EQ(sheet.GetRange(c.cell).GetText(), c.shown) << CString(c.cell).ToUtf8();
 }
 
 }  // namespace

@@ -9,12 +9,11 @@ import argparse
 import glob
 import os
 import pwd
-import signal
 import subprocess
 import sys
 
 from tls_ftp_test_server import library_environment, servers_folder
-from vsftpd_test_server import free_port, wait_until_listening
+from vsftpd_test_server import serve_on_free_port
 
 
 def write_config(work, servers, port, deny_connect):
@@ -62,44 +61,22 @@ def main():
     servers = servers_folder()
     # The shared memory segments are named after the service: one name per proxy.
     service = "qvtest%d" % os.getpid()
-    server = None
 
-    def stop(*_):
-        if server is not None:
-            try:
-                os.killpg(server.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            server.wait()
+    def launch(port):
+        config = write_config(work, servers, port, args.deny_connect)
+        with open(os.path.join(work, "squid.out"), "wb") as out:
+            return subprocess.Popen([os.path.join(servers, "usr", "sbin", "squid"), "-N", "-n", service, "-f", config],
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                    env=library_environment(servers), start_new_session=True)
+
+    def remove_segments():
         for segment in glob.glob("/dev/shm/%s-*" % service):
             try:
                 os.remove(segment)
             except OSError:
                 pass
-        os._exit(0)
 
-    signal.signal(signal.SIGTERM, stop)
-    for _ in range(5):
-        port = free_port()
-        config = write_config(work, servers, port, args.deny_connect)
-        with open(os.path.join(work, "squid.out"), "wb") as out:
-            server = subprocess.Popen([os.path.join(servers, "usr", "sbin", "squid"), "-N", "-n", service, "-f", config],
-                                      stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                      env=library_environment(servers), start_new_session=True)
-        if wait_until_listening(port, server, 30):
-            break
-        if server.poll() is None:
-            os.killpg(server.pid, signal.SIGKILL)
-        server.wait()
-        server = None
-    if server is None:
-        return 1
-    print(port, flush=True)
-    try:
-        server.wait(timeout=args.lifetime)
-    except subprocess.TimeoutExpired:
-        pass
-    stop()
+    return serve_on_free_port(launch, 30, args.lifetime, remove_segments)
 
 
 if __name__ == "__main__":

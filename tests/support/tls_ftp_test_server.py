@@ -16,11 +16,10 @@
 import argparse
 import os
 import pwd
-import signal
 import subprocess
 import sys
 
-from vsftpd_test_server import free_port, make_certificates, passive_range, wait_until_listening
+from vsftpd_test_server import make_certificates, passive_range, serve_on_free_port
 
 
 def servers_folder():
@@ -138,40 +137,15 @@ def main():
     servers = servers_folder()
     certificate = make_certificates(args.work, args.certificate_host, args.expired)
     low, high = passive_range()
-    server = None
-
-    def stop(*_):
-        if server is not None:
-            try:
-                os.killpg(server.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            server.wait()
-        os._exit(0)
-
-    signal.signal(signal.SIGTERM, stop)
     make = proftpd if args.kind == "proftpd" else pure_ftpd
-    # A port free a moment ago may be taken before the server binds it: then another one.
-    for _ in range(5):
-        port = free_port()
+
+    def launch(port):
         command = make(args, servers, certificate, port, low, high)
         with open(os.path.join(args.work, "server.out"), "wb") as out:
-            server = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                      env=library_environment(servers), start_new_session=True)
-        if wait_until_listening(port, server, 20):
-            break
-        if server.poll() is None:
-            os.killpg(server.pid, signal.SIGKILL)
-        server.wait()
-        server = None
-    if server is None:
-        return 1
-    print(port, flush=True)
-    try:
-        server.wait(timeout=args.lifetime)
-    except subprocess.TimeoutExpired:
-        pass
-    stop()
+            return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                    env=library_environment(servers), start_new_session=True)
+
+    return serve_on_free_port(launch, 20, args.lifetime)
 
 
 if __name__ == "__main__":

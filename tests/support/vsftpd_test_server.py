@@ -140,6 +140,42 @@ def wait_until_listening(port, server, seconds):
     return False
 
 
+def serve_on_free_port(launch, seconds, lifetime, cleanup=lambda: None):
+    """Runs the server launch(port) starts on a port that was free a moment ago (another one when
+    the port is taken before the server binds it), prints the port, and keeps the server until
+    SIGTERM or the lifetime ends; then ends it and calls cleanup. 1 when no port could be had."""
+    server = None
+
+    def stop(*_):
+        if server is not None:
+            try:
+                os.killpg(server.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            server.wait()
+        cleanup()
+        os._exit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    for _ in range(5):
+        port = free_port()
+        server = launch(port)
+        if wait_until_listening(port, server, seconds):
+            break
+        if server.poll() is None:
+            os.killpg(server.pid, signal.SIGKILL)
+        server.wait()
+        server = None
+    if server is None:
+        return 1
+    print(port, flush=True)
+    try:
+        server.wait(timeout=lifetime)
+    except subprocess.TimeoutExpired:
+        pass
+    stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -150,38 +186,13 @@ def main():
 
     certificate = make_certificates(args.work)
     low, high = passive_range()
-    server = None
 
-    def stop(*_):
-        if server is not None:
-            try:
-                os.killpg(server.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            server.wait()
-        os._exit(0)
-
-    signal.signal(signal.SIGTERM, stop)
-    # A port free a moment ago may be taken before vsftpd binds it: then another one.
-    for _ in range(5):
-        port = free_port()
+    def launch(port):
         config = write_config(args.work, os.path.abspath(args.root), port, certificate, low, high)
-        server = subprocess.Popen([args.vsftpd, config], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, start_new_session=True)
-        if wait_until_listening(port, server, 20):
-            break
-        if server.poll() is None:
-            os.killpg(server.pid, signal.SIGKILL)
-        server.wait()
-        server = None
-    if server is None:
-        return 1
-    print(port, flush=True)
-    try:
-        server.wait(timeout=args.lifetime)
-    except subprocess.TimeoutExpired:
-        pass
-    stop()
+        return subprocess.Popen([args.vsftpd, config], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+
+    return serve_on_free_port(launch, 20, args.lifetime)
 
 
 if __name__ == "__main__":

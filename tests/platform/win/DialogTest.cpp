@@ -2,7 +2,8 @@
 // data exchange, keyboard navigation, message boxes and the clipboard.
 #include "WinTestSupport.h"
 
-#include "res/resource.h"
+#include "tools/sample/SampleDialogs.h"
+#include "tools/support/ToolDialogs.h"
 
 namespace qvtest {
 namespace {
@@ -51,6 +52,7 @@ class DialogTest : public WinTest {
 protected:
     void SetUp() override {
         WinTest::SetUp();
+        InstallToolDialogs();
         Events().clear();
     }
 };

@@ -18,6 +18,7 @@
 #include "ui/CProgressWndDownload.h"
 
 #include <cstdlib>
+#include <new>
 
 HINSTANCE g_hInstance = nullptr;
 ULONG_PTR g_gdiplusToken = 0;
@@ -33,6 +34,19 @@ CQuarvelinExeApp::CQuarvelinExeApp() : CWinApp(nullptr) {}
 CQuarvelinExeApp::~CQuarvelinExeApp() = default;
 
 BOOL CQuarvelinExeApp::InitInstance() {
+    try {
+        return Run();
+    } catch (const std::bad_alloc&) {
+        // What took the memory has been given back as the start unwound: the message can show.
+        m_pMainWnd = nullptr;
+        g_pDlgMain = nullptr;
+        g_pDlgMainOne = nullptr;
+        AfxMessageBox(u"内存不足,程序无法继续运行!", MB_OK | MB_ICONSTOP, 0);
+        return FALSE;
+    }
+}
+
+BOOL CQuarvelinExeApp::Run() {
     InstallResources();
 
     // The mutex handle stays open for the life of the process: it is what tells a second start.

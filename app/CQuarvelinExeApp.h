@@ -10,8 +10,13 @@ public:
     CQuarvelinExeApp();
     ~CQuarvelinExeApp() override;
 
-    // Always FALSE: the program has no message loop of its own.
+    // Always FALSE: the program has no message loop of its own. Memory that runs out on the
+    // way (a settings file or a catalogue too large for the machine) is told in a message, and
+    // the program ends.
     BOOL InitInstance() override;
+
+private:
+    BOOL Run();
 };
 
 // The one application object, in the program file.

@@ -157,6 +157,103 @@ CString LayoutProblem(unzFile zip) {
     return {};
 }
 
+// Reads the archive's current entry whole, handing each piece of its content to take (false from
+// take stops the reading: Stopped). minizip checks an entry's checksum only once the size its
+// directory declares has been inflated, and never reads past that size: an entry whose data end
+// short of it, or go on past it, would pass. So the data are read raw and inflated here: the entry
+// is Whole only when its data end exactly where its compressed size says, inflate to exactly the
+// size it declares and match its checksum; anything else is Damaged, and no byte past the
+// declared size reaches take.
+enum class EntryRead { Whole, Damaged, Stopped };
+
+template <typename Take>
+EntryRead ReadCurrentEntryChecked(unzFile zip, const unz_file_info64& info, Take&& take) {
+    constexpr uLong kEncrypted = 1;
+    if (info.flag & kEncrypted) return EntryRead::Damaged;
+    int method = 0;
+    int level = 0;
+    if (Zip().unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return EntryRead::Damaged;
+    struct Closer {
+        unzFile zip;
+        ~Closer() { Zip().unzCloseCurrentFile(zip); }
+    } closer{zip};
+    if (method != 0 && method != Z_DEFLATED) return EntryRead::Damaged;
+    // An empty entry may be marked deflated with no data at all: there is nothing to inflate.
+    if (info.compressed_size == 0) method = 0;
+
+    z_stream stream{};
+    struct Inflater {
+        z_stream* stream = nullptr;
+        ~Inflater() {
+            if (stream) Zip().inflateEnd(stream);
+        }
+    } inflater;
+    if (method == Z_DEFLATED) {
+        if (Zip().inflateInit2_(&stream, -MAX_WBITS, ZLIB_VERSION, static_cast<int>(sizeof stream)) != Z_OK)
+            return EntryRead::Damaged;
+        inflater.stream = &stream;
+    }
+    std::vector<char> in(65536);
+    std::vector<char> out(65536);
+    ZPOS64_T rawBytes = 0;
+    ZPOS64_T produced = 0;
+    uLong crc = Zip().crc32(0, nullptr, 0);
+    bool ended = method == 0;
+    // The content as it comes; false when it goes past the declared size or take stops.
+    EntryRead stop = EntryRead::Whole;
+    auto deliver = [&](const char* data, std::size_t n) {
+        if (n == 0) return true;
+        if (n > info.uncompressed_size - produced) {
+            stop = EntryRead::Damaged;
+            return false;
+        }
+        produced += n;
+        crc = Zip().crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+        if (take(data, n)) return true;
+        stop = EntryRead::Stopped;
+        return false;
+    };
+    for (;;) {
+        const int n = Zip().unzReadCurrentFile(zip, in.data(), static_cast<unsigned>(in.size()));
+        if (n < 0) return EntryRead::Damaged;
+        if (n == 0) break;
+        rawBytes += static_cast<ZPOS64_T>(n);
+        if (method == 0) {
+            if (!deliver(in.data(), static_cast<std::size_t>(n))) return stop;
+            continue;
+        }
+        // Data after the end of the deflated stream are data the entry does not account for.
+        if (ended) return EntryRead::Damaged;
+        stream.next_in = reinterpret_cast<Bytef*>(in.data());
+        stream.avail_in = static_cast<uInt>(n);
+        while (stream.avail_in > 0 && !ended) {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = static_cast<uInt>(out.size());
+            const int status = Zip().inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END) return EntryRead::Damaged;
+            if (!deliver(out.data(), out.size() - stream.avail_out)) return stop;
+            ended = status == Z_STREAM_END;
+        }
+        if (ended && stream.avail_in > 0) return EntryRead::Damaged;
+    }
+    // A deflated stream may hold output that needed no more input.
+    while (!ended) {
+        stream.next_in = nullptr;
+        stream.avail_in = 0;
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        const int status = Zip().inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) return EntryRead::Damaged;
+        const std::size_t n = out.size() - stream.avail_out;
+        if (!deliver(out.data(), n)) return stop;
+        ended = status == Z_STREAM_END;
+        if (!ended && n == 0) return EntryRead::Damaged;  // the data end inside the stream
+    }
+    return rawBytes == info.compressed_size && produced == info.uncompressed_size && crc == info.crc
+               ? EntryRead::Whole
+               : EntryRead::Damaged;
+}
+
 // A descriptor closed with its holder.
 class CFileDescriptor {
 public:
@@ -205,27 +302,17 @@ CString ExtractCurrentEntry(unzFile zip, const CString& name, const unz_file_inf
     if (out.Get() < 0) return cannotWrite;
 
     CString problem;
-    if (Zip().unzOpenCurrentFile(zip) != UNZ_OK) {
-        problem = Named(u"条目<%s>已损坏", name);
-    } else {
-        std::vector<char> block(65536);
-        for (;;) {
-            const int n = Zip().unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size()));
-            if (n < 0) problem = Named(u"条目<%s>已损坏", name);
-            if (n <= 0) break;
-            written += static_cast<ZPOS64_T>(n);
-            if (written > kMaxUnpackedBytes) {
-                problem = TooLarge();
-                break;
-            }
-            if (!qv::WriteAll(out.Get(), std::string_view(block.data(), static_cast<std::size_t>(n)))) {
-                problem = cannotWrite;
-                break;
-            }
+    const EntryRead read = ReadCurrentEntryChecked(zip, info, [&](const char* data, std::size_t n) {
+        written += static_cast<ZPOS64_T>(n);
+        if (written > kMaxUnpackedBytes) {
+            problem = TooLarge();
+            return false;
         }
-        // A checksum mismatch shows here.
-        if (Zip().unzCloseCurrentFile(zip) != UNZ_OK && problem.IsEmpty()) problem = Named(u"条目<%s>已损坏", name);
-    }
+        if (qv::WriteAll(out.Get(), std::string_view(data, n))) return true;
+        problem = cannotWrite;
+        return false;
+    });
+    if (read == EntryRead::Damaged) problem = Named(u"条目<%s>已损坏", name);
     if (problem.IsEmpty()) {
         const tm_unz& d = info.tmu_date;
         const CTime stamp(static_cast<int>(d.tm_year), static_cast<int>(d.tm_mon) + 1, static_cast<int>(d.tm_mday),
@@ -321,16 +408,13 @@ BOOL IsWholeZip(CString zipFile, CString* problem) {
         if (problem) *problem = layout;
         return FALSE;
     }
-    std::vector<char> block(65536);
     int status = Zip().unzGoToFirstFile(zip.Get());
     ZPOS64_T index = 0;
     for (; index < global.number_entry && status == UNZ_OK; ++index, status = Zip().unzGoToNextFile(zip.Get())) {
-        if (Zip().unzOpenCurrentFile(zip.Get()) != UNZ_OK) return FALSE;
-        int n = 0;
-        while ((n = Zip().unzReadCurrentFile(zip.Get(), block.data(), static_cast<unsigned>(block.size()))) > 0) {
-        }
-        // The checksum of the entry is compared as it is closed.
-        if (Zip().unzCloseCurrentFile(zip.Get()) != UNZ_OK || n < 0) return FALSE;
+        unz_file_info64 info{};
+        if (Zip().unzGetCurrentFileInfo64(zip.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return FALSE;
+        if (ReadCurrentEntryChecked(zip.Get(), info, [](const char*, std::size_t) { return true; }) != EntryRead::Whole)
+            return FALSE;
     }
     // Every entry the directory counts was found.
     return index == global.number_entry && (status == UNZ_OK || status == UNZ_END_OF_LIST_OF_FILE) ? TRUE : FALSE;

@@ -71,7 +71,8 @@ void StartProgramCopy(HANDLE instanceMutex) {
     // this program brought.
     std::vector<std::string> environment;
     if (const std::string host = qv::LiveHostHandover(); !host.empty()) environment.push_back(host);
-    qv::StartProcess(qv::ResolvePath(copy), {g_strAppDir.ToUtf8()}, environment);
+    // The program keeps its folder upper-cased; the copy is handed the folder as it is on disk.
+    qv::StartProcess(qv::ResolvePath(copy), {qv::PathOnDisk(g_strAppDir).ToUtf8()}, environment);
 }
 
 // Starts the installation's program (the copy's name without ".exe", or with it); FALSE when
@@ -139,8 +140,12 @@ BOOL RunDailyUpdateCheck(HANDLE instanceMutex) {
     CString tempIni;
     tempIni.Format(u"%sStart.ini", TempFolder().GetString());
 
-    // The temporary copy of "Start.ini" marks the day's check, but only for this installation.
+    // The temporary copy of "Start.ini" marks the day's check, but only for this installation. A
+    // copy larger than any the check keeps is no copy of it: it goes unread.
     BOOL run = TRUE;
+    CFileStatus kept;
+    if (CFile::GetStatus(tempIni, kept) && kept.m_size > kMaxDownloadedSettingsBytes)
+        DeleteFileW(tempIni);
     if (CIniFile::GetString(u"REGPROV", u"appName", u"", tempIni) == g_strAppName && PathFileExistsW(tempIni)) {
         if (WrittenToday(tempIni))
             run = FALSE;
@@ -152,8 +157,8 @@ BOOL RunDailyUpdateCheck(HANDLE instanceMutex) {
     const CString updateFolder = GetIniStringShort(u"Update", u"UpdateUrl", u"", StartIni());
     CString address = updateFolder;
     address.Replace(u"<%Country%>", g_strCountry);
-    DownloadFile(address + u"net.txt", g_strAppDir + u"net.ini");
-    if (!DownloadFile(address + u"Start.txt", tempIni)) return TRUE;
+    DownloadSettingsFile(address + u"net.txt", g_strAppDir + u"net.ini");
+    if (!DownloadSettingsFile(address + u"Start.txt", tempIni)) return TRUE;
 
     const CString offeredAddress = GetIniStringShort(u"Update", u"UpdateUrl", u"", tempIni);
     const CString offeredVersion = GetIniStringShort(u"REGPROV", u"version", u"", tempIni);

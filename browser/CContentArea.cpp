@@ -24,6 +24,9 @@ void CContentArea::PlacePage(CWnd* page) {
     if (!page || !::IsWindow(page->GetSafeHwnd()) || !GetSafeHwnd()) return;
     if (page != m_pPage) m_scroll = CPoint(0, 0);
     m_pPage = page;
+    // Tab goes from the navigation through the page's controls and back, as through one dialog.
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    page->ModifyStyleEx(0, WS_EX_CONTROLPARENT);
     const CSize minimum = MinimumSizeOf(page);
 
     // The client area without bars, then the bars the page needs: one bar can make the other

@@ -49,6 +49,20 @@ namespace {
 constexpr UINT kSplitterId = IDC_MAIN_SPLITTER;
 constexpr UINT kNavigationId = IDC_MAIN_NAVIGATION;
 
+// The control of a page that takes the focus as it opens: the first field the user can type into
+// (the search page's search field), else the first control reached with Tab.
+HWND FirstFieldOf(CWnd* page) {
+    HWND first = nullptr;
+    for (HWND c = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE); c;) {
+        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(c, GWL_STYLE));
+        if ((::SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) && !(style & ES_READONLY)) return c;
+        if (!first) first = c;
+        c = ::GetNextDlgTabItem(page->m_hWnd, c, FALSE);
+        if (c == first) break;
+    }
+    return first;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgMain, CCatalogWindow)
@@ -359,6 +373,11 @@ void CDlgMain::ShowCurrentPage() {
     m_contentArea.PlacePage(page);
     page->ShowWindow(SW_SHOW);
     SelectTreeNodeOfPage(page);
+    // What the user types next goes to the page just opened.
+    if (HWND field = FirstFieldOf(page)) {
+        ::SetFocus(field);
+        if (::SendMessage(field, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ::SendMessage(field, EM_SETSEL, 0, -1);
+    }
 }
 
 bool CDlgMain::IsCurrentItemsPage(CWnd* page) const {

@@ -191,6 +191,7 @@ void OutlookTabCtrlBase::MoveItem(OutlookTabItem* before, OutlookTabItem* item) 
 void OutlookTabCtrlBase::SelectItem(OutlookTabItem* item) {
     if (!IsItemValid(item) || item == m_selected || !item->visible || item->disabled) return;
     if (item->page) {
+        JoinTabOrder(item->page);
         ::MoveWindow(item->page, m_rcPage.left, m_rcPage.top, m_rcPage.Width(), m_rcPage.Height(), TRUE);
         ::ShowWindow(item->page, SW_SHOW);
     }
@@ -426,6 +427,7 @@ void OutlookTabCtrlBase::RecalcLayout() {
     OutlookTabItem* before = m_selected;
     if (!IsItemValid(m_selected) || !m_selected->visible || m_selected->disabled) m_selected = GetFirstEnabledItem();
     if (m_selected && m_selected->page) {
+        JoinTabOrder(m_selected->page);
         ::MoveWindow(m_selected->page, m_rcPage.left, m_rcPage.top, m_rcPage.Width(), m_rcPage.Height(), TRUE);
         if (!::IsWindowVisible(m_selected->page)) ::ShowWindow(m_selected->page, SW_SHOW);
     }
@@ -641,6 +643,12 @@ void OutlookTabCtrlBase::OnCaptureChanged(CWnd* wnd) {
         Invalidate(FALSE);
     }
     CWnd::OnCaptureChanged(wnd);
+}
+
+void OutlookTabCtrlBase::JoinTabOrder(HWND page) {
+    // Tab goes through the controls of the tab's page and on to the rest of the window.
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    ::SetWindowLongPtr(page, GWL_EXSTYLE, ::GetWindowLongPtr(page, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
 }
 
 BOOL OutlookTabCtrlBase::PreTranslateMessage(MSG* msg) {

@@ -144,6 +144,8 @@ public:
     virtual void OnSelectedItemClicked(OutlookTabItem* item) {}
 
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The page joins the tab order of the window around the pane.
+    void JoinTabOrder(HWND page);
 
     // The hover delay in milliseconds (TabDelay).
     int GetHoverDelay() const { return m_hoverDelay; }

@@ -55,17 +55,23 @@ std::string LeadingNumber(const CString& value, bool allowFraction) {
     return text;
 }
 
-std::vector<CString> ReadTrimmedLines(const CString& file, bool& opened) {
-    std::vector<CString> lines;
-    qv::TextLines text;
-    opened = qv::ReadTextLines(qv::ResolvePath(file), text);
-    for (size_t i = 0; i < text.size(); ++i) {
-        CString line(text[i]);
+// The file's lines, each trimmed as it is asked for: a file of millions of lines is never held
+// as millions of texts.
+class CTrimmedLines {
+public:
+    explicit CTrimmedLines(const CString& file) : m_opened(qv::ReadTextLines(qv::ResolvePath(file), m_text)) {}
+    bool Opened() const { return m_opened; }
+    size_t size() const { return m_text.size(); }
+    CString operator[](size_t i) const {
+        CString line(m_text[i]);
         line.Trim();
-        lines.push_back(line);
+        return line;
     }
-    return lines;
-}
+
+private:
+    qv::TextLines m_text;
+    bool m_opened;
+};
 
 bool BeginsWith(const CString& line, const CString& prefix) { return line.Left(prefix.GetLength()) == prefix; }
 
@@ -160,14 +166,13 @@ BOOL CIniFile::DeleteSection(CString section, CString file) {
 BOOL CIniFile::GetSectionEntries(CStringArray& keys, CStringArray& values, CString section, CString file) {
     keys.RemoveAll();
     values.RemoveAll();
-    bool opened = false;
-    const std::vector<CString> lines = ReadTrimmedLines(file, opened);
-    if (!opened) return FALSE;
+    const CTrimmedLines lines(file);
+    if (!lines.Opened()) return FALSE;
     const CString header = u"[" + section + u"]";
     size_t i = 0;
     while (i < lines.size() && !BeginsWith(lines[i], header)) ++i;
     for (++i; i < lines.size(); ++i) {
-        const CString& line = lines[i];
+        const CString line = lines[i];
         if (line.IsEmpty()) continue;
         if (line[0] == u'[') break;
         const int eq = line.Find(u'=');
@@ -191,10 +196,10 @@ BOOL CIniFile::GetSectionMap(CMapStringToString* map, CString section, CString f
 
 BOOL CIniFile::GetSectionNames(CStringArray& names, CString file) {
     names.RemoveAll();
-    bool opened = false;
-    const std::vector<CString> lines = ReadTrimmedLines(file, opened);
-    if (!opened) return FALSE;
-    for (const CString& line : lines) {
+    const CTrimmedLines lines(file);
+    if (!lines.Opened()) return FALSE;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const CString line = lines[i];
         if (line.GetLength() > 2 && line[0] == u'[' && line[line.GetLength() - 1] == u']')
             names.Add(line.Mid(1, line.GetLength() - 2));
     }

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -96,13 +97,28 @@ DWORD StatusOf(const CHttpFile& file) {
     return status;
 }
 
+// What a download may bring: limit bytes at most (0: no limit); tooLarge is set when the reply
+// brings or declares more.
+struct DownloadLimit {
+    ULONGLONG limit = 0;
+    bool tooLarge = false;
+};
+
 // Copies the reply into the target in blocks; progress (optional) steps and pumps after each.
 // With cancelled given, a cancel seen while pumping ends the copy (false, *cancelled true).
-// Throws CInternetException* when the body breaks off.
-bool CopyReply(CHttpFile& file, CDownloadTarget& target, CDownloadProgress* progress, BOOL* cancelled = nullptr) {
+// Past the limit (optional) the copy ends (false). Throws CInternetException* when the body
+// breaks off.
+bool CopyReply(CHttpFile& file, CDownloadTarget& target, CDownloadProgress* progress, BOOL* cancelled = nullptr,
+               DownloadLimit* limit = nullptr) {
     std::vector<char> block(kBlockSize);
+    ULONGLONG received = 0;
     UINT n = file.Read(block.data(), kBlockSize);
     while (n > 0) {
+        received += n;
+        if (limit && limit->limit != 0 && received > limit->limit) {
+            limit->tooLarge = true;
+            return false;
+        }
         if (!target.Write(block.data(), n)) return false;
         n = file.Read(block.data(), kBlockSize);
         if (progress) {
@@ -171,7 +187,9 @@ BOOL IsInternetReachable() {
     return TRUE;
 }
 
-BOOL DownloadFile(CString url, CString localFile, BOOL* cancelled) {
+namespace {
+
+BOOL Download(const CString& url, const CString& localFile, BOOL* cancelled, DownloadLimit* limit) {
     if (cancelled) *cancelled = FALSE;
     CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
     SetDownloadTimeouts(session);
@@ -204,16 +222,31 @@ BOOL DownloadFile(CString url, CString localFile, BOOL* cancelled) {
         if (!target.IsOpen()) return FALSE;
         CString lengthText;
         const int length = file->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, lengthText) ? DecimalPrefix(lengthText) : 0;
+        if (limit && limit->limit != 0 && static_cast<ULONGLONG>(std::max(length, 0)) > limit->limit) {
+            limit->tooLarge = true;
+            return FALSE;
+        }
 
         std::unique_ptr<CDownloadProgress> progress = CDownloadProgress::Create();
         progress->BeginModal(u"正在下载文件", FALSE);
         progress->SetRange(0, length / static_cast<int>(kBlockSize), 1);
         // A download that stops early leaves no partial file: the target removes its temporary.
-        return CopyReply(*file, target, progress.get(), cancelled) ? TRUE : FALSE;
+        return CopyReply(*file, target, progress.get(), cancelled, limit) ? TRUE : FALSE;
     } catch (CInternetException* e) {
         e->Delete();
         return FALSE;
     }
+}
+
+}  // namespace
+
+BOOL DownloadFile(CString url, CString localFile, BOOL* cancelled) { return Download(url, localFile, cancelled, nullptr); }
+
+BOOL DownloadSettingsFile(CString url, CString localFile) {
+    DownloadLimit limit{kMaxDownloadedSettingsBytes};
+    if (Download(url, localFile, nullptr, &limit)) return TRUE;
+    if (limit.tooLarge) ShowPrompt(u"下载文件过大!\n" + url, CString(), PromptStyle::Warning);
+    return FALSE;
 }
 
 int GetProxyForScheme(CString& host, int& port, CString scheme) {
@@ -250,7 +283,8 @@ int GetProxyForScheme(CString& host, int& port, CString scheme) {
     return 0;
 }
 
-BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent) {
+BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent, BOOL* cancelled) {
+    if (cancelled) *cancelled = FALSE;
     if (skipWhenCurrent && IsLocalFileCurrent(url, localFile)) return TRUE;
     url = qv::EscapeUrlForRequest(url);
     CInternetSession session(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, 0);
@@ -265,7 +299,14 @@ BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent) {
         }
         CDownloadTarget target(localFile);
         if (!target.IsOpen()) return FALSE;
-        return CopyReply(*file, target, nullptr) ? TRUE : FALSE;
+        if (!cancelled) return CopyReply(*file, target, nullptr) ? TRUE : FALSE;
+        CString lengthText;
+        const int length = file->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, lengthText) ? DecimalPrefix(lengthText) : 0;
+        std::unique_ptr<CDownloadProgress> progress = CDownloadProgress::Create();
+        progress->BeginModal(u"正在下载文件", FALSE);
+        progress->SetRange(0, length / static_cast<int>(kBlockSize), 1);
+        // A cancelled download leaves no partial file: the target removes its temporary.
+        return CopyReply(*file, target, progress.get(), cancelled) ? TRUE : FALSE;
     } catch (CInternetException* e) {
         e->Delete();
         return FALSE;

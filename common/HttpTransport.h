@@ -19,12 +19,20 @@ BOOL IsInternetReachable();
 // file as it was). With cancelled given, the user's cancel in the progress window stops the
 // download (FALSE, *cancelled TRUE); without it a cancel only hides the window.
 BOOL DownloadFile(CString url, CString localFile, BOOL* cancelled = nullptr);
+// The most a settings file from the update folder ("net.txt", "Start.txt") may hold: no real one
+// comes near it, and every start reads it.
+constexpr ULONGLONG kMaxDownloadedSettingsBytes = ULONGLONG{1} << 20;
+// As DownloadFile, for a settings file: a reply that declares or brings more than
+// kMaxDownloadedSettingsBytes is refused (FALSE, the file left as it was) and the user is told.
+BOOL DownloadSettingsFile(CString url, CString localFile);
 // Host and port of the proxy for the scheme from the environment's proxy list. 0 found;
 // -1 the setting cannot be read; -2 and -4 no proxy text; -3 no usable host and port.
 // The host comes back upper-cased; the port is left as it is on every failure.
 int GetProxyForScheme(CString& host, int& port, CString scheme);
-// GET into a file, creating its folder; with skipWhenCurrent a current local copy is kept.
-BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent);
+// GET into a file, creating its folder; with skipWhenCurrent a current local copy is kept. With
+// cancelled given, the download shows its progress (the progress display of DownloadFile) and the
+// user's cancel stops it (FALSE, *cancelled TRUE); the file is replaced only once it is complete.
+BOOL DownloadHttpFile(CString url, CString localFile, BOOL skipWhenCurrent, BOOL* cancelled = nullptr);
 // TRUE when the local file has the remote length and is newer than the remote copy.
 BOOL IsLocalFileCurrent(CString url, CString localFile);
 // TRUE when a GET of the URL answers 200.

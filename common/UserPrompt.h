@@ -11,5 +11,6 @@ enum class PromptStyle {
     YesNo,    // a question answered Yes or No
 };
 
-// TRUE for OK or Yes. An OK box without caption carries the application's name.
+// TRUE for OK or Yes. An OK box (with or without the warning icon) without caption carries the
+// application's name, as every box of the program does, whatever its file is called.
 BOOL ShowPrompt(const CString& text, const CString& caption, PromptStyle style);

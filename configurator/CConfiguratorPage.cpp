@@ -164,9 +164,43 @@ void CConfiguratorPage::DestroyValueLists(bool forgetInEngine) {
     m_lists.clear();
 }
 
+int CConfiguratorPage::HiddenBelow(int cy) {
+    int bottom = 0;
+    for (CWnd* child = GetTopWindow(); child; child = child->GetNextWindow()) {
+        if (!(child->GetStyle() & WS_VISIBLE)) continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        bottom = std::max(bottom, static_cast<int>(r.bottom) + m_nScrollPos);
+    }
+    return std::max(0, bottom - cy);
+}
+
 void CConfiguratorPage::SetPageScrollBar(int cy) {
     GetWindowRect(&m_rcPage);
     m_nPageHeight = cy;
+    if (m_bScrollsHiddenPart) {
+        // Scrolling past the last control would show blank page, and a bar with nothing to
+        // scroll to only takes room.
+        const int hidden = HiddenBelow(cy);
+        const int pos = std::min(m_nScrollPos, hidden);
+        if (pos != m_nScrollPos) {
+            ScrollWindow(0, m_nScrollPos - pos);
+            m_nScrollPos = pos;
+        }
+        if (hidden > 0) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMin = 0;
+            info.nMax = cy + hidden - 1;
+            info.nPage = static_cast<UINT>(cy);
+            info.nPos = m_nScrollPos;
+            SetScrollInfo(SB_VERT, &info, TRUE);
+        }
+        ShowScrollBar(SB_VERT, hidden > 0);
+        return;
+    }
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -179,7 +213,7 @@ void CConfiguratorPage::SetPageScrollBar(int cy) {
 }
 
 void CConfiguratorPage::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    const int range = m_rcPage.Height() - m_nPageHeight;
+    const int range = m_bScrollsHiddenPart ? HiddenBelow(m_nPageHeight) : m_rcPage.Height() - m_nPageHeight;
     const int lineStep = std::max(5, range / 20);
     const int pageStep = std::max(5, range / 10);
     int step = 0;
@@ -194,7 +228,7 @@ void CConfiguratorPage::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBa
     }
     const bool thumb = step == 0;
     int target = thumb ? static_cast<int>(nPos) : m_nScrollPos + step;
-    if (m_bThumbStopsAtEnd) {
+    if (m_bThumbStopsAtEnd || m_bScrollsHiddenPart) {
         target = std::clamp(target, 0, std::max(0, range));
         if (target == m_nScrollPos) return;
     } else if (!thumb) {

@@ -154,6 +154,9 @@ protected:
     void DestroyValueLists(bool forgetInEngine);
     // The page's scroll bar for a client area cy high, at the page's scroll position.
     void SetPageScrollBar(int cy);
+    // How far the page's shown controls (as placed at the scroll position 0) reach below a client
+    // area cy high; 0 when all of them are in view.
+    int HiddenBelow(int cy);
 
     afx_msg void OnClose();
     // Lets go of the lists, pictures, fonts and the link record; a page saves its rows (or lets
@@ -179,5 +182,8 @@ protected:
     int m_nSkippedLists = 0;
     // The thumb stops at the last page as the arrows do; otherwise it may take the page past it.
     bool m_bThumbStopsAtEnd = false;
+    // The scroll bar spans what the controls hide below the client area, and is not shown while
+    // nothing is hidden; otherwise it spans the window's height and a little more.
+    bool m_bScrollsHiddenPart = false;
     // No message map of its own: each page lists the messages it hears, to its handlers or these.
 };

@@ -15,7 +15,7 @@ BEGIN_MESSAGE_MAP(CDlgParam, CConfiguratorPage)
     ON_NOTIFY_RANGE(LVN_ITEMCHANGED, IDC_PARAM_MULTI_LIST_FIRST + 1, IDC_PARAM_CONTROL_FIRST, OnParamListItemChanged)
 END_MESSAGE_MAP()
 
-CDlgParam::CDlgParam(CWnd* pParent) : CConfiguratorPage(IDD_PARAM, pParent) {}
+CDlgParam::CDlgParam(CWnd* pParent) : CConfiguratorPage(IDD_PARAM, pParent) { m_bScrollsHiddenPart = true; }
 
 void CDlgParam::DoDataExchange(CDataExchange* pDX) {
     CConfiguratorPage::DoDataExchange(pDX);
@@ -74,6 +74,20 @@ void CDlgParam::OnParamListClick(UINT id, NMHDR*, LRESULT* pResult) {
     if (!list || !list->GetListCtrl()->GetSafeHwnd()) return;
     list->GetListCtrl()->SetFocus();
     m_pEngine->OnParamListClick(list);
+}
+
+BOOL CDlgParam::PreTranslateMessage(MSG* pMsg) {
+    // Space on a list of single choices picks its focused row, as a click on the row does.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_SPACE) {
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(pMsg->hwnd));
+        if (list && FindValueList(static_cast<UINT>(list->GetDlgCtrlID())) &&
+            !(list->GetExtendedStyle() & LVS_EX_CHECKBOXES)) {
+            const int row = list->GetNextItem(-1, LVNI_FOCUSED);
+            if (row >= 0) TurnMarkOfRow(list, row);
+            return TRUE;
+        }
+    }
+    return CConfiguratorPage::PreTranslateMessage(pMsg);
 }
 
 void CDlgParam::TurnMarkOfRow(CListCtrl* list, int row) {

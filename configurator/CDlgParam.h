@@ -24,6 +24,7 @@ protected:
     BOOL OnInitDialog() override;
     // The list page acts on clicks: the row is selected and clicked.
     void TurnMarkOfRow(CListCtrl* list, int row) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);

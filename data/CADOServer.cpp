@@ -101,9 +101,11 @@ CString CADOServer::GetErrorText(const _com_error& error, CString statement) {
 }
 
 int CADOServer::Open(CString connectionString) {
-    // An Access catalogue is read through a copy that gets the indexes our statements expect.
-    static const bool indexScriptSet = (qv::db::SetProductIndexScript(ProductSchemaText()), true);
-    (void)indexScriptSet;
+    // An Access catalogue is read through a copy that gets the indexes our statements expect; the
+    // columns its import leaves empty are told in the database layer's message box.
+    static const bool importSet = (qv::db::SetProductIndexScript(ProductSchemaText()),
+                                   qv::db::SetAccessImportNotice([](const CString& text) { ShowDbMessage(text); }), true);
+    (void)importSet;
     DbConnection.CreateInstance();
     try {
         DbConnection->Open(connectionString, u"", u"", 0);

@@ -170,6 +170,9 @@ void CProgressWnd::PumpMessages(BOOL bCancelOnESCkey) {
             m_CancelButton.GetWindowRect(&rect);
             if (rect.PtInRect(msg.pt)) OnCancel();
         }
+        // A modal window is gone with the cancel, and the peeked message with it: waiting for the
+        // next message here would wait for ever when the program has no other window.
+        if (m_bCancelled) return;
         if (!AfxPumpMessage()) {
             // The application's own loop must still see the quit request.
             ::PostQuitMessage(0);

@@ -247,6 +247,7 @@ void CThumbnailListCtrl::OnPaint() {
     if (dc.GetClipBox(&area) == ERROR) area = client;
     int first = 0, last = -1;
     ItemsReaching(std::max<int>(area.top, client.top), std::min<int>(area.bottom, client.bottom), &first, &last);
+    const bool hasFocus = ::GetFocus() == m_hWnd;
     for (int i = first; i <= last; ++i) {
         ++qv::ListViewWorkDone().itemsPainted;
         CRect cell;
@@ -278,6 +279,14 @@ void CThumbnailListCtrl::OnPaint() {
                 images->Draw(&dc, item.iImage, CPoint(x, y), ILD_TRANSPARENT);
                 if (m_bDrawFrames) dc.Draw3dRect(&cell, kFrameColour, kFrameColour);
             }
+        }
+
+        // The keyboard's place among the thumbnails shows while the list has the focus, wherever
+        // the pointer is: Tab and the arrows lead somewhere the user sees.
+        if ((item.state & LVIS_FOCUSED) && hasFocus) {
+            CRect focus = cell;
+            focus.InflateRect(3, 3);
+            dc.DrawFocusRect(&focus);
         }
 
         CRect label;

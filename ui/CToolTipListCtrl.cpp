@@ -56,14 +56,18 @@ void CToolTipListCtrl::DrawItem(LPDRAWITEMSTRUCT dis) {
         dc->SetBkColor(RGB(0, 0, 0));
         dc->FillSolidRect(&row, kHighlightColour);
     }
-    if (!(dis->itemAction & ODA_DRAWENTIRE)) return;
-    CRect label;
-    GetSubItemRect(item, 0, LVIR_LABEL, label);
-    CString text = GetItemText(item, 0);
-    if (GetExtendedStyle() & LVS_EX_CHECKBOXES) DrawCheckBox(*dc, item);
-    label.left += 5;
-    label.right -= 1;
-    dc->DrawText(text, &label, DT_SINGLELINE | DT_NOPREFIX);
+    if (dis->itemAction & ODA_DRAWENTIRE) {
+        CRect label;
+        GetSubItemRect(item, 0, LVIR_LABEL, label);
+        CString text = GetItemText(item, 0);
+        if (GetExtendedStyle() & LVS_EX_CHECKBOXES) DrawCheckBox(*dc, item);
+        label.left += 5;
+        label.right -= 1;
+        dc->DrawText(text, &label, DT_SINGLELINE | DT_NOPREFIX);
+    }
+    // The row the keys act on, while the list has the focus: the selection shows whether it has
+    // the focus or not, so Tab and the arrows would lead nowhere the user sees.
+    if ((state & LVIS_FOCUSED) && GetFocus() == this) dc->DrawFocusRect(&row);
 }
 
 void CToolTipListCtrl::DrawCheckBox(CDC& dc, int item) {

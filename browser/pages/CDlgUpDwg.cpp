@@ -178,25 +178,58 @@ void CDlgUpDwg::UploadByFtp() {
                                             static_cast<INTERNET_PORT>(settings.port), FALSE));
     } catch (CInternetException* e) {
         const DWORD code = e->m_dwError;
+        const CString reason = e->GetErrorMessage();
         e->Delete();
         password.Empty();
         session.Close();
-        ShowFailure(code, localFile);
+        ShowFailure(code, localFile, reason);
         return;
     }
     password.Empty();
     const BOOL stored = ftp->PutFile(localFile, m_strRemotePath, FTP_TRANSFER_TYPE_BINARY, 1);
     const DWORD code = stored ? ERROR_SUCCESS : GetLastError();
+    const CString reason = stored ? CString() : ftp->GetLastErrorText();
     ftp->Close();
     session.Close();
     if (stored) AfxMessageBox(u"提交成功!");
-    else ShowFailure(code, localFile);
+    else ShowFailure(code, localFile, reason);
 }
 
-void CDlgUpDwg::ShowFailure(DWORD code, const CString& localFile) {
+void CDlgUpDwg::ShowFailure(DWORD code, const CString& localFile, const CString& reason) {
     CString text;
     text.Format(u"上载文件%s失败 错误码:%d!", VisibleRequestText(localFile).GetString(), static_cast<int>(code));
-    if (code == ERROR_INTERNET_SECURITY_CHANNEL_ERROR) text += u"\n服务器没有接受加密连接 (TLS), 用户名和密码未发送。";
+    // What was refused, in the user's words; the certificate is checked before anything is sent.
+    constexpr char16_t kNothingSent[] = u"用户名、密码和文件都未发送。";
+    switch (code) {
+    case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
+        text += u"\n服务器没有接受加密连接 (TLS), 用户名和密码未发送。";
+        break;
+    case QV_ERROR_INTERNET_TLS_VERSION:
+        text += CString(u"\n服务器不接受本程序使用的 TLS 版本 (TLS 1.2 和 TLS 1.3), ") + kNothingSent;
+        break;
+    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+        text += CString(u"\n服务器的证书已过期或尚未生效, ") + kNothingSent;
+        break;
+    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+        text += CString(u"\n服务器的证书是发给其他主机的, 与服务器地址不符, ") + kNothingSent;
+        break;
+    case ERROR_INTERNET_INVALID_CA:
+        text += CString(u"\n服务器的证书不是由受信任的机构签发的, ") + kNothingSent;
+        break;
+    case ERROR_INTERNET_SEC_INVALID_CERT:
+        text += CString(u"\n服务器的证书无效, ") + kNothingSent;
+        break;
+    case ERROR_INTERNET_LOGIN_FAILURE:
+        text += u"\n服务器拒绝了登录 (用户名或密码不对), 文件未发送。";
+        break;
+    case ERROR_INTERNET_EXTENDED_ERROR:
+        text += u"\n服务器拒绝接收文件。";
+        break;
+    default:
+        break;
+    }
+    // The server's own reply ("550 ...") or the library's reason; never holds the password.
+    if (!reason.IsEmpty()) text += u"\n原因: " + VisibleRequestText(reason);
     AfxMessageBox(text);
 }
 

@@ -45,7 +45,8 @@ private:
     void ShowNotice(const CString& text);
     BOOL ReadBody(CString* outerHtml);
     // The failure box names the file the question named, the one that was to be sent.
-    void ShowFailure(DWORD code, const CString& localFile);
+    // The failure box: the code, what was refused and why, and the server's reply or the reason given.
+    void ShowFailure(DWORD code, const CString& localFile, const CString& reason);
 
     BOOL m_bUploading = FALSE;
     // The body of the request acted on last: a page still showing it (the browser could not go

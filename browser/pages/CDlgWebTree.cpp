@@ -137,8 +137,11 @@ void CDlgWebTree::DownloadSelectedDrawing() {
         AfxMessageBox(u"文件路径超出下载文件夹，未下载:\n" + path, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (DownloadHttpFile(u"http://" + address, localFile, TRUE) <= 0) {
-        AfxMessageBox(u"下载文件失败!");
+    // A large drawing takes a while: the progress window shows how far it is, and its 取消 stops
+    // the download without leaving a partial file (the user knows, no message follows).
+    BOOL cancelled = FALSE;
+    if (DownloadHttpFile(u"http://" + address, localFile, TRUE, &cancelled) <= 0) {
+        if (!cancelled) AfxMessageBox(u"下载文件失败!");
         return;
     }
     if (MessageBox(u"下载文件:" + qv::PathOnDisk(localFile) + u" 成功!\n是否现在打开?", u"提示", MB_YESNO) == IDYES)

@@ -1,7 +1,9 @@
 #include "platform/db/AccessImport.h"
 
 #include "platform/db/ComError.h"
+#include "platform/db/ComVariant.h"
 
+#include <iconv.h>
 #include <mdbtools.h>
 #include <sqlite3.h>
 #include "platform/base/LoadOnDemand.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,6 +46,9 @@ struct MdbApi {
     decltype(&::mdb_set_bind_size) set_bind_size = nullptr;
     decltype(&::mdb_set_boolean_fmt_numbers) set_boolean_fmt_numbers = nullptr;
     decltype(&::mdb_set_date_fmt) set_date_fmt = nullptr;
+    decltype(&::mdb_unicode2ascii) unicode2ascii = nullptr;
+    // glib's, through libmdb, which brings it: the columns' properties are kept in its tables.
+    decltype(&::g_hash_table_lookup) hash_table_lookup = nullptr;
 };
 
 const MdbApi* LoadMdbLibrary() {
@@ -62,7 +68,9 @@ const MdbApi* LoadMdbLibrary() {
                      BindSymbol(library, "mdb_rewind_table", &api.rewind_table) &&
                      BindSymbol(library, "mdb_set_bind_size", &api.set_bind_size) &&
                      BindSymbol(library, "mdb_set_boolean_fmt_numbers", &api.set_boolean_fmt_numbers) &&
-                     BindSymbol(library, "mdb_set_date_fmt", &api.set_date_fmt);
+                     BindSymbol(library, "mdb_set_date_fmt", &api.set_date_fmt) &&
+                     BindSymbol(library, "mdb_unicode2ascii", &api.unicode2ascii) &&
+                     BindSymbol(library, "g_hash_table_lookup", &api.hash_table_lookup);
     if (!all) {
         ReportLibraryFailure("Access library");
         return nullptr;
@@ -99,7 +107,7 @@ bool IsReadableType(int type) {
     switch (type) {
     case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_MONEY: case MDB_FLOAT: case MDB_DOUBLE:
     case MDB_DATETIME: case MDB_BINARY: case MDB_TEXT: case MDB_OLE: case MDB_MEMO: case MDB_REPID: case MDB_NUMERIC:
-    case MDB_COMPLEX: case kLargeNumber:
+    case kLargeNumber:
         return true;
     default:
         return false;
@@ -209,14 +217,188 @@ std::vector<AccessIndex> ReadIndexes(MdbTableDef* table) {
     return out;
 }
 
+// Little-endian integers of a file's bytes.
+std::uint64_t LittleEndian(const unsigned char* p, int bytes) {
+    std::uint64_t v = 0;
+    for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | p[b];
+    return v;
+}
+
+// A stored date (days since 1899-12-30, the time of day as the fraction's size) as the copy keeps
+// dates; false outside the years 100 to 9999, which Access never writes.
+bool DateText(double days, std::string& out) {
+    SYSTEMTIME st;
+    if (!VariantTimeToSystemTime(days, &st)) return false;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
+                  st.wSecond);
+    out = text;
+    return true;
+}
+
+// A replication id as Windows writes a GUID: its first three fields are little-endian.
+std::string GuidText(const unsigned char* p) {
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned>(LittleEndian(p, 4)), static_cast<unsigned>(LittleEndian(p + 4, 2)),
+                  static_cast<unsigned>(LittleEndian(p + 6, 2)), p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
+    return text;
+}
+
+// Ten-thousandths as the reader writes a currency: "-1.0000".
+std::string MoneyText(std::int64_t v) {
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%llu.%04llu", v < 0 ? "-" : "", static_cast<unsigned long long>(magnitude / 10000),
+                  static_cast<unsigned long long>(magnitude % 10000));
+    return text;
+}
+
+// A decimal of 16 bytes as a variant holds it: scale at 2, sign at 3, the 96-bit magnitude as the
+// high 32 bits at 4 and the low 64 at 8. False for a scale no decimal has.
+bool DecimalText(const unsigned char* p, std::string& out) {
+    const unsigned scale = p[2];
+    if (scale > 28) return false;
+    unsigned __int128 magnitude = (static_cast<unsigned __int128>(LittleEndian(p + 4, 4)) << 64) | LittleEndian(p + 8, 8);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude);
+    if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
+    if (scale) digits.insert(digits.size() - scale, 1, '.');
+    out = ((p[3] & 0x80) && digits.find_first_not_of("0.") != std::string::npos ? "-" : "") + digits;
+    return true;
+}
+
+// Text as the file stores it (Jet 4 and ACE: UTF-16, perhaps compressed), in UTF-8.
+std::string FileText(MdbHandle* mdb, const unsigned char* p, std::size_t bytes) {
+    std::string out(bytes * 3 + 16, '\0');
+    const int n = Mdb().unicode2ascii(mdb, reinterpret_cast<const char*>(p), bytes, out.data(), out.size());
+    out.resize(n > 0 ? std::min(static_cast<std::size_t>(n), out.size()) : 0);
+    return out;
+}
+
+// The column's "ResultType" when it is calculated (Access 2010 and later): the type, in the
+// codes of column types, of the values Access computed and stored. 0 for any other column.
+int CalculatedResultType(const MdbColumn* col) {
+    if (!col->props || !col->props->hash) return 0;
+    const auto* expression = static_cast<const char*>(Mdb().hash_table_lookup(col->props->hash, "Expression"));
+    const auto* result = static_cast<const char*>(Mdb().hash_table_lookup(col->props->hash, "ResultType"));
+    if (!expression || !result) return 0;
+    return std::atoi(result);
+}
+
+// The bytes of a long value (a memo's) whose 12-byte reference starts at field: kept in the row
+// itself, or as one row of a page of long values, read from the file without moving the reader.
+// False for a value spread over several pages, which no calculated value needs.
+bool LongValue(MdbHandle* mdb, const unsigned char* field, std::string& out) {
+    const std::uint32_t head = static_cast<std::uint32_t>(LittleEndian(field, 4));
+    const std::uint32_t size = head & 0x3FFFFFFF;
+    if (head & 0x80000000u) {
+        out.assign(reinterpret_cast<const char*>(field + 12), size);
+        return true;
+    }
+    if (!(head & 0x40000000u)) return false;
+    const std::uint32_t where = static_cast<std::uint32_t>(LittleEndian(field + 4, 4));
+    const std::size_t pageSize = static_cast<std::size_t>(mdb->fmt->pg_size);
+    std::string page(pageSize, '\0');
+    const off_t at = static_cast<off_t>(where >> 8) * static_cast<off_t>(pageSize);
+    if (::pread(fileno(mdb->f->stream), page.data(), pageSize, at) != static_cast<ssize_t>(pageSize)) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(page.data());
+    const unsigned row = where & 0xFF;
+    const std::size_t offsets = mdb->fmt->row_count_offset + 2u;
+    if (bytes[0] != 0x01 || row >= LittleEndian(bytes + mdb->fmt->row_count_offset, 2) || offsets + 2 * (row + 1) > pageSize)
+        return false;
+    const std::size_t start = LittleEndian(bytes + offsets + 2 * row, 2) & 0x1FFF;
+    const std::size_t end = row == 0 ? pageSize : LittleEndian(bytes + offsets + 2 * (row - 1), 2) & 0x1FFF;
+    if (start >= end || end > pageSize || end - start < size) return false;
+    out.assign(page, start, size);
+    return true;
+}
+
+// A calculated column's stored value: 16 bytes of Access's own, the length of the value, the
+// value in the form of its result type. Binds it, or says why it cannot be read.
+bool BindCalculated(MdbHandle* mdb, sqlite3_stmt* stmt, int col, int resultType, const unsigned char* field, int length,
+                    std::string& why) {
+    std::string stored;
+    if (resultType == MDB_MEMO) {
+        if (length < 12 || !LongValue(mdb, field, stored)) {
+            why = "a long calculated value cannot be read";
+            return false;
+        }
+    } else {
+        stored.assign(reinterpret_cast<const char*>(field), static_cast<std::size_t>(length));
+    }
+    if (stored.size() < 20) {
+        why = "a calculated value is shorter than its header";
+        return false;
+    }
+    const std::size_t n = LittleEndian(reinterpret_cast<const unsigned char*>(stored.data()) + 16, 4);
+    if (n > stored.size() - 20) {
+        why = "a calculated value is longer than its field";
+        return false;
+    }
+    const auto* v = reinterpret_cast<const unsigned char*>(stored.data()) + 20;
+    if (n == 0) return sqlite3_bind_null(stmt, col), true;
+    const auto sized = [&](std::size_t want) {
+        if (n == want) return true;
+        why = "a calculated value has " + std::to_string(n) + " bytes for its type";
+        return false;
+    };
+    std::string text;
+    switch (resultType) {
+    case MDB_BOOL: sqlite3_bind_int(stmt, col, v[0] ? -1 : 0); return true;  // Access's true is -1
+    case MDB_BYTE: if (!sized(1)) return false; sqlite3_bind_int(stmt, col, v[0]); return true;
+    case MDB_INT: if (!sized(2)) return false; sqlite3_bind_int(stmt, col, static_cast<std::int16_t>(LittleEndian(v, 2))); return true;
+    case MDB_LONGINT: if (!sized(4)) return false; sqlite3_bind_int(stmt, col, static_cast<std::int32_t>(LittleEndian(v, 4))); return true;
+    case MDB_MONEY: if (!sized(8)) return false; text = MoneyText(static_cast<std::int64_t>(LittleEndian(v, 8))); break;
+    case MDB_FLOAT: {
+        if (!sized(4)) return false;
+        float f;
+        std::memcpy(&f, v, 4);
+        sqlite3_bind_double(stmt, col, f);
+        return true;
+    }
+    case MDB_DOUBLE:
+    case MDB_DATETIME: {
+        if (!sized(8)) return false;
+        double d;
+        std::memcpy(&d, v, 8);
+        if (resultType == MDB_DOUBLE) return sqlite3_bind_double(stmt, col, d), true;
+        if (!DateText(d, text)) {
+            why = "a calculated date lies outside the years 100 to 9999";
+            return false;
+        }
+        break;
+    }
+    case MDB_TEXT:
+    case MDB_MEMO: text = FileText(mdb, v, n); break;
+    case MDB_NUMERIC:
+        if (!sized(16)) return false;
+        if (!DecimalText(v, text)) {
+            why = "a calculated decimal has a scale beyond 28";
+            return false;
+        }
+        break;
+    default:
+        why = "a calculated value of a type that cannot be read";
+        return false;
+    }
+    sqlite3_bind_text(stmt, col, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
 bool Exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // How a table's copy ended: copied, unreadable, or refused by its primary key (rows that
 // repeat a key: the file's own rules were broken), when it is copied again without the key.
 enum class TableCopy { Copied, Failed, KeyRefused };
 
-// problem receives why a table could not be copied whole, when the reason is worth telling.
-TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, bool withKeys, std::string& problem) {
+// problem receives why a table could not be copied whole, when the reason is worth telling;
+// unreadable receives, once for each column whose values the copy leaves empty, its name and why.
+TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, bool withKeys, std::string& problem,
+                          std::vector<std::string>& unreadable) {
     MdbTableDef* table = Mdb().read_table(entry);
     if (!table) return TableCopy::Failed;
     bool ok = Mdb().read_columns(table) != nullptr;
@@ -228,13 +410,31 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
     std::vector<std::unique_ptr<char[]>> buffers(ncols);
     std::vector<int> lengths(ncols, 0);
     std::vector<int> types(ncols, 0);
+    std::vector<int> calculated(ncols, 0);  // a calculated column's result type
+    std::vector<bool> left(ncols, false);   // columns left empty, named once
     std::vector<MdbColumn*> columns(ncols, nullptr);
+    const auto leave = [&](unsigned i, const std::string& why) {
+        if (left[i]) return;
+        left[i] = true;
+        unreadable.push_back(std::string("table \"") + table->name + "\", column \"" + columns[i]->name + "\": " + why);
+    };
     for (unsigned i = 0; ok && i < ncols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        create += (i ? ", " : "") + Quote(col->name) + " " + DeclaredType(mdb, col);
-        insert += i ? ", ?" : "?";
         types[i] = col->col_type;
         columns[i] = col;
+        calculated[i] = CalculatedResultType(col);
+        MdbColumn declared = *col;
+        if (calculated[i]) declared.col_type = calculated[i];
+        // A calculated decimal keeps its scale in each value, not in the column.
+        const std::string type = calculated[i] == MDB_NUMERIC ? "DECIMAL" : DeclaredType(mdb, &declared);
+        create += (i ? ", " : "") + Quote(col->name) + " " + type;
+        insert += i ? ", ?" : "?";
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(calculated[i] ? calculated[i] : types[i]) & 0xFF);
+        if (types[i] == MDB_COMPLEX)
+            leave(i, std::string("an attachment, multi-value or append-only memo column (type ") + code + ") cannot be read");
+        else if (calculated[i] ? !IsReadableType(calculated[i]) || calculated[i] == kLargeNumber : !IsReadableType(types[i]))
+            leave(i, std::string(calculated[i] ? "a calculated column of a type" : "a data type") + " that cannot be read (" + code + ")");
         buffers[i].reset(new char[BindBufferSize(mdb, col)]);  // left unfilled on purpose
         buffers[i][0] = '\0';
         Mdb().bind_column(table, static_cast<int>(i + 1), buffers[i].get(), &lengths[i]);
@@ -259,36 +459,56 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
     sqlite3_stmt* stmt = nullptr;
     ok = ok && sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
     if (read && !ok) refused();
+    std::uint64_t copied = 0;
     if (ok) {
         Mdb().rewind_table(table);
+        const std::size_t pageSize = static_cast<std::size_t>(mdb->fmt->pg_size);
         while (ok && Mdb().fetch_row(table)) {
             for (unsigned i = 0; ok && i < ncols; ++i) {
                 const int col = static_cast<int>(i + 1);
                 const MdbColumn* column = columns[i];
-                if (types[i] == kLargeNumber || !IsReadableType(types[i])) {
-                    // Values the reader cannot convert come from the row's bytes, or the import
-                    // stops and says so: a value is never turned into NULL.
-                    const int start = column->cur_value_start;
-                    const int length = column->cur_value_len;
-                    if (length <= 0) {
-                        sqlite3_bind_null(stmt, col);
-                    } else if (types[i] == kLargeNumber && length == 8 && start >= 0 &&
-                               static_cast<std::size_t>(start) + 8 <= static_cast<std::size_t>(mdb->fmt->pg_size)) {
-                        std::uint64_t raw = 0;
-                        for (int b = 7; b >= 0; --b) raw = (raw << 8) | mdb->pg_buf[start + b];
-                        sqlite3_bind_int64(stmt, col, static_cast<sqlite3_int64>(raw));
-                    } else {
-                        char type[8];
-                        std::snprintf(type, sizeof type, "0x%02X", static_cast<unsigned>(types[i]) & 0xFF);
-                        problem = std::string("column \"") + table->name + "." + column->name +
-                                  "\" has a data type that cannot be read (" + type + ")";
-                        ok = false;
-                    }
-                    continue;
-                }
-                // Binary contents are not kept: no statement of the program reads them.
-                if (lengths[i] <= 0 || types[i] == MDB_OLE || types[i] == MDB_BINARY) {
+                // The value's bytes in the row, for the values read from them here rather than
+                // through the reader's text.
+                const int start = column->cur_value_start;
+                const int length = column->cur_value_len;
+                const bool inPage = length > 0 && start >= 0 && static_cast<std::size_t>(start) + static_cast<std::size_t>(length) <= pageSize;
+                const unsigned char* raw = inPage ? mdb->pg_buf + start : nullptr;
+                std::string text, why;
+                if (left[i] && !calculated[i]) {
                     sqlite3_bind_null(stmt, col);
+                } else if (calculated[i]) {
+                    // A value that cannot be read is left empty, never shown as another value.
+                    if (left[i] || !raw) sqlite3_bind_null(stmt, col);
+                    else if (!BindCalculated(mdb, stmt, col, calculated[i], raw, length, why)) {
+                        sqlite3_bind_null(stmt, col);
+                        leave(i, why);
+                    }
+                } else if (types[i] == kLargeNumber) {
+                    // The reader cannot convert these 64-bit integers: they come from the row's bytes.
+                    if (length <= 0) sqlite3_bind_null(stmt, col);
+                    else if (raw && length == 8) sqlite3_bind_int64(stmt, col, static_cast<sqlite3_int64>(LittleEndian(raw, 8)));
+                    else {
+                        sqlite3_bind_null(stmt, col);
+                        leave(i, "a large number is not 8 bytes long");
+                    }
+                } else if (lengths[i] <= 0 || types[i] == MDB_OLE || types[i] == MDB_BINARY) {
+                    // Binary contents are not kept: no statement of the program reads them.
+                    sqlite3_bind_null(stmt, col);
+                } else if (types[i] == MDB_DATETIME || types[i] == MDB_REPID) {
+                    // Dates before 1899-12-30 are beyond the reader's own text, and it writes an
+                    // id without its last dash: both come from the row's bytes.
+                    const bool date = types[i] == MDB_DATETIME;
+                    double days = 0;
+                    if (raw && length == (date ? 8 : 16)) {
+                        if (date) std::memcpy(&days, raw, 8);
+                        else text = GuidText(raw);
+                    }
+                    if (raw && length == (date ? 8 : 16) && (!date || DateText(days, text))) {
+                        sqlite3_bind_text(stmt, col, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                    } else {
+                        sqlite3_bind_null(stmt, col);
+                        leave(i, date ? "a date lies outside the years 100 to 9999" : "a replication id is not 16 bytes long");
+                    }
                 } else if (types[i] == MDB_BOOL) {
                     // Access keeps true as -1, and statements compare with True as -1.
                     sqlite3_bind_int(stmt, col, buffers[i][0] == '0' ? 0 : -1);
@@ -302,12 +522,22 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
                     keyRefused = withKeys && (rc == SQLITE_CONSTRAINT || rc == SQLITE_MISMATCH ||
                                               sqlite3_errcode(db) == SQLITE_CONSTRAINT || sqlite3_errcode(db) == SQLITE_MISMATCH);
                     ok = keyRefused ? false : refused();
+                } else {
+                    ++copied;
                 }
             }
             sqlite3_reset(stmt);
         }
     }
     sqlite3_finalize(stmt);
+    // Rows that the reader skipped (a damaged page, one that cannot be read) leave the copy short
+    // of the count the table's definition keeps: a copy without them must not stand for the file.
+    // (A definition may count fewer rows than the file holds: Access updates it lazily.)
+    if (ok && copied < table->num_rows) {
+        problem = std::string("table \"") + table->name + "\" is damaged: " + std::to_string(table->num_rows - copied) +
+                  " of its " + std::to_string(table->num_rows) + " rows cannot be read";
+        ok = false;
+    }
     // The file's other indexes, each under a name of its table (index names are per table in
     // Access, per file here). A unique index the rows do not honour is kept as a plain one.
     for (size_t i = 0; ok && i < indexes.size(); ++i) {
@@ -327,12 +557,14 @@ TableCopy ImportTableOnce(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, b
     return ok ? TableCopy::Copied : TableCopy::Failed;
 }
 
-bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::string& problem) {
+bool ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* db, std::string& problem, std::vector<std::string>& unreadable) {
     if (!Exec(db, "SAVEPOINT access_table")) return false;
-    TableCopy result = ImportTableOnce(mdb, entry, db, true, problem);
+    const std::size_t noted = unreadable.size();
+    TableCopy result = ImportTableOnce(mdb, entry, db, true, problem, unreadable);
     if (result == TableCopy::KeyRefused) {
         Exec(db, "ROLLBACK TO access_table");
-        result = ImportTableOnce(mdb, entry, db, false, problem);
+        unreadable.resize(noted);
+        result = ImportTableOnce(mdb, entry, db, false, problem, unreadable);
     }
     Exec(db, "RELEASE access_table");
     return result == TableCopy::Copied;
@@ -503,14 +735,47 @@ void AddProductIndexes(sqlite3* db, const std::string& script) {
     sqlite3_close(schema);
 }
 
-// The child's exit code for a column it cannot read; the reason is in target + ".error".
-constexpr int kUnreadableColumn = 6;
+// The child's exit code for a table it cannot copy whole; the reason is in target + ".error".
+constexpr int kUnreadableTable = 6;
 
-// Runs in the child: writes every user table of the Access file into a new SQLite file.
+// The code page a Jet 3 file's header declares, as iconv names it; that of Chinese Windows when
+// the header names none the system can convert.
+std::string Jet3Charset(const MdbHandle* mdb) {
+    if (mdb->f->code_page) {
+        const std::string name = "CP" + std::to_string(mdb->f->code_page);
+        const iconv_t probe = iconv_open("UTF-8", name.c_str());
+        if (probe != reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(probe);
+            return name;
+        }
+    }
+    return "CP936";
+}
+
+// The reader's text converters: Jet 3 text in its file's code page, later files' text as UTF-16
+// (the reader's own takes it as UCS-2 and loses every character beyond U+FFFF).
+void UseTheFilesEncoding(MdbHandle* mdb) {
+    const std::string charset = mdb->f->jet_version == MDB_VER_JET3 ? Jet3Charset(mdb) : "UTF-16LE";
+    const iconv_t in = iconv_open("UTF-8", charset.c_str());
+    const iconv_t out = iconv_open(charset.c_str(), "UTF-8");
+    const iconv_t none = reinterpret_cast<iconv_t>(-1);
+    if (in == none || out == none) {
+        if (in != none) iconv_close(in);
+        if (out != none) iconv_close(out);
+        return;
+    }
+    if (mdb->iconv_in != none) iconv_close(mdb->iconv_in);
+    if (mdb->iconv_out != none) iconv_close(mdb->iconv_out);
+    mdb->iconv_in = in;
+    mdb->iconv_out = out;
+}
+
+// Runs in the child: writes every user table of the Access file into a new SQLite file, and the
+// columns it leaves empty into target + ".notice".
 int ImportInChild(const std::string& accessPath, const std::string& target) {
-    setenv("MDB_JET3_CHARSET", "CP936", 0);  // Jet 3 text is in the code page of Chinese Windows
     MdbHandle* mdb = Mdb().open(accessPath.c_str(), MDB_NOFLAGS);
     if (!mdb) return 2;
+    UseTheFilesEncoding(mdb);
     Mdb().set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
     Mdb().set_boolean_fmt_numbers(mdb);
     Mdb().set_bind_size(mdb, 1 << 20);
@@ -531,24 +796,40 @@ int ImportInChild(const std::string& accessPath, const std::string& target) {
     // it, and the copy's schema can be left broken.
     sqlite3_exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
+    std::vector<std::string> unreadable;
     for (unsigned i = 0; ok && i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || Mdb().is_system_table(entry)) continue;
         if (std::string(entry->object_name).rfind("MSys", 0) == 0) continue;
         std::string problem;
-        ok = ImportTable(mdb, entry, db, problem);
+        ok = ImportTable(mdb, entry, db, problem, unreadable);
         if (!problem.empty()) {
             std::ofstream(target + ".error", std::ios::binary | std::ios::trunc) << problem;
             sqlite3_close(db);
             Mdb().close(mdb);
-            return kUnreadableColumn;
+            return kUnreadableTable;
         }
+    }
+    if (ok && !unreadable.empty()) {
+        std::string notice;
+        for (const std::string& column : unreadable) notice += (notice.empty() ? "" : "; ") + column;
+        ok = static_cast<bool>(std::ofstream(target + ".notice", std::ios::binary | std::ios::trunc) << notice);
     }
     if (ok) AddProductIndexes(db, ProductIndexScript());
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = sqlite3_close(db) == SQLITE_OK && ok;
     Mdb().close(mdb);
     return ok ? 0 : 5;
+}
+
+AccessImportNotice& NoticeSink() {
+    static AccessImportNotice sink = nullptr;
+    return sink;
+}
+
+void TellImportNotice(const CString& text) {
+    if (NoticeSink()) NoticeSink()(text);
+    else std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
 }
 
 std::uint64_t Fnv1a(const std::string& s) {
@@ -568,6 +849,8 @@ std::string ReadSmallFile(const fs::path& p) {
 }  // namespace
 
 void SetProductIndexScript(const char* script) { ProductIndexScript() = script ? script : ""; }
+
+void SetAccessImportNotice(AccessImportNotice notice) { NoticeSink() = notice; }
 
 bool AddProductIndexesTo(const CString& sqlitePath) {
     sqlite3* db = nullptr;
@@ -627,12 +910,18 @@ CString ImportAccessFile(const CString& accessPath, const CString& source) {
     do {
         waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
+    const fs::path noticeFile = temp.string() + ".notice";
+    const std::string notice = ReadSmallFile(noticeFile);
+    fs::remove(noticeFile, ec);
     if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         fs::remove(temp, ec);
         const fs::path errorFile = temp.string() + ".error";
         const std::string problem = ReadSmallFile(errorFile);
         fs::remove(errorFile, ec);
-        if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == kUnreadableColumn && !problem.empty())
+        // A copy of the file as it was before stands for it no longer either.
+        fs::remove(copy, ec);
+        fs::remove(stampFile, ec);
+        if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == kUnreadableTable && !problem.empty())
             fail(u"Cannot read '" + accessPath + u"': " + CString::FromUtf8(problem) + u".");
         fail(u"Unrecognized database format '" + accessPath + u"'.");
     }
@@ -642,6 +931,8 @@ CString ImportAccessFile(const CString& accessPath, const CString& source) {
         fail(u"Could not write the working copy of '" + accessPath + u"'.");
     }
     std::ofstream(stampFile, std::ios::binary | std::ios::trunc) << stamp;
+    if (!notice.empty())
+        TellImportNotice(u"Some columns of '" + accessPath + u"' cannot be read and are left empty: " + CString::FromUtf8(notice) + u".");
     return CString::FromUtf8(copy.string());
 }
 

@@ -10,7 +10,8 @@
 namespace qv::db {
 
 // The path of the SQLite copy of the Access file; raises _com_error (with the given error source)
-// when the file cannot be read as an Access database.
+// when the file cannot be read as an Access database, or when a table of it cannot be copied
+// whole (rows on damaged pages): nothing is cached then.
 CString ImportAccessFile(const CString& accessPath, const CString& source);
 
 // The schema (SQL statements) whose indexes and primary keys each copy also gets, as plain indexes,
@@ -21,6 +22,12 @@ CString ImportAccessFile(const CString& accessPath, const CString& source);
 void SetProductIndexScript(const char* script);
 // What an import adds to its copy, on a SQLite file of that shape (the benchmarks make one).
 bool AddProductIndexesTo(const CString& sqlitePath);
+
+// Told once, by the import that makes the copy, when the file was copied with some columns left
+// empty (values of a type the import cannot read): the file, and each table and column with why.
+// Without a receiver the text goes to stderr.
+using AccessImportNotice = void (*)(const CString& text);
+void SetAccessImportNotice(AccessImportNotice notice);
 
 // The folder that holds the copies: $XDG_CACHE_HOME/quarvelin/access, else ~/.cache/quarvelin/access.
 CString AccessCacheFolder();

@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -42,6 +45,20 @@ DWORD FtpError(CURLcode code) {
     case CURLE_RECV_ERROR: return ERROR_INTERNET_CONNECTION_RESET;
     default: return ERROR_INTERNET_INTERNAL_ERROR;
     }
+}
+
+// The OpenSSL verification results (X509_V_ERR_*) the messages tell apart.
+constexpr long kCertNotYetValid = 9;
+constexpr long kCertExpired = 10;
+constexpr long kUnknownIssuer[] = {2, 18, 19, 20, 21};
+constexpr long kHostMismatch = 62;
+
+// A failed handshake that the server ended because it does not speak the version offered.
+bool VersionRefused(CURLcode code, const char* text) {
+    if (code != CURLE_SSL_CONNECT_ERROR || !text) return false;
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("protocol version") != std::string::npos || lower.find("unsupported protocol") != std::string::npos;
 }
 
 // Failures of the data connection's setup in active mode, when nothing has been stored yet: the
@@ -111,8 +128,17 @@ struct CFtpConnection::Impl {
     std::string caFile;
     long connectTimeoutMs = 60000;
     long stallSeconds = 30;
+    // TLS 1.2 first; TLS 1.3 once the server refused 1.2 on the version (see Prepare).
+    bool tls13 = false;
+    // The proxy refused the tunnel: the connection goes to the server directly.
+    bool direct = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string lastError;
+    // The last exchange failed: the next one starts on a new connection, whatever state libcurl
+    // left the old one in (after a refused STOR it may still wait for a data connection).
+    bool failed = false;
+    // The last refusal the server sent (a reply line of code 4xx or 5xx), for the failure's text.
+    std::string refusal;
 
     ~Impl() { Release(); }
 
@@ -134,10 +160,22 @@ struct CFtpConnection::Impl {
         curl->easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
         curl->easy_setopt(easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         if (!caFile.empty()) curl->easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
-        // TLS 1.2 exactly: a TLS 1.3 server sends session tickets on each data connection, which an
-        // upload never reads, and libcurl 7.88.1 closes the connection with them unread: the reset
-        // that follows throws away what the server had not yet read, and the file arrives cut short.
-        curl->easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+        // TLS 1.2 where the server takes it: a TLS 1.3 server may send session tickets on each data
+        // connection, which an upload never reads, and libcurl 7.88.1 closes the connection with them
+        // unread; on some servers (vsftpd) the reset that follows throws away what the server had
+        // not yet read, and the file arrives cut short. A server that speaks only TLS 1.3 gets 1.3.
+        curl->easy_setopt(easy, CURLOPT_SSLVERSION,
+                          tls13 ? static_cast<long>(CURL_SSLVERSION_TLSv1_3)
+                                : static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+        // Through an HTTP proxy only as a tunnel (CONNECT), so that the login and the file go to the
+        // server itself, in TLS end to end: a proxy asked for ftp:// URLs in plain HTTP would log in
+        // for us (the password in its request) and store the file in plain FTP.
+        curl->easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        curl->easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        if (direct) curl->easy_setopt(easy, CURLOPT_PROXY, "");
+        if (failed) curl->easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        // Nothing of a reply is a file's content here: an upload's exchanges write nothing.
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Discard);
         // The server's replies come through the header callback.
         curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnReply);
         curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
@@ -162,15 +200,78 @@ struct CFtpConnection::Impl {
         }
     }
 
-    static size_t OnReply(char* data, size_t size, size_t count, void* self) {
+    static size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+    // Each line of the server's replies (libcurl hands over only what the server sent, never our commands).
+    static size_t OnReply(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<Impl*>(user);
         const size_t n = size * count;
         // 234: the answer to AUTH TLS that starts the TLS handshake (a failed handshake fails the exchange).
-        if (n >= 3 && data[0] == '2' && data[1] == '3' && data[2] == '4') static_cast<Impl*>(self)->tlsAccepted = true;
+        if (n >= 3 && data[0] == '2' && data[1] == '3' && data[2] == '4') self->tlsAccepted = true;
+        // The last line of a reply ("550 ..." after any "550-..." lines) of a refusal.
+        if (n >= 4 && (data[0] == '4' || data[0] == '5') && std::isdigit(static_cast<unsigned char>(data[1])) &&
+            std::isdigit(static_cast<unsigned char>(data[2])) && data[3] == ' ') {
+            std::string line(data, n);
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
+            for (char& c : line)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+            self->refusal = line.substr(0, 200);
+        }
         return n;
     }
 
+    // One exchange; a proxy that refuses the tunnel is left out and the exchange made again
+    // directly (never a plain request through it).
+    CURLcode Perform() {
+        refusal.clear();
+        CURLcode result = curl->easy_perform(easy);
+        long connectCode = 0;
+        if (result != CURLE_OK && !direct && curl->easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode) == CURLE_OK &&
+            connectCode >= 300) {
+            direct = true;
+            curl->easy_setopt(easy, CURLOPT_PROXY, "");
+            refusal.clear();
+            errorBuffer[0] = '\0';
+            result = curl->easy_perform(easy);
+        }
+        failed = result != CURLE_OK;
+        return result;
+    }
+
+    // The WinINet code of a failure, with the certificate's fault told apart.
+    DWORD FailureCode(CURLcode code) const {
+        if (code == CURLE_PEER_FAILED_VERIFICATION) {
+            long verify = 0;
+            curl->easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+            if (verify == kCertExpired || verify == kCertNotYetValid) return ERROR_INTERNET_SEC_CERT_DATE_INVALID;
+            if (std::find(std::begin(kUnknownIssuer), std::end(kUnknownIssuer), verify) != std::end(kUnknownIssuer))
+                return ERROR_INTERNET_INVALID_CA;
+            // libcurl checks the host name itself, after a chain the authorities accepted.
+            if (verify == kHostMismatch || std::strstr(errorBuffer, "subject name") || std::strstr(errorBuffer, "host name"))
+                return ERROR_INTERNET_SEC_CERT_CN_INVALID;
+            return ERROR_INTERNET_SEC_INVALID_CERT;
+        }
+        if (VersionRefused(code, errorBuffer)) return QV_ERROR_INTERNET_TLS_VERSION;
+        const DWORD error = FtpError(code);
+        // The server said no (to the STOR, a folder...): its reply says why, whatever libcurl made of it.
+        if (!refusal.empty() && (error == ERROR_INTERNET_CONNECTION_ABORTED || error == ERROR_INTERNET_INTERNAL_ERROR))
+            return ERROR_INTERNET_EXTENDED_ERROR;
+        return error;
+    }
+
+    // The size the server gives for the remote file (SIZE); -1 when it gives none.
+    curl_off_t StoredSize(const std::string& url) {
+        Prepare(url);
+        curl->easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl_off_t size = -1;
+        if (Perform() != CURLE_OK || curl->easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK)
+            return -1;
+        return size;
+    }
+
     void NoteFailure(CURLcode code) {
-        lastError = errorBuffer[0] ? errorBuffer : curl->easy_strerror(code);
+        // The server's own words where it refused; the library's where it did not answer so.
+        lastError = !refusal.empty() ? refusal : errorBuffer[0] ? errorBuffer : curl->easy_strerror(code);
     }
 };
 
@@ -197,10 +298,18 @@ CFtpConnection::CFtpConnection(CInternetSession* session, LPCTSTR server, LPCTST
     // Log in now, so that a wrong password or an unreachable server is known before any transfer.
     s.Prepare(s.base);
     s.curl->easy_setopt(s.easy, CURLOPT_NOBODY, 1L);
-    const CURLcode result = s.curl->easy_perform(s.easy);
+    CURLcode result = s.Perform();
+    if (VersionRefused(result, s.errorBuffer)) {
+        // The handshake ends before anything of ours is sent: TLS 1.3 is asked for in its place.
+        s.tls13 = true;
+        s.tlsAccepted = false;
+        s.Prepare(s.base);
+        s.curl->easy_setopt(s.easy, CURLOPT_NOBODY, 1L);
+        result = s.Perform();
+    }
     if (result != CURLE_OK) {
         s.NoteFailure(result);
-        auto* e = new CInternetException(FtpError(result), CString::FromUtf8(s.lastError));
+        auto* e = new CInternetException(s.FailureCode(result), CString::FromUtf8(s.lastError));
         s.Release();
         throw e;
     }
@@ -243,22 +352,51 @@ BOOL CFtpConnection::PutFile(LPCTSTR localFile, LPCTSTR remoteFile, DWORD flags,
     }
 
     const std::string url = s.base + RemoteUrlPath(remote);
+    const bool binary = !(flags & FTP_TRANSFER_TYPE_ASCII);
     CURLcode result = CURLE_OK;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::rewind(input);
-        s.Prepare(url);
-        s.curl->easy_setopt(s.easy, CURLOPT_UPLOAD, 1L);
-        s.curl->easy_setopt(s.easy, CURLOPT_READDATA, input);  // read with fread, libcurl's default
-        s.curl->easy_setopt(s.easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
-        s.curl->easy_setopt(s.easy, CURLOPT_TRANSFERTEXT, (flags & FTP_TRANSFER_TYPE_ASCII) ? 1L : 0L);
-        result = s.curl->easy_perform(s.easy);
-        if (result == CURLE_OK || s.passive || !ActiveModeFailed(result)) break;
-        s.passive = true;
+    long reply = 0;
+    curl_off_t stored = -1;
+    // A transfer the server took whole is not made again; one it holds cut short is, on a new
+    // connection (see Stored()), at most twice more.
+    for (int round = 0; round < 3; ++round) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::rewind(input);
+            s.Prepare(url);
+            // Over TLS 1.3 libcurl 7.88.1 cuts uploads short that follow another on the same
+            // connection; each one gets a connection of its own.
+            if (s.tls13 || round > 0) s.curl->easy_setopt(s.easy, CURLOPT_FRESH_CONNECT, 1L);
+            s.curl->easy_setopt(s.easy, CURLOPT_UPLOAD, 1L);
+            s.curl->easy_setopt(s.easy, CURLOPT_READDATA, input);  // read with fread, libcurl's default
+            s.curl->easy_setopt(s.easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+            s.curl->easy_setopt(s.easy, CURLOPT_TRANSFERTEXT, binary ? 0L : 1L);
+            result = s.Perform();
+            if (result == CURLE_OK || s.passive || !ActiveModeFailed(result)) break;
+            s.passive = true;
+        }
+        if (result != CURLE_OK) break;
+        // Stored only when the server says so (226 or 250 to the STOR), whatever came before it.
+        reply = 0;
+        s.curl->easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &reply);
+        if (reply != 226 && reply != 250) break;
+        // The server takes the end of the data connection for the end of the file: its size says
+        // whether all of it came (a text-mode file changes its size on the way).
+        stored = binary ? s.StoredSize(url) : -1;
+        if (stored < 0 || stored == static_cast<curl_off_t>(info.st_size)) break;
     }
     std::fclose(input);
+    if (result == CURLE_OK && reply != 226 && reply != 250) {
+        s.lastError = "the server did not confirm the file (reply " + std::to_string(reply) + ")";
+        SetLastError(ERROR_INTERNET_CONNECTION_ABORTED);
+        return FALSE;
+    }
+    if (result == CURLE_OK && stored >= 0 && stored != static_cast<curl_off_t>(info.st_size)) {
+        s.lastError = "the server holds " + std::to_string(stored) + " of " + std::to_string(info.st_size) + " bytes";
+        SetLastError(ERROR_INTERNET_CONNECTION_ABORTED);
+        return FALSE;
+    }
     if (result != CURLE_OK) {
         s.NoteFailure(result);
-        SetLastError(FtpError(result));
+        SetLastError(s.FailureCode(result));
         return FALSE;
     }
     SetLastError(ERROR_SUCCESS);

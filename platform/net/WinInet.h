@@ -81,9 +81,14 @@ constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_STATE = 12019;
 constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
 constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
 constexpr DWORD ERROR_INTERNET_CONNECTION_RESET = 12031;
+constexpr DWORD ERROR_INTERNET_SEC_CERT_DATE_INVALID = 12037;  // expired or not yet valid
+constexpr DWORD ERROR_INTERNET_SEC_CERT_CN_INVALID = 12038;    // made out to another host
+constexpr DWORD ERROR_INTERNET_INVALID_CA = 12045;             // signed by no trusted authority
 constexpr DWORD ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
 constexpr DWORD ERROR_INTERNET_SECURITY_CHANNEL_ERROR = 12157;
 constexpr DWORD ERROR_INTERNET_SEC_INVALID_CERT = 12169;
+// Ours: the server took TLS but none of the versions offered (TLS 1.2, then TLS 1.3).
+constexpr DWORD QV_ERROR_INTERNET_TLS_VERSION = 0x7F000101;
 
 // The proxy setting as INTERNET_OPTION_PROXY reports it: the texts point into the caller's buffer.
 struct INTERNET_PROXY_INFO {

@@ -21,12 +21,18 @@ const ZipApi* Load() {
                      BindSymbol(library, "unzGoToNextFile", &api.unzGoToNextFile) &&
                      BindSymbol(library, "unzOpen64", &api.unzOpen64) &&
                      BindSymbol(library, "unzOpenCurrentFile", &api.unzOpenCurrentFile) &&
+                     BindSymbol(library, "unzOpenCurrentFile2", &api.unzOpenCurrentFile2) &&
                      BindSymbol(library, "unzReadCurrentFile", &api.unzReadCurrentFile) &&
                      BindSymbol(library, "zipClose", &api.zipClose) &&
                      BindSymbol(library, "zipCloseFileInZip", &api.zipCloseFileInZip) &&
                      BindSymbol(library, "zipOpen64", &api.zipOpen64) &&
                      BindSymbol(library, "zipOpenNewFileInZip64", &api.zipOpenNewFileInZip64) &&
-                     BindSymbol(library, "zipWriteInFileInZip", &api.zipWriteInFileInZip);
+                     BindSymbol(library, "zipWriteInFileInZip", &api.zipWriteInFileInZip) &&
+                     // zlib, which minizip brings with it.
+                     BindSymbol(library, "crc32", &api.crc32) &&
+                     BindSymbol(library, "inflateInit2_", &api.inflateInit2_) &&
+                     BindSymbol(library, "inflate", &api.inflate) &&
+                     BindSymbol(library, "inflateEnd", &api.inflateEnd);
     if (!all) {
         ReportLibraryFailure("zip library");
         return nullptr;

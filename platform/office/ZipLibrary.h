@@ -7,7 +7,8 @@
 
 namespace qv::office {
 
-// The functions of minizip that are called, under minizip's names.
+// The functions of minizip that are called, under minizip's names, and those of zlib beneath it
+// that inflate an entry read raw and check its content.
 struct ZipApi {
     decltype(&::unzClose) unzClose = nullptr;
     decltype(&::unzCloseCurrentFile) unzCloseCurrentFile = nullptr;
@@ -18,12 +19,17 @@ struct ZipApi {
     decltype(&::unzGoToNextFile) unzGoToNextFile = nullptr;
     decltype(&::unzOpen64) unzOpen64 = nullptr;
     decltype(&::unzOpenCurrentFile) unzOpenCurrentFile = nullptr;
+    decltype(&::unzOpenCurrentFile2) unzOpenCurrentFile2 = nullptr;
     decltype(&::unzReadCurrentFile) unzReadCurrentFile = nullptr;
     decltype(&::zipClose) zipClose = nullptr;
     decltype(&::zipCloseFileInZip) zipCloseFileInZip = nullptr;
     decltype(&::zipOpen64) zipOpen64 = nullptr;
     decltype(&::zipOpenNewFileInZip64) zipOpenNewFileInZip64 = nullptr;
     decltype(&::zipWriteInFileInZip) zipWriteInFileInZip = nullptr;
+    decltype(&::crc32) crc32 = nullptr;
+    decltype(&::inflateInit2_) inflateInit2_ = nullptr;
+    decltype(&::inflate) inflate = nullptr;
+    decltype(&::inflateEnd) inflateEnd = nullptr;
 };
 
 // minizip loaded (once, whichever thread asks first); null when it cannot be loaded.

@@ -8,13 +8,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -70,46 +73,88 @@ LineInfo Classify(const std::u16string& line) {
     return info;
 }
 
-// An ini file parsed once: its lines, and where each section and key is.
+std::uint32_t HashOf(const std::u16string& folded) {
+    std::uint32_t h = 2166136261u;
+    for (const char16_t c : folded) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// An ini file parsed once: its lines, and where each section and key is. A file may hold millions
+// of lines: a line costs the word TextLines keeps for it, a header or a key line a few more in
+// the indexes below, whose names are read again from the line when they are looked up.
 struct IniFile {
     qv::TextLines lines;
     struct Section {
-        std::u16string name;
+        std::uint32_t index = 0;
         int header = 0;
         int end = 0;  // one past its last line
     };
-    std::vector<Section> sections;
-    std::unordered_map<std::u16string, int> firstSection;  // folded name -> index in sections
-    std::vector<std::unordered_map<std::u16string, int>> keys;  // per section: folded key -> first line
+    std::vector<std::uint32_t> headers;  // the header line of each section, in file order
+    struct NamedSection {
+        std::uint32_t hash, section;
+        auto operator<=>(const NamedSection&) const = default;
+    };
+    std::vector<NamedSection> sectionNames;  // sorted: by name's hash, then file order
+    struct KeyName {
+        std::uint32_t section, hash, line;
+        auto operator<=>(const KeyName&) const = default;
+    };
+    std::vector<KeyName> keyNames;  // sorted: by section, name's hash, then file order
 
-    void Index() {
-        sections.clear();
-        firstSection.clear();
-        keys.clear();
+    // False when the file has more lines than a line number holds.
+    bool Index() {
+        headers.clear();
+        sectionNames.clear();
+        keyNames.clear();
+        if (lines.size() >= static_cast<size_t>(INT32_MAX)) return false;
         const int n = static_cast<int>(lines.size());
         for (int i = 0; i < n; ++i) {
-            LineInfo info = Classify(lines[i]);
+            const LineInfo info = Classify(lines[i]);
             if (info.kind == LineInfo::Header) {
-                if (!sections.empty()) sections.back().end = i;
-                sections.push_back({info.name, i, n});
-                firstSection.emplace(Fold(info.name), static_cast<int>(sections.size()) - 1);
-                keys.emplace_back();
-            } else if (info.kind == LineInfo::Key && !sections.empty()) {
-                keys.back().emplace(Fold(info.name), i);
+                headers.push_back(static_cast<std::uint32_t>(i));
+                sectionNames.push_back({HashOf(Fold(info.name)), static_cast<std::uint32_t>(headers.size() - 1)});
+            } else if (info.kind == LineInfo::Key && !headers.empty()) {
+                keyNames.push_back({static_cast<std::uint32_t>(headers.size() - 1), HashOf(Fold(info.name)),
+                                    static_cast<std::uint32_t>(i)});
             }
         }
+        headers.shrink_to_fit();
+        sectionNames.shrink_to_fit();
+        keyNames.shrink_to_fit();
+        std::sort(sectionNames.begin(), sectionNames.end());
+        std::sort(keyNames.begin(), keyNames.end());
+        return true;
     }
 
-    const Section* FindSection(const char16_t* name) const {
-        const auto it = firstSection.find(Fold(Trim(name)));
-        return it == firstSection.end() ? nullptr : &sections[it->second];
+    size_t SectionCount() const { return headers.size(); }
+    Section SectionAt(std::uint32_t index) const {
+        const int end = index + 1 < headers.size() ? static_cast<int>(headers[index + 1]) : static_cast<int>(lines.size());
+        return {index, static_cast<int>(headers[index]), end};
+    }
+    std::u16string SectionName(const Section& section) const { return Classify(lines[section.header]).name; }
+
+    // The first section of the name, if any.
+    std::optional<Section> FindSection(const char16_t* name) const {
+        const std::u16string folded = Fold(Trim(name));
+        const std::uint32_t hash = HashOf(folded);
+        for (auto it = std::lower_bound(sectionNames.begin(), sectionNames.end(), NamedSection{hash, 0});
+             it != sectionNames.end() && it->hash == hash; ++it) {
+            const Section section = SectionAt(it->section);
+            if (Fold(SectionName(section)) == folded) return section;
+        }
+        return std::nullopt;
     }
 
-    int FindKey(const Section* section, const char16_t* key) const {
+    // The line of the key's first entry in the section; -1 when it has none.
+    int FindKey(const std::optional<Section>& section, const char16_t* key) const {
         if (!section) return -1;
-        const auto& map = keys[section - sections.data()];
-        const auto it = map.find(Fold(Trim(key)));
-        return it == map.end() ? -1 : it->second;
+        const std::u16string folded = Fold(Trim(key));
+        const std::uint32_t hash = HashOf(folded);
+        for (auto it = std::lower_bound(keyNames.begin(), keyNames.end(), KeyName{section->index, hash, 0});
+             it != keyNames.end() && it->section == section->index && it->hash == hash; ++it) {
+            if (Fold(Classify(lines[it->line]).name) == folded) return static_cast<int>(it->line);
+        }
+        return -1;
     }
 };
 
@@ -168,8 +213,8 @@ std::shared_ptr<const IniFile> Load(const std::string& path) {
     std::string bytes;
     if (!qv::ReadFileBytes(readPath, bytes)) return nullptr;  // there, but unreadable: never rewritten from nothing
     auto file = std::make_shared<IniFile>();
-    file->lines = qv::TextLines::Parse(bytes);
-    file->Index();
+    file->lines = qv::TextLines::Parse(std::move(bytes));
+    if (!file->Index()) return nullptr;
     // The identity taken before reading: a change while reading shows as a mismatch next time.
     if (g_cache.size() >= kCacheFiles && !g_cache.count(readPath)) g_cache.clear();
     g_cache[readPath] = {*identity, file};
@@ -181,7 +226,10 @@ bool Save(const std::string& path, const std::shared_ptr<IniFile>& file) {
         qv::SetLastErrorFromErrno(errno);
         return false;
     }
-    file->Index();
+    if (!file->Index()) {
+        g_cache.erase(qv::PreferredReadPath(path));
+        return true;
+    }
     Remember(qv::PreferredReadPath(path), file);
     return true;
 }
@@ -238,11 +286,13 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
     if (!file) file = std::make_shared<IniFile>();
     if (!section) {
         std::vector<std::u16string> names;
-        for (const auto& s : file->sections)
-            if (!s.name.empty()) names.push_back(s.name);
+        for (std::uint32_t i = 0; i < file->SectionCount(); ++i) {
+            std::u16string name = file->SectionName(file->SectionAt(i));
+            if (!name.empty()) names.push_back(std::move(name));
+        }
         return CopyList(names, buffer, size, ListKind::SectionNames);
     }
-    const IniFile::Section* found = file->FindSection(section);
+    const std::optional<IniFile::Section> found = file->FindSection(section);
     if (!key) {
         std::vector<std::u16string> keys;
         for (int i = found ? found->header + 1 : 0; found && i < found->end; ++i) {
@@ -309,7 +359,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    const IniFile::Section* found = current->FindSection(section);
+    const std::optional<IniFile::Section> found = current->FindSection(section);
     const int line = current->FindKey(found, key ? key : u"");
     if ((!key && !found) || (key && !value && line < 0)) {
         // Nothing to delete. A file that is not there yet is made, empty, as Windows makes it.
@@ -360,7 +410,7 @@ DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCW
     std::lock_guard<std::mutex> lock(g_profileLock);
     auto file = Load(NativePath(fileName));
     if (!file) file = std::make_shared<IniFile>();
-    const IniFile::Section* found = file->FindSection(section);
+    const std::optional<IniFile::Section> found = file->FindSection(section);
     std::vector<std::u16string> entries;
     for (int i = found ? found->header + 1 : 0; found && i < found->end; ++i) {
         const LineInfo info = Classify(file->lines[i]);

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace qv {
 namespace {
 
@@ -22,85 +24,106 @@ std::u16string DecodeUtf16Le(std::string_view bytes) {
 
 }  // namespace
 
-TextLines TextLines::Parse(std::string_view bytes) {
+TextLines TextLines::Parse(std::string_view bytes) { return Parse(std::string(bytes)); }
+
+TextLines TextLines::Parse(std::string&& bytes) {
     TextLines t;
-    const auto u8 = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() >= 2 && u8(0) == 0xFF && u8(1) == 0xFE) {
-        t.m_encoding = TextEncoding::Utf16Le;
-        t.m_bom = std::string(bytes.substr(0, 2));
-        bytes.remove_prefix(2);
-        if (bytes.size() % 2) {
-            t.m_tail = std::string(bytes.substr(bytes.size() - 1));
-            bytes.remove_suffix(1);
-        }
-        bool newlineSeen = false;
-        size_t start = 0;
-        const auto unit = [&](size_t i) { return static_cast<char16_t>(u8(i) | (u8(i + 1) << 8)); };
-        for (size_t i = 0; i < bytes.size(); i += 2) {
-            const char16_t c = unit(i);
-            if (c != u'\r' && c != u'\n') continue;
-            size_t end = i + 2;
-            if (c == u'\r' && end + 1 < bytes.size() && unit(end) == u'\n') end += 2;
-            Line line;
-            line.raw = std::string(bytes.substr(start, i - start));
-            line.ending = std::string(bytes.substr(i, end - i));
-            line.text = DecodeUtf16Le(line.raw);
-            if (!newlineSeen) t.m_newline = DecodeUtf16Le(line.ending), newlineSeen = true;
-            t.m_lines.push_back(std::move(line));
-            start = end;
-            i = end - 2;
-        }
-        if (start < bytes.size()) {
-            Line line;
-            line.raw = std::string(bytes.substr(start));
-            line.text = DecodeUtf16Le(line.raw);
-            t.m_lines.push_back(std::move(line));
-        }
-        return t;
-    }
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        t.m_encoding = TextEncoding::Utf8Bom;
-        t.m_bom = std::string(bytes.substr(0, 3));
-        bytes.remove_prefix(3);
-    } else {
-        t.m_encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gbk;
-    }
-    // CR and LF never occur inside a GBK or UTF-8 character, so the bytes split as they are.
-    bool newlineSeen = false;
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') continue;
-        size_t end = i + 1;
-        if (c == '\r' && end < bytes.size() && bytes[end] == '\n') ++end;
-        Line line;
-        line.raw = std::string(bytes.substr(start, i - start));
-        line.ending = std::string(bytes.substr(i, end - i));
-        line.text = DecodeByteLine(line.raw);
-        if (!newlineSeen) t.m_newline = Utf8ToUtf16(line.ending), newlineSeen = true;
-        t.m_lines.push_back(std::move(line));
-        start = end;
-        i = end - 1;
-    }
-    if (start < bytes.size()) {
-        Line line;
-        line.raw = std::string(bytes.substr(start));
-        line.text = DecodeByteLine(line.raw);
-        t.m_lines.push_back(std::move(line));
-    }
+    t.m_bytes = std::move(bytes);
+    t.Split();
     return t;
 }
 
+void TextLines::Split() {
+    const std::string_view bytes = m_bytes;
+    const auto u8 = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    m_begin = 0;
+    m_end = bytes.size();
+    if (bytes.size() >= 2 && u8(0) == 0xFF && u8(1) == 0xFE) {
+        m_encoding = TextEncoding::Utf16Le;
+        m_begin = 2;
+        if ((m_end - m_begin) % 2) --m_end;
+    } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        m_encoding = TextEncoding::Utf8Bom;
+        m_begin = 3;
+    } else {
+        m_encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gbk;
+    }
+    // CR and LF never occur inside a GBK or UTF-8 character, so the bytes split as they are.
+    const size_t step = m_encoding == TextEncoding::Utf16Le ? 2 : 1;
+    const auto unit = [&](size_t i) {
+        return step == 2 ? static_cast<char16_t>(u8(i) | (u8(i + 1) << 8)) : static_cast<char16_t>(u8(i));
+    };
+    // Each line begins where the last one ended; counted first, so the list takes no more room
+    // than the lines need.
+    const auto eachLine = [&](auto&& atLine) {
+        size_t start = m_begin;
+        for (size_t i = m_begin; i < m_end; i += step) {
+            const char16_t c = unit(i);
+            if (c != u'\r' && c != u'\n') continue;
+            size_t end = i + step;
+            if (c == u'\r' && end < m_end && unit(end) == u'\n') end += step;
+            atLine(start, i, end);
+            start = end;
+            i = end - step;
+        }
+        if (start < m_end) atLine(start, m_end, m_end);
+    };
+    size_t count = 0;
+    eachLine([&](size_t, size_t, size_t) { ++count; });
+    m_lines.clear();
+    m_lines.reserve(count);
+    bool newlineSeen = false;
+    eachLine([&](size_t start, size_t lineEnd, size_t end) {
+        m_lines.push_back(static_cast<Line>(start));
+        if (!newlineSeen && end > lineEnd) {
+            m_newline = (end - lineEnd) / step == 2 ? u"\r\n" : unit(lineEnd) == u'\n' ? u"\n" : u"\r";
+            newlineSeen = true;
+        }
+    });
+}
+
+std::string_view TextLines::RawOf(Line line, Ending* ending) const {
+    const size_t step = m_encoding == TextEncoding::Utf16Le ? 2 : 1;
+    const auto unit = [&](size_t i) {
+        const auto b = [&](size_t k) { return static_cast<unsigned char>(m_bytes[k]); };
+        return step == 2 ? static_cast<char16_t>(b(i) | (b(i + 1) << 8)) : static_cast<char16_t>(b(i));
+    };
+    const size_t start = static_cast<size_t>(line);
+    size_t i = start;
+    while (i < m_end && unit(i) != u'\r' && unit(i) != u'\n') i += step;
+    if (ending) {
+        if (i >= m_end) *ending = kNone;
+        else if (unit(i) == u'\n') *ending = kLf;
+        else *ending = i + step < m_end && unit(i + step) == u'\n' ? kCrLf : kCr;
+    }
+    return std::string_view(m_bytes).substr(start, i - start);
+}
+
+std::u16string TextLines::Decode(std::string_view raw) const {
+    return m_encoding == TextEncoding::Utf16Le ? DecodeUtf16Le(raw) : DecodeByteLine(raw);
+}
+
+std::u16string TextLines::operator[](size_t i) const {
+    const Line line = m_lines[i];
+    if (line & kChanged) return m_changed[static_cast<size_t>(line & kIndexMask)];
+    return Decode(RawOf(line, nullptr));
+}
+
 void TextLines::Set(size_t i, std::u16string text) {
-    m_lines[i].text = std::move(text);
-    m_lines[i].changed = true;
+    const Line line = m_lines[i];
+    if (line & kChanged) {
+        m_changed[static_cast<size_t>(line & kIndexMask)] = std::move(text);
+        return;
+    }
+    Ending ending = kNone;
+    RawOf(line, &ending);
+    m_changed.push_back(std::move(text));
+    m_lines[i] = ChangedLine(m_changed.size() - 1, ending);
 }
 
 void TextLines::Insert(size_t i, std::u16string text) {
-    Line line;
-    line.text = std::move(text);
-    line.changed = true;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(i), std::move(line));
+    m_changed.push_back(std::move(text));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(i), ChangedLine(m_changed.size() - 1, kNone));
 }
 
 void TextLines::Erase(size_t first, size_t count) {
@@ -110,8 +133,7 @@ void TextLines::Erase(size_t first, size_t count) {
 
 void TextLines::EndEveryLineWith(std::u16string_view ending) {
     m_newline = ending;
-    const std::string bytes = EncodeLine(m_newline);
-    for (Line& line : m_lines) line.ending = bytes;
+    m_uniformEndings = true;
 }
 
 std::string TextLines::EncodeLine(const std::u16string& text) const {
@@ -130,16 +152,34 @@ std::string TextLines::EncodeLine(const std::u16string& text) const {
     return Utf16ToUtf8(text);
 }
 
+std::string TextLines::EndingBytes(Ending ending) const {
+    switch (ending) {
+    case kLf: return EncodeLine(u"\n");
+    case kCrLf: return EncodeLine(u"\r\n");
+    case kCr: return EncodeLine(u"\r");
+    case kNone: break;
+    }
+    return {};
+}
+
 std::string TextLines::Serialize() const {
-    std::string out = m_bom;
+    std::string out = m_bytes.substr(0, m_begin);
     const std::string newline = EncodeLine(m_newline);
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& line = m_lines[i];
-        out += line.changed ? EncodeLine(line.text) : line.raw;
-        if (!line.ending.empty()) out += line.ending;
-        else if (line.changed || i + 1 < m_lines.size()) out += newline;
+        const Line line = m_lines[i];
+        const bool changed = (line & kChanged) != 0;
+        Ending ending = kNone;
+        if (changed) {
+            out += EncodeLine(m_changed[static_cast<size_t>(line & kIndexMask)]);
+            ending = static_cast<Ending>((line >> kEndingShift) & 3);
+        } else {
+            out += RawOf(line, &ending);
+        }
+        if (m_uniformEndings) out += newline;
+        else if (ending != kNone) out += EndingBytes(ending);
+        else if (changed || i + 1 < m_lines.size()) out += newline;
     }
-    out += m_tail;
+    out.append(m_bytes, m_end, std::string::npos);
     return out;
 }
 
@@ -150,7 +190,7 @@ bool ReadTextLines(const std::string& nativePath, TextLines& lines) {
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::string bytes;
     if (!ReadFileBytes(path, bytes)) return false;
-    lines = TextLines::Parse(bytes);
+    lines = TextLines::Parse(std::move(bytes));
     return true;
 }
 

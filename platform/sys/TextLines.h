@@ -12,6 +12,7 @@
 
 #include "platform/sys/TextEncoding.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,12 @@ class TextLines {
 public:
     TextLines() = default;
     static TextLines Parse(std::string_view bytes);
+    // As Parse, keeping the bytes given rather than a copy.
+    static TextLines Parse(std::string&& bytes);
 
     size_t size() const { return m_lines.size(); }
-    const std::u16string& operator[](size_t i) const { return m_lines[i].text; }
+    // The text of the line, decoded as it is asked for.
+    std::u16string operator[](size_t i) const;
     // The file's own kind: UTF-16LE, UTF-8 with BOM, UTF-8 (every line valid) or GBK (not all).
     TextEncoding Encoding() const { return m_encoding; }
 
@@ -37,19 +41,33 @@ public:
     std::string Serialize() const;
 
 private:
-    struct Line {
-        std::string raw;     // the bytes of the line as read, without its line end
-        std::string ending;  // the bytes of its line end as read (empty for a last line without one)
-        std::u16string text;
-        bool changed = false;
-    };
+    // A settings file may hold millions of lines: each costs one word beside the file's bytes.
+    // A line as read is where it starts in the bytes (its end and line end are found there); a
+    // changed or new line is its text among m_changed and the line end it had (as read, none
+    // for a new one).
+    enum Ending : std::uint64_t { kNone, kLf, kCrLf, kCr };
+    static constexpr std::uint64_t kChanged = std::uint64_t{1} << 63;
+    static constexpr int kEndingShift = 61;
+    static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kEndingShift) - 1;
+    using Line = std::uint64_t;
+    static Line ChangedLine(std::uint64_t textIndex, Ending ending) {
+        return kChanged | (static_cast<std::uint64_t>(ending) << kEndingShift) | textIndex;
+    }
+    void Split();
+    // The bytes of a line as read (without its line end) and its line end.
+    std::string_view RawOf(Line line, Ending* ending) const;
+    std::u16string Decode(std::string_view raw) const;
     std::string EncodeLine(const std::u16string& text) const;
+    std::string EndingBytes(Ending ending) const;
 
     TextEncoding m_encoding = TextEncoding::Utf8;
-    std::string m_bom;
-    std::string m_tail;  // an odd last byte of a UTF-16 file: no character, kept as it was
+    std::string m_bytes;   // the file as read, its BOM and an odd last byte of a UTF-16 file included
+    size_t m_begin = 0;    // where the lines start (after the BOM)
+    size_t m_end = 0;      // where they end (before an odd last byte of a UTF-16 file)
     std::u16string m_newline = u"\r\n";
+    bool m_uniformEndings = false;  // every line ends with m_newline
     std::vector<Line> m_lines;
+    std::vector<std::u16string> m_changed;
 };
 
 // The lines of a file (its per-user copy when there is one, FileStore.h); false when it

@@ -3,6 +3,8 @@
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowManager.h"
 
+#include <vector>
+
 namespace {
 
 using qv::Window;
@@ -26,6 +28,31 @@ HWND DialogChild(HWND dialog, HWND h) {
         h = GetParent(h);
     }
     return h;
+}
+
+// A window whose controls join the tab order of the dialog around it, in its place.
+bool ControlParent(HWND c) { return (GetWindowLongPtr(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0; }
+
+// The windows of the dialog's tab order: its children, with the controls of each shown control
+// parent in place of it.
+void CollectTabOrder(HWND parent, std::vector<HWND>& out) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!ControlParent(c)) out.push_back(c);
+        else if (Navigable(c)) CollectTabOrder(c, out);
+    }
+}
+
+// A control parent inside a dialog: that dialog moves the focus through both with Tab.
+bool JoinsOuterDialog(HWND dialog) {
+    if (!ControlParent(dialog)) return false;
+    for (HWND h = dialog; GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD;) {
+        h = GetParent(h);
+        if (!h) return false;
+        Window* w = WindowManager::Get().FindLive(h);
+        if (w && w->wndClass && w->wndClass->name.CompareNoCase(u"#32770") == 0) return true;
+        if (!ControlParent(h)) return false;
+    }
+    return false;
 }
 
 UINT DlgCode(HWND c, MSG* msg) {
@@ -63,14 +90,16 @@ void DialogFocusMoved(HWND focus) {
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     std::vector<HWND> kids;
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) kids.push_back(c);
+    CollectTabOrder(dialog, kids);
     if (kids.empty()) return nullptr;
-    control = DialogChild(dialog, control);
-    size_t n = kids.size();
-    size_t start = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (kids[i] == control) start = i;
-    if (!control) start = previous ? 0 : n - 1;
+    const size_t n = kids.size();
+    // The control's place: its own, or that of the window of the order that holds it.
+    size_t start = previous ? 0 : n - 1;
+    for (size_t i = 0; control && i < n; ++i)
+        if (kids[i] == control || IsChild(kids[i], control)) {
+            start = i;
+            break;
+        }
     for (size_t k = 1; k <= n; ++k) {
         size_t i = previous ? (start + n - k) % n : (start + k) % n;
         if (Navigable(kids[i]) && (GetWindowLongPtr(kids[i], GWL_STYLE) & WS_TABSTOP)) return kids[i];
@@ -163,6 +192,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     switch (key) {
     case VK_TAB: {
         if (code & DLGC_WANTTAB) return FALSE;
+        if (JoinsOuterDialog(dialog)) return FALSE;
         HWND next = GetNextDlgTabItem(dialog, focus, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
         if (next) {
             SetFocus(next);

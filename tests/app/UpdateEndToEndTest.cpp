@@ -10,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,7 +149,8 @@ protected:
     // Starts the installation's program as a user does (no command line) and waits until the
     // processes of the session have ended: the program, the copy it started, and the program the
     // copy ends in. Bounded in real time. extra: more of the environment.
-    std::vector<ProcessRecord> RunSession(const std::vector<std::string>& extra = {}) {
+    // addressSpace: the most memory the program may map (0: no limit of the test's own).
+    std::vector<ProcessRecord> RunSession(const std::vector<std::string>& extra = {}, std::uintmax_t addressSpace = 0) {
         std::vector<std::string> environment = {
             "QV_HOST=headless",
             "TMPDIR=" + (m_root / "tmp").string(),
@@ -161,7 +163,11 @@ protected:
             "QV_TEST_SESSION_LOG=" + Log().string(),
         };
         environment.insert(environment.end(), extra.begin(), extra.end());
-        const long pid = qv::StartProcess((install / "QuarvelinExe").string(), {}, environment);
+        const std::string program = (install / "QuarvelinExe").string();
+        const long pid = addressSpace == 0
+                             ? qv::StartProcess(program, {}, environment)
+                             : qv::StartProcess("/bin/sh", {"-c", "ulimit -v " + std::to_string(addressSpace >> 10) + " && exec \"$0\"", program},
+                                                environment);
         EXPECT_GT(pid, 0);
         if (pid <= 0) return {};
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
@@ -218,6 +224,7 @@ TEST_P(UpdateEndToEndTest, AnAcceptedUpdateIsAppliedAndTheUpdatedProgramStarts) 
     // The copy runs from the temporary folder and reports the new version.
     EXPECT_EQ(session[1].program, Copy().string());
     ASSERT_EQ(session[1].arguments.size(), 1u);
+    EXPECT_EQ(session[1].arguments[0], install.string() + "/") << "the installation folder as it is on disk";
     EXPECT_EQ(session[1].boxes, std::vector<std::string>{"Finish!CurVer is:2.0"});
 
     // The updated program starts from the installation: no message, its main window ran on the
@@ -246,6 +253,21 @@ TEST_P(UpdateEndToEndTest, AFailedDownloadOrADamagedPackageIsToldAndChangesNothi
     // Two entries that read the same bytes: a package that unpacks past what it holds.
     nettest::WriteZip(m_root / "overlap.zip", {{"Start.ini", m_newStartIni}, {"Help1.txt", "same"}, {"Help2.txt", "same"}});
     nettest::ShareEntryData(m_root / "overlap.zip", "Help2.txt", "Help1.txt");
+    // Packages whose program entry does not hold what it declares: a kilobyte declaring 100 MB
+    // with a checksum of nothing, and the new program declaring only its first kilobyte.
+    nettest::ZipEntry program{"QuarvelinExe", std::string(1024, 'p')};
+    program.unixMode = 0755;
+    program.deflated = true;
+    nettest::ZipEntry startIni{"Start.ini", m_newStartIni};
+    startIni.deflated = true;
+    nettest::WriteZip(m_root / "short.zip", {program, startIni});
+    nettest::DeclareEntrySize(m_root / "short.zip", "QuarvelinExe", 100u << 20);
+    nettest::DeclareEntryCrc(m_root / "short.zip", "QuarvelinExe", 0x12345678u);
+    program.content = m_newProgram;
+    nettest::WriteZip(m_root / "long.zip", {program, startIni});
+    nettest::DeclareEntrySize(m_root / "long.zip", "QuarvelinExe", 1024);
+    nettest::DeclareEntryCrc(m_root / "long.zip", "QuarvelinExe",
+                             static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(m_newProgram.data()), 1024)));
     struct Case {
         const char* what;
         HttpResponse package;
@@ -256,6 +278,10 @@ TEST_P(UpdateEndToEndTest, AFailedDownloadOrADamagedPackageIsToldAndChangesNothi
         {"damaged entry", HttpResponse::Text(200, damaged), "更新包已损坏!\\n" + PackageUrl()},
         {"overlapping entries", HttpResponse::Text(200, qvtest::ReadFile(m_root / "overlap.zip")),
          "更新包已损坏!\\n" + PackageUrl() + "\\n条目<Help2.txt>与其他条目重叠"},
+        {"an entry short of its size", HttpResponse::Text(200, qvtest::ReadFile(m_root / "short.zip")),
+         "更新包已损坏!\\n" + PackageUrl()},
+        {"an entry past its size", HttpResponse::Text(200, qvtest::ReadFile(m_root / "long.zip")),
+         "更新包已损坏!\\n" + PackageUrl()},
     };
     const std::map<std::string, std::string> before = Snapshot(install);
     for (const Case& c : cases) {
@@ -311,6 +337,33 @@ TEST_P(UpdateEndToEndTest, APackageThatFailsPartWayIsNotRecordedAsDone) {
     EXPECT_FALSE(fs::exists(install / "Update.zip"));
     ExpectTheInstalledProgramRan(session[2], "part-way");
     EXPECT_FALSE(fs::exists(Copy()));
+}
+
+// The update folder's "Start.txt" past 1 MiB, from a hostile or broken server: the start says so
+// and goes on into the main window as it was; nothing of the reply is kept.
+TEST_P(UpdateEndToEndTest, AnOversizedStartTxtIsRefusedAndTheStartGoesOn) {
+    Put("/cn/upd/Start.txt", HttpResponse::Text(200, m_newStartIni + std::string(2u << 20, '\n')));
+    const std::map<std::string, std::string> before = Snapshot(install);
+    const std::vector<ProcessRecord> session = RunSession();
+    ASSERT_EQ(session.size(), 1u) << qvtest::ReadFile(Log());
+    EXPECT_EQ(session[0].boxes, std::vector<std::string>{"下载文件过大!\\n" + m_server->Url("/cn/upd/Start.txt")});
+    EXPECT_TRUE(session[0].ended);
+    EXPECT_EQ(session[0].code, 0);
+    EXPECT_NE(qvtest::ReadFile(install / "Quarvelin.Ini").find(std::string("[") + kAppName + "]"), std::string::npos)
+        << "the main window ran";
+    EXPECT_EQ(Snapshot(install), before);
+    EXPECT_FALSE(fs::exists(m_root / "tmp" / "Start.ini"));
+}
+
+// Memory that runs out on the way in (here a settings file larger than the memory the program may
+// take) is told in a message; the program ends instead of aborting.
+TEST_P(UpdateEndToEndTest, MemoryThatRunsOutAtTheStartIsTold) {
+    fs::resize_file(install / "Start.ini", std::uintmax_t{8} << 30);  // sparse: no disk taken
+    const std::vector<ProcessRecord> session = RunSession({}, std::uintmax_t{4} << 30);
+    ASSERT_EQ(session.size(), 1u) << qvtest::ReadFile(Log());
+    EXPECT_EQ(session[0].boxes, std::vector<std::string>{"内存不足,程序无法继续运行!"});
+    EXPECT_TRUE(session[0].ended) << "the program aborted";
+    EXPECT_EQ(session[0].code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Installations, UpdateEndToEndTest, ::testing::Values("install", "安装 目录"),

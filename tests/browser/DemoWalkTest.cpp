@@ -115,6 +115,7 @@ TEST_F(DemoWalkTest, ASearchHitGoesBackToTheSearchAndATabShowsOnlyItsOwnPages) {
         auto* search = Shown<CDlgFindDevice>(dlg);
         ASSERT_NE(nullptr, search);
         CWnd* edit = search->GetDlgItem(IDC_FIND_TEXT);
+        EXPECT_EQ(edit->m_hWnd, ::GetFocus()) << "the page opens with the focus in its search field";
         user.Click(edit);
         user.Type(u"断路器");
         user.Click(search->GetDlgItem(IDC_FIND_SEARCH));

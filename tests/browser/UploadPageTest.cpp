@@ -2,7 +2,8 @@
 // headless browser's text model), uploading to a real FTP server on 127.0.0.1 started by the test:
 // the request read exactly, the user asked first (default No), only readable regular files sent,
 // the browser sent back, "提交成功!" only after the file arrived, and no request taken twice. The
-// upload over TLS goes to vsftpd, which requires TLS for the login and the data.
+// upload over TLS goes to vsftpd, which requires TLS for the login and the data, and to proftpd
+// through squid, the company's proxy; refusals and certificate failures say why in the box.
 #include "browser/pages/CDlgUpDwg.h"
 #include "browser/pages/UploadRequest.h"
 #include "platform/controls/WebBrowser.h"
@@ -225,7 +226,8 @@ TEST_F(UploadPageTest, AFailureNamesTheFileTheQuestionNamed) {
     const std::vector<CString> texts = BoxTexts();
     ASSERT_EQ(2u, texts.size());
     EXPECT_NE(-1, texts[0].Find(Text(fs::canonical(drawing)) + u"\n"));
-    EXPECT_EQ(u"上载文件" + Text(fs::canonical(drawing)) + u"失败 错误码:12015!", texts[1]);
+    EXPECT_EQ(0, texts[1].Find(u"上载文件" + Text(fs::canonical(drawing)) + u"失败 错误码:12015!\n服务器拒绝了登录"));
+    EXPECT_NE(-1, texts[1].Find(u"530 ")) << "the server's reply";
 }
 
 TEST_F(UploadPageTest, APlainServerGetsThePasswordOnlyWhenTheSiteSaysSoAndTheQuestionTellsIt) {
@@ -313,7 +315,7 @@ TEST_F(UploadPageTest, ARefusedLoginReportsTheFileAndTheCodeAndNeverSuccess) {
     Submit(RequestPage(drawing, "up\\2024\\a.dwg"));
     const std::vector<CString> texts = BoxTexts();
     ASSERT_EQ(2u, texts.size());
-    EXPECT_EQ(u"上载文件" + Text(drawing) + u"失败 错误码:12015!", texts[1]);
+    EXPECT_EQ(0, texts[1].Find(u"上载文件" + Text(drawing) + u"失败 错误码:12015!"));
     EXPECT_EQ(0, Count(u"提交成功!"));
     for (const CString& t : texts) EXPECT_EQ(-1, t.Find(u"not-the-password"));
 }
@@ -426,6 +428,68 @@ TEST_F(UploadPageTest, EscAndEnterDoNotClose) {
     user.PressKey(VK_RETURN);
     EXPECT_TRUE(::IsWindow(page->GetSafeHwnd()));
     EXPECT_TRUE(page->IsWindowVisible());
+}
+
+TEST_F(UploadPageTest, ThroughTheCompanyProxyTheFileArrivesAndEveryRefusalSaysWhy) {
+    // proftpd requires TLS; stores into "locked" it refuses. squid is the proxy of everything.
+    fs::create_directories(ftpRoot / "locked");
+    qvtest::TlsFtpServerOptions o;
+    o.root = ftpRoot;
+    o.lockedFolder = "locked";
+    qvtest::TlsFtpTestServer ftps(o);
+    qvtest::SquidTestProxy proxy(dir.path());
+    ASSERT_NE(0, ftps.Port()) << "the test servers are unpacked by scripts/fetch-test-servers";
+    ASSERT_NE(0, proxy.Port()) << "the test servers are unpacked by scripts/fetch-test-servers";
+    qvtest::ScopedVariable trust("SSL_CERT_FILE", ftps.CaFile().string());
+    const std::string address = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    qvtest::ScopedVariable all("all_proxy", address), none("no_proxy", ""), noneUpper("NO_PROXY", "");
+    qvtest::WriteFile(programDir / "UpDwg.Ini", "[UpDwg]\nweb=<%InstallPath%>form.html\nFtpServer=127.0.0.1:" +
+                                                    std::to_string(ftps.Port()) + "\nFtpUser=drawings\n");
+
+    struct Case {
+        const char* remote;
+        const char16_t* says;  // the box's words after the code
+        const char16_t* reply;
+    };
+    const Case cases[] = {
+        {"up\\2024\\a.dwg", nullptr, nullptr},
+        {"locked\\a.dwg", u"失败 错误码:12003!\n服务器拒绝接收文件。", u"550 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remote);
+        Host().ClearMessageBoxes();
+        Open();
+        Answer({{u"网页请求上传本机文件", IDYES}});
+        Submit(RequestPage(drawing, c.remote));
+        const std::vector<CString> texts = BoxTexts();
+        ASSERT_EQ(2u, texts.size());
+        if (!c.says) {
+            EXPECT_EQ(CString(u"提交成功!"), texts[1]);
+            EXPECT_TRUE(Uploaded());
+            continue;
+        }
+        EXPECT_EQ(0, texts[1].Find(u"上载文件" + Text(drawing) + c.says)) << texts[1].ToUtf8();
+        EXPECT_NE(-1, texts[1].Find(c.reply)) << texts[1].ToUtf8();
+    }
+    EXPECT_FALSE(fs::exists(ftpRoot / "locked" / "a.dwg"));
+    EXPECT_EQ(std::string::npos, proxy.AccessLog().find("up-2024"));
+
+    // A certificate past its time: the box says so, and the server heard no user name.
+    o.expiredCertificate = true;
+    qvtest::TlsFtpTestServer expired(o);
+    ASSERT_NE(0, expired.Port());
+    qvtest::ScopedVariable trustExpired("SSL_CERT_FILE", expired.CaFile().string());
+    qvtest::WriteFile(programDir / "UpDwg.Ini", "[UpDwg]\nweb=<%InstallPath%>form.html\nFtpServer=127.0.0.1:" +
+                                                    std::to_string(expired.Port()) + "\nFtpUser=drawings\n");
+    Host().ClearMessageBoxes();
+    Open();
+    Answer({{u"网页请求上传本机文件", IDYES}});
+    Submit(RequestPage(drawing, "up\\b.dwg"));
+    const std::vector<CString> texts = BoxTexts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(0, texts[1].Find(u"上载文件" + Text(drawing) + u"失败 错误码:12037!\n服务器的证书已过期")) << texts[1].ToUtf8();
+    EXPECT_NE(-1, texts[1].Find(u"未发送"));
+    EXPECT_EQ(std::string::npos, expired.Log().find("USER"));
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The web drawing tree against a real HTTP server on 127.0.0.1: the listing read as lines, the
 // folders and files with their icons, the double-click that asks, downloads into the download
 // folder and offers to open; a listing entry whose path would leave the download folder refused
-// with a message while the rest of the tree stays; a 404 and a body cut short downloading nothing.
+// with a message while the rest of the tree stays; a 404 and a body cut short downloading nothing;
+// a slow download showing the progress window, whose 取消 leaves no partial file.
 #include "browser/pages/CDlgWebTree.h"
 #include "browser/pages/WebDrawingListing.h"
 #include "common/CIniFile.h"
 #include "res/resource.h"
 #include "tests/browser/WebExchangeTestSupport.h"
 #include "tests/support/HttpTestServer.h"
+#include "ui/CProgressWndDownload.h"
 
+#include <atomic>
 #include <map>
 
 namespace webtest {
@@ -85,6 +88,11 @@ protected:
             if (it == files.end()) return qvtest::HttpResponse::Text(404, "not here");
             qvtest::HttpResponse reply = qvtest::HttpResponse::Text(200, it->second);
             if (r.target == "/files/cut.dwg") reply.closeAfterBytes = 100;
+            if (r.target == "/files/slow.dwg") {
+                // The first part at once, the rest only once the test lets it go.
+                reply.pauseAfterBytes = 64 * 1024;
+                reply.resume = [this] { return released.load(); };
+            }
             return reply;
         });
         const std::string host = "127.0.0.1:" + std::to_string(server->Port());
@@ -139,6 +147,7 @@ protected:
     std::unique_ptr<qvtest::HttpTestServer> server;
     std::string listing;
     std::map<std::string, std::string> files;
+    std::atomic<bool> released{false};
     std::unique_ptr<CDlgWebTree> page;
 };
 
@@ -293,6 +302,72 @@ TEST_F(WebDrawingTreeTest, EnsureTreePathMakesEachFolderOnce) {
     HTREEITEM c = page->EnsureTreePath(u"A\\C");
     EXPECT_EQ(page->m_tree.GetParentItem(b), page->m_tree.GetParentItem(c));
     EXPECT_EQ(3u, page->m_tree.GetCount());
+}
+
+// Looks at the screen once the download lets the thread's messages through: the progress window
+// shown, then the user's click on its 取消.
+class CCancelWatcher : public CWnd {
+public:
+    qv::ScriptedUser* user = nullptr;
+    std::filesystem::path partial;
+    CString caption;
+    bool partialSeen = false;
+    afx_msg LRESULT OnLook(WPARAM, LPARAM) {
+        HWND progress = nullptr;
+        for (HWND w = ::GetTopWindow(nullptr); w && !progress; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            CString text;
+            CWnd::FromHandle(w)->GetWindowText(text);
+            if (text.Find(u"正在下载文件") == 0 && ::IsWindowVisible(w)) {
+                progress = w;
+                caption = text;
+            }
+        }
+        if (!progress) return 0;
+        partialSeen = std::filesystem::exists(partial);
+        user->Click(::GetDlgItem(progress, 10));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCancelWatcher, CWnd)
+    ON_MESSAGE(WM_APP, OnLook)
+END_MESSAGE_MAP()
+
+TEST_F(WebDrawingTreeTest, ASlowDownloadShowsItsProgressAndItsCancelLeavesNoPartialFile) {
+    InstallDownloadProgressWindow();
+    files["/files/slow.dwg"] = std::string(200 * 1024, 'd');  // 20 blocks: 5% each
+    listing += "图纸\\大图.dwg/http://127.0.0.1:" + std::to_string(server->Port()) + "/files/slow.dwg\r\n";
+    Open();
+    Host().ClearMessageBoxes();
+    const fs::path target = programDir / "图纸" / "大图.dwg";
+    CCancelWatcher watcher;
+    watcher.user = &user;
+    watcher.partial = target.string() + ".download";
+    ASSERT_TRUE(watcher.CreateEx(0, nullptr, u"watcher", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    // Yes to the question; the watcher looks once the download that follows lets messages through.
+    Host().SetMessageBoxResponder([&watcher](const qv::MessageBoxRecord& box) {
+        if (box.text.Find(u"是否下载文件:") != 0) return IDYES;
+        watcher.PostMessage(WM_APP);
+        return IDYES;
+    });
+
+    DoubleClick(Child(Child(nullptr, u"图纸"), u"大图"));
+    released = true;
+    CDownloadProgress::SetFactory(nullptr);
+
+    // The window answered while the file came in, showing how far it was.
+    EXPECT_EQ(0, watcher.caption.Find(u"正在下载文件 [")) << watcher.caption.ToUtf8();
+    EXPECT_TRUE(watcher.partialSeen);
+    // Cancelled: nothing under either name, and no message after the question.
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(watcher.partial));
+    EXPECT_EQ(1u, BoxTexts().size()) << BoxTexts().back().ToUtf8();
+    EXPECT_FALSE(fs::exists(opened));
+    CWnd* top = CWnd::FromHandle(::GetTopWindow(nullptr));
+    CString text;
+    if (top) top->GetWindowText(text);
+    EXPECT_NE(0, text.Find(u"正在下载文件")) << "the progress window is gone";
+    watcher.DestroyWindow();
 }
 
 }  // namespace

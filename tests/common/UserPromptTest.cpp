@@ -21,6 +21,7 @@ TEST_F(UserPromptTest, EachStyleIsItsMessageBox) {
         {PromptStyle::Ok, u"", IDOK, nullptr, MB_OK, TRUE},
         {PromptStyle::Ok, u"下载", IDOK, u"下载", MB_OK, TRUE},
         {PromptStyle::Warning, u"软件", IDOK, u"软件", MB_ICONWARNING, TRUE},
+        {PromptStyle::Warning, u"", IDOK, nullptr, MB_ICONWARNING, TRUE},
         {PromptStyle::YesNo, u"ignored", IDYES, u"", MB_YESNO, TRUE},
         {PromptStyle::YesNo, u"", IDNO, u"", MB_YESNO, FALSE},
     };

@@ -106,6 +106,94 @@ TEST_F(ParamPageTest, TheBoxAndTheSpaceBarTurnAMarkOverAsAClick) {
     EXPECT_EQ((std::vector<bool>{false, false}), marks()) << "the space bar turns the focused row over";
 }
 
+// Without the mouse: the arrows move in a list of single choices and Space picks, as a click does.
+TEST_F(ParamPageTest, TheArrowsAndSpacePickAValueAsAClickDoes) {
+    dlg.m_nOfferItemId = 1;
+    ASSERT_TRUE(dlg.Create(IDD_PARAM, &parent));
+    dlg.ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+    CListCtrl* list = ListOf(11);
+    list->SetFocus();
+    list->SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    user.PressKey(VK_DOWN);
+    qv::PumpMessages();
+    EXPECT_EQ(ListOf(12)->GetItemCount(), 3) << "moving is not picking";
+    user.PressKey(VK_SPACE);
+    qv::PumpMessages();
+    EXPECT_EQ(ListOf(12)->GetItemCount(), 2);
+    EXPECT_EQ(Text(IDC_PARAM_DIM_TEXT), CString(u"XA2"));
+    EXPECT_EQ(::GetFocus(), list->m_hWnd);
+}
+
+// The page's own scroll bar spans what its controls hide below the client area: none while all is
+// in view, and a drag, an arrow or the track never takes the page into blank space.
+TEST_F(ParamPageTest, TheScrollBarReachesTheLowestControlAndNoFurther) {
+    dlg.m_nOfferItemId = 1;
+    ASSERT_TRUE(dlg.Create(IDD_PARAM, &parent));
+    dlg.ShowWindow(SW_SHOW);
+    qv::PumpMessages();
+    auto place = [&](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        return r;
+    };
+    auto lowest = [&] {
+        int bottom = 0;
+        for (CWnd* c = dlg.GetTopWindow(); c; c = c->GetNextWindow())
+            if (c->GetStyle() & WS_VISIBLE) bottom = std::max(bottom, static_cast<int>(place(c).bottom));
+        return bottom;
+    };
+    auto clientHeight = [&] {
+        CRect c;
+        dlg.GetClientRect(&c);
+        return c.Height();
+    };
+    auto scroll = [&](UINT code, int pos = 0) {
+        dlg.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), 0);
+        qv::PumpMessages();
+    };
+    CWnd* name = dlg.GetDlgItem(IDC_PARAM_NAME);
+    const CRect top = place(name);
+    CRect window;
+    dlg.GetWindowRect(&window);
+
+    ASSERT_LE(lowest(), clientHeight());
+    EXPECT_FALSE(dlg.GetStyle() & WS_VSCROLL) << "nothing hidden, no bar";
+    for (UINT code : {SB_THUMBTRACK, SB_THUMBPOSITION, SB_LINEDOWN, SB_PAGEDOWN}) {
+        scroll(code, 101);
+        EXPECT_EQ(place(name), top) << code;
+    }
+
+    // Lower than its lists: the bar spans the hidden part.
+    dlg.MoveWindow(0, 0, window.Width(), window.Height() - (clientHeight() - lowest()) - 90);
+    qv::PumpMessages();
+    ASSERT_TRUE(dlg.GetStyle() & WS_VSCROLL);
+    const int hidden = lowest() - clientHeight();
+    ASSERT_GT(hidden, 0);
+    SCROLLINFO info{sizeof info, SIF_ALL};
+    ASSERT_TRUE(dlg.GetScrollInfo(SB_VERT, &info));
+    EXPECT_EQ(info.nMax - static_cast<int>(info.nPage) + 1, hidden);
+    scroll(SB_THUMBTRACK, 10000);
+    EXPECT_EQ(lowest(), clientHeight()) << "the drag ends where the lowest list ends";
+    EXPECT_EQ(place(name).top, top.top - hidden);
+    scroll(SB_LINEUP);
+    const int afterArrow = place(name).top;
+    EXPECT_GT(afterArrow, top.top - hidden);
+    scroll(SB_PAGEUP);
+    EXPECT_GT(place(name).top, afterArrow);
+    for (int i = 0; i < 40 && place(name).top != top.top; ++i) scroll(SB_PAGEUP);
+    EXPECT_EQ(place(name).top, top.top);
+    scroll(SB_LINEDOWN);
+    EXPECT_LT(place(name).top, top.top);
+
+    // Made tall again while scrolled: all of it in view from its top, the bar gone.
+    dlg.MoveWindow(0, 0, window.Width(), window.Height());
+    qv::PumpMessages();
+    EXPECT_FALSE(dlg.GetStyle() & WS_VSCROLL);
+    EXPECT_EQ(place(name), top);
+}
+
 // More lists than the page can hear: the lists past the 50th are not made; those made have ids
 // the page's handlers cover, none shared.
 TEST_F(ParamPageTest, APageMakesNoListItCannotHear) {

@@ -303,6 +303,36 @@ TEST(CADOServerAccess, RealAccessFileOpensReadOnly) {
     EXPECT_EQ(db.ListTables(&tables), 4);
 }
 
+// An Access file with columns the import cannot read (attachments and multi-value columns) opens
+// with those columns empty, and says so once: at the open that imports it. A file without such
+// columns says nothing.
+TEST(CADOServerAccess, ColumnsTheImportLeavesEmptyAreToldOnceAndOldDatesShowAsDates) {
+    qvtest::TempDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    SetDbMessageSink(Capture);
+    g_messages.clear();
+    const fs::path file = qvtest::RealTestData() / "access-more" / "complexDataTestV2007.accdb";
+    for (int open = 0; open < 2; ++open) {
+        CADOServer db;
+        ASSERT_EQ(db.OpenAccessDb(U(file), u""), 1) << db.LastError.ToUtf8();
+        CUIIValueTable t;
+        ASSERT_EQ(db.Query(u"SELECT id, [attach-data], [memo-data] FROM Table1 ORDER BY id", t), 4);
+        EXPECT_EQ(t.GetValue(u"id", 2) + u"|" + t.GetValue(u"attach-data", 2) + u"|" + t.GetValue(u"memo-data", 2),
+                  CString(u"row3||row3-memo"));
+    }
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_GE(g_messages[0].Find(U(file)), 0) << g_messages[0].ToUtf8();
+    // Dates before 1899-12-30 show as every other date does.
+    CADOServer db;
+    ASSERT_EQ(db.OpenAccessDb(U(qvtest::RealTestData() / "access-more" / "oldDatesV2007.accdb"), u""), 1);
+    CUIIValueTable t;
+    ASSERT_EQ(db.Query(u"SELECT DateField FROM Table1 ORDER BY ID DESC", t), 4);
+    EXPECT_EQ(t.GetValue(u"DateField", 0), CString(u"1392-01-10 0:00:00"));
+    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_GE(g_messages[0].Find(u"table \"Table1\", column \"attach-data\""), 0) << g_messages[0].ToUtf8();
+    SetDbMessageSink(nullptr);
+}
+
 TEST(CADOServerLifecycle, WithoutSinkTheMessagesAreMessageBoxes) {
     SetDbMessageSink(nullptr);
     qv::Headless().Reset();

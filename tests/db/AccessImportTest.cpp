@@ -33,8 +33,21 @@ protected:
         return c;
     }
     static fs::path Access(const char* name) { return qvtest::RealTestData() / "access" / name; }
+    static fs::path More(const char* name) { return qvtest::RealTestData() / "access-more" / name; }
+    void TearDown() override { qv::db::SetAccessImportNotice(nullptr); }
+    // The copies in this test's cache (file names), to see that a refused file leaves none.
+    std::vector<std::string> Cached() const {
+        std::vector<std::string> names;
+        const fs::path folder = cache.path() / "quarvelin" / "access";
+        if (fs::exists(folder))
+            for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        return names;
+    }
     qvtest::TempDir cache;
 };
+
+std::vector<CString> g_notices;
+void CaptureNotice(const CString& text) { g_notices.push_back(text); }
 
 CString Text(const _variant_t& v) {
     switch (v.vt) {
@@ -44,6 +57,7 @@ CString Text(const _variant_t& v) {
     case VT_I8: { CString s; s.Format(u"i64:%I64d", v.llVal); return s; }
     case VT_UI1: { CString s; s.Format(u"u%d", v.bVal); return s; }
     case VT_R8: { CString s; s.Format(u"%f", v.dblVal); return s; }
+    case VT_R4: { CString s; s.Format(u"%f", static_cast<double>(v.fltVal)); return s; }
     case VT_BOOL: return v.boolVal ? u"true" : u"false";
     case VT_CY: { CString s; s.Format(u"cy%d", static_cast<int>(v.cyVal.int64)); return s; }
     case VT_DATE: {
@@ -494,27 +508,190 @@ TEST_F(AccessImportTest, DamagedAccessFilesFailCleanly) {
     }
 }
 
-TEST_F(AccessImportTest, LargeNumbersAreReadAndUnreadableTypesAreReported) {
+TEST_F(AccessImportTest, LargeNumbersAreReadAndColumnsOfUnreadableTypesAreNamedAndLeftEmpty) {
     // Access's 64-bit "Large Number" comes through with its value.
     _ConnectionPtr c = Open(Access("ace-bigint.accdb"));
     EXPECT_EQ(Rows(c, u"SELECT Numeric FROM [Table]"), CString(u"i64:42\n"));
     EXPECT_EQ(Rows(c, u"SELECT count(*) FROM [Table] WHERE Numeric = 42"), CString(u"1\n"));
 
-    // The same file with that column's type changed to one no reader knows: the import stops
-    // and names the column, rather than giving NULL for its value.
+    // The same file with that column's type changed to one no reader knows: the rest of the table
+    // is copied, the column is empty rather than any value, and one message names it.
     std::string bytes = qvtest::ReadFile(Access("ace-bigint.accdb"));
     constexpr std::size_t kColumnType = 335984;  // the type byte of column "Numeric" in the table definition
     ASSERT_EQ(static_cast<unsigned char>(bytes.at(kColumnType)), 0x13u);
     bytes[kColumnType] = 0x17;
     qvtest::TempDir dir;
     qvtest::WriteFile(dir / "unknown.accdb", bytes);
-    try {
-        Open(dir / "unknown.accdb");
-        ADD_FAILURE() << "a value that cannot be read must not import as NULL";
-    } catch (const _com_error& e) {
-        const CString why = e.Description();
-        EXPECT_GE(why.Find(u"Table.Numeric"), 0) << why.ToUtf8();
-        EXPECT_GE(why.Find(u"0x17"), 0) << why.ToUtf8();
+    g_notices.clear();
+    qv::db::SetAccessImportNotice(CaptureNotice);
+    _ConnectionPtr u = Open(dir / "unknown.accdb");
+    EXPECT_EQ(Rows(u, u"SELECT ID, Numeric FROM [Table]"), CString(u"1|NULL\n"));
+    ASSERT_EQ(g_notices.size(), 1u);
+    for (const char16_t* part : {u"unknown.accdb", u"table \"Table\", column \"Numeric\"", u"0x17"})
+        EXPECT_GE(g_notices[0].Find(part), 0) << g_notices[0].ToUtf8();
+    // Told at the import that makes the copy, not at every open.
+    Open(dir / "unknown.accdb");
+    EXPECT_EQ(g_notices.size(), 1u);
+}
+
+// The values each real file holds, read through the copy as the program reads them.
+TEST_F(AccessImportTest, RealFilesReadAsAccessStoresThem) {
+    g_notices.clear();
+    qv::db::SetAccessImportNotice(CaptureNotice);
+    struct Case { const char* file; const char16_t* sql; const char16_t* rows; };
+    const Case cases[] = {
+        // Jet 3 text in the code page 1252 its header declares ("£" is 0xA3 there).
+        {"test2V1997.mdb", u"SELECT PROJ_OPT_CURRENCY_SYMBOL, PROJ_CREATION_DATE_EX, PROJ_INFO_STATUS_DATE FROM MSP_PROJECTS",
+         u"£|2006-02-03 22:11:05|NULL\n"},
+        // Dates before 1899-12-30.
+        {"oldDatesV2007.accdb", u"SELECT ID, DateField FROM Table1 ORDER BY ID",
+         u"1|1582-10-15 00:00:00\n2|1582-10-14 00:00:00\n3|1492-01-10 00:00:00\n4|1392-01-10 00:00:00\n"},
+        {"oldDatesV2007.accdb", u"SELECT ID FROM Table1 WHERE DateField < '1500-01-01' ORDER BY ID", u"3\n4\n"},
+        // Calculated columns: the values Access stored, in their result types (text, long,
+        // currency, yes/no, memo, single).
+        {"calcFieldTestV2010.accdb", u"SELECT LastFirst, LastFirstLen, MonthlySalary, IsRich, AllNames, BoolTest, FloatTest FROM Table1 ORDER BY ID",
+         u"Wayne, Bruce|12|cy833333333|true|Wayne, Bruce=Wayne, Bruce|true|2583.209229\n"
+         u"Simpson, Bart|13|cy-833|false|Simpson, Bart=Simpson, Bart|true|0.003589\n"
+         u"Doe, John|9|cy0|false|Doe, John=Doe, John|true|0.000000\n"
+         u"User, Test|10|cy83333|false|User, Test=User, Test|true|0.000000\n"},
+        // Calculated decimals, each value with its own scale.
+        {"calcFieldTestV2010.accdb", u"SELECT WeeklySalary & '', DecimalTest & '', SalaryTest & '' FROM Table1 WHERE ID = 2",
+         u"-0.0192307692307692|-36.2222|-1\n"},
+        // Complex columns hold nothing; the rest of the table is there.
+        {"complexDataTestV2007.accdb", u"SELECT * FROM Table1 ORDER BY id",
+         u"row1|NULL|NULL|NULL|NULL|NULL\nrow2|NULL|row2-memo|row2-memo|NULL|NULL\n"
+         u"row3|NULL|row3-memo|row3-memo-again|NULL|NULL\nrow4|NULL|row4-memo|row4-memo|NULL|NULL\n"},
+    };
+    for (const Case& c : cases) {
+        _ConnectionPtr con = Open(More(c.file));
+        EXPECT_EQ(Rows(con, c.sql), CString(c.rows)) << c.file;
+    }
+    // The dates are dates, as every other date of a file.
+    _RecordsetPtr rs = Open(More("oldDatesV2007.accdb"))->Execute(u"SELECT DateField FROM Table1", nullptr, adCmdText);
+    for (; !rs->GetEndOfFile(); rs->MoveNext()) EXPECT_EQ(rs->GetCollect(_variant_t(0L)).vt, VT_DATE);
+    // One message, at the first import, for the one file with columns left empty.
+    ASSERT_EQ(g_notices.size(), 1u);
+    for (const char16_t* part : {u"complexDataTestV2007.accdb", u"column \"attach-data\": an attachment, multi-value",
+                                 u"column \"multi-value-data\"", u"column \"VersionHistory_F5F8918F-0A3F-4DA9-AE71-184EE5012880\"",
+                                 u"(type 0x12)"})
+        EXPECT_GE(g_notices[0].Find(part), 0) << g_notices[0].ToUtf8();
+}
+
+// Characters beyond U+FFFF (a surrogate pair in UTF-16): every row of the file holds "a", the
+// character its key names, and "a" again, and is found by that text.
+TEST_F(AccessImportTest, CharactersBeyondTheBasicPlaneStayWhole) {
+    _ConnectionPtr c = Open(More("testEmoticonsV2010.accdb"));
+    _RecordsetPtr rs = c->Execute(u"SELECT key, data FROM data ORDER BY key", nullptr, adCmdText);
+    int rows = 0;
+    for (; !rs->GetEndOfFile(); rs->MoveNext(), ++rows) {
+        const long key = rs->GetCollect(_variant_t(0L)).lVal;
+        const char32_t cp = static_cast<char32_t>(key);
+        ASSERT_GE(cp, 0x10000u);
+        const char16_t pair[] = {u'a', static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
+                                 static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)), u'a', 0};
+        EXPECT_EQ(rs->GetCollect(_variant_t(1L)).bstrVal, CString(pair)) << key;
+    }
+    EXPECT_EQ(rows, 80);
+    EXPECT_EQ(Rows(c, u"SELECT key FROM data WHERE data = 'a\U0001F600a'"), CString(u"128512\n"));
+    EXPECT_EQ(Rows(c, u"SELECT count(*) FROM data WHERE data LIKE '%\U0001F64F%'"), CString(u"1\n"));
+}
+
+// A Jet 3 file as Chinese Windows writes it: its header declares code page 936 (and Chinese as
+// its language), its text is GBK. Made from the Western file by changing those bytes: the header
+// is enciphered with a fixed key stream, so a change of the plain value is the same change of
+// the stored bytes.
+std::string ChineseJet3(const std::string& western, const std::string& gbk7) {
+    std::string bytes = western;
+    const auto flip = [&bytes](std::size_t at, unsigned from, unsigned to) {
+        bytes[at] = static_cast<char>(bytes[at] ^ ((from ^ to) & 0xFF));
+        bytes[at + 1] = static_cast<char>(bytes[at + 1] ^ (((from ^ to) >> 8) & 0xFF));
+    };
+    flip(0x3A, 1033, 2052);  // language
+    flip(0x3C, 1252, 936);   // code page
+    const std::size_t text = bytes.find("abcdefg");
+    bytes.replace(text, 7, gbk7);
+    return bytes;
+}
+
+TEST_F(AccessImportTest, Jet3TextReadsInTheCodePageItsHeaderDeclares) {
+    qvtest::TempDir dir;
+    const std::string western = qvtest::ReadFile(Access("jet3-types.mdb"));
+    ASSERT_EQ(western.find("abcdefg"), western.rfind("abcdefg")) << "the text is in one data page only";
+    // "电缆型1" in GBK; the same bytes in the Western file read as code page 1252 does.
+    const std::string gbk("\xB5\xE7\xC0\xC2\xD0\xCD" "1", 7);
+    qvtest::WriteFile(dir / "cn.mdb", ChineseJet3(western, gbk));
+    std::string westernGbk = western;
+    westernGbk.replace(western.find("abcdefg"), 7, gbk);
+    qvtest::WriteFile(dir / "west.mdb", westernGbk);
+    EXPECT_EQ(Rows(Open(dir / "cn.mdb"), u"SELECT A, B FROM Table1 WHERE A = '电缆型1'"), CString(u"电缆型1|hijklmnop\n"));
+    EXPECT_EQ(Rows(Open(dir / "west.mdb"), u"SELECT A FROM Table1 WHERE B = 'hijklmnop'"), CString(u"µçÀÂÐÍ1\n"));
+}
+
+// A replication id reads as Windows writes a GUID. No file at hand holds one in a row: Table1 of
+// the Jet 3 file has its Double column F, and the DateTime G after it, declared as one replication
+// id of 16 bytes, which reads the two values' bytes.
+TEST_F(AccessImportTest, AReplicationIdReadsAsWindowsWritesIt) {
+    std::string bytes = qvtest::ReadFile(Access("jet3-types.mdb"));
+    constexpr std::size_t kColumnF = 59541;  // F's entry in Table1's definition: type, ..., size at 16
+    ASSERT_EQ(bytes.substr(kColumnF, 18), std::string("\x07\x05\x00\x02\x00\x05\x00\x01\x00\x09\x04\xe4\x04\x03\x07\x00\x08\x00", 18));
+    bytes[kColumnF] = 0x0F;
+    bytes[kColumnF + 16] = 16;
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "guid.mdb", bytes);
+    EXPECT_EQ(Rows(Open(dir / "guid.mdb"), u"SELECT F FROM Table1 ORDER BY A"),
+              CString(u"{00000000-0000-0000-0000-0000003BDD40}\n{47AE147B-C8E1-407B-0000-000040A7DA40}\n"));
+}
+
+// A Jet 3 date before day 0 keeps its time of day as the fraction's size: -1.1 is 1899-12-29 2:24.
+TEST_F(AccessImportTest, AJet3DateBeforeDayZeroReadsAsTheDateItIs) {
+    std::string bytes = qvtest::ReadFile(Access("jet3-types.mdb"));
+    const std::string stored("\x00\x00\x00\x00\x40\xa7\xda\x40", 8);  // 1974-09-21 in Table1's first row
+    ASSERT_EQ(bytes.find(stored), bytes.rfind(stored));
+    const double days = -1.1;
+    bytes.replace(bytes.find(stored), 8, reinterpret_cast<const char*>(&days), 8);
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "old.mdb", bytes);
+    EXPECT_EQ(Rows(Open(dir / "old.mdb"), u"SELECT G FROM Table1 WHERE A = 'abcdefg'"), CString(u"1899-12-29 02:24:00\n"));
+}
+
+// Damaged pages of a real file (its table "Asset Items" holds 65 rows): the reader skips what it
+// cannot read, so the file is refused with the table and the rows lost named, and nothing is
+// cached, not even the copy of the file as it was before.
+TEST_F(AccessImportTest, AFileWithDamagedPagesIsRefusedAndNothingIsCached) {
+    const std::string sound = qvtest::ReadFile(Access("ace-sample.accdb"));
+    constexpr std::size_t kPage = 4096;
+    constexpr std::uint32_t kAssetItems = 42;  // the page of the table's definition
+    std::vector<std::size_t> pages;  // the table's data pages
+    for (std::size_t at = 0; at + kPage <= sound.size(); at += kPage)
+        if (sound[at] == 0x01 && static_cast<std::uint32_t>(static_cast<unsigned char>(sound[at + 4])) == kAssetItems &&
+            sound[at + 5] == 0 && sound[at + 6] == 0 && sound[at + 7] == 0)
+            pages.push_back(at);
+    ASSERT_EQ(pages.size(), 3u);
+    struct Case { const char* damage; std::size_t offset; unsigned char bits; bool everyPage; const char16_t* lost; };
+    const Case cases[] = {
+        {"the first page's type", 0, 0xFF, false, u"29 of its 65 rows"},
+        {"every page's second row's flags", 15, 0xC0, true, u"3 of its 65 rows"},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        const fs::path file = dir / "Prod.accdb";
+        qvtest::WriteFile(file, sound);
+        EXPECT_EQ(Rows(Open(file), u"SELECT count(*) FROM [Asset Items]"), CString(u"65\n")) << c.damage;
+        ASSERT_FALSE(Cached().empty());
+        std::string damaged = sound;
+        for (std::size_t k = 0; k < (c.everyPage ? pages.size() : 1); ++k)
+            damaged[pages[k] + c.offset] = static_cast<char>(damaged[pages[k] + c.offset] ^ c.bits);
+        qvtest::WriteFile(file, damaged);
+        try {
+            Open(file);
+            ADD_FAILURE() << c.damage << ": a file that lost rows must not import";
+        } catch (const _com_error& e) {
+            const CString why = e.Description();
+            EXPECT_GE(why.Find(u"table \"Asset Items\" is damaged"), 0) << why.ToUtf8();
+            EXPECT_GE(why.Find(c.lost), 0) << why.ToUtf8();
+        }
+        EXPECT_EQ(Cached(), std::vector<std::string>()) << c.damage;
+        EXPECT_EQ(qvtest::ReadFile(file), damaged);
     }
 }
 

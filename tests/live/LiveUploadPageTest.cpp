@@ -6,6 +6,7 @@
 #include "platform/Afx.h"
 #include "platform/host/live/LiveHost.h"
 #include "platform/win/HostChoice.h"
+#include "platform/win/WindowHooks.h"
 #include "platform/win/WindowManager.h"
 #include "res/Resources.h"
 #include "res/resource.h"
@@ -28,6 +29,23 @@ namespace fs = std::filesystem;
 
 using qvtest::PumpOnce;
 using qvtest::PumpUntil;
+
+// The page, counting the passes of its timer.
+class CCountingUpDwg : public CDlgUpDwg {
+public:
+    int timerPasses = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER && static_cast<int>(wParam) == m_nTimerID) ++timerPasses;
+        return CDlgUpDwg::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A question asked again after the answer, recorded and answered No at once.
+int g_questionsAfterAnswer = 0;
+int CountQuestion(HWND, const CString&, const CString&, UINT) {
+    ++g_questionsAfterAnswer;
+    return IDNO;
+}
 
 class LiveUploadPageTest : public ::testing::Test {
 protected:
@@ -79,7 +97,7 @@ TEST_F(LiveUploadPageTest, TheScriptsRequestIsReadFromTheWebViewAndEnterAnswersN
 
     ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"QvLiveUpload", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                  CRect(40, 40, 600, 440), nullptr, 0));
-    CDlgUpDwg page;
+    CCountingUpDwg page;
     ASSERT_TRUE(page.Create(IDD_UP_DWG, &m_frame));
     page.MoveWindow(0, 0, 540, 360);
     page.ShowWindow(SW_SHOW);
@@ -97,8 +115,14 @@ TEST_F(LiveUploadPageTest, TheScriptsRequestIsReadFromTheWebViewAndEnterAnswersN
     EXPECT_TRUE(PumpUntil([&] { return !page.m_strLocalFile.IsEmpty() && !page.IsUploading(); }));
     EXPECT_EQ(CString::FromUtf8(drawing.string()), page.m_strLocalFile);
     EXPECT_EQ(CString(u"up/a.dwg"), page.m_strRemotePath);
-    // No: the server never heard from us, and the request shown on is not asked again.
-    PumpUntil([] { return false; }, 500);
+    // No: the server never heard from us, and the request shown on is not asked again while the
+    // page's timer reads the view's body a few more times.
+    const qv::MessageBoxRunner shown = qv::GetMessageBoxRunner();
+    qv::SetMessageBoxRunner(&CountQuestion);
+    const int passes = page.timerPasses;
+    EXPECT_TRUE(PumpUntil([&] { return page.timerPasses >= passes + 3; }));
+    qv::SetMessageBoxRunner(shown);
+    EXPECT_EQ(0, g_questionsAfterAnswer);
     EXPECT_FALSE(page.IsUploading());
     EXPECT_TRUE(ftp.Commands().empty());
     page.DestroyWindow();

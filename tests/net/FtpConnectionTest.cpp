@@ -3,6 +3,9 @@
 // that goes away fail with their codes, active mode falls back to passive where the server refuses
 // our address, TLS is asked for and a certificate nobody vouches for gets no password, a server
 // without TLS gets none unless plain FTP is allowed, and a remote path cannot smuggle commands.
+// Against proftpd and pure-ftpd (unpacked by scripts/fetch-test-servers) and through squid: TLS
+// 1.2 and TLS 1.3-only servers both take the file whole, certificate failures and refusals say
+// what was refused, and through a proxy the upload tunnels, the proxy seeing no password.
 #include "platform/net/CFtpConnection.h"
 #include "platform/net/CInternetException.h"
 #include "platform/net/CInternetSession.h"
@@ -13,9 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -156,7 +162,7 @@ TEST_F(FtpConnectionTest, AsksForTlsAndSendsNoPasswordToAnUntrustedCertificate) 
         Connect(server);
         FAIL() << "a self-signed certificate was trusted";
     } catch (CInternetException* e) {
-        EXPECT_EQ(ERROR_INTERNET_SEC_INVALID_CERT, e->m_dwError);
+        EXPECT_EQ(ERROR_INTERNET_INVALID_CA, e->m_dwError);
         e->Delete();
     }
     const auto commands = server.Commands();
@@ -207,7 +213,7 @@ TEST_F(FtpConnectionTest, OverTlsTheFileArrivesWholeThroughPassiveDataConnection
             std::unique_ptr<CFtpConnection>(strict.GetFtpConnection(u"127.0.0.1", u"anonymous", u"drawings@example.org", port));
             FAIL() << "a certificate nobody vouches for was trusted";
         } catch (CInternetException* e) {
-            EXPECT_EQ(ERROR_INTERNET_SEC_INVALID_CERT, e->m_dwError);
+            EXPECT_EQ(ERROR_INTERNET_INVALID_CA, e->m_dwError);
             e->Delete();
         }
         EXPECT_FALSE(Contains(server.Commands(), "USER anonymous"));
@@ -260,6 +266,150 @@ TEST_F(FtpConnectionTest, RefusesWhatIsNoFileAndPathsThatWouldEndTheCommand) {
     }
     EXPECT_FALSE(Contains(server.Commands(), "STOR"));
     EXPECT_FALSE(Contains(server.Commands(), "DELE"));
+}
+
+class TlsServersTest : public FtpConnectionTest {
+protected:
+    static constexpr const char* kMissing = "the test servers are unpacked by scripts/fetch-test-servers (scripts/install-deps)";
+
+    qvtest::TlsFtpServerOptions Tls(qvtest::TlsFtpServerOptions::Kind kind = qvtest::TlsFtpServerOptions::Kind::Proftpd) const {
+        qvtest::TlsFtpServerOptions o;
+        o.kind = kind;
+        o.root = root;
+        return o;
+    }
+    // Logs in over TLS; the exception's code, or 0 with the connection made.
+    DWORD TryConnect(const qvtest::TlsFtpTestServer& server, std::unique_ptr<CFtpConnection>* ftp,
+                     const char16_t* password = u"up-2024", CString* message = nullptr) {
+        CInternetSession tls;
+        try {
+            ftp->reset(tls.GetFtpConnection(u"127.0.0.1", u"drawings", password, static_cast<INTERNET_PORT>(server.Port())));
+            return 0;
+        } catch (CInternetException* e) {
+            const DWORD code = e->m_dwError;
+            if (message) *message = e->GetErrorMessage();
+            e->Delete();
+            return code;
+        }
+    }
+};
+
+TEST_F(TlsServersTest, ServersOfEitherTlsVersionTakeTheFileWhole) {
+    using Kind = qvtest::TlsFtpServerOptions::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* protocols;
+    };
+    const Case cases[] = {
+        {"proftpd, TLS 1.3 only", Kind::Proftpd, "TLSv1.3"},
+        {"proftpd, TLS 1.2 only", Kind::Proftpd, "TLSv1.2"},
+        {"pure-ftpd", Kind::PureFtpd, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TlsFtpServerOptions o = Tls(c.kind);
+        if (*c.protocols) o.tlsProtocol = c.protocols;
+        qvtest::TlsFtpTestServer server(o);
+        ASSERT_NE(0, server.Port()) << kMissing;
+        qvtest::ScopedVariable trust("SSL_CERT_FILE", server.CaFile().string());
+        std::unique_ptr<CFtpConnection> ftp;
+        ASSERT_EQ(0u, TryConnect(server, &ftp));
+        // Twice on one connection: the second transfer reuses the TLS session of the first.
+        for (const char16_t* remote : {u"up/2024/a.dwg", u"up/图纸 二.dwg"}) {
+            fs::remove(root / fs::path(std::u16string(remote)));
+            ASSERT_TRUE(ftp->PutFile(LocalPath(), remote)) << ftp->GetLastErrorText().ToUtf8();
+            EXPECT_TRUE(qvtest::ReadFile(local) == qvtest::ReadFile(root / fs::path(std::u16string(remote))))
+                << qvtest::ReadFile(root / fs::path(std::u16string(remote))).size() << " " << server.Log();
+        }
+    }
+}
+
+TEST_F(TlsServersTest, CertificateFailuresNameTheirReasonAndNothingIsSent) {
+    struct Case {
+        const char* name;
+        const char* host;  // the host the certificate names
+        bool expired;
+        bool trusted;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"expired", "127.0.0.1", true, true, ERROR_INTERNET_SEC_CERT_DATE_INVALID},
+        {"another host", "ftp.example.org", false, true, ERROR_INTERNET_SEC_CERT_CN_INVALID},
+        {"unknown authority", "127.0.0.1", false, false, ERROR_INTERNET_INVALID_CA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TlsFtpServerOptions o = Tls();
+        o.certificateHost = c.host;
+        o.expiredCertificate = c.expired;
+        qvtest::TlsFtpTestServer server(o);
+        ASSERT_NE(0, server.Port()) << kMissing;
+        // Untrusted: the system's authorities.
+        std::optional<qvtest::ScopedVariable> trust;
+        if (c.trusted) trust.emplace("SSL_CERT_FILE", server.CaFile().string());
+        std::unique_ptr<CFtpConnection> ftp;
+        CString message;
+        EXPECT_EQ(c.error, TryConnect(server, &ftp, u"up-2024", &message)) << message.ToUtf8();
+        EXPECT_FALSE(message.IsEmpty()) << "the library's reason";
+        EXPECT_EQ(std::string::npos, server.Log().find("USER")) << server.Log();
+    }
+}
+
+TEST_F(TlsServersTest, RefusalsCarryTheServersReply) {
+    fs::create_directories(root / "locked");
+    qvtest::TlsFtpServerOptions o = Tls();
+    o.lockedFolder = "locked";
+    qvtest::TlsFtpTestServer server(o);
+    ASSERT_NE(0, server.Port()) << kMissing;
+    qvtest::ScopedVariable trust("SSL_CERT_FILE", server.CaFile().string());
+
+    std::unique_ptr<CFtpConnection> ftp;
+    CString message;
+    EXPECT_EQ(ERROR_INTERNET_LOGIN_FAILURE, TryConnect(server, &ftp, u"wrong", &message));
+    EXPECT_EQ(0, message.Find(u"530 ")) << message.ToUtf8();
+
+    ASSERT_EQ(0u, TryConnect(server, &ftp));
+    EXPECT_FALSE(ftp->PutFile(LocalPath(), u"locked/a.dwg"));
+    EXPECT_EQ(ERROR_INTERNET_EXTENDED_ERROR, GetLastError());
+    EXPECT_EQ(0, ftp->GetLastErrorText().Find(u"550 ")) << ftp->GetLastErrorText().ToUtf8();
+    EXPECT_FALSE(fs::exists(root / "locked" / "a.dwg"));
+    // The connection goes on after a refusal.
+    ASSERT_TRUE(ftp->PutFile(LocalPath(), u"a.dwg")) << ftp->GetLastErrorText().ToUtf8();
+    EXPECT_TRUE(ftp->GetLastErrorText().IsEmpty());
+}
+
+TEST_F(TlsServersTest, ThroughAProxyTheUploadTunnelsOrGoesDirectlyAndTheProxySeesNoPassword) {
+    qvtest::TlsFtpTestServer server(Tls());
+    ASSERT_NE(0, server.Port()) << kMissing;
+    qvtest::ScopedVariable trust("SSL_CERT_FILE", server.CaFile().string());
+    const std::string control = "CONNECT 127.0.0.1:" + std::to_string(server.Port());
+    // A proxy that tunnels carries the upload; one that refuses tunnels is left out.
+    for (const bool denyConnect : {false, true}) {
+        SCOPED_TRACE(denyConnect ? "tunnels refused" : "tunnels");
+        qvtest::SquidTestProxy proxy(dir.path(), denyConnect);
+        ASSERT_NE(0, proxy.Port()) << kMissing;
+        // What a company network sets for everything.
+        const std::string address = "http://127.0.0.1:" + std::to_string(proxy.Port());
+        qvtest::ScopedVariable all("all_proxy", address), ftpProxy("ftp_proxy", address);
+        qvtest::ScopedVariable none("no_proxy", ""), noneUpper("NO_PROXY", "");
+        fs::remove(root / "up" / "a.dwg");
+        {
+            std::unique_ptr<CFtpConnection> ftp;
+            ASSERT_EQ(0u, TryConnect(server, &ftp));
+            ASSERT_TRUE(ftp->PutFile(LocalPath(), u"up/a.dwg")) << ftp->GetLastErrorText().ToUtf8();
+        }
+        EXPECT_TRUE(qvtest::ReadFile(local) == qvtest::ReadFile(root / "up" / "a.dwg"));
+        // The proxy writes a tunnel's line once it has closed.
+        for (int i = 0; i < 500 && proxy.AccessLog().find(control) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string log = proxy.AccessLog();
+        EXPECT_NE(std::string::npos, log.find(control)) << log;
+        EXPECT_EQ(denyConnect, log.find("/403 ") != std::string::npos) << log;
+        EXPECT_EQ(std::string::npos, log.find("up-2024")) << log;
+        EXPECT_EQ(std::string::npos, log.find("ftp://")) << log;
+    }
+    EXPECT_NE(std::string::npos, server.Log().find("\"STOR up/a.dwg\" 226")) << server.Log();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/net/ZipFixture.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cctype>
 #include <filesystem>
@@ -210,6 +211,82 @@ TEST(UnzipAll, ALinkAtATemporaryNameIsNotFollowed) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(target / (std::string(name) + ".unzip")))) << name;
     }
     EXPECT_EQ(qvtest::ReadFile(target / "a.txt"), "entry a");
+}
+
+ZipEntry Deflated(ZipEntry entry) {
+    entry.deflated = true;
+    return entry;
+}
+
+// The entry "Data.db" declares the first kilobyte of its content, with that kilobyte's checksum.
+void DeclareFirstKilobyte(const fs::path& zip) {
+    const std::string declared(1024, 'l');
+    nettest::DeclareEntrySize(zip, "Data.db", 1024);
+    nettest::DeclareEntryCrc(zip, "Data.db", static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(declared.data()), 1024)));
+}
+
+// Entries whose data do not hold what their headers declare: data that end short of the declared
+// size (a few bytes declaring 100 MB), data that go on past it with the checksum of what is
+// declared, a checksum that matches nothing. The package is damaged: the entry is not installed,
+// the installed file stays, the version is not written, and the whole-package check says so.
+TEST(UnzipAll, AnEntryThatDoesNotHoldWhatItDeclaresIsNotInstalled) {
+    const std::string kilobyte(1024, 'k');
+    const std::string twoKilobytes = std::string(1024, 'l') + std::string(1024, 'm');
+    const ZipEntry stored{"Data.db", kilobyte};
+    const ZipEntry deflated = Deflated(stored);
+    struct Case {
+        const char* what;
+        ZipEntry entry;
+        void (*lie)(const fs::path&);
+    } cases[] = {
+        {"short, deflated", deflated,
+         [](const fs::path& p) {
+             nettest::DeclareEntrySize(p, "Data.db", 100u << 20);
+             nettest::DeclareEntryCrc(p, "Data.db", 0x12345678u);
+         }},
+        {"short, stored", stored,
+         [](const fs::path& p) { nettest::DeclareEntrySize(p, "Data.db", 4096); }},
+        {"long, deflated", Deflated({"Data.db", twoKilobytes}), DeclareFirstKilobyte},
+        {"long, stored", {"Data.db", twoKilobytes}, DeclareFirstKilobyte},
+        {"wrong checksum", deflated,
+         [](const fs::path& p) { nettest::DeclareEntryCrc(p, "Data.db", 0x12345678u); }},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        const fs::path target = dir / "install";
+        fs::create_directories(target);
+        qvtest::WriteFile(target / "Data.db", "installed");
+        qvtest::WriteFile(target / "Start.ini", "[REGPROV]\nversion=1.0\n");
+        WriteZip(dir / "u.zip", {{"Start.ini", "[REGPROV]\nversion=2.0\n"}, c.entry});
+        c.lie(dir / "u.zip");
+        CString problem;
+        EXPECT_FALSE(IsWholeZip(U(dir / "u.zip"), &problem)) << c.what;
+        PromptRecorder prompts;
+        EXPECT_FALSE(UnzipAll(U(dir / "u.zip"), U(target))) << c.what;
+        EXPECT_EQ(qvtest::ReadFile(target / "Data.db"), "installed") << c.what;
+        EXPECT_EQ(qvtest::ReadFile(target / "Start.ini"), "[REGPROV]\nversion=1.0\n") << c.what;
+        ASSERT_EQ(prompts.Prompts().size(), 1u) << c.what;
+        EXPECT_EQ(prompts.Prompts()[0].text, u"更新包有误,未能完整安装!\n" + U(dir / "u.zip") + u"\n条目<Data.db>已损坏")
+            << c.what;
+        EXPECT_FALSE(fs::exists(target / "Data.db.unzip")) << c.what;
+    }
+}
+
+// Packages as zippers make them, deflated, empty files and folders included, pass whole.
+TEST(UnzipAll, ADeflatedPackageIsWholeAndInstalled) {
+    qvtest::TempDir dir;
+    const fs::path target = dir / "install";
+    fs::create_directories(target);
+    std::string large;
+    for (int i = 0; i < 200000; ++i) large += std::to_string(i * 7919 % 100003) + ",";
+    WriteZip(dir / "u.zip", {{"Data/", ""}, Deflated({"Data/big.csv", large}), Deflated({"empty.txt", ""}),
+                             Deflated({"Start.ini", "[REGPROV]\nversion=2.0\n"})});
+    EXPECT_TRUE(IsWholeZip(U(dir / "u.zip")));
+    PromptRecorder prompts;
+    EXPECT_TRUE(UnzipAll(U(dir / "u.zip"), U(target)));
+    EXPECT_EQ(qvtest::ReadFile(target / "Data/big.csv"), large);
+    EXPECT_EQ(qvtest::ReadFile(target / "Start.ini"), "[REGPROV]\nversion=2.0\n");
+    EXPECT_TRUE(prompts.Prompts().empty());
 }
 
 // Packages that would unpack to far more than they hold are refused whole, before a byte is written:

@@ -142,6 +142,57 @@ TEST_F(DailyCheckTest, NoStartsNormallyAndTheDaysCheckIsNotRepeated) {
     EXPECT_FALSE(fs::exists(TempCopy()));
 }
 
+// Settings files from the update folder are read at every start: one past 1 MiB is refused with
+// a message, with or without a declared length, and the start goes on; the file it would have
+// replaced stays as it was. A kept copy past that size (from before) goes unread.
+TEST_F(DailyCheckTest, ASettingsFileFromTheUpdateFolderPastOneMegabyteIsRefused) {
+    const std::string offer = "[REGPROV]\nappName=Quarvelin\nversion=1.9\n[Update]\nUpdateUrl=" + folder.Base() + "\n";
+    const std::string oversized = offer + std::string((1u << 20) - offer.size() + 1, '\n');
+    HttpResponse undeclared = HttpResponse::Text(200, oversized);
+    undeclared.contentLength = false;
+    struct Case {
+        const char* what;
+        const char* file;
+        HttpResponse reply;
+    } cases[] = {
+        {"Start.txt with its length", "/cn/upd/Start.txt", HttpResponse::Text(200, oversized)},
+        {"Start.txt without a length", "/cn/upd/Start.txt", undeclared},
+        {"net.txt", "/cn/upd/net.txt", HttpResponse::Text(200, oversized)},
+    };
+    for (const Case& c : cases) {
+        fs::remove(TempCopy());
+        qvtest::WriteFile(program.ProgramDir() / "net.ini", "[Update]\nNewInfText1=old news\n");
+        folder.Put("/cn/upd/net.txt", "[Update]\nNewInfText1=news\n");
+        OfferVersion("1.10", folder.Base());
+        folder.Put(c.file, c.reply);
+        PromptRecorder prompts(FALSE);
+        EXPECT_TRUE(RunDailyUpdateCheck()) << c.what;
+        ASSERT_EQ(prompts.Prompts().size(), 1u) << c.what;
+        EXPECT_EQ(prompts.Prompts()[0].text, u"下载文件过大!\n" + U(folder.Url(c.file))) << c.what;
+        EXPECT_EQ(prompts.Prompts()[0].style, PromptStyle::Warning) << c.what;
+        const bool startTxt = std::string(c.file).find("Start") != std::string::npos;
+        EXPECT_EQ(fs::exists(TempCopy()), !startTxt) << c.what;
+        EXPECT_EQ(qvtest::ReadFile(program.ProgramDir() / "net.ini"),
+                  startTxt ? "[Update]\nNewInfText1=news\n" : "[Update]\nNewInfText1=old news\n")
+            << c.what;
+        for (const fs::path& folderOnDisk : {program.TempFolder(), program.ProgramDir()})
+            for (const auto& e : fs::directory_iterator(folderOnDisk))
+                EXPECT_NE(e.path().extension(), ".download") << c.what << ": " << e.path();
+    }
+
+    // A copy kept from before, past the size: removed unread, and the check runs.
+    qvtest::WriteFile(TempCopy(), "[REGPROV]\nappName=Quarvelin\nversion=1.10\n" + std::string(2u << 20, '\n'));
+    SetWritten(TempCopy(), m_now);
+    folder.Put("/cn/upd/net.txt", "[Update]\nNewInfText1=news\n");
+    OfferVersion("1.9", folder.Base());
+    PromptRecorder prompts(FALSE);
+    const std::size_t asked = folder.Targets().size();
+    EXPECT_TRUE(RunDailyUpdateCheck());
+    EXPECT_EQ(folder.Targets().size(), asked + 2);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, CString(u"Found New Version:1.9.Update Now?"));
+}
+
 TEST_F(DailyCheckTest, AnotherInstallationsCopyDoesNotStopTheCheck) {
     qvtest::WriteFile(TempCopy(), "[REGPROV]\nappName=Other\nversion=9\n");
     PromptRecorder prompts(FALSE);

@@ -27,7 +27,8 @@ void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& en
             info.external_fa = static_cast<uLong>(mode) << 16;
             madeBy = (3u << 8) | 20u;  // Unix, format 2.0
         }
-        if (zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0, -MAX_WBITS,
+        if (zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    e.deflated ? Z_DEFLATED : 0, e.deflated ? Z_BEST_COMPRESSION : 0, 0, -MAX_WBITS,
                                     DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, flags, 0) != ZIP_OK)
             throw std::runtime_error("cannot add " + e.name);
         if (!e.content.empty())
@@ -84,6 +85,13 @@ void DeclareEntrySize(const std::filesystem::path& path, const std::string& entr
     std::string b = ReadAll(path);
     PutLittle(b, FindHeader(b, "PK\x01\x02", 28, 46, entry) + 24, size);
     PutLittle(b, FindHeader(b, "PK\x03\x04", 26, 30, entry) + 22, size);
+    WriteAll(path, b);
+}
+
+void DeclareEntryCrc(const std::filesystem::path& path, const std::string& entry, unsigned crc) {
+    std::string b = ReadAll(path);
+    PutLittle(b, FindHeader(b, "PK\x01\x02", 28, 46, entry) + 16, crc);
+    PutLittle(b, FindHeader(b, "PK\x03\x04", 26, 30, entry) + 14, crc);
     WriteAll(path, b);
 }
 

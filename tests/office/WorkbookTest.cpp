@@ -12,6 +12,7 @@
 
 #include <zip.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -313,6 +314,27 @@ TEST(OfficeWorkbook, StringsFormatsAndCellsShareOneMemoryBudget) {
         EXPECT_FALSE(qv::office::Workbook::Load((dir / file).string(), error)) << file;
         EXPECT_EQ(error, std::string("the workbook's ") + part + " would take more memory than its size allows (64 MB)") << file;
     }
+}
+
+// A workbook's memory budget: 32 times its unpacked package, 1024 times its file, whichever is
+// less; never below 64 MiB nor above 1 GiB, and no size so large that the factor overflows.
+TEST(OfficeWorkbook, TheMemoryBudgetScalesWithThePackageAndTheFileWithinItsBounds) {
+    constexpr std::size_t KiB = std::size_t{1} << 10, MiB = std::size_t{1} << 20, GiB = std::size_t{1} << 30;
+    struct Case {
+        const char* what;
+        std::size_t packageBytes, fileBytes, budget;
+    } cases[] = {
+        {"tiny: the floor", 1 * KiB, 1 * KiB, 64 * MiB},
+        {"32 times the package", 10 * MiB, 1 * GiB, 320 * MiB},
+        {"1024 times the file", 1 * GiB, 200 * KiB, 200 * MiB},
+        {"both past the cap", 100 * MiB, 10 * MiB, 1 * GiB},
+        {"the package just at the cap", 32 * MiB, 1 * GiB, 1 * GiB},
+        {"the file just past the cap", 2 * GiB, 1 * MiB + 1, 1 * GiB},
+        {"sizes that would overflow", SIZE_MAX, SIZE_MAX / 3, 1 * GiB},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::office::WorkbookBudget(c.packageBytes, c.fileBytes), c.budget) << c.what;
+    EXPECT_EQ(qv::office::kMaxWorkbookBytes, 1 * GiB);
 }
 
 TEST(OfficeWorkbook, CellsShowingOneStringShareItsText) {

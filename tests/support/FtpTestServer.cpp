@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -138,5 +139,65 @@ std::vector<std::string> VsftpdTestServer::Commands() const {
     }
     return out;
 }
+
+namespace {
+
+std::filesystem::path WorkFolder(const std::filesystem::path& parent, const char* kind, const void* self) {
+    std::filesystem::path work = parent / (std::string(kind) + "-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(reinterpret_cast<std::uintptr_t>(self)));
+    std::filesystem::create_directories(work);
+    return work;
+}
+
+void EndHelper(int pid, const std::filesystem::path& work) {
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+}
+
+std::string WholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TlsFtpTestServer::TlsFtpTestServer(TlsFtpServerOptions options) {
+    m_work = WorkFolder(options.root.parent_path(), "ftps", this);
+    std::vector<std::string> args = {"/usr/bin/python3",
+                                     (SourceDir() / "tests" / "support" / "tls_ftp_test_server.py").string(),
+                                     "--kind", options.kind == TlsFtpServerOptions::Kind::Proftpd ? "proftpd" : "pure-ftpd",
+                                     "--root", options.root.string(),
+                                     "--work", m_work.string(),
+                                     "--user", options.user,
+                                     "--password", options.password,
+                                     "--tls-protocol", options.tlsProtocol,
+                                     "--certificate-host", options.certificateHost};
+    if (options.expiredCertificate) args.push_back("--expired");
+    if (!options.lockedFolder.empty()) {
+        args.push_back("--locked");
+        args.push_back(options.lockedFolder);
+    }
+    m_port = StartPrintingPort(std::move(args), &m_pid);
+}
+
+TlsFtpTestServer::~TlsFtpTestServer() { EndHelper(m_pid, m_work); }
+
+std::string TlsFtpTestServer::Log() const { return WholeFile(m_work / "commands.log"); }
+
+SquidTestProxy::SquidTestProxy(const std::filesystem::path& parent, bool denyConnect) {
+    m_work = WorkFolder(parent, "squid", this);
+    std::vector<std::string> args = {"/usr/bin/python3", (SourceDir() / "tests" / "support" / "squid_test_proxy.py").string(),
+                                     "--work", m_work.string()};
+    if (denyConnect) args.push_back("--deny-connect");
+    m_port = StartPrintingPort(std::move(args), &m_pid);
+}
+
+SquidTestProxy::~SquidTestProxy() { EndHelper(m_pid, m_work); }
+
+std::string SquidTestProxy::AccessLog() const { return WholeFile(m_work / "access.log"); }
 
 }  // namespace qvtest

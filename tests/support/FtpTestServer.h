@@ -65,4 +65,60 @@ private:
     int m_port = 0;
 };
 
+// Other real FTPS servers for tests: Debian's proftpd (with mod_tls) or pure-ftpd, unpacked by
+// scripts/fetch-test-servers and run by tests/support/tls_ftp_test_server.py on 127.0.0.1. TLS is
+// required for the login and for every data connection; the certificate comes from an authority
+// made for the test (CaFile()); one user logs in to the root folder and may upload into it.
+struct TlsFtpServerOptions {
+    enum class Kind { Proftpd, PureFtpd };
+    Kind kind = Kind::Proftpd;
+    std::filesystem::path root;
+    std::string user = "drawings";
+    std::string password = "up-2024";
+    std::string tlsProtocol = "TLSv1.2 TLSv1.3";  // the versions proftpd takes (its TLSProtocol)
+    std::string certificateHost = "127.0.0.1";    // the host the server's certificate names
+    bool expiredCertificate = false;
+    std::string lockedFolder;                     // a folder of the root where proftpd refuses stores (550)
+};
+
+class TlsFtpTestServer {
+public:
+    explicit TlsFtpTestServer(TlsFtpServerOptions options);
+    ~TlsFtpTestServer();
+    TlsFtpTestServer(const TlsFtpTestServer&) = delete;
+    TlsFtpTestServer& operator=(const TlsFtpTestServer&) = delete;
+
+    // 0 when the server did not start.
+    int Port() const { return m_port; }
+    std::filesystem::path CaFile() const { return m_work / "ca.pem"; }
+    // proftpd: each command with its reply code ("PASS (hidden)"); pure-ftpd: each upload.
+    std::string Log() const;
+
+private:
+    std::filesystem::path m_work;
+    int m_pid = -1;
+    int m_port = 0;
+};
+
+// A real HTTP proxy for tests: Debian's squid, unpacked by scripts/fetch-test-servers and run by
+// tests/support/squid_test_proxy.py on 127.0.0.1; it passes plain requests and tunnels CONNECT to
+// any port, or refuses every CONNECT (403).
+class SquidTestProxy {
+public:
+    explicit SquidTestProxy(const std::filesystem::path& parent, bool denyConnect = false);
+    ~SquidTestProxy();
+    SquidTestProxy(const SquidTestProxy&) = delete;
+    SquidTestProxy& operator=(const SquidTestProxy&) = delete;
+
+    // 0 when the proxy did not start.
+    int Port() const { return m_port; }
+    // The access log: one line per request ("CONNECT 127.0.0.1:2121", "PUT ftp://...").
+    std::string AccessLog() const;
+
+private:
+    std::filesystem::path m_work;
+    int m_pid = -1;
+    int m_port = 0;
+};
+
 }  // namespace qvtest

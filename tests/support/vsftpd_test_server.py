@@ -26,23 +26,25 @@ def new_key():
     return key
 
 
-def new_certificate(common_name, key, issuer, extensions):
-    """A certificate for `key` valid from a minute ago for a day; `issuer` is None for a
-    self-signed one. The extensions are made once the certificate exists, because the key
-    identifiers are taken from it."""
+def new_certificate(common_name, key, issuer, extensions, expired=False):
+    """A certificate for `key` valid from a minute ago for a day (expired: from two days ago
+    until yesterday); `issuer` is None for a self-signed one. The extensions are made once the
+    certificate exists, because the key identifiers are taken from it."""
     cert = crypto.X509()
     cert.set_version(2)
     cert.get_subject().CN = common_name
     cert.set_serial_number(random.randrange(1, 2**62))
-    cert.gmtime_adj_notBefore(-60)
-    cert.gmtime_adj_notAfter(24 * 3600)
+    cert.gmtime_adj_notBefore(-2 * 24 * 3600 if expired else -60)
+    cert.gmtime_adj_notAfter(-24 * 3600 if expired else 24 * 3600)
     cert.set_issuer((issuer or cert).get_subject())
     cert.set_pubkey(key)
     cert.add_extensions(extensions(cert))
     return cert
 
 
-def make_certificates(work):
+def make_certificates(work, host="127.0.0.1", expired=False):
+    """The authority (<work>/ca.pem) and the server's certificate and key (<work>/server.pem)
+    for `host` (an IP address or a DNS name); expired: the server's certificate has run out."""
     ca_key = new_key()
     ca = new_certificate("Test FTPS authority", ca_key, None, lambda ca: [
         crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
@@ -52,13 +54,14 @@ def make_certificates(work):
     ca.sign(ca_key, "sha256")
 
     key = new_key()
-    cert = new_certificate("127.0.0.1", key, ca, lambda cert: [
+    san = ("IP:" if host.replace(".", "").isdigit() else "DNS:") + host
+    cert = new_certificate(host, key, ca, lambda cert: [
         crypto.X509Extension(b"basicConstraints", True, b"CA:FALSE"),
         crypto.X509Extension(b"keyUsage", True, b"digitalSignature, keyEncipherment"),
         crypto.X509Extension(b"extendedKeyUsage", False, b"serverAuth"),
-        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1"),
+        crypto.X509Extension(b"subjectAltName", False, san.encode()),
         crypto.X509Extension(b"authorityKeyIdentifier", False, b"keyid", issuer=ca),
-    ])
+    ], expired)
     cert.sign(ca_key, "sha256")
 
     with open(os.path.join(work, "ca.pem"), "wb") as f:

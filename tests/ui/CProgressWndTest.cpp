@@ -44,6 +44,14 @@ protected:
         p.GetDlgItem(11)->GetWindowText(text);
         return text;
     }
+    // A cancel ends the operation, never the program: the pump that saw it does not go on to wait
+    // for a message that went with the closed window (headless, that wait ends in a quit).
+    static bool QuitWaiting() {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message == WM_QUIT) return true;
+        return false;
+    }
 };
 
 TEST_F(ProgressWndTest, TheDownloadUseShowsTheStepsAndThePercentage) {
@@ -177,6 +185,7 @@ TEST_F(ProgressWndTest, EscDuringTheOperationCancelsAndClosesTheModalWindow) {
     EXPECT_TRUE(progress.Cancelled());
     EXPECT_EQ(4, steps);
     EXPECT_FALSE(::IsWindow(progress.m_hWnd)) << "a modal window is closed by the cancel";
+    EXPECT_FALSE(QuitWaiting());
     // Later steps of the closed window keep the stored position and do nothing.
     EXPECT_EQ(4, progress.StepIt());
     EXPECT_EQ(4, progress.StepIt());
@@ -196,6 +205,7 @@ TEST_F(ProgressWndTest, EscWithoutCancelOnEscAndAClickReleasedOnTheButton) {
     progress.PumpMessages(FALSE);
     EXPECT_TRUE(progress.Cancelled());
     EXPECT_FALSE(::IsWindow(progress.m_hWnd));
+    EXPECT_FALSE(QuitWaiting());
 }
 
 TEST_F(ProgressWndTest, TheCancelButtonOfAWindowThatIsNotModalHidesIt) {

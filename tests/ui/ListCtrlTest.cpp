@@ -3,11 +3,13 @@
 #include "tests/platform/win/WinTestSupport.h"
 
 #include "common/Globals.h"
+#include "platform/host/WindowImage.h"
 #include "tests/support/TestSupport.h"
-
-#include <cstdlib>
 #include "ui/CThumbnailListCtrl.h"
 #include "ui/CToolTipListCtrl.h"
+
+#include <cstdlib>
+#include <vector>
 
 namespace qvtest {
 namespace {
@@ -123,6 +125,32 @@ TEST_F(ListCtrlTest, LeavingTheItemCancelsUntilTheSelectionChanges) {
     user.MoveTo(&list, IconCentre(list, 1));
     Host().AdvanceClock(1500);
     EXPECT_EQ(1, page.hovers);
+}
+
+// Without the pointer: the arrows move the keyboard's place among the thumbnails, and that place
+// is drawn (a dotted frame round its cell) while the list has the focus, and only then.
+TEST_F(ListCtrlTest, TheArrowsMoveAFocusFrameThatShowsWhileTheListHasTheFocus) {
+    CThumbnailListCtrl list;
+    MakeThumbnails(list, 6);
+    list.SetFocus();
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    user.PressKey(VK_RIGHT);
+    qv::PumpMessages();
+    ASSERT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1);
+    // The pixels along the top edge of an item's cell.
+    auto edge = [&](const qv::WindowImage& image, int item) {
+        CRect r;
+        list.GetItemRect(item, &r, LVIR_ICON);
+        std::vector<COLORREF> row;
+        for (int x = r.left; x < r.right; ++x) row.push_back(image.ClientPixel(x, r.top));
+        return row;
+    };
+    const qv::WindowImage focused(list.m_hWnd);
+    page.SetFocus();
+    qv::PumpMessages();
+    const qv::WindowImage unfocused(list.m_hWnd);
+    EXPECT_NE(edge(focused, 1), edge(unfocused, 1)) << "the focused thumbnail shows its frame";
+    for (int other : {0, 2}) EXPECT_EQ(edge(focused, other), edge(unfocused, other)) << other;
 }
 
 TEST_F(ListCtrlTest, HiddenThumbnailListNeverSendsTheHover) {

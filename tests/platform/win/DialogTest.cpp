@@ -169,6 +169,47 @@ TEST_F(DialogTest, TabMovesTheFocusAlongTabStops) {
     EXPECT_EQ(7, dlg.DoModal());
 }
 
+// A dialog shown inside a window of the dialog (as a page inside the main window): with both marked
+// as control parents, Tab and Shift+Tab go through the inner dialog's controls and on to the outer
+// dialog's, both ways; unmarked, the inner dialog keeps Tab to itself.
+TEST_F(DialogTest, TabGoesThroughTheControlsOfADialogInsideAControlParent) {
+    CSampleDlg outer;
+    ASSERT_TRUE(outer.Create(IDD_SAMPLE, nullptr));
+    outer.ShowWindow(SW_SHOW);
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &outer, 300));
+    CDialog inner(IDD_CUSTOM_LIB, &holder);
+    ASSERT_TRUE(inner.Create(IDD_CUSTOM_LIB, &holder));
+    inner.ShowWindow(SW_SHOW);
+    CWnd* first = outer.GetDlgItem(IDC_SAMPLE_ALIGN_LEFT);
+    CWnd* list = inner.GetDlgItem(IDC_LIB_LIST);
+    CWnd* last = inner.GetDlgItem(IDC_LIB_CHOOSE);
+    auto press = [&](std::initializer_list<UINT> modifiers) {
+        user.PressKey(VK_TAB, modifiers);
+        qv::PumpMessages();
+        return CWnd::GetFocus();
+    };
+
+    CWnd* outerLast = outer.GetNextDlgTabItem(first, TRUE);
+    ASSERT_NE(outerLast, nullptr);
+    ASSERT_TRUE(outer.IsChild(outerLast) && outerLast->GetParent() == &outer);
+    last->SetFocus();
+    EXPECT_EQ(list, press({})) << "unmarked: round the inner dialog";
+
+    holder.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    inner.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    last->SetFocus();
+    EXPECT_EQ(first, press({})) << "from the inner dialog's last control on to the outer dialog";
+    EXPECT_EQ(last, press({VK_SHIFT})) << "and back";
+    outerLast->SetFocus();
+    EXPECT_EQ(list, press({})) << "from the outer dialog's last control into the inner one";
+
+    // A hidden inner dialog is passed over.
+    inner.ShowWindow(SW_HIDE);
+    first->SetFocus();
+    EXPECT_EQ(outerLast, press({VK_SHIFT}));
+}
+
 TEST_F(DialogTest, TheDefaultButtonFollowsTheFocus) {
     CSampleDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_SAMPLE, nullptr));

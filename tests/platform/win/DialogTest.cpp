@@ -2,6 +2,7 @@
 // data exchange, keyboard navigation, message boxes and the clipboard.
 #include "WinTestSupport.h"
 
+#include "res/resource.h"
 #include "tools/sample/SampleDialogs.h"
 #include "tools/support/ToolDialogs.h"
 

@@ -371,6 +371,8 @@ void CDlgMain::ShowCurrentPage() {
     CWnd* page = m_pCurrentItem->CurrentPage;
     m_pageItems.emplace(page, m_pCurrentItem);
     m_contentArea.PlacePage(page);
+    // A page shown again starts at its top, wherever its own scroll bar was left.
+    if (page->GetStyle() & WS_VSCROLL) page->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
     page->ShowWindow(SW_SHOW);
     SelectTreeNodeOfPage(page);
     // What the user types next goes to the page just opened.

@@ -222,6 +222,10 @@ void CConfiguratorPage::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBa
     case SB_LINEDOWN: step = lineStep; break;
     case SB_PAGEUP: step = -pageStep; break;
     case SB_PAGEDOWN: step = pageStep; break;
+    case SB_TOP:
+        if (m_nScrollPos <= 0) return;
+        step = -m_nScrollPos;
+        break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: break;
     default: return;

@@ -197,6 +197,83 @@ TEST_F(DemoWalkTest, TheTreeSelectsThePageShownAndKeepsTheFocus) {
     EXPECT_TRUE(ran);
 }
 
+// The main job without the mouse, in tab mode: Tab reaches the thumbnails, the arrows and Enter
+// open a family and its product, Tab reaches a value list where the arrows and Space pick a value,
+// Space on 标注设定 opens the annotation settings (Esc closes them) and on 标到当前 copies the
+// annotation to the clipboard.
+TEST_F(DemoWalkTest, TheMainJobWithoutTheMouse) {
+    UseTabs();
+    auto key = [&](UINT vk, std::initializer_list<UINT> modifiers = {}) {
+        user.PressKey(vk, modifiers);
+        qv::PumpMessages();
+    };
+    // Tab until the window has the focus, at most a few rounds of the window's controls.
+    auto tabTo = [&](HWND target) {
+        for (int i = 0; i < 40 && ::GetFocus() != target; ++i) key(VK_TAB);
+        return ::GetFocus() == target;
+    };
+    auto arrowTo = [&](CListCtrl& list, const CString& name) {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const int at = list.GetNextItem(-1, LVNI_FOCUSED);
+            if (at >= 0 && list.GetItemText(at, 0) == name) return true;
+            key(VK_RIGHT);
+        }
+        return false;
+    };
+    CDlgParam* product = nullptr;
+    bool settingsShown = false;
+    int steps = 0;
+    browsertest::RunMainWindow({
+        [&](CDlgMain& dlg) {
+            ++steps;
+            auto* products = Shown<CDlgDeviceView>(dlg);
+            ASSERT_NE(nullptr, products);
+            ASSERT_TRUE(tabTo(products->m_list.m_hWnd));
+            ASSERT_TRUE(arrowTo(products->m_list, u"小型断路器"));
+            key(VK_RETURN);
+            auto* family = Shown<CDlgDeviceView>(dlg);
+            ASSERT_NE(nullptr, family);
+            ASSERT_NE(products, family);
+            ASSERT_TRUE(tabTo(family->m_list.m_hWnd));
+            ASSERT_TRUE(arrowTo(family->m_list, u"QVB1-63 小型断路器"));
+            key(VK_RETURN);
+            product = Shown<CDlgParam>(dlg);
+            ASSERT_NE(nullptr, product);
+
+            CWnd* list = product->GetDlgItem(IDC_PARAM_LIST_FIRST);
+            ASSERT_NE(nullptr, list);
+            ASSERT_TRUE(tabTo(list->m_hWnd));
+            CString before, picked;
+            product->GetDlgItemText(IDC_PARAM_DIM_TEXT, before);
+            key(VK_DOWN);
+            key(VK_SPACE);
+            product->GetDlgItemText(IDC_PARAM_DIM_TEXT, picked);
+            EXPECT_NE(before, picked) << "Space picked no value";
+            // Space on 标注设定: the settings open (the next step answers them).
+            ASSERT_TRUE(tabTo(product->GetDlgItem(IDC_PARAM_DIM_SETTING)->m_hWnd));
+            key(VK_SPACE);
+        },
+        [&](CDlgMain& dlg) {
+            ++steps;
+            settingsShown = ::GetActiveWindow() && ::GetActiveWindow() != dlg.m_hWnd;
+            key(VK_ESCAPE);
+        },
+        [&](CDlgMain& dlg) {
+            ++steps;
+            EXPECT_TRUE(settingsShown) << "标注设定 opened nothing";
+            ASSERT_EQ(Shown<CDlgParam>(dlg), product) << "the page stays";
+            ASSERT_TRUE(tabTo(product->GetDlgItem(IDC_PARAM_COPY_TO_CURRENT)->m_hWnd));
+            key(VK_SPACE);
+            CString clip, annotation;
+            ASSERT_TRUE(qv::Headless().GetClipboardText(clip));
+            product->GetDlgItemText(IDC_PARAM_DIM_TEXT, annotation);
+            EXPECT_FALSE(annotation.IsEmpty());
+            EXPECT_EQ(annotation, clip);
+        },
+    });
+    EXPECT_EQ(3, steps);
+}
+
 // The first start on a desktop of 1280x1024 (a panel of 30 pixels at the bottom): the window lies
 // in the work area, and every page of the demo shows all its buttons without scrolling.
 TEST_F(DemoWalkTest, AtTheFirstStartEveryDemoPageShowsEveryButton) {

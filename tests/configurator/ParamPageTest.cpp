@@ -186,6 +186,9 @@ TEST_F(ParamPageTest, TheScrollBarReachesTheLowestControlAndNoFurther) {
     EXPECT_EQ(place(name).top, top.top);
     scroll(SB_LINEDOWN);
     EXPECT_LT(place(name).top, top.top);
+    scroll(SB_TOP);
+    EXPECT_EQ(place(name).top, top.top) << "shown again, the page starts at its top";
+    scroll(SB_THUMBTRACK, 10000);
 
     // Made tall again while scrolled: all of it in view from its top, the bar gone.
     dlg.MoveWindow(0, 0, window.Width(), window.Height());

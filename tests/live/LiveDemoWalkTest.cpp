@@ -1,9 +1,12 @@
 // The demo walked in the live window on a 1280x1024 desktop under a real window manager (openbox):
 // the real start-up, every tree node clicked with the real pointer (xdotool), and each page's
-// buttons looked for inside the part of the content area that the window on the screen shows.
+// buttons looked for inside the part of the content area that the window on the screen shows; and
+// the main job done with the real keyboard alone.
 // The program's own loop runs the whole time; the walk is a timer of the desktop's loop beside it.
 #include "app/StartupPaths.h"
 #include "browser/CDlgMain.h"
+#include "browser/pages/CDlgDeviceView.h"
+#include "configurator/CDlgParam.h"
 #include "common/Globals.h"
 #include "platform/host/live/LiveHost.h"
 #include "platform/host/live/NativeWindow.h"
@@ -19,6 +22,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
@@ -263,6 +267,90 @@ private:
     bool m_clicked = false, m_selectedSeen = false, m_boxAnswered = false;
 };
 
+// The main job with the real keyboard alone, one goal per turn of a timer of the desktop's loop:
+// a key (xdotool) is pressed until the goal's state holds, each press once the program has
+// handled the one before, at most a bounded number of times.
+class LiveKeyWalk {
+public:
+    struct Goal {
+        std::string what;
+        std::string key;
+        int presses;  // at most
+        std::function<bool(CDlgMain&)> reached;
+    };
+    LiveKeyWalk(qv::LiveHost& host, std::vector<Goal> goals) : m_host(host), m_goals(std::move(goals)) {}
+
+    void Run() {
+        const guint timer = g_timeout_add(50, &LiveKeyWalk::Tick, this);
+        const qvtest::TempDir runtime;
+        const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", runtime.path().string());
+        CQuarvelinExeApp app;
+        app.InitInstance();
+        g_source_remove(timer);
+    }
+
+    bool finished = false;
+    std::string failure;
+    std::vector<std::string> reached;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static gboolean Tick(gpointer self) {
+        static_cast<LiveKeyWalk*>(self)->Step();
+        return G_SOURCE_CONTINUE;
+    }
+    void Stop(CDlgMain& dlg, const std::string& why) {
+        if (failure.empty()) failure = why;
+        finished = true;
+        dlg.PostMessage(WM_CLOSE);
+    }
+    void Step() {
+        if (finished) return;
+        CDlgMain* dlg = g_pDlgMain && ::IsWindow(g_pDlgMain->GetSafeHwnd()) ? g_pDlgMain : nullptr;
+        if (!dlg || !dlg->IsWindowVisible()) return;
+        // Each press handled first: no event left for the program, no message.
+        gdk_display_sync(gdk_display_get_default());
+        if (gdk_events_pending() || qv::WindowManager::Get().HasPending()) return;
+        if (!m_started) {
+            // The desktop gives the shown window the keyboard before the first key.
+            RunX({"/usr/bin/xdotool", "windowactivate", "--sync", XidOf(dlg->GetSafeHwnd())});
+            m_started = true;
+            return;
+        }
+        if (m_index >= m_goals.size()) return Stop(*dlg, "");
+        Goal& goal = m_goals[m_index];
+        if (goal.reached(*dlg)) {
+            reached.push_back(goal.what);
+            ++m_index;
+            m_presses = 0;
+            return;
+        }
+        // A press is answered within a few turns; a goal that a press reaches stays for a while
+        // (a page opening), so the next press waits for the state a moment longer.
+        if (m_presses > 0 && Clock::now() - m_pressedAt < std::chrono::milliseconds(300)) return;
+        if (m_presses >= goal.presses) {
+            if (Clock::now() - m_pressedAt < std::chrono::seconds(60)) return;
+            return Stop(*dlg, "not reached: " + goal.what);
+        }
+        const std::string out = RunX({"/usr/bin/xdotool", "key", goal.key});
+        if (!out.empty()) return Stop(*dlg, "xdotool: " + out);
+        ++m_presses;
+        m_pressedAt = Clock::now();
+    }
+    std::string XidOf(HWND hwnd) {
+        qv::NativeWindow* native = m_host.NativeOf(hwnd);
+        gdk_display_flush(gdk_display_get_default());
+        return std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(native->Widget())));
+    }
+
+    qv::LiveHost& m_host;
+    std::vector<Goal> m_goals;
+    size_t m_index = 0;
+    int m_presses = 0;
+    bool m_started = false;
+    Clock::time_point m_pressedAt;
+};
+
 class LiveDemoWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -338,6 +426,63 @@ TEST_F(LiveDemoWalkTest, AtASmallSavedSizeSomePagesNeedTheScrollBars) {
             EXPECT_TRUE(page.scrollBars) << page.node << ": buttons out of view without a scroll bar";
         }
     EXPECT_GT(cut, 0);
+}
+
+// The main job without the mouse in the real window, in tab mode: Tab to the thumbnails, the
+// arrows and Enter to a family and its product, Tab to a value list where Down and Space pick,
+// Space on 标注设定 (Esc closes its window) and on 标到当前, and the annotation is on the clipboard.
+TEST_F(LiveDemoWalkTest, TheMainJobWithTheKeyboardAlone) {
+    const fs::path program = dir.path() / "program";
+    ASSERT_NO_FATAL_FAILURE(browsertest::MakeDemoProgramFolder(program, {"Image", "Doc", "Html", "Dwg", "Templet"}));
+    qvtest::WriteFile(program / "Quarvelin.Ini", "[common]\nDbConnect=<%InstallPath%>Data\\<%Country%>\\Catalog.mdb\nLeftTree=0\n");
+    OverrideProgramDirectory(CString::FromUtf8(program.string()) + u"/");
+    auto thumbnails = [](CDlgMain& dlg) { return dynamic_cast<CDlgDeviceView*>(browsertest::ShownPage(dlg)); };
+    auto product = [](CDlgMain& dlg) { return dynamic_cast<CDlgParam*>(browsertest::ShownPage(dlg)); };
+    auto focusOn = [](CWnd* w) { return w && ::GetFocus() == w->GetSafeHwnd(); };
+    auto focusedText = [](CListCtrl& list) {
+        const int at = list.GetNextItem(-1, LVNI_FOCUSED);
+        return at >= 0 ? list.GetItemText(at, 0) : CString();
+    };
+    auto otherWindow = [](CDlgMain& dlg) {
+        for (qv::Window* t : qv::WindowManager::Get().TopLevelWindowsRef())
+            if (t->handle != dlg.GetSafeHwnd() && (t->style & WS_VISIBLE)) return true;
+        return false;
+    };
+    CWnd* products = nullptr;
+    CString annotation;
+    qv::LiveHost& host = *m_host;
+    LiveKeyWalk walk(*m_host, {
+        {"the thumbnails", "Tab", 40, [&](CDlgMain& d) { products = thumbnails(d); return products && focusOn(&thumbnails(d)->m_list); }},
+        {"小型断路器", "Right", 20, [&](CDlgMain& d) { return focusedText(thumbnails(d)->m_list) == u"小型断路器"; }},
+        {"the family", "Return", 1, [&](CDlgMain& d) { return thumbnails(d) && thumbnails(d) != products; }},
+        {"the family's thumbnails", "Tab", 40, [&](CDlgMain& d) { return focusOn(&thumbnails(d)->m_list); }},
+        {"QVB1-63", "Right", 20, [&](CDlgMain& d) { return focusedText(thumbnails(d)->m_list) == u"QVB1-63 小型断路器"; }},
+        {"the product", "Return", 1, [&](CDlgMain& d) { return product(d) != nullptr; }},
+        {"a value list", "Tab", 40, [&](CDlgMain& d) { return focusOn(product(d)->GetDlgItem(IDC_PARAM_LIST_FIRST)); }},
+        {"the second row", "Down", 1, [&](CDlgMain& d) {
+             auto* list = static_cast<CListCtrl*>(product(d)->GetDlgItem(IDC_PARAM_LIST_FIRST));
+             product(d)->GetDlgItemText(IDC_PARAM_DIM_TEXT, annotation);
+             return list->GetNextItem(-1, LVNI_FOCUSED) == 1;
+         }},
+        {"a value picked", "space", 1, [&](CDlgMain& d) {
+             CString now;
+             product(d)->GetDlgItemText(IDC_PARAM_DIM_TEXT, now);
+             return now != annotation;
+         }},
+        {"标注设定", "Tab", 40, [&](CDlgMain& d) { return focusOn(product(d)->GetDlgItem(IDC_PARAM_DIM_SETTING)); }},
+        {"the settings open", "space", 1, [&](CDlgMain& d) { return otherWindow(d); }},
+        {"the settings closed", "Escape", 3, [&](CDlgMain& d) { return !otherWindow(d) && product(d); }},
+        {"标到当前", "Tab", 40, [&](CDlgMain& d) { return focusOn(product(d)->GetDlgItem(IDC_PARAM_COPY_TO_CURRENT)); }},
+        {"the annotation copied", "space", 1, [&](CDlgMain& d) {
+             CString clip;
+             product(d)->GetDlgItemText(IDC_PARAM_DIM_TEXT, annotation);
+             return !annotation.IsEmpty() && host.GetClipboardText(clip) && clip == annotation;
+         }},
+    });
+    walk.Run();
+    for (const std::string& goal : walk.reached) std::printf("reached %s\n", goal.c_str());
+    EXPECT_TRUE(walk.finished);
+    EXPECT_EQ("", walk.failure);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ if [ -n "$SHOT" ]; then "$XTOOL" shot "$SHOT" "$X" "$Y" "$WIDTH" "$HEIGHT"; fi
 
 # Resized by the desktop, then closed by it: the program writes its place on close.
 xdotool windowsize "$id" 820 560
-sleep 0.5
+wait_for 30 '[ "$("$XTOOL" geometry "$id" | cut -d" " -f2)" = 820x560 ]' || fail "the window was not resized to 820x560"
 "$XTOOL" close "$id"
 for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then fail "the program did not end after its window was closed"; fi

@@ -30,6 +30,17 @@ fail() {
   exit 1
 }
 
+# wait_for SECONDS CONDITION: polls the condition (a shell test, evaluated afresh each time) until
+# it holds; false once that many seconds have passed. The deadline is the clock's, not a count
+# of polls: on a busy machine each poll can take far longer than its pause.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  until eval "$2"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
 # start_display WIDTH HEIGHT: the server picks a free display and writes its number once it
 # accepts clients; DISPLAY names it.
 screen_width=""

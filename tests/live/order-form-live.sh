@@ -43,26 +43,20 @@ start_program
 set_maximized 1
 
 lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
-# wait_for SECONDS CONDITION: polls the condition (a shell test, evaluated afresh each time) until
-# it holds; false after that long.
-wait_for() {
-  for _ in $(seq $(($1 * 10))); do eval "$2" && return 0; sleep 0.1; done
-  return 1
-}
 # Tree rows are 17 pixels apart from the first at y = 14; the product folder is open at start.
 row() { echo $((14 + 17 * $1)); }
 settle "$work/start.png"
 xdotool mousemove --window "$id" 12 "$(row 0)" click 1
 xdotool mousemove --window "$id" 90 "$(row 3)" click 1
 settle "$work/page.png"
-# The page's 订货单 button; the pointer rests on it, showing the arrow.
-xdotool mousemove --window "$id" 606 67
-sleep 0.5
+# The page's 订货单 button; the pointer rests on it, showing the arrow (the cursor the page has
+# shown since it settled).
+xdotool mousemove --sync --window "$id" 606 67
 arrow=$("$XTOOL" cursor)
 xdotool click 1
 wait_for 60 '[ "$(lines "$work/conversions")" -ge 1 ]' || fail "the template was not handed to LibreOffice"
 # While the conversion runs the window shows the wait cursor (it answers no input meanwhile).
-sleep 0.5
+wait_for 30 '[ "$("$XTOOL" cursor)" != "$arrow" ]' || true
 waiting=$("$XTOOL" cursor)
 [ "$waiting" != "$arrow" ] || fail "the cursor stayed the arrow ($arrow) while the template was converted"
 [ -n "$SHOTS" ] && "$XTOOL" shot "$SHOTS/order-form-wait.png"
@@ -74,7 +68,9 @@ wait_for 10 '[ "$("$XTOOL" cursor)" = "$arrow" ]' || fail "the wait cursor staye
 
 # The second fill converts nothing: the template is taken from the cache.
 ls "$work/.cache/quarvelin/converted/"*.xlsx >/dev/null 2>&1 || fail "no converted template in the user's cache"
-sleep 1  # the forms are named by the second
+# The forms are named by the second: the second fill starts in the next one.
+second=$(date +%s)
+wait_for 5 '[ "$(date +%s)" != "$second" ]'
 xdotool click 1
 wait_for 60 '[ "$(lines "$work/opened")" -ge 2 ]' || fail "the second fill handed no form to the desktop"
 [ "$(lines "$work/conversions")" = 1 ] || fail "the template was converted again on the second fill"

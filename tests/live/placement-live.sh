@@ -24,7 +24,6 @@ start_window_manager
 id=""
 start() {
   start_program
-  sleep 1
 }
 # The client area's place and size as the X server has it, and whether the desktop maximised it.
 geometry() {
@@ -45,6 +44,8 @@ three_runs() {
   local what=$1 place=$2 saved=$3
   for run in 1 2 3; do
     start
+    # The desktop places the window a moment after it shows (bounded: a busy machine places late).
+    wait_for 30 '[ "$(geometry)" = "$place" ]' || true
     [ "$(geometry)" = "$place" ] || fail "$what, run $run: the window came back at $(geometry), not $place"
     stop
     [ "$(stored)" = "$saved" ] || fail "$what, run $run: stored $(stored), before $saved"
@@ -86,8 +87,17 @@ stop
 
 # Moved by the user to a place of its own.
 start
+# moved_from PLACE: waits until the window has left the place and stands still.
+moved_from() {
+  local now
+  wait_for 30 '[ "$(geometry)" != "$1" ]' || fail "the desktop did not move the window from $1"
+  now=$(geometry)
+  while wait_for 1 '[ "$(geometry)" != "$now" ]'; do now=$(geometry); done
+}
+placed=$(settled_frame) || fail "the desktop told no frame for the window"
+was=$(geometry)
 xdotool windowmove "$id" 101 120
-sleep 1
+moved_from "$was"
 moved=$(geometry)
 stop
 saved=$(stored)
@@ -96,8 +106,10 @@ three_runs "moved" "$moved" "$saved"
 
 # Maximised by the desktop's button: the normal place is kept beside the state.
 start
+placed=$(settled_frame) || fail "the desktop told no frame for the window"
+was=$(geometry)
 set_maximized 1
-sleep 1
+moved_from "$was"
 maximized=$(geometry)
 case "$maximized" in *"max=1") ;; *) fail "the desktop did not maximise the window: $maximized";; esac
 stop
@@ -107,15 +119,17 @@ three_runs "maximised" "$maximized" "$saved_max"
 # Restored by the user: back to the normal place of the first runs.
 start
 set_maximized 0
-sleep 1
+wait_for 30 '[ "$(geometry)" = "$moved" ]' || true
 [ "$(geometry)" = "$moved" ] || fail "restored from maximised to $(geometry), not $moved"
 stop
 [ "$(stored)" = "$saved" ] || fail "restored: stored $(stored), not $saved"
 
 # At the top-left corner of the screen, frame included.
 start
+placed=$(settled_frame) || fail "the desktop told no frame for the window"
+was=$(geometry)
 xdotool windowmove "$id" 0 0
-sleep 1
+moved_from "$was"
 corner=$(geometry)
 stop
 saved_corner=$(stored)

@@ -43,7 +43,10 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 row() { echo $((14 + 17 * $1)); }
 settle "$work/start.png"
 xdotool mousemove --window "$id" 12 "$(row 1)" click 1
-sleep 0.5
+# The folder's children drawn below it (the picture's row shows its name) before it is clicked.
+IFS=', x' read -r cx cy _ _ <<<"$("$XTOOL" geometry "$id")"
+picture_row() { "$XTOOL" shot "$work/rows.png"; "$XTOOL" changed "$work/start.png" "$work/rows.png" "$cx" $((cy + $(row 5) - 8)) 180 16; }
+wait_for 30 '[ "$(picture_row)" -gt 20 ]' || fail "the folder did not open"
 xdotool mousemove --window "$id" 90 "$(row 5)" click 1
 settle "$work/page.png"
 [ -n "$SHOTS" ] && cp "$work/page.png" "$SHOTS/save-menu-page.png"
@@ -83,8 +86,9 @@ changed=$("$XTOOL" changed "$work/menu.png" "$work/dialog.png" "$mx" "$my" "$mw"
 # A name typed into the dialog is written, as a JPEG, into the folder it opened in.
 xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
 xdotool type --delay 20 outline
-# The name field completes what is typed; Return saves once it has had its turn.
-sleep 0.5
+# The name field completes what is typed; Return saves once it has had its turn (the dialog shows
+# the name and has settled).
+settle "$work/typed.png"
 xdotool key Return
 for _ in $(seq 300); do [ -s "$work/program/outline.jpg" ] && break; sleep 0.1; done
 [ -s "$work/program/outline.jpg" ] || fail "the picture was not saved as outline.jpg"

@@ -32,12 +32,10 @@ CString KeyOf(int folderId) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgCustomLib, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgCustomLib, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgCustomLib, CSizingDialog)
-    ON_WM_CLOSE()
+BEGIN_MESSAGE_MAP(CDlgCustomLib, CContentPage)
     ON_WM_DESTROY()
-    ON_WM_SIZE()
     ON_NOTIFY(NM_CLICK, IDC_LIB_LIST, OnListClick)
     ON_MESSAGE(WM_THUMBNAIL_HOVER, OnListHover)
     ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
@@ -45,7 +43,9 @@ BEGIN_MESSAGE_MAP(CDlgCustomLib, CSizingDialog)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
 END_MESSAGE_MAP()
 
-CDlgCustomLib::CDlgCustomLib(CWnd* pParent) : CSizingDialog(IDD_CUSTOM_LIB, pParent) {}
+CDlgCustomLib::CDlgCustomLib(CWnd* pParent) : CContentPage(IDD_CUSTOM_LIB, pParent) {
+    m_bPassOverShowMinimize = false;
+}
 
 CDlgCustomLib::~CDlgCustomLib() {
     delete m_pLastOpened;
@@ -63,14 +63,14 @@ CDlgCustomLib* CDlgCustomLib::CreatePage(int folderId, const CString& defaultFol
 }
 
 void CDlgCustomLib::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
     DDX_Control(pDX, IDC_LIB_LIST, m_list);
     DDX_Text(pDX, IDC_LIB_FOLDER, m_strFolder);
 }
 
 BOOL CDlgCustomLib::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     SetProgramIcon(this);
     SetControlSize(IDC_LIB_LIST, 100, 100);
     SetControlMoveX(IDC_LIB_CHOOSE, 100);
@@ -173,21 +173,7 @@ LRESULT CDlgCustomLib::OnListHover(WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CDlgCustomLib::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
-BOOL CDlgCustomLib::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-void CDlgCustomLib::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
-void CDlgCustomLib::OnSize(UINT nType, int cx, int cy) {
-    if (cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
+void CDlgCustomLib::OnPageResized(int, int) {
     if (m_list.GetSafeHwnd()) {
         m_list.Arrange(LVA_ALIGNTOP);
         m_list.SetRedraw(TRUE);
@@ -197,5 +183,5 @@ void CDlgCustomLib::OnSize(UINT nType, int cx, int cy) {
 void CDlgCustomLib::OnDestroy() {
     delete m_pLastOpened;
     m_pLastOpened = nullptr;
-    CSizingDialog::OnDestroy();
+    CContentPage::OnDestroy();
 }

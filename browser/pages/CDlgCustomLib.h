@@ -4,13 +4,13 @@
 // (section "用户定义图库"). A chosen drawing goes to the main window as a record of type 5.
 #pragma once
 
+#include "browser/pages/CContentPage.h"
 #include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "ui/CGdipButtonEx.h"
-#include "ui/CSizingDialog.h"
 #include "ui/CThumbnailListCtrl.h"
 
-class CDlgCustomLib : public CSizingDialog {
+class CDlgCustomLib : public CContentPage {
     DECLARE_DYNAMIC(CDlgCustomLib)
 
 public:
@@ -46,14 +46,11 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
     afx_msg void OnBack();
     afx_msg void OnListClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnListHover(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
+    void OnPageResized(int cx, int cy) override;
     DECLARE_MESSAGE_MAP()
 };

@@ -36,12 +36,10 @@ CString QrText(const CFolderRecord& record) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgDeviceView, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgDeviceView, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgDeviceView, CSizingDialog)
-    ON_WM_CLOSE()
+BEGIN_MESSAGE_MAP(CDlgDeviceView, CContentPage)
     ON_WM_DESTROY()
-    ON_WM_SIZE()
     ON_NOTIFY(NM_CLICK, IDC_DEVICE_LIST, OnListClick)
     ON_MESSAGE(WM_THUMBNAIL_HOVER, OnListHover)
     ON_NOTIFY(LVN_GETDISPINFO, IDC_DEVICE_LIST, OnListImage)
@@ -49,7 +47,9 @@ BEGIN_MESSAGE_MAP(CDlgDeviceView, CSizingDialog)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
 END_MESSAGE_MAP()
 
-CDlgDeviceView::CDlgDeviceView(CWnd* pParent) : CSizingDialog(IDD_DEVICE_VIEW, pParent) {}
+CDlgDeviceView::CDlgDeviceView(CWnd* pParent) : CContentPage(IDD_DEVICE_VIEW, pParent) {
+    m_bPassOverShowMinimize = false;
+}
 
 CDlgDeviceView::~CDlgDeviceView() {
     // A page whose window never existed still owns the records it may have read.
@@ -58,13 +58,13 @@ CDlgDeviceView::~CDlgDeviceView() {
 }
 
 void CDlgDeviceView::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
     DDX_Control(pDX, IDC_DEVICE_LIST, m_list);
 }
 
 BOOL CDlgDeviceView::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     SetProgramIcon(this);
     SetControlSize(IDC_DEVICE_LIST, 100, 100);
 
@@ -191,8 +191,6 @@ LRESULT CDlgDeviceView::OnListHover(WPARAM, LPARAM) {
 
 void CDlgDeviceView::OnBack() { NavigateBack(m_nFolderID, m_pOwner); }
 
-LRESULT CDlgDeviceView::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
 BOOL CDlgDeviceView::PreTranslateMessage(MSG* pMsg) {
     // Enter or Space on the thumbnails opens the selected one, as a click does.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_SPACE) &&
@@ -200,18 +198,10 @@ BOOL CDlgDeviceView::PreTranslateMessage(MSG* pMsg) {
         OpenSelectedItem();
         return TRUE;
     }
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    return CSizingDialog::PreTranslateMessage(pMsg);
+    return CContentPage::PreTranslateMessage(pMsg);
 }
 
-void CDlgDeviceView::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
-void CDlgDeviceView::OnSize(UINT nType, int cx, int cy) {
-    if (cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
+void CDlgDeviceView::OnPageResized(int, int) {
     if (m_list.GetSafeHwnd()) {
         m_list.Arrange(LVA_ALIGNTOP);
         m_list.SetRedraw(TRUE);
@@ -222,5 +212,5 @@ void CDlgDeviceView::OnDestroy() {
     for (int i = 0; i < m_records.GetSize(); ++i) delete m_records[i];
     m_records.RemoveAll();
     m_pLastOpened = nullptr;
-    CSizingDialog::OnDestroy();
+    CContentPage::OnDestroy();
 }

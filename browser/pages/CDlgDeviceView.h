@@ -4,13 +4,13 @@
 // through the main window.
 #pragma once
 
+#include "browser/pages/CContentPage.h"
 #include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "ui/CGdipButtonEx.h"
-#include "ui/CSizingDialog.h"
 #include "ui/CThumbnailListCtrl.h"
 
-class CDlgDeviceView : public CSizingDialog {
+class CDlgDeviceView : public CContentPage {
     DECLARE_DYNAMIC(CDlgDeviceView)
 
 public:
@@ -41,14 +41,12 @@ protected:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
+    void OnPageResized(int cx, int cy) override;
     afx_msg void OnListClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnListHover(WPARAM wParam, LPARAM lParam);
     afx_msg void OnListImage(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnBack();
-    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The records the page lists: the node's children (the ETIM group page reads its groups).

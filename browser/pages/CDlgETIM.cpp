@@ -1,5 +1,6 @@
 #include "browser/pages/CDlgETIM.h"
 
+#include "browser/pages/CContentPage.h"
 #include "browser/pages/ContentPages.h"
 #include "browser/pages/CDlgDeviceViewETIM.h"
 #include "browser/pages/CFolderRecord.h"
@@ -297,7 +298,7 @@ void CDlgETIM::OnDestroy() {
 }
 
 void CDlgETIM::OnSize(UINT nType, int cx, int cy) {
-    if (nType == 6 || cx <= 0 || cy <= 0) return;
+    if (nType == kSizeTypeShowMinimize || cx <= 0 || cy <= 0) return;
     CSizingDialog::OnSize(nType, cx, cy);
     if (!m_tab.GetSafeHwnd() || m_tab.GetCurSel() < 0) return;
     LayoutTabLists();

@@ -135,20 +135,18 @@ UINT FindDrawingFilesThread(LPVOID param) {
     }
 }
 
-IMPLEMENT_DYNAMIC(CDlgFindDevice, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgFindDevice, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgFindDevice, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgFindDevice, CContentPage)
     ON_BN_CLICKED(IDC_FIND_SEARCH, OnSearchClicked)
     ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
     ON_NOTIFY(NM_CLICK, IDC_FIND_LIST, OnListClick)
     ON_MESSAGE(WM_THUMBNAIL_HOVER, OnListHover)
     ON_MESSAGE(WM_DRAWINGS_FOUND, OnDrawingsFound)
-    ON_WM_CLOSE()
     ON_WM_DESTROY()
-    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CDlgFindDevice::CDlgFindDevice(CWnd* pParent) : CSizingDialog(IDD_FIND_DEVICE, pParent) {}
+CDlgFindDevice::CDlgFindDevice(CWnd* pParent) : CContentPage(IDD_FIND_DEVICE, pParent) {}
 
 CDlgFindDevice::~CDlgFindDevice() { FreeResults(); }
 
@@ -162,7 +160,7 @@ void CDlgFindDevice::FreeResults() {
 }
 
 void CDlgFindDevice::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
     DDX_Control(pDX, IDC_FIND_LIST, m_list);
     DDX_Control(pDX, IDC_FIND_BROWSER, m_browser);
@@ -170,7 +168,7 @@ void CDlgFindDevice::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgFindDevice::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     SetProgramIcon(this);
     ApplyUiTexts(this);
     SetControlSize(IDC_FIND_LIST, 100, 100);
@@ -354,7 +352,6 @@ void CDlgFindDevice::OnBack() {
 }
 
 BOOL CDlgFindDevice::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) return TRUE;
     // On the results, Enter or Space opens the selected one, as a click does; elsewhere Enter searches.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_SPACE) &&
         pMsg->hwnd == m_list.GetSafeHwnd()) {
@@ -365,21 +362,11 @@ BOOL CDlgFindDevice::PreTranslateMessage(MSG* pMsg) {
         OnSearch();
         return TRUE;
     }
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-void CDlgFindDevice::OnClose() {
-    Default();
-    DestroyWindow();
+    return CContentPage::PreTranslateMessage(pMsg);
 }
 
 void CDlgFindDevice::OnDestroy() {
     m_list.DeleteAllItems();
     FreeResults();
-    CSizingDialog::OnDestroy();
-}
-
-void CDlgFindDevice::OnSize(UINT nType, int cx, int cy) {
-    if (nType == 6 || cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
+    CContentPage::OnDestroy();
 }

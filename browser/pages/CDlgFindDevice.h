@@ -5,11 +5,11 @@
 // the program the desktop has for it.
 #pragma once
 
+#include "browser/pages/CContentPage.h"
 #include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "platform/controls/CWebBrowser2.h"
 #include "ui/CGdipButtonEx.h"
-#include "ui/CSizingDialog.h"
 #include "ui/CThumbnailListCtrl.h"
 
 #include <atomic>
@@ -49,7 +49,7 @@ void FindDrawingFiles(const CStringArray& folders, const CString& text, const CS
 // race a second search against it; null in the program.
 void SetDrawingWorkerGate(void (*gate)(bool running));
 
-class CDlgFindDevice : public CSizingDialog {
+class CDlgFindDevice : public CContentPage {
     DECLARE_DYNAMIC(CDlgFindDevice)
 
 public:
@@ -90,9 +90,7 @@ protected:
     afx_msg void OnListClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnListHover(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDrawingsFound(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -12,28 +12,28 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CDlgQREncode, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgQREncode, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgQREncode, CSizingDialog)
-    ON_WM_CLOSE()
+BEGIN_MESSAGE_MAP(CDlgQREncode, CContentPage)
     ON_WM_DESTROY()
-    ON_WM_SIZE()
     ON_WM_PAINT()
     ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
 END_MESSAGE_MAP()
 
-CDlgQREncode::CDlgQREncode(CWnd* pParent) : CSizingDialog(IDD_QRENCODE, pParent) {}
+CDlgQREncode::CDlgQREncode(CWnd* pParent) : CContentPage(IDD_QRENCODE, pParent) {
+    m_bPassOverShowMinimize = false;
+}
 
 CDlgQREncode::~CDlgQREncode() { ReleasePicture(); }
 
 void CDlgQREncode::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
 }
 
 BOOL CDlgQREncode::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     SetProgramIcon(this);
     ApplyUiTexts(this);
 
@@ -64,24 +64,6 @@ void CDlgQREncode::OnBack() {
     NavigateBack(m_nFolderID, m_pOwner);
 }
 
-LRESULT CDlgQREncode::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
-BOOL CDlgQREncode::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-void CDlgQREncode::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
-void CDlgQREncode::OnSize(UINT nType, int cx, int cy) {
-    if (cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
-    FitPicture();
-}
-
 void CDlgQREncode::FitPicture() {
     // The code keeps its size, but never reaches past what is seen of the page (a page is not
     // made smaller than its template, so its container may show only part of it): a code cut at
@@ -108,9 +90,13 @@ void CDlgQREncode::FitPicture() {
     }
 }
 
+void CDlgQREncode::OnPageResized(int, int) {
+    FitPicture();
+}
+
 void CDlgQREncode::OnDestroy() {
     ReleasePicture();
-    CSizingDialog::OnDestroy();
+    CContentPage::OnDestroy();
 }
 
 void CDlgQREncode::ReleasePicture() {

@@ -2,15 +2,15 @@
 // installation's information text when none is given.
 #pragma once
 
+#include "browser/pages/CContentPage.h"
 #include "platform/Afx.h"
 #include "ui/CGdipButtonEx.h"
-#include "ui/CSizingDialog.h"
 
 namespace Gdiplus {
 class Image;
 }
 
-class CDlgQREncode : public CSizingDialog {
+class CDlgQREncode : public CContentPage {
     DECLARE_DYNAMIC(CDlgQREncode)
 
 public:
@@ -33,14 +33,11 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
+    void OnPageResized(int cx, int cy) override;
     afx_msg void OnPaint();
     afx_msg void OnBack();
-    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -30,13 +30,11 @@ CString ExtensionOf(const CString& path) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgSubPdf, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgSubPdf, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgSubPdf, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgSubPdf, CContentPage)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
-    ON_WM_CLOSE()
     ON_WM_DESTROY()
-    ON_WM_SIZE()
     ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
     ON_BN_CLICKED(IDC_SUB_BROWSER_BACK, OnBrowserBack)
     ON_BN_CLICKED(IDC_SUB_DETAILS, OnDetails)
@@ -48,7 +46,7 @@ BEGIN_MESSAGE_MAP(CDlgSubPdf, CSizingDialog)
     ON_CONTROL(qv::WBN_PDFPAGECHANGED, IDC_SUB_BROWSER, OnBrowserPageChanged)
 END_MESSAGE_MAP()
 
-CDlgSubPdf::CDlgSubPdf(CWnd* pParent) : CSizingDialog(IDD_SUB_PDF, pParent) {}
+CDlgSubPdf::CDlgSubPdf(CWnd* pParent) : CContentPage(IDD_SUB_PDF, pParent) {}
 
 CDlgSubPdf::~CDlgSubPdf() { FreeRecords(); }
 
@@ -60,7 +58,7 @@ void CDlgSubPdf::FreeRecords() {
 }
 
 void CDlgSubPdf::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
     DDX_Control(pDX, IDC_SUB_BROWSER_BACK, m_btnBrowserBack);
     DDX_Control(pDX, IDC_SUB_BROWSER, m_browser);
@@ -87,7 +85,7 @@ void CDlgSubPdf::LayOut(BOOL pageBar) {
 }
 
 BOOL CDlgSubPdf::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     SetProgramIcon(this);
     ApplyUiTexts(this);
 
@@ -226,26 +224,16 @@ void CDlgSubPdf::OnDetails() { OpenFolderRecord(m_pRecord); }
 
 void CDlgSubPdf::OnDetails2() { OpenFolderRecord(m_pRecord2); }
 
-LRESULT CDlgSubPdf::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
 BOOL CDlgSubPdf::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
-    return CSizingDialog::PreTranslateMessage(pMsg);
+    if (!IsSwallowedKey(pMsg) && m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
+    return CContentPage::PreTranslateMessage(pMsg);
 }
 
-void CDlgSubPdf::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
-void CDlgSubPdf::OnSize(UINT nType, int cx, int cy) {
-    if (nType == 6 || cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
+void CDlgSubPdf::OnPageResized(int, int) {
     if (m_browser.GetSafeHwnd()) m_browser.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CDlgSubPdf::OnDestroy() {
     FreeRecords();
-    CSizingDialog::OnDestroy();
+    CContentPage::OnDestroy();
 }

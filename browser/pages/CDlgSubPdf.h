@@ -5,14 +5,14 @@
 // page or shown whole.
 #pragma once
 
+#include "browser/pages/CContentPage.h"
 #include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "platform/controls/CToolTipCtrl.h"
 #include "platform/controls/CWebBrowser2.h"
 #include "ui/CGdipButtonEx.h"
-#include "ui/CSizingDialog.h"
 
-class CDlgSubPdf : public CSizingDialog {
+class CDlgSubPdf : public CContentPage {
     DECLARE_DYNAMIC(CDlgSubPdf)
 
 public:
@@ -44,10 +44,8 @@ protected:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
+    void OnPageResized(int cx, int cy) override;
     afx_msg void OnBack();
     afx_msg void OnBrowserBack();
     afx_msg void OnDetails();

@@ -10,14 +10,12 @@
 #include "data/CUIIValueTable.h"
 #include "res/resource.h"
 
-IMPLEMENT_DYNAMIC(CDlgSubPic, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgSubPic, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgSubPic, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgSubPic, CContentPage)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
     ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
-    ON_WM_CLOSE()
     ON_WM_DESTROY()
-    ON_WM_SIZE()
     ON_WM_PAINT()
     ON_BN_CLICKED(IDC_SUB_DETAILS, OnDetails)
     ON_BN_CLICKED(IDC_SUB_DETAILS2, OnDetails2)
@@ -25,7 +23,7 @@ BEGIN_MESSAGE_MAP(CDlgSubPic, CSizingDialog)
     ON_STN_CLICKED(IDC_SUB_PICTURE, OnClickPicture)
 END_MESSAGE_MAP()
 
-CDlgSubPic::CDlgSubPic(CWnd* pParent) : CSizingDialog(IDD_SUB_PIC, pParent) {}
+CDlgSubPic::CDlgSubPic(CWnd* pParent) : CContentPage(IDD_SUB_PIC, pParent) {}
 
 CDlgSubPic::~CDlgSubPic() { FreeAll(); }
 
@@ -39,14 +37,14 @@ void CDlgSubPic::FreeAll() {
 }
 
 void CDlgSubPic::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
     DDX_Control(pDX, IDC_SUB_PICTURE, m_picture);
     DDX_Text(pDX, IDC_SUB_TITLE, m_strTitle);
 }
 
 BOOL CDlgSubPic::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     SetProgramIcon(this);
     ApplyUiTexts(this);
     SetControlSize(IDC_SUB_PICTURE, 100, 100);
@@ -120,26 +118,12 @@ void CDlgSubPic::OnDetails() { OpenFolderRecord(m_pRecord); }
 
 void CDlgSubPic::OnDetails2() { OpenFolderRecord(m_pRecord2); }
 
-LRESULT CDlgSubPic::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
-BOOL CDlgSubPic::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-void CDlgSubPic::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
-void CDlgSubPic::OnSize(UINT nType, int cx, int cy) {
-    if (nType == 6 || cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
+void CDlgSubPic::OnPageResized(int, int) {
     if (m_picture.GetSafeHwnd()) m_picture.Invalidate();
     Invalidate();
 }
 
 void CDlgSubPic::OnDestroy() {
     FreeAll();
-    CSizingDialog::OnDestroy();
+    CContentPage::OnDestroy();
 }

@@ -3,14 +3,14 @@
 // the first and the second child rows. A click on the picture offers "SaveAs", a JPEG copy.
 #pragma once
 
+#include "browser/pages/CContentPage.h"
 #include "browser/pages/CFolderRecord.h"
 #include "platform/Afx.h"
 #include "platform/controls/CStatic.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "ui/CGdipButtonEx.h"
-#include "ui/CSizingDialog.h"
 
-class CDlgSubPic : public CSizingDialog {
+class CDlgSubPic : public CContentPage {
     DECLARE_DYNAMIC(CDlgSubPic)
 
 public:
@@ -38,13 +38,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
     afx_msg void OnBack();
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
+    void OnPageResized(int cx, int cy) override;
     afx_msg void OnPaint();
     afx_msg void OnDetails();
     afx_msg void OnDetails2();

@@ -21,14 +21,12 @@
 #include "ui/GridTextSort.h"
 #include "ui/JpegCopy.h"
 
-IMPLEMENT_DYNAMIC(CDlgTable, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgTable, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgTable, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgTable, CContentPage)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
     ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
-    ON_WM_CLOSE()
     ON_WM_DESTROY()
-    ON_WM_SIZE()
     ON_WM_PAINT()
     ON_BN_CLICKED(IDC_TABLE_DETAILS, OnDetails)
     ON_BN_CLICKED(IDC_TABLE_DETAILS2, OnDetails2)
@@ -62,19 +60,19 @@ void FitHeaderWidths(CGridCtrl& grid, CFont* font) {
 
 }  // namespace
 
-CDlgTable::CDlgTable(CWnd* pParent) : CSizingDialog(IDD_TABLE, pParent) {}
+CDlgTable::CDlgTable(CWnd* pParent) : CContentPage(IDD_TABLE, pParent) {}
 
 CDlgTable::~CDlgTable() { ReleaseAll(); }
 
 void CDlgTable::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TABLE_AREA, m_tableArea);
     DDX_Control(pDX, IDC_PAGE_BACK, m_btnBack);
     DDX_Text(pDX, IDC_TABLE_TITLE, m_strTitle);
 }
 
 BOOL CDlgTable::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     SetPageIcon(this, IDI_TABLE);
     ApplyUiTexts(this);
 
@@ -220,27 +218,23 @@ void CDlgTable::OnExportTable() {
     if (m_pGrid && m_pGrid->GetSafeHwnd()) ExportTableToExcel();
 }
 
-LRESULT CDlgTable::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
 void CDlgTable::OnBack() { NavigateBack(m_nFolderId, m_pOwner); }
 
 void CDlgTable::OnDetails() { OpenFolderRecord(m_pRecord1); }
 
 void CDlgTable::OnDetails2() { OpenFolderRecord(m_pRecord2); }
 
-BOOL CDlgTable::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-void CDlgTable::OnClose() {
-    Default();
-    DestroyWindow();
+void CDlgTable::OnPageResized(int, int) {
+    if (m_pGrid && m_pGrid->GetSafeHwnd()) {
+        CRect area;
+        m_tableArea.GetClientRect(&area);
+        m_pGrid->MoveWindow(&area, FALSE);
+    }
 }
 
 void CDlgTable::OnDestroy() {
     ReleaseAll();
-    CSizingDialog::OnDestroy();
+    CContentPage::OnDestroy();
 }
 
 void CDlgTable::ReleaseAll() {
@@ -254,17 +248,6 @@ void CDlgTable::ReleaseAll() {
         m_pGrid->DestroyWindow();
         delete m_pGrid;
         m_pGrid = nullptr;
-    }
-}
-
-void CDlgTable::OnSize(UINT nType, int cx, int cy) {
-    // Type 6 (the window hidden as another is maximised) changes nothing here.
-    if (nType == 6 || cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
-    if (m_pGrid && m_pGrid->GetSafeHwnd()) {
-        CRect area;
-        m_tableArea.GetClientRect(&area);
-        m_pGrid->MoveWindow(&area, FALSE);
     }
 }
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "office/CExcelTable.h"
+#include "browser/pages/CContentPage.h"
 #include "platform/Afx.h"
 #include "platform/controls/CStatic.h"
 #include "ui/CGdipButtonEx.h"
-#include "ui/CSizingDialog.h"
 
 class CFolderRecord;
 class CGridCtrl;
@@ -17,7 +17,7 @@ namespace Gdiplus {
 class Image;
 }
 
-class CDlgTable : public CSizingDialog {
+class CDlgTable : public CContentPage {
     DECLARE_DYNAMIC(CDlgTable)
 
 public:
@@ -49,13 +49,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
     afx_msg void OnBack();
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
+    void OnPageResized(int cx, int cy) override;
     afx_msg void OnPaint();
     afx_msg void OnDetails();
     afx_msg void OnDetails2();

@@ -38,34 +38,25 @@ CString HtmlEscaped(CString text) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgUpDwg, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgUpDwg, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgUpDwg, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgUpDwg, CContentPage)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
-    ON_WM_SIZE()
     ON_WM_TIMER()
-    ON_WM_CLOSE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDlgUpDwg::CDlgUpDwg(CWnd* pParent) : CSizingDialog(IDD_UP_DWG, pParent) {}
+CDlgUpDwg::CDlgUpDwg(CWnd* pParent) : CContentPage(IDD_UP_DWG, pParent) {}
 
 CDlgUpDwg::~CDlgUpDwg() = default;
 
 void CDlgUpDwg::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_UP_DWG_BROWSER, m_browser);
 }
 
-BOOL CDlgUpDwg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-LRESULT CDlgUpDwg::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
 BOOL CDlgUpDwg::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_UP_DWG) : ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_UP_DWG));
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
@@ -242,15 +233,8 @@ void CDlgUpDwg::ShowFailure(DWORD code, const CString& localFile, const CString&
     AfxMessageBox(text);
 }
 
-void CDlgUpDwg::OnSize(UINT nType, int cx, int cy) {
-    if (nType == 6 || cx <= 0 || cy <= 0) return;
-    CSizingDialog::OnSize(nType, cx, cy);
+void CDlgUpDwg::OnPageResized(int, int) {
     if (m_browser.GetSafeHwnd()) m_browser.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
-void CDlgUpDwg::OnClose() {
-    Default();
-    DestroyWindow();
 }
 
 void CDlgUpDwg::OnDestroy() {

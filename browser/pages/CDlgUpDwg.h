@@ -5,11 +5,11 @@
 // file the program can read is sent.
 #pragma once
 
+#include "browser/pages/CContentPage.h"
 #include "platform/Afx.h"
 #include "platform/controls/CWebBrowser2.h"
-#include "ui/CSizingDialog.h"
 
-class CDlgUpDwg : public CSizingDialog {
+class CDlgUpDwg : public CContentPage {
     DECLARE_DYNAMIC(CDlgUpDwg)
 
 public:
@@ -32,13 +32,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
 
-    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
+    void OnPageResized(int cx, int cy) override;
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

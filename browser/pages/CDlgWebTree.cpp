@@ -24,34 +24,25 @@ constexpr int kMaxListedRefusals = 20;
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgWebTree, CSizingDialog)
+IMPLEMENT_DYNAMIC(CDlgWebTree, CContentPage)
 
-BEGIN_MESSAGE_MAP(CDlgWebTree, CSizingDialog)
+BEGIN_MESSAGE_MAP(CDlgWebTree, CContentPage)
     ON_MESSAGE(WM_PRIVATE_QUERY, OnPrivateQuery)
-    ON_WM_CLOSE()
     ON_WM_DESTROY()
-    ON_WM_SIZE()
     ON_NOTIFY(NM_DBLCLK, IDC_WEB_TREE, OnTreeDoubleClick)
 END_MESSAGE_MAP()
 
-CDlgWebTree::CDlgWebTree(CWnd* pParent) : CSizingDialog(IDD_WEB_TREE, pParent) {}
+CDlgWebTree::CDlgWebTree(CWnd* pParent) : CContentPage(IDD_WEB_TREE, pParent) {}
 
 CDlgWebTree::~CDlgWebTree() = default;
 
 void CDlgWebTree::DoDataExchange(CDataExchange* pDX) {
-    CSizingDialog::DoDataExchange(pDX);
+    CContentPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_WEB_TREE, m_tree);
 }
 
-BOOL CDlgWebTree::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
-    return CSizingDialog::PreTranslateMessage(pMsg);
-}
-
-LRESULT CDlgWebTree::OnPrivateQuery(WPARAM, LPARAM) { return 1; }
-
 BOOL CDlgWebTree::OnInitDialog() {
-    CSizingDialog::OnInitDialog();
+    CContentPage::OnInitDialog();
     ApplyUiTexts(this);
     SetControlSize(&m_tree, 100, 100);
 
@@ -162,13 +153,5 @@ void CDlgWebTree::OnTreeDoubleClick(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
 }
 
-void CDlgWebTree::OnClose() {
-    Default();
-    DestroyWindow();
-}
-
 void CDlgWebTree::OnDestroy() { Default(); }
 
-void CDlgWebTree::OnSize(UINT nType, int cx, int cy) {
-    if (nType != 6 && cx > 0 && cy > 0) CSizingDialog::OnSize(nType, cx, cy);
-}

@@ -4,14 +4,14 @@
 // leave the download folder are refused when the listing is read, with one message naming them.
 #pragma once
 
+#include "browser/pages/CContentPage.h"
 #include "platform/Afx.h"
 #include "platform/controls/CTreeCtrl.h"
 #include "platform/gdi/CImageList.h"
-#include "ui/CSizingDialog.h"
 
 #include <vector>
 
-class CDlgWebTree : public CSizingDialog {
+class CDlgWebTree : public CContentPage {
     DECLARE_DYNAMIC(CDlgWebTree)
 
 public:
@@ -41,13 +41,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
 
-    afx_msg LRESULT OnPrivateQuery(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnClose();
     afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTreeDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 

@@ -65,9 +65,6 @@ constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
-constexpr UINT WM_SETTINGCHANGE = 0x001A;
-constexpr UINT WM_ACTIVATEAPP = 0x001C;
-constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_MOUSEACTIVATE = 0x0021;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
@@ -97,8 +94,6 @@ constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
 constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
-constexpr UINT WM_NCRBUTTONUP = 0x00A5;
-constexpr UINT WM_NCRBUTTONDBLCLK = 0x00A6;
 constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
@@ -107,7 +102,6 @@ constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_KEYLAST = 0x0109;
-constexpr UINT WM_IME_CHAR = 0x0286;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -115,8 +109,6 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
-constexpr UINT WM_MENUSELECT = 0x011F;
-constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
 constexpr UINT WM_CTLCOLOREDIT = 0x0133;
 constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
@@ -134,14 +126,9 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
-constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020A;
-constexpr UINT WM_PARENTNOTIFY = 0x0210;
-constexpr UINT WM_ENTERMENULOOP = 0x0211;
-constexpr UINT WM_EXITMENULOOP = 0x0212;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
-constexpr UINT WM_MOVING = 0x0216;
 constexpr UINT WM_SIZING = 0x0214;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
@@ -152,14 +139,11 @@ constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 constexpr UINT WM_UNDO = 0x0304;
-constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 constexpr UINT WM_APP = 0x8000;
 constexpr UINT WM_USER = 0x0400;
 
 // Messages of our own framework, as MFC numbers them.
-constexpr UINT WM_KICKIDLE = 0x036A;
-constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
 // Dialog manager messages.
@@ -220,7 +204,6 @@ constexpr UINT CBN_CLOSEUP = 8;
 constexpr UINT CBN_SELENDOK = 9;
 constexpr UINT CBN_SELENDCANCEL = 10;
 constexpr UINT NM_FIRST = 0;
-constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;
 constexpr UINT NM_CLICK = NM_FIRST - 2;
 constexpr UINT NM_DBLCLK = NM_FIRST - 3;
 constexpr UINT NM_RETURN = NM_FIRST - 4;
@@ -228,18 +211,14 @@ constexpr UINT NM_RCLICK = NM_FIRST - 5;
 constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
 constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
 constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
-constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
-constexpr UINT NM_HOVER = NM_FIRST - 13;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_CHILDWINDOW = WS_CHILD;
 constexpr DWORD WS_MINIMIZE = 0x20000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
-constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 constexpr DWORD WS_MAXIMIZE = 0x01000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
@@ -249,64 +228,40 @@ constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_HSCROLL = 0x00100000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
-constexpr DWORD WS_SIZEBOX = WS_THICKFRAME;
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
-constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
-constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;
-constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
-constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
-constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
-constexpr DWORD WS_EX_RIGHT = 0x00001000;
 constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
-constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr DWORD WS_EX_LAYERED = 0x00080000;
 constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // Dialog styles.
 constexpr DWORD DS_ABSALIGN = 0x01;
-constexpr DWORD DS_SYSMODAL = 0x02;
-constexpr DWORD DS_LOCALEDIT = 0x20;
 constexpr DWORD DS_SETFONT = 0x40;
 constexpr DWORD DS_MODALFRAME = 0x80;
-constexpr DWORD DS_NOIDLEMSG = 0x100;
-constexpr DWORD DS_SETFOREGROUND = 0x200;
-constexpr DWORD DS_3DLOOK = 0x0004;
-constexpr DWORD DS_FIXEDSYS = 0x0008;
 constexpr DWORD DS_NOFAILCREATE = 0x0010;
-constexpr DWORD DS_CONTROL = 0x0400;
 constexpr DWORD DS_CENTER = 0x0800;
-constexpr DWORD DS_CENTERMOUSE = 0x1000;
-constexpr DWORD DS_CONTEXTHELP = 0x2000;
-constexpr DWORD DS_SHELLFONT = DS_SETFONT | DS_FIXEDSYS;
 
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_OWNDC = 0x0020;
-constexpr UINT CS_CLASSDC = 0x0040;
 constexpr UINT CS_PARENTDC = 0x0080;
-constexpr UINT CS_NOCLOSE = 0x0200;
 constexpr UINT CS_SAVEBITS = 0x0800;
-constexpr UINT CS_GLOBALCLASS = 0x4000;
-constexpr UINT CS_DROPSHADOW = 0x00020000;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_NORMAL = 1;
 constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOWMAXIMIZED = 3;
 constexpr int SW_MAXIMIZE = 3;
@@ -316,7 +271,6 @@ constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOWMINNOACTIVE = 7;
 constexpr int SW_SHOWNA = 8;
 constexpr int SW_RESTORE = 9;
-constexpr int SW_SHOWDEFAULT = 10;
 
 // WM_SIZE types.
 constexpr UINT SIZE_RESTORED = 0;
@@ -334,12 +288,9 @@ constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_NOREDRAW = 0x0008;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_FRAMECHANGED = 0x0020;
-constexpr UINT SWP_DRAWFRAME = SWP_FRAMECHANGED;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 constexpr UINT SWP_NOCOPYBITS = 0x0100;
-constexpr UINT SWP_NOOWNERZORDER = 0x0200;
-constexpr UINT SWP_NOREPOSITION = SWP_NOOWNERZORDER;
 constexpr UINT SWP_NOSENDCHANGING = 0x0400;
 
 // GetWindow relations.
@@ -354,27 +305,19 @@ constexpr UINT GA_ROOT = 2;
 constexpr UINT GA_ROOTOWNER = 3;
 
 // Get/SetWindowLong.
-constexpr int GWL_WNDPROC = -4;
 constexpr int GWLP_WNDPROC = -4;
-constexpr int GWLP_HINSTANCE = -6;
 constexpr int GWLP_HWNDPARENT = -8;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
-constexpr int GWL_USERDATA = -21;
 constexpr int GWLP_USERDATA = -21;
 constexpr int GWL_ID = -12;
-constexpr int GWLP_ID = -12;
 constexpr int DWLP_MSGRESULT = 0;
-constexpr int DWL_MSGRESULT = 0;
 
 // Hit-test codes.
-constexpr int HTERROR = -2;
 constexpr int HTTRANSPARENT = -1;
 constexpr int HTNOWHERE = 0;
 constexpr int HTCLIENT = 1;
 constexpr int HTCAPTION = 2;
-constexpr int HTSYSMENU = 3;
-constexpr int HTMENU = 5;
 constexpr int HTHSCROLL = 6;
 constexpr int HTVSCROLL = 7;
 constexpr int HTMINBUTTON = 8;
@@ -397,9 +340,7 @@ constexpr UINT WA_CLICKACTIVE = 2;
 
 // WM_MOUSEACTIVATE answers.
 constexpr int MA_ACTIVATE = 1;
-constexpr int MA_ACTIVATEANDEAT = 2;
 constexpr int MA_NOACTIVATE = 3;
-constexpr int MA_NOACTIVATEANDEAT = 4;
 
 // Mouse key state flags of mouse messages.
 constexpr UINT MK_LBUTTON = 0x0001;
@@ -420,7 +361,6 @@ constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 // Scroll bars.
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
-constexpr int SB_CTL = 2;
 constexpr int SB_BOTH = 3;
 constexpr UINT SB_LINEUP = 0;
 constexpr UINT SB_LINELEFT = 0;
@@ -446,22 +386,16 @@ constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
 
 // RedrawWindow.
 constexpr UINT RDW_INVALIDATE = 0x0001;
-constexpr UINT RDW_INTERNALPAINT = 0x0002;
 constexpr UINT RDW_ERASE = 0x0004;
 constexpr UINT RDW_VALIDATE = 0x0008;
-constexpr UINT RDW_NOINTERNALPAINT = 0x0010;
-constexpr UINT RDW_NOERASE = 0x0020;
-constexpr UINT RDW_NOCHILDREN = 0x0040;
 constexpr UINT RDW_ALLCHILDREN = 0x0080;
 constexpr UINT RDW_UPDATENOW = 0x0100;
 constexpr UINT RDW_ERASENOW = 0x0200;
 constexpr UINT RDW_FRAME = 0x0400;
-constexpr UINT RDW_NOFRAME = 0x0800;
 
 // PeekMessage.
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
-constexpr UINT PM_NOYIELD = 0x0002;
 
 // Message boxes.
 constexpr UINT MB_OK = 0x00000000;
@@ -477,17 +411,9 @@ constexpr UINT MB_ICONSTOP = MB_ICONHAND;
 constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
-constexpr UINT MB_ICONASTERISK = 0x00000040;
-constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
 constexpr UINT MB_ICONMASK = 0x000000F0;
-constexpr UINT MB_DEFBUTTON1 = 0x00000000;
 constexpr UINT MB_DEFBUTTON2 = 0x00000100;
 constexpr UINT MB_DEFBUTTON3 = 0x00000200;
-constexpr UINT MB_APPLMODAL = 0x00000000;
-constexpr UINT MB_SYSTEMMODAL = 0x00001000;
-constexpr UINT MB_TASKMODAL = 0x00002000;
-constexpr UINT MB_TOPMOST = 0x00040000;
-constexpr UINT MB_SETFOREGROUND = 0x00010000;
 
 // Dialog and message box command ids.
 constexpr int IDOK = 1;
@@ -497,8 +423,6 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
-constexpr int IDCLOSE = 8;
-constexpr int IDHELP = 9;
 // A macro, as resource headers written by resource editors also define it.
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
@@ -507,7 +431,6 @@ constexpr int IDHELP = 9;
 // Virtual keys.
 constexpr UINT VK_LBUTTON = 0x01;
 constexpr UINT VK_RBUTTON = 0x02;
-constexpr UINT VK_CANCEL = 0x03;
 constexpr UINT VK_MBUTTON = 0x04;
 constexpr UINT VK_BACK = 0x08;
 constexpr UINT VK_TAB = 0x09;
@@ -530,12 +453,7 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
-constexpr UINT VK_F2 = 0x71;
-constexpr UINT VK_F3 = 0x72;
 constexpr UINT VK_F4 = 0x73;
-constexpr UINT VK_F5 = 0x74;
-constexpr UINT VK_F10 = 0x79;
-constexpr UINT VK_PROCESSKEY = 0xE5;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;
@@ -586,30 +504,16 @@ constexpr UINT SPI_GETMOUSEHOVERTIME = 0x0066;
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)
-#define IDC_CROSS MAKEINTRESOURCE(32515)
-#define IDC_UPARROW MAKEINTRESOURCE(32516)
 #define IDC_SIZENWSE MAKEINTRESOURCE(32642)
 #define IDC_SIZENESW MAKEINTRESOURCE(32643)
 #define IDC_SIZEWE MAKEINTRESOURCE(32644)
 #define IDC_SIZENS MAKEINTRESOURCE(32645)
-#define IDC_SIZEALL MAKEINTRESOURCE(32646)
-#define IDC_NO MAKEINTRESOURCE(32648)
-#define IDC_HAND MAKEINTRESOURCE(32649)
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
-#define IDI_APPLICATION MAKEINTRESOURCE(32512)
-#define IDI_ERROR MAKEINTRESOURCE(32513)
-#define IDI_QUESTION MAKEINTRESOURCE(32514)
-#define IDI_WARNING MAKEINTRESOURCE(32515)
-#define IDI_INFORMATION MAKEINTRESOURCE(32516)
 
 // Clipboard formats.
 constexpr UINT CF_TEXT = 1;
-constexpr UINT CF_BITMAP = 2;
 constexpr UINT CF_UNICODETEXT = 13;
-constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
-constexpr UINT GMEM_ZEROINIT = 0x0040;
-constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // Timers shorter than this are run at this interval, as Windows does.
 constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
@@ -724,23 +628,14 @@ struct MEASUREITEMSTRUCT {
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 // Owner-draw control types, actions and states.
-constexpr UINT ODT_MENU = 1;
-constexpr UINT ODT_LISTBOX = 2;
-constexpr UINT ODT_COMBOBOX = 3;
 constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODT_STATIC = 5;
 constexpr UINT ODT_LISTVIEW = 102;
 constexpr UINT ODA_DRAWENTIRE = 0x0001;
-constexpr UINT ODA_SELECT = 0x0002;
-constexpr UINT ODA_FOCUS = 0x0004;
 constexpr UINT ODS_SELECTED = 0x0001;
-constexpr UINT ODS_GRAYED = 0x0002;
 constexpr UINT ODS_DISABLED = 0x0004;
 constexpr UINT ODS_CHECKED = 0x0008;
 constexpr UINT ODS_FOCUS = 0x0010;
-constexpr UINT ODS_DEFAULT = 0x0020;
-constexpr UINT ODS_HOTLIGHT = 0x0040;
-constexpr UINT ODS_NOFOCUSRECT = 0x0200;
 
 struct WNDCLASS {
     UINT style = 0;

@@ -15,6 +15,20 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleHitTest(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleCheck(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSetStyle(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleImage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleClick(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleKey(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleStateChange(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     static DWORD Type(HWND h) { return StyleOf(h) & BS_TYPEMASK; }
     static bool IsCheck(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
     static bool IsRadio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
@@ -74,19 +88,33 @@ void Button::Click(HWND h) {
     NotifyParent(h, BN_CLICKED);
 }
 
-LRESULT Button::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    DWORD type = Type(h);
+LRESULT Button::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::HandleHitTest(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    const DWORD type = Type(h);
+    switch (message) {
     case WM_GETDLGCODE: return DialogCode(h);
     case WM_NCHITTEST:
         if (type == BS_GROUPBOX) return HTTRANSPARENT;
         break;
-    case WM_ERASEBKGND: return 1;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::HandleCheck(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    const DWORD type = Type(h);
+    switch (message) {
     case BM_GETCHECK: return m_check;
     case BM_SETCHECK: {
         int check = static_cast<int>(wParam);
@@ -97,15 +125,22 @@ LRESULT Button::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case BM_GETSTATE:
-        return m_check | (m_pressed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0);
+    case BM_GETSTATE: return m_check | (m_pressed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0);
     case BM_SETSTATE: SetPressed(h, wParam != 0); return 0;
-    case BM_SETSTYLE: {
-        DWORD style = (StyleOf(h) & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
-        SetWindowLongPtr(h, GWL_STYLE, static_cast<LONG_PTR>(style));
-        if (lParam) InvalidateRect(h, nullptr, FALSE);
-        return 0;
+    default: break;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::HandleSetStyle(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD style = (StyleOf(h) & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
+    SetWindowLongPtr(h, GWL_STYLE, static_cast<LONG_PTR>(style));
+    if (lParam) InvalidateRect(h, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT Button::HandleImage(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case BM_SETIMAGE: {
         HANDLE old;
         if (wParam == IMAGE_ICON) {
@@ -118,12 +153,21 @@ LRESULT Button::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(h, nullptr, FALSE);
         return reinterpret_cast<LRESULT>(old);
     }
-    case BM_GETIMAGE:
-        return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(m_icon) : reinterpret_cast<LRESULT>(m_bitmap);
-    case BM_CLICK:
-        if (!IsWindowEnabled(h)) return 0;
-        Click(h);
-        return 0;
+    case BM_GETIMAGE: return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(m_icon) : reinterpret_cast<LRESULT>(m_bitmap);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::HandleClick(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!IsWindowEnabled(h)) return 0;
+    Click(h);
+    return 0;
+}
+
+LRESULT Button::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    const DWORD type = Type(h);
+    switch (message) {
     case WM_LBUTTONDBLCLK:
         // Radio and owner-drawn buttons (and any with BS_NOTIFY) report the double click; the
         // others take it as a second press.
@@ -139,13 +183,22 @@ LRESULT Button::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         m_tracking = true;
         SetPressed(h, true);
         return 0;
-    case WM_MOUSEMOVE:
-        if (m_tracking) {
-            CRect rc;
-            GetClientRect(h, &rc);
-            SetPressed(h, rc.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) != FALSE);
-        }
-        return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_tracking) {
+        CRect rc;
+        GetClientRect(h, &rc);
+        SetPressed(h, rc.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) != FALSE);
+    }
+    return 0;
+}
+
+LRESULT Button::HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_LBUTTONUP:
         if (m_tracking) {
             m_tracking = false;
@@ -161,6 +214,14 @@ LRESULT Button::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
             SetPressed(h, false);
         }
         return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::HandleKey(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    const DWORD type = Type(h);
+    switch (message) {
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && type != BS_GROUPBOX) SetPressed(h, true);
         return 0;
@@ -171,6 +232,13 @@ LRESULT Button::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CHAR: return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SETFOCUS:
         m_focused = true;
         InvalidateRect(h, nullptr, FALSE);
@@ -182,13 +250,54 @@ LRESULT Button::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(h, nullptr, FALSE);
         if (StyleOf(h) & BS_NOTIFY) NotifyParent(h, BN_KILLFOCUS);
         return 0;
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-        LRESULT r = DefWindowProc(h, message, wParam, lParam);
-        InvalidateRect(h, nullptr, FALSE);
-        return r;
+    default: break;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::HandleStateChange(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = DefWindowProc(h, message, wParam, lParam);
+    InvalidateRect(h, nullptr, FALSE);
+    return r;
+}
+
+LRESULT Button::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(h); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Button::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_GETDLGCODE:
+    case WM_NCHITTEST: return HandleHitTest(h, message, wParam, lParam);
+    case BM_GETCHECK:
+    case BM_SETCHECK:
+    case BM_GETSTATE:
+    case BM_SETSTATE: return HandleCheck(h, message, wParam, lParam);
+    case BM_SETSTYLE: return HandleSetStyle(h, message, wParam, lParam);
+    case BM_SETIMAGE:
+    case BM_GETIMAGE: return HandleImage(h, message, wParam, lParam);
+    case BM_CLICK: return HandleClick(h, message, wParam, lParam);
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDOWN: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_MOUSEMOVE: return HandleMouseMove(h, message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: return HandleButtonUp(h, message, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR: return HandleKey(h, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocus(h, message, wParam, lParam);
+    case WM_SETTEXT:
+    case WM_ENABLE: return HandleStateChange(h, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

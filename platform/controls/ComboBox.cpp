@@ -26,6 +26,29 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDestroy(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleWindowPosChanging(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSize(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSetText(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetText(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEnable(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleCommand(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleChar(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseWheel(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleListNotice(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleItemList(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleItemData(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDropDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEditSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     DWORD Kind() const { return m_style & 0x3; }
     bool HasEdit() const { return Kind() == CBS_DROPDOWN || Kind() == CBS_SIMPLE; }
     LRESULT List(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { return SendMessage(m_list, message, wParam, lParam); }
@@ -205,24 +228,34 @@ void ComboBox::OnEditCommand(HWND h, UINT code) {
     }
 }
 
-LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    m_style = StyleOf(h);
-    switch (message) {
-    case WM_CREATE: Create(h, reinterpret_cast<LPCREATESTRUCT>(lParam)); return 0;
-    case WM_DESTROY:
-        if (m_list) DestroyWindow(m_list);
-        m_list = nullptr;
-        return 0;
-    case WM_WINDOWPOSCHANGING: {
-        // The height asked for is that of the open list; the control keeps the field's height.
-        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!(pos->flags & SWP_NOSIZE) && pos->cy != FieldHeight()) {
-            if (pos->cy > FieldHeight()) m_droppedHeight = pos->cy;
-            pos->cy = FieldHeight();
-        }
-        return DefWindowProc(h, message, wParam, lParam);
+LRESULT ComboBox::HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    Create(h, reinterpret_cast<LPCREATESTRUCT>(lParam));
+    return 0;
+}
+
+LRESULT ComboBox::HandleDestroy(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_list) DestroyWindow(m_list);
+    m_list = nullptr;
+    return 0;
+}
+
+LRESULT ComboBox::HandleWindowPosChanging(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The height asked for is that of the open list; the control keeps the field's height.
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (!(pos->flags & SWP_NOSIZE) && pos->cy != FieldHeight()) {
+        if (pos->cy > FieldHeight()) m_droppedHeight = pos->cy;
+        pos->cy = FieldHeight();
     }
-    case WM_SIZE: LayoutEdit(h); return 0;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::HandleSize(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    LayoutEdit(h);
+    return 0;
+}
+
+LRESULT ComboBox::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (m_list) SendMessage(m_list, WM_SETFONT, wParam, FALSE);
@@ -231,36 +264,49 @@ LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (m_dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_SETTEXT: {
-        LPCTSTR text = reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u"";
-        if (m_edit) {
-            m_settingEdit = true;
-            SetWindowText(m_edit, text);
-            m_settingEdit = false;
-            return TRUE;
-        }
-        int i = static_cast<int>(List(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
-        if (i < 0) return CB_ERR;
-        Select(h, i);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (m_dropped ? DLGC_WANTALLKEYS : 0);
+}
+
+LRESULT ComboBox::HandleSetText(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    LPCTSTR text = reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u"";
+    if (m_edit) {
+        m_settingEdit = true;
+        SetWindowText(m_edit, text);
+        m_settingEdit = false;
         return TRUE;
     }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-        if (m_edit) return SendMessage(m_edit, message, wParam, lParam);
-        CString text = m_sel >= 0 ? ItemText(m_sel) : CString();
-        if (message == WM_GETTEXTLENGTH) return text.GetLength();
-        if (!lParam || wParam == 0) return 0;
-        int n = std::min<int>(text.GetLength(), static_cast<int>(wParam) - 1);
-        auto* out = reinterpret_cast<char16_t*>(lParam);
-        std::copy(text.GetString(), text.GetString() + n, out);
-        out[n] = 0;
-        return n;
-    }
-    case WM_ENABLE:
-        if (m_edit) EnableWindow(m_edit, static_cast<BOOL>(wParam));
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
+    int i = static_cast<int>(List(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
+    if (i < 0) return CB_ERR;
+    Select(h, i);
+    return TRUE;
+}
+
+LRESULT ComboBox::HandleGetText(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_edit) return SendMessage(m_edit, message, wParam, lParam);
+    CString text = m_sel >= 0 ? ItemText(m_sel) : CString();
+    if (message == WM_GETTEXTLENGTH) return text.GetLength();
+    if (!lParam || wParam == 0) return 0;
+    int n = std::min<int>(text.GetLength(), static_cast<int>(wParam) - 1);
+    auto* out = reinterpret_cast<char16_t*>(lParam);
+    std::copy(text.GetString(), text.GetString() + n, out);
+    out[n] = 0;
+    return n;
+}
+
+LRESULT ComboBox::HandleEnable(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_edit) EnableWindow(m_edit, static_cast<BOOL>(wParam));
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT ComboBox::HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SETFOCUS:
         if (m_edit) {
             SetFocus(m_edit);
@@ -280,63 +326,82 @@ LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(h, nullptr, FALSE);
         NotifyParent(h, CBN_KILLFOCUS);
         return 0;
-    case WM_COMMAND:
-        if (reinterpret_cast<HWND>(lParam) == m_edit && m_edit) OnEditCommand(h, HIWORD(wParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        if (m_dropped) {
-            CloseUp(h, false);
-            return 0;
-        }
-        if (GetFocus() != h && GetFocus() != m_edit) SetFocus(h);
-        if (!m_edit || ButtonRect(h).PtInRect(p)) Drop(h);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::HandleCommand(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (reinterpret_cast<HWND>(lParam) == m_edit && m_edit) OnEditCommand(h, HIWORD(wParam));
+    return 0;
+}
+
+LRESULT ComboBox::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (m_dropped) {
+        CloseUp(h, false);
         return 0;
     }
-    case WM_KEYDOWN: {
-        UINT vk = static_cast<UINT>(wParam);
-        if (vk == VK_F4 || ((vk == VK_DOWN || vk == VK_UP) && (GetKeyState(VK_MENU) & 0x8000))) {
-            if (m_dropped) CloseUp(h, true);
-            else Drop(h);
-            return 0;
-        }
-        if (m_dropped && vk == VK_RETURN) { CloseUp(h, true); return 0; }
-        if (m_dropped && vk == VK_ESCAPE) { CloseUp(h, false); return 0; }
-        switch (vk) {
-        case VK_UP: MoveBy(h, -1); break;
-        case VK_DOWN: MoveBy(h, 1); break;
-        case VK_PRIOR: MoveBy(h, -8); break;
-        case VK_NEXT: MoveBy(h, 8); break;
-        case VK_HOME: if (!m_edit) MoveBy(h, -1, true); break;
-        case VK_END: if (!m_edit) MoveBy(h, 1, true); break;
-        default: break;
-        }
-        if (m_dropped) List(LB_SETCURSEL, static_cast<WPARAM>(m_sel));
+    if (GetFocus() != h && GetFocus() != m_edit) SetFocus(h);
+    if (!m_edit || ButtonRect(h).PtInRect(p)) Drop(h);
+    return 0;
+}
+
+LRESULT ComboBox::HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    UINT vk = static_cast<UINT>(wParam);
+    if (vk == VK_F4 || ((vk == VK_DOWN || vk == VK_UP) && (GetKeyState(VK_MENU) & 0x8000))) {
+        if (m_dropped) CloseUp(h, true);
+        else Drop(h);
         return 0;
     }
-    case WM_CHAR: {
-        char16_t ch = static_cast<char16_t>(wParam);
-        if (m_edit || ch < 0x20) return 0;
-        int i = static_cast<int>(List(LB_FINDSTRING, static_cast<WPARAM>(m_sel), reinterpret_cast<LPARAM>(CString(ch, 1).GetString())));
-        if (i >= 0 && i != m_sel) {
-            Select(h, i);
-            NotifyParent(h, CBN_SELCHANGE);
-        }
-        return 0;
+    if (m_dropped && vk == VK_RETURN) { CloseUp(h, true); return 0; }
+    if (m_dropped && vk == VK_ESCAPE) { CloseUp(h, false); return 0; }
+    switch (vk) {
+    case VK_UP: MoveBy(h, -1); break;
+    case VK_DOWN: MoveBy(h, 1); break;
+    case VK_PRIOR: MoveBy(h, -8); break;
+    case VK_NEXT: MoveBy(h, 8); break;
+    case VK_HOME: if (!m_edit) MoveBy(h, -1, true); break;
+    case VK_END: if (!m_edit) MoveBy(h, 1, true); break;
+    default: break;
     }
-    case WM_MOUSEWHEEL:
-        // Only the combo box the user works in (it has the focus) takes the wheel as a change of
-        // value; over any other the wheel goes on to what holds it, so that scrolling over a page
-        // never changes a choice on the way.
-        if (m_dropped) return 0;
-        if (!m_focused) return DefWindowProc(h, message, wParam, lParam);
-        MoveBy(h, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -1 : 1);
-        return 0;
+    if (m_dropped) List(LB_SETCURSEL, static_cast<WPARAM>(m_sel));
+    return 0;
+}
+
+LRESULT ComboBox::HandleChar(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    char16_t ch = static_cast<char16_t>(wParam);
+    if (m_edit || ch < 0x20) return 0;
+    int i = static_cast<int>(List(LB_FINDSTRING, static_cast<WPARAM>(m_sel), reinterpret_cast<LPARAM>(CString(ch, 1).GetString())));
+    if (i >= 0 && i != m_sel) {
+        Select(h, i);
+        NotifyParent(h, CBN_SELCHANGE);
+    }
+    return 0;
+}
+
+LRESULT ComboBox::HandleMouseWheel(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Only the combo box the user works in (it has the focus) takes the wheel as a change of
+    // value; over any other the wheel goes on to what holds it, so that scrolling over a page
+    // never changes a choice on the way.
+    if (m_dropped) return 0;
+    if (!m_focused) return DefWindowProc(h, message, wParam, lParam);
+    MoveBy(h, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -1 : 1);
+    return 0;
+}
+
+LRESULT ComboBox::HandleListNotice(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case QCBM_LISTDONE: CloseUp(h, wParam != 0); return 0;
     case QCBM_LISTSELCHANGE: return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
 
-    // The items live in the list.
+// The items live in the list.
+LRESULT ComboBox::HandleItemList(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case CB_ADDSTRING: {
         LRESULT i = List(LB_ADDSTRING, 0, lParam);
         if (m_sel >= i && i >= 0) m_sel = static_cast<int>(List(LB_GETCURSEL));
@@ -362,6 +427,13 @@ LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         ShowSelection(h);
         return CB_OKAY;
     case CB_GETCOUNT: return List(LB_GETCOUNT);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::HandleSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case CB_GETCURSEL: return m_dropped ? List(LB_GETCURSEL) : m_sel;
     case CB_SETCURSEL: {
         int i = Select(h, static_cast<int>(wParam));
@@ -374,6 +446,13 @@ LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case CB_FINDSTRING: return List(LB_FINDSTRING, wParam, lParam);
     case CB_FINDSTRINGEXACT: return List(LB_FINDSTRINGEXACT, wParam, lParam);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::HandleItemData(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case CB_GETLBTEXT: return List(LB_GETTEXT, wParam, lParam);
     case CB_GETLBTEXTLEN: return List(LB_GETTEXTLEN, wParam);
     case CB_GETITEMDATA: return List(LB_GETITEMDATA, wParam);
@@ -384,6 +463,13 @@ LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         List(LB_SETITEMHEIGHT, 0, lParam);
         Measure(h);
         return CB_OKAY;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::HandleDropDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case CB_SHOWDROPDOWN:
         if (wParam) Drop(h);
         else CloseUp(h, false);
@@ -409,6 +495,13 @@ LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         GetWindowRect(h, &wr);
         return std::max<int>(m_droppedWidth, wr.right - wr.left);
     }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::HandleEditSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case CB_GETEDITSEL:
         if (!m_edit) return CB_ERR;
         return SendMessage(m_edit, EM_GETSEL, wParam, lParam);
@@ -421,8 +514,70 @@ LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         if (!m_edit) return CB_ERR;
         SendMessage(m_edit, EM_LIMITTEXT, wParam, 0);
         return TRUE;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(h); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ComboBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_style = StyleOf(h);
+    switch (message) {
+    case WM_CREATE: return HandleCreate(h, message, wParam, lParam);
+    case WM_DESTROY: return HandleDestroy(h, message, wParam, lParam);
+    case WM_WINDOWPOSCHANGING: return HandleWindowPosChanging(h, message, wParam, lParam);
+    case WM_SIZE: return HandleSize(h, message, wParam, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_GETDLGCODE: return HandleGetDlgCode(h, message, wParam, lParam);
+    case WM_SETTEXT: return HandleSetText(h, message, wParam, lParam);
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: return HandleGetText(h, message, wParam, lParam);
+    case WM_ENABLE: return HandleEnable(h, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocus(h, message, wParam, lParam);
+    case WM_COMMAND: return HandleCommand(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_KEYDOWN: return HandleKeyDown(h, message, wParam, lParam);
+    case WM_CHAR: return HandleChar(h, message, wParam, lParam);
+    case WM_MOUSEWHEEL: return HandleMouseWheel(h, message, wParam, lParam);
+    case QCBM_LISTDONE:
+    case QCBM_LISTSELCHANGE: return HandleListNotice(h, message, wParam, lParam);
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_DELETESTRING:
+    case CB_RESETCONTENT:
+    case CB_GETCOUNT: return HandleItemList(h, message, wParam, lParam);
+    case CB_GETCURSEL:
+    case CB_SETCURSEL:
+    case CB_SELECTSTRING:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT: return HandleSelection(h, message, wParam, lParam);
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+    case CB_GETITEMDATA:
+    case CB_SETITEMDATA:
+    case CB_GETITEMHEIGHT:
+    case CB_SETITEMHEIGHT: return HandleItemData(h, message, wParam, lParam);
+    case CB_SHOWDROPDOWN:
+    case CB_GETDROPPEDSTATE:
+    case CB_GETDROPPEDCONTROLRECT:
+    case CB_SETDROPPEDWIDTH:
+    case CB_GETDROPPEDWIDTH: return HandleDropDown(h, message, wParam, lParam);
+    case CB_GETEDITSEL:
+    case CB_SETEDITSEL:
+    case CB_LIMITTEXT: return HandleEditSelection(h, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

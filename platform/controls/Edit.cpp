@@ -30,6 +30,29 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSize(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSetText(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSetCursor(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleChar(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDoubleClick(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEnable(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleClipboard(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleUndo(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEditState(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleLines(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     // A line as shown: [start, end) of the text, without its line break.
     struct Line {
         int start;
@@ -533,73 +556,96 @@ UINT Edit::DialogCode(const MSG* msg) const {
 
 // ---- messages ----
 
-LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    m_style = StyleOf(h);
+LRESULT Edit::HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    TCHAR parentClass[16] = {};
+    if (HWND parent = GetParent(h)) GetClassName(parent, parentClass, 16);
+    m_inCombo = CString(parentClass).CompareNoCase(WC_COMBOBOX) == 0;
+    m_text = WindowTextOf(h);
+    if (m_style & ES_PASSWORD) m_password = u'*';
+    Layout(h);
+    return 0;
+}
+
+LRESULT Edit::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: {
-        TCHAR parentClass[16] = {};
-        if (HWND parent = GetParent(h)) GetClassName(parent, parentClass, 16);
-        m_inCombo = CString(parentClass).CompareNoCase(WC_COMBOBOX) == 0;
-        m_text = WindowTextOf(h);
-        if (m_style & ES_PASSWORD) m_password = u'*';
-        Layout(h);
-        return 0;
-    }
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         Layout(h);
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_SIZE:
-        Layout(h);
-        ScrollToCaret(h);
-        return 0;
-    case WM_GETDLGCODE: {
-        UINT code = DialogCode(reinterpret_cast<const MSG*>(lParam));
-        if (m_inCombo) code |= static_cast<UINT>(SendMessage(GetParent(h), WM_GETDLGCODE, wParam, lParam));
-        return code;
+    default: break;
     }
-    case WM_SETTEXT: {
-        SetText(h, CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""));
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleSize(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    Layout(h);
+    ScrollToCaret(h);
+    return 0;
+}
+
+LRESULT Edit::HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    UINT code = DialogCode(reinterpret_cast<const MSG*>(lParam));
+    if (m_inCombo) code |= static_cast<UINT>(SendMessage(GetParent(h), WM_GETDLGCODE, wParam, lParam));
+    return code;
+}
+
+LRESULT Edit::HandleSetText(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    SetText(h, CString(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u""));
+    return TRUE;
+}
+
+LRESULT Edit::HandleSetCursor(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursor(nullptr, IDC_IBEAM));
         return TRUE;
     }
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            SetCursor(LoadCursor(nullptr, IDC_IBEAM));
-            return TRUE;
-        }
-        break;
-    case WM_CHAR: OnChar(h, static_cast<char16_t>(wParam)); return 0;
-    case WM_KEYDOWN:
-        // The field of a combo box leaves the list keys to the combo box.
-        if (m_inCombo && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 || wParam == VK_PRIOR ||
-                          wParam == VK_NEXT || wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-            SendMessage(GetParent(h), WM_KEYDOWN, wParam, lParam);
-            return 0;
-        }
-        OnKeyDown(h, static_cast<UINT>(wParam));
-        return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != h) SetFocus(h);
-        int at = IndexAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-        bool shift = (wParam & MK_SHIFT) != 0;
-        Select(h, shift ? m_anchor : at, at);
-        m_selecting = true;
-        SetCapture(h);
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleChar(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    OnChar(h, static_cast<char16_t>(wParam));
+    return 0;
+}
+
+LRESULT Edit::HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The field of a combo box leaves the list keys to the combo box.
+    if (m_inCombo && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 || wParam == VK_PRIOR ||
+                      wParam == VK_NEXT || wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        SendMessage(GetParent(h), WM_KEYDOWN, wParam, lParam);
         return 0;
     }
-    case WM_LBUTTONDBLCLK: {
-        int at = IndexAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-        int start = at, end = at;
-        while (start > 0 && IsWordChar(m_text[start - 1])) --start;
-        while (end < m_text.GetLength() && IsWordChar(m_text[end])) ++end;
-        Select(h, start, end);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (m_selecting) Select(h, m_anchor, IndexAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))));
-        return 0;
+    OnKeyDown(h, static_cast<UINT>(wParam));
+    return 0;
+}
+
+LRESULT Edit::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (GetFocus() != h) SetFocus(h);
+    int at = IndexAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    bool shift = (wParam & MK_SHIFT) != 0;
+    Select(h, shift ? m_anchor : at, at);
+    m_selecting = true;
+    SetCapture(h);
+    return 0;
+}
+
+LRESULT Edit::HandleDoubleClick(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    int at = IndexAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    int start = at, end = at;
+    while (start > 0 && IsWordChar(m_text[start - 1])) --start;
+    while (end < m_text.GetLength() && IsWordChar(m_text[end])) ++end;
+    Select(h, start, end);
+    return 0;
+}
+
+LRESULT Edit::HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_selecting) Select(h, m_anchor, IndexAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))));
+    return 0;
+}
+
+LRESULT Edit::HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_LBUTTONUP:
         if (m_selecting) {
             m_selecting = false;
@@ -607,6 +653,13 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CAPTURECHANGED: m_selecting = false; return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SETFOCUS:
         m_focused = true;
         InvalidateRect(h, nullptr, TRUE);
@@ -617,7 +670,18 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(h, nullptr, TRUE);
         NotifyParent(h, EN_KILLFOCUS);
         return 0;
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleEnable(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT Edit::HandleScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_VSCROLL: OnVScroll(h, static_cast<UINT>(wParam)); return 0;
     case WM_MOUSEWHEEL:
         if (Multi()) {
@@ -626,6 +690,13 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleClipboard(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_COPY: Copy(); return 0;
     case WM_CUT:
         if (ReadOnly() || m_password) return 0;
@@ -636,6 +707,13 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLEAR:
         if (!ReadOnly()) Replace(h, CString(), false, true);
         return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleUndo(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_UNDO:
     case EM_UNDO: {
         if (!m_canUndo) return FALSE;
@@ -649,6 +727,13 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case EM_CANUNDO: return m_canUndo;
     case EM_EMPTYUNDOBUFFER: m_canUndo = false; return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case EM_GETSEL:
         if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin());
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax());
@@ -675,6 +760,13 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case EM_SCROLLCARET: ScrollToCaret(h); InvalidateRect(h, nullptr, TRUE); return TRUE;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleEditState(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case EM_GETMODIFY: return m_modified;
     case EM_SETMODIFY: m_modified = wParam != 0; return 0;
     case EM_LIMITTEXT: m_limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)) : 0x7FFFFFFE; return 0;
@@ -692,6 +784,13 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     case EM_GETPASSWORDCHAR: return m_password;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleLines(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case EM_GETLINECOUNT: return static_cast<LRESULT>(m_lines.size());
     case EM_LINEINDEX: {
         int line = static_cast<int>(wParam);
@@ -718,6 +817,13 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         for (int i = 0; i < count; ++i) buffer[i] = m_text[line.start + i];
         return count;
     }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case EM_GETRECT:
         if (lParam) *reinterpret_cast<RECT*>(lParam) = FormatRect(h);
         return 0;
@@ -745,8 +851,72 @@ LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         m_caret = saved;
         return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
     }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(h); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT Edit::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_style = StyleOf(h);
+    switch (message) {
+    case WM_CREATE: return HandleCreate(h, message, wParam, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_SIZE: return HandleSize(h, message, wParam, lParam);
+    case WM_GETDLGCODE: return HandleGetDlgCode(h, message, wParam, lParam);
+    case WM_SETTEXT: return HandleSetText(h, message, wParam, lParam);
+    case WM_SETCURSOR: return HandleSetCursor(h, message, wParam, lParam);
+    case WM_CHAR: return HandleChar(h, message, wParam, lParam);
+    case WM_KEYDOWN: return HandleKeyDown(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_LBUTTONDBLCLK: return HandleDoubleClick(h, message, wParam, lParam);
+    case WM_MOUSEMOVE: return HandleMouseMove(h, message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: return HandleButtonUp(h, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocus(h, message, wParam, lParam);
+    case WM_ENABLE: return HandleEnable(h, message, wParam, lParam);
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL: return HandleScroll(h, message, wParam, lParam);
+    case WM_COPY:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: return HandleClipboard(h, message, wParam, lParam);
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_CANUNDO:
+    case EM_EMPTYUNDOBUFFER: return HandleUndo(h, message, wParam, lParam);
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_SCROLLCARET: return HandleSelection(h, message, wParam, lParam);
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_LIMITTEXT:
+    case EM_GETLIMITTEXT:
+    case EM_SETREADONLY:
+    case EM_SETPASSWORDCHAR:
+    case EM_GETPASSWORDCHAR: return HandleEditState(h, message, wParam, lParam);
+    case EM_GETLINECOUNT:
+    case EM_LINEINDEX:
+    case EM_LINEFROMCHAR:
+    case EM_LINELENGTH:
+    case EM_GETLINE: return HandleLines(h, message, wParam, lParam);
+    case EM_GETRECT:
+    case EM_SETMARGINS:
+    case EM_GETMARGINS:
+    case EM_POSFROMCHAR: return HandleGeometry(h, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

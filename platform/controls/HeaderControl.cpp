@@ -22,6 +22,18 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleItemMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleItemRect(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleHitTest(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleLayout(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleCaptureChanged(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSetCursor(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     struct Item {
         CString text;
         int width = 0;
@@ -111,7 +123,7 @@ void HeaderControl::Paint(HWND h) {
     dc.Detach();
 }
 
-LRESULT HeaderControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HeaderControl::HandleItemMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case HDM_GETITEMCOUNT: return static_cast<LRESULT>(m_items.size());
     case HDM_INSERTITEM: {
@@ -147,106 +159,154 @@ LRESULT HeaderControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lP
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     }
-    case HDM_GETITEMRECT:
-        if (wParam >= m_items.size() || !lParam) return FALSE;
-        *reinterpret_cast<RECT*>(lParam) = ItemRect(h, static_cast<int>(wParam));
-        return TRUE;
-    case HDM_HITTEST: {
-        auto* ht = reinterpret_cast<HDHITTESTINFO*>(lParam);
-        if (!ht) return -1;
-        ht->iItem = ItemAt(h, ht->pt, &ht->flags);
-        return ht->iItem;
+    default: break;
     }
-    case HDM_LAYOUT: {
-        auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
-        if (!layout || !layout->prc) return FALSE;
-        HDC dc = GetDC(h);
-        SelectObject(dc, static_cast<HGDIOBJ>(FontOr(m_font)));
-        TEXTMETRIC tm;
-        GetTextMetrics(dc, &tm);
-        ReleaseDC(h, dc);
-        int height = tm.tmHeight + 8;
-        if (layout->pwpos) {
-            layout->pwpos->x = layout->prc->left;
-            layout->pwpos->y = layout->prc->top;
-            layout->pwpos->cx = layout->prc->right - layout->prc->left;
-            layout->pwpos->cy = height;
-        }
-        layout->prc->top += height;
-        return TRUE;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT HeaderControl::HandleItemRect(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (wParam >= m_items.size() || !lParam) return FALSE;
+    *reinterpret_cast<RECT*>(lParam) = ItemRect(h, static_cast<int>(wParam));
+    return TRUE;
+}
+
+LRESULT HeaderControl::HandleHitTest(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* ht = reinterpret_cast<HDHITTESTINFO*>(lParam);
+    if (!ht) return -1;
+    ht->iItem = ItemAt(h, ht->pt, &ht->flags);
+    return ht->iItem;
+}
+
+LRESULT HeaderControl::HandleLayout(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+    if (!layout || !layout->prc) return FALSE;
+    HDC dc = GetDC(h);
+    SelectObject(dc, static_cast<HGDIOBJ>(FontOr(m_font)));
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(h, dc);
+    int height = tm.tmHeight + 8;
+    if (layout->pwpos) {
+        layout->pwpos->x = layout->prc->left;
+        layout->pwpos->y = layout->prc->top;
+        layout->pwpos->cx = layout->prc->right - layout->prc->left;
+        layout->pwpos->cy = height;
     }
+    layout->prc->top += height;
+    return TRUE;
+}
+
+LRESULT HeaderControl::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT HeaderControl::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(h); return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        UINT flags = 0;
-        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        int i = ItemAt(h, p, &flags);
-        if (i < 0) return 0;
-        SetCapture(h);
-        if (flags == HHT_ONDIVIDER) {
-            m_sizing = i;
-            m_sizingOffset = p.x - ItemRect(h, i).right;
-        } else if (GetWindowLongPtr(h, GWL_STYLE) & HDS_BUTTONS) {
-            m_pressed = i;
-            m_pressedInside = true;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT HeaderControl::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    UINT flags = 0;
+    CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    int i = ItemAt(h, p, &flags);
+    if (i < 0) return 0;
+    SetCapture(h);
+    if (flags == HHT_ONDIVIDER) {
+        m_sizing = i;
+        m_sizingOffset = p.x - ItemRect(h, i).right;
+    } else if (GetWindowLongPtr(h, GWL_STYLE) & HDS_BUTTONS) {
+        m_pressed = i;
+        m_pressedInside = true;
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    return 0;
+}
+
+LRESULT HeaderControl::HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (m_sizing >= 0) {
+        HDITEM hd;
+        hd.mask = HDI_WIDTH;
+        hd.cxy = std::max(0, p.x - m_sizingOffset - ItemRect(h, m_sizing).left);
+        if (hd.cxy != m_items[static_cast<size_t>(m_sizing)].width && !Notify(h, HDN_ITEMCHANGING, m_sizing, &hd)) {
+            m_items[static_cast<size_t>(m_sizing)].width = hd.cxy;
+            InvalidateRect(h, nullptr, TRUE);
+            Notify(h, HDN_ITEMCHANGED, m_sizing, &hd);
+        }
+    } else if (m_pressed >= 0) {
+        bool inside = ItemAt(h, p, nullptr) == m_pressed;
+        if (inside != m_pressedInside) {
+            m_pressedInside = inside;
             InvalidateRect(h, nullptr, TRUE);
         }
-        return 0;
     }
-    case WM_MOUSEMOVE: {
-        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        if (m_sizing >= 0) {
-            HDITEM hd;
-            hd.mask = HDI_WIDTH;
-            hd.cxy = std::max(0, p.x - m_sizingOffset - ItemRect(h, m_sizing).left);
-            if (hd.cxy != m_items[static_cast<size_t>(m_sizing)].width && !Notify(h, HDN_ITEMCHANGING, m_sizing, &hd)) {
-                m_items[static_cast<size_t>(m_sizing)].width = hd.cxy;
-                InvalidateRect(h, nullptr, TRUE);
-                Notify(h, HDN_ITEMCHANGED, m_sizing, &hd);
-            }
-        } else if (m_pressed >= 0) {
-            bool inside = ItemAt(h, p, nullptr) == m_pressed;
-            if (inside != m_pressedInside) {
-                m_pressedInside = inside;
-                InvalidateRect(h, nullptr, TRUE);
-            }
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        int pressed = m_pressed;
-        bool inside = m_pressedInside;
+    return 0;
+}
+
+LRESULT HeaderControl::HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    int pressed = m_pressed;
+    bool inside = m_pressedInside;
+    m_pressed = -1;
+    m_sizing = -1;
+    if (GetCapture() == h) ReleaseCapture();
+    InvalidateRect(h, nullptr, TRUE);
+    if (pressed >= 0 && inside) Notify(h, HDN_ITEMCLICK, pressed, nullptr);
+    return 0;
+}
+
+LRESULT HeaderControl::HandleCaptureChanged(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pressed >= 0 || m_sizing >= 0) {
         m_pressed = -1;
         m_sizing = -1;
-        if (GetCapture() == h) ReleaseCapture();
         InvalidateRect(h, nullptr, TRUE);
-        if (pressed >= 0 && inside) Notify(h, HDN_ITEMCLICK, pressed, nullptr);
-        return 0;
     }
-    case WM_CAPTURECHANGED:
-        if (m_pressed >= 0 || m_sizing >= 0) {
-            m_pressed = -1;
-            m_sizing = -1;
-            InvalidateRect(h, nullptr, TRUE);
-        }
-        return 0;
-    case WM_SETCURSOR: {
-        POINT p;
-        GetCursorPos(&p);
-        ScreenToClient(h, &p);
-        UINT flags = 0;
-        if (ItemAt(h, p, &flags) >= 0 && flags == HHT_ONDIVIDER) {
-            SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
-            return TRUE;
-        }
-        break;
+    return 0;
+}
+
+LRESULT HeaderControl::HandleSetCursor(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(h, &p);
+    UINT flags = 0;
+    if (ItemAt(h, p, &flags) >= 0 && flags == HHT_ONDIVIDER) {
+        SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
+        return TRUE;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT HeaderControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case HDM_GETITEMCOUNT:
+    case HDM_INSERTITEM:
+    case HDM_DELETEITEM:
+    case HDM_GETITEM:
+    case HDM_SETITEM: return HandleItemMessage(h, message, wParam, lParam);
+    case HDM_GETITEMRECT: return HandleItemRect(h, message, wParam, lParam);
+    case HDM_HITTEST: return HandleHitTest(h, message, wParam, lParam);
+    case HDM_LAYOUT: return HandleLayout(h, message, wParam, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_MOUSEMOVE: return HandleMouseMove(h, message, wParam, lParam);
+    case WM_LBUTTONUP: return HandleButtonUp(h, message, wParam, lParam);
+    case WM_CAPTURECHANGED: return HandleCaptureChanged(h, message, wParam, lParam);
+    case WM_SETCURSOR: return HandleSetCursor(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

@@ -26,6 +26,27 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSize(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleItemList(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleItemData(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFind(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDoubleClick(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleChar(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEnable(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseActivate(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     int Count() const { return static_cast<int>(m_items.size()); }
     bool Valid(int i) const { return i >= 0 && i < Count(); }
     int Insert(HWND h, int at, const CString& text);
@@ -181,14 +202,15 @@ void ListBox::OnVScroll(HWND h, UINT code) {
     }
 }
 
-LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_itemHeight == 0 && message != WM_NCCREATE && message != WM_NCCALCSIZE) m_itemHeight = ItemHeightFor(h, m_font);
+LRESULT ListBox::HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_scrollable = (StyleOf(h) & WS_VSCROLL) != 0;
+    UpdateScrollBar(h);
+    if (m_popup) m_combo = static_cast<HWND>(reinterpret_cast<LPCREATESTRUCT>(lParam)->lpCreateParams);
+    return 0;
+}
+
+LRESULT ListBox::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        m_scrollable = (StyleOf(h) & WS_VSCROLL) != 0;
-        UpdateScrollBar(h);
-        if (m_popup) m_combo = static_cast<HWND>(reinterpret_cast<LPCREATESTRUCT>(lParam)->lpCreateParams);
-        return 0;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         m_itemHeight = ItemHeightFor(h, m_font);
@@ -196,8 +218,22 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SIZE: UpdateScrollBar(h); SetTop(h, m_top); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+LRESULT ListBox::HandleSize(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    UpdateScrollBar(h); SetTop(h, m_top);
+    return 0;
+}
+
+LRESULT ListBox::HandleItemList(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
         CString text(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u"");
@@ -228,6 +264,13 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     case LB_GETCOUNT: return Count();
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LB_SETCURSEL: {
         int i = static_cast<int>(wParam);
         SetSel(h, i, false);
@@ -235,6 +278,13 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case LB_GETCURSEL: return m_sel;
     case LB_GETSEL: return Valid(static_cast<int>(wParam)) ? (static_cast<int>(wParam) == m_sel) : LB_ERR;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleItemData(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LB_GETTEXTLEN: {
         int i = static_cast<int>(wParam);
         return Valid(i) ? m_items[static_cast<size_t>(i)].text.GetLength() : LB_ERR;
@@ -258,14 +308,20 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         m_items[static_cast<size_t>(i)].data = static_cast<ULONG_PTR>(lParam);
         return LB_OKAY;
     }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-    case LB_SELECTSTRING: {
-        CString text(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u"");
-        int i = Find(static_cast<int>(wParam), text, message == LB_FINDSTRINGEXACT);
-        if (message == LB_SELECTSTRING && i >= 0) SetSel(h, i, false);
-        return i;
+    default: break;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleFind(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    CString text(reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : u"");
+    int i = Find(static_cast<int>(wParam), text, message == LB_FINDSTRINGEXACT);
+    if (message == LB_SELECTSTRING && i >= 0) SetSel(h, i, false);
+    return i;
+}
+
+LRESULT ListBox::HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LB_GETTOPINDEX: return m_top;
     case LB_SETTOPINDEX:
         if (!Valid(static_cast<int>(wParam)) && Count() > 0) return LB_ERR;
@@ -291,40 +347,49 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         bool outside = !Valid(i);
         return MAKELONG(static_cast<WORD>(std::clamp(i, 0, std::max(0, Count() - 1))), outside ? 1 : 0);
     }
-    case WM_LBUTTONDOWN: {
-        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        if (m_popup) {
-            // A click outside the open list closes it without a choice.
-            if (ItemAt(h, p) < 0) {
-                RECT rc;
-                GetClientRect(h, &rc);
-                if (!PtInRect(&rc, p)) {
-                    SendMessage(m_combo, QCBM_LISTDONE, FALSE, 0);
-                    return 0;
-                }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (m_popup) {
+        // A click outside the open list closes it without a choice.
+        if (ItemAt(h, p) < 0) {
+            RECT rc;
+            GetClientRect(h, &rc);
+            if (!PtInRect(&rc, p)) {
+                SendMessage(m_combo, QCBM_LISTDONE, FALSE, 0);
+                return 0;
             }
-            m_tracking = true;
-            int i = ItemAt(h, p);
-            if (i >= 0) SetSel(h, i, false);
-            return 0;
         }
-        if (GetFocus() != h) SetFocus(h);
-        int i = ItemAt(h, p);
-        if (i >= 0) SetSel(h, i, true);
         m_tracking = true;
-        SetCapture(h);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         int i = ItemAt(h, p);
-        if (m_popup) {
-            if (i >= 0) SetSel(h, i, false);
-            return 0;
-        }
-        if (m_tracking && i >= 0) SetSel(h, i, true);
+        if (i >= 0) SetSel(h, i, false);
         return 0;
     }
+    if (GetFocus() != h) SetFocus(h);
+    int i = ItemAt(h, p);
+    if (i >= 0) SetSel(h, i, true);
+    m_tracking = true;
+    SetCapture(h);
+    return 0;
+}
+
+LRESULT ListBox::HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    int i = ItemAt(h, p);
+    if (m_popup) {
+        if (i >= 0) SetSel(h, i, false);
+        return 0;
+    }
+    if (m_tracking && i >= 0) SetSel(h, i, true);
+    return 0;
+}
+
+LRESULT ListBox::HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_LBUTTONUP:
         if (m_popup) {
             if (m_tracking) {
@@ -339,24 +404,45 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
             if (GetCapture() == h) ReleaseCapture();
         }
         return 0;
-    case WM_LBUTTONDBLCLK:
-        if (m_popup) return WindowProc(h, WM_LBUTTONDOWN, wParam, lParam);
-        if (ItemAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) >= 0) Notify(h, LBN_DBLCLK);
-        return 0;
     case WM_CAPTURECHANGED: m_tracking = false; return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleDoubleClick(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_popup) return WindowProc(h, WM_LBUTTONDOWN, wParam, lParam);
+    if (ItemAt(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) >= 0) Notify(h, LBN_DBLCLK);
+    return 0;
+}
+
+LRESULT ListBox::HandleScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_MOUSEWHEEL:
         for (int k = 0; k < 3; ++k) OnVScroll(h, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
         return 0;
     case WM_VSCROLL: OnVScroll(h, static_cast<UINT>(wParam)); return 0;
-    case WM_KEYDOWN: OnKey(h, static_cast<UINT>(wParam)); return 0;
-    case WM_CHAR: {
-        // A typed character selects the next item starting with it.
-        char16_t ch = static_cast<char16_t>(wParam);
-        if (ch < 0x20) return 0;
-        int i = Find(m_sel, CString(ch, 1), false);
-        if (i >= 0) SetSel(h, i, true);
-        return 0;
+    default: break;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    OnKey(h, static_cast<UINT>(wParam));
+    return 0;
+}
+
+LRESULT ListBox::HandleChar(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A typed character selects the next item starting with it.
+    char16_t ch = static_cast<char16_t>(wParam);
+    if (ch < 0x20) return 0;
+    int i = Find(m_sel, CString(ch, 1), false);
+    if (i >= 0) SetSel(h, i, true);
+    return 0;
+}
+
+LRESULT ListBox::HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SETFOCUS:
         m_focused = true;
         InvalidateRect(h, nullptr, TRUE);
@@ -367,12 +453,74 @@ LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         InvalidateRect(h, nullptr, TRUE);
         Notify(h, LBN_KILLFOCUS);
         return 0;
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleEnable(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT ListBox::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(h); return 0;
-    case WM_MOUSEACTIVATE:
-        if (m_popup) return MA_NOACTIVATE;
-        break;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::HandleMouseActivate(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_popup) return MA_NOACTIVATE;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListBox::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_itemHeight == 0 && message != WM_NCCREATE && message != WM_NCCALCSIZE) m_itemHeight = ItemHeightFor(h, m_font);
+    switch (message) {
+    case WM_CREATE: return HandleCreate(h, message, wParam, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_GETDLGCODE: return HandleGetDlgCode(h, message, wParam, lParam);
+    case WM_SIZE: return HandleSize(h, message, wParam, lParam);
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_GETCOUNT: return HandleItemList(h, message, wParam, lParam);
+    case LB_SETCURSEL:
+    case LB_GETCURSEL:
+    case LB_GETSEL: return HandleSelection(h, message, wParam, lParam);
+    case LB_GETTEXTLEN:
+    case LB_GETTEXT:
+    case LB_GETITEMDATA:
+    case LB_SETITEMDATA: return HandleItemData(h, message, wParam, lParam);
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+    case LB_SELECTSTRING: return HandleFind(h, message, wParam, lParam);
+    case LB_GETTOPINDEX:
+    case LB_SETTOPINDEX:
+    case LB_GETITEMHEIGHT:
+    case LB_SETITEMHEIGHT:
+    case LB_GETITEMRECT:
+    case LB_ITEMFROMPOINT: return HandleGeometry(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_MOUSEMOVE: return HandleMouseMove(h, message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: return HandleButtonUp(h, message, wParam, lParam);
+    case WM_LBUTTONDBLCLK: return HandleDoubleClick(h, message, wParam, lParam);
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL: return HandleScroll(h, message, wParam, lParam);
+    case WM_KEYDOWN: return HandleKeyDown(h, message, wParam, lParam);
+    case WM_CHAR: return HandleChar(h, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocus(h, message, wParam, lParam);
+    case WM_ENABLE: return HandleEnable(h, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
+    case WM_MOUSEACTIVATE: return HandleMouseActivate(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

@@ -406,46 +406,52 @@ void ListView::UpdateTipTool(CPoint p) {
 
 // ---- messages ----
 
-LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    m_hwnd = h;
-    switch (message) {
-    case WM_CREATE: {
-        RegisterHeaderClass();
-        DWORD hs = WS_CHILD | HDS_HORZ | ((Style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
-        m_header = CreateWindowEx(0, WC_HEADER, u"", hs, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
-        Layout();
-        return 0;
+LRESULT ListView::HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    RegisterHeaderClass();
+    DWORD hs = WS_CHILD | HDS_HORZ | ((Style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+    m_header = CreateWindowEx(0, WC_HEADER, u"", hs, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
+    Layout();
+    return 0;
+}
+
+LRESULT ListView::HandleDestroy(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_tip) DestroyWindow(m_tip);
+    m_tip = nullptr;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_tip && IsWindow(m_tip)) {
+        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        UpdateTipTool(p);
+        MSG msg{};
+        msg.hwnd = h;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        SendMessage(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+        TRACKMOUSEEVENT tme{};
+        tme.cbSize = sizeof(tme);
+        tme.dwFlags = TME_LEAVE;
+        tme.hwndTrack = h;
+        TrackMouseEvent(&tme);
     }
-    case WM_DESTROY:
-        if (m_tip) DestroyWindow(m_tip);
-        m_tip = nullptr;
-        break;
-    case WM_MOUSEMOVE:
-        if (m_tip && IsWindow(m_tip)) {
-            CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            UpdateTipTool(p);
-            MSG msg{};
-            msg.hwnd = h;
-            msg.message = message;
-            msg.wParam = wParam;
-            msg.lParam = lParam;
-            SendMessage(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
-            TRACKMOUSEEVENT tme{};
-            tme.cbSize = sizeof(tme);
-            tme.dwFlags = TME_LEAVE;
-            tme.hwndTrack = h;
-            TrackMouseEvent(&tme);
-        }
-        break;
-    case WM_MOUSELEAVE:
-        if (m_tip && IsWindow(m_tip)) {
-            MSG msg{};
-            msg.hwnd = h;
-            msg.message = WM_MOUSELEAVE;
-            SendMessage(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
-            UpdateTipTool(CPoint(-30000, -30000));
-        }
-        break;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleMouseLeave(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_tip && IsWindow(m_tip)) {
+        MSG msg{};
+        msg.hwnd = h;
+        msg.message = WM_MOUSELEAVE;
+        SendMessage(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+        UpdateTipTool(CPoint(-30000, -30000));
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         for (const Item& it : m_items) it.extent = CSize(-1, -1);
@@ -455,6 +461,13 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleResize(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SIZE:
     case WM_STYLECHANGED:
         Layout();
@@ -467,23 +480,37 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
             InvalidateRect(h, nullptr, TRUE);
         }
         break;
-    case WM_ERASEBKGND: {
-        // A list that paints its items itself still finds its background erased here, as on Windows.
-        COLORREF bk = m_bk == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_bk;
-        if (bk != CLR_NONE && !IsWindowEnabled(h)) bk = GetSysColor(COLOR_BTNFACE);
-        return EraseItemView(h, wParam, bk);
+    default: break;
     }
-    case WM_PAINT:
-    case WM_PRINTCLIENT: return PaintItemView(h, message, wParam, [this](CDC& dc) { Paint(dc); });
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: return ItemViewFocusChanged(h, m_focused, message == WM_SETFOCUS);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        OnButtonDown(message, wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-        return 0;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleEraseBackground(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A list that paints its items itself still finds its background erased here, as on Windows.
+    COLORREF bk = m_bk == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_bk;
+    if (bk != CLR_NONE && !IsWindowEnabled(h)) bk = GetSysColor(COLOR_BTNFACE);
+    return EraseItemView(h, wParam, bk);
+}
+
+LRESULT ListView::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PaintItemView(h, message, wParam, [this](CDC& dc) { Paint(dc); });
+}
+
+LRESULT ListView::HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ItemViewFocusChanged(h, m_focused, message == WM_SETFOCUS);
+}
+
+LRESULT ListView::HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+LRESULT ListView::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    OnButtonDown(message, wParam, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    return 0;
+}
+
+LRESULT ListView::HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
         OnButtonUp(message, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
@@ -491,7 +518,18 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CAPTURECHANGED:
         m_pressedButton = 0;
         return 0;
-    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    OnKeyDown(static_cast<UINT>(wParam));
+    return 0;
+}
+
+LRESULT ListView::HandleScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_VSCROLL: ScrollBar(SB_VERT, LOWORD(wParam)); return 0;
     case WM_HSCROLL: ScrollBar(SB_HORZ, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL: {
@@ -500,24 +538,31 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         else ScrollBy(0, -notches * IconCell().cy / 2);
         return 0;
     }
-    case WM_NOTIFY: {
-        auto* nm = reinterpret_cast<NMHEADER*>(lParam);
-        if (!nm || nm->hdr.hwndFrom != m_header) break;
-        if (nm->hdr.code == HDN_ITEMCHANGED) {
-            Layout();
-            InvalidateRect(h, nullptr, TRUE);
-        }
-        // The header speaks to the list's parent through the list.
-        LRESULT r = SendMessage(GetParent(h), WM_NOTIFY, wParam, lParam);
-        if (nm->hdr.code == HDN_ITEMCLICK && IsWindow(h)) {
-            NMLISTVIEW col;
-            col.iItem = -1;
-            col.iSubItem = nm->iItem;
-            SendNotify(h, LVN_COLUMNCLICK, col);
-        }
-        return r;
+    default: break;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
 
+LRESULT ListView::HandleHeaderNotify(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* nm = reinterpret_cast<NMHEADER*>(lParam);
+    if (!nm || nm->hdr.hwndFrom != m_header) return DefWindowProc(h, message, wParam, lParam);
+    if (nm->hdr.code == HDN_ITEMCHANGED) {
+        Layout();
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    // The header speaks to the list's parent through the list.
+    LRESULT r = SendMessage(GetParent(h), WM_NOTIFY, wParam, lParam);
+    if (nm->hdr.code == HDN_ITEMCLICK && IsWindow(h)) {
+        NMLISTVIEW col;
+        col.iItem = -1;
+        col.iSubItem = nm->iItem;
+        SendNotify(h, LVN_COLUMNCLICK, col);
+    }
+    return r;
+}
+
+LRESULT ListView::HandleItems(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LVM_GETITEMCOUNT: return Count();
     case LVM_INSERTITEM: return lParam ? InsertItem(*reinterpret_cast<const LVITEM*>(lParam)) : -1;
     case LVM_DELETEITEM: return DeleteItem(static_cast<int>(wParam));
@@ -537,12 +582,18 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         if (!out || !Valid(static_cast<int>(wParam))) return 0;
         return CopyText(SubText(static_cast<int>(wParam), out->iSubItem), out->pszText, out->cchTextMax);
     }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleItemState(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LVM_SETITEMSTATE: {
         auto* in = reinterpret_cast<const LVITEM*>(lParam);
         return in && SetState(static_cast<int>(wParam), in->state, in->stateMask);
     }
-    case LVM_GETITEMSTATE:
-        return Valid(static_cast<int>(wParam)) ? (m_items[wParam].state & static_cast<UINT>(lParam)) : 0;
+    case LVM_GETITEMSTATE: return Valid(static_cast<int>(wParam)) ? (m_items[wParam].state & static_cast<UINT>(lParam)) : 0;
     case LVM_GETNEXTITEM: return NextItem(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<UINT>(lParam));
     case LVM_GETSELECTEDCOUNT: {
         int n = 0;
@@ -555,8 +606,14 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         m_selectionMark = static_cast<int>(lParam);
         return old;
     }
-    case LVM_INSERTCOLUMN:
-        return lParam ? InsertColumn(static_cast<int>(wParam), *reinterpret_cast<const LVCOLUMN*>(lParam)) : -1;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleColumns(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case LVM_INSERTCOLUMN: return lParam ? InsertColumn(static_cast<int>(wParam), *reinterpret_cast<const LVCOLUMN*>(lParam)) : -1;
     case LVM_DELETECOLUMN: {
         int col = static_cast<int>(wParam);
         if (!SendMessage(m_header, HDM_DELETEITEM, wParam, 0)) return FALSE;
@@ -566,35 +623,44 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     }
-    case LVM_GETCOLUMN: {
-        auto* col = reinterpret_cast<LVCOLUMN*>(lParam);
-        if (!col || static_cast<int>(wParam) >= ColumnCount()) return FALSE;
-        HDITEM hd;
-        hd.mask = HDI_WIDTH | HDI_FORMAT | ((col->mask & LVCF_TEXT) ? HDI_TEXT : 0);
-        hd.pszText = col->pszText;
-        hd.cchTextMax = col->cchTextMax;
-        SendMessage(m_header, HDM_GETITEM, wParam, reinterpret_cast<LPARAM>(&hd));
-        if (col->mask & LVCF_WIDTH) col->cx = hd.cxy;
-        if (col->mask & LVCF_FMT) col->fmt = hd.fmt & LVCFMT_JUSTIFYMASK;
-        if (col->mask & LVCF_SUBITEM) col->iSubItem = static_cast<int>(wParam);
-        if (col->mask & LVCF_ORDER) col->iOrder = static_cast<int>(wParam);
-        return TRUE;
-    }
-    case LVM_SETCOLUMN: {
-        auto* col = reinterpret_cast<const LVCOLUMN*>(lParam);
-        if (!col || static_cast<int>(wParam) >= ColumnCount()) return FALSE;
-        HDITEM hd;
-        if (col->mask & LVCF_WIDTH) { hd.mask |= HDI_WIDTH; hd.cxy = col->cx; }
-        if (col->mask & LVCF_FMT) { hd.mask |= HDI_FORMAT; hd.fmt = (wParam == 0 ? 0 : (col->fmt & LVCFMT_JUSTIFYMASK)) | HDF_STRING; }
-        if (col->mask & LVCF_TEXT) { hd.mask |= HDI_TEXT; hd.pszText = col->pszText; }
-        SendMessage(m_header, HDM_SETITEM, wParam, reinterpret_cast<LPARAM>(&hd));
-        Layout();
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
     case LVM_GETCOLUMNWIDTH: return ColumnWidth(static_cast<int>(wParam));
     case LVM_SETCOLUMNWIDTH: return SetColumnWidth(static_cast<int>(wParam), static_cast<short>(LOWORD(lParam)));
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(m_header);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleGetColumn(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* col = reinterpret_cast<LVCOLUMN*>(lParam);
+    if (!col || static_cast<int>(wParam) >= ColumnCount()) return FALSE;
+    HDITEM hd;
+    hd.mask = HDI_WIDTH | HDI_FORMAT | ((col->mask & LVCF_TEXT) ? HDI_TEXT : 0);
+    hd.pszText = col->pszText;
+    hd.cchTextMax = col->cchTextMax;
+    SendMessage(m_header, HDM_GETITEM, wParam, reinterpret_cast<LPARAM>(&hd));
+    if (col->mask & LVCF_WIDTH) col->cx = hd.cxy;
+    if (col->mask & LVCF_FMT) col->fmt = hd.fmt & LVCFMT_JUSTIFYMASK;
+    if (col->mask & LVCF_SUBITEM) col->iSubItem = static_cast<int>(wParam);
+    if (col->mask & LVCF_ORDER) col->iOrder = static_cast<int>(wParam);
+    return TRUE;
+}
+
+LRESULT ListView::HandleSetColumn(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* col = reinterpret_cast<const LVCOLUMN*>(lParam);
+    if (!col || static_cast<int>(wParam) >= ColumnCount()) return FALSE;
+    HDITEM hd;
+    if (col->mask & LVCF_WIDTH) { hd.mask |= HDI_WIDTH; hd.cxy = col->cx; }
+    if (col->mask & LVCF_FMT) { hd.mask |= HDI_FORMAT; hd.fmt = (wParam == 0 ? 0 : (col->fmt & LVCFMT_JUSTIFYMASK)) | HDF_STRING; }
+    if (col->mask & LVCF_TEXT) { hd.mask |= HDI_TEXT; hd.pszText = col->pszText; }
+    SendMessage(m_header, HDM_SETITEM, wParam, reinterpret_cast<LPARAM>(&hd));
+    Layout();
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT ListView::HandleImages(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LVM_SETIMAGELIST: {
         if (wParam > 2) return 0;
         HIMAGELIST old = m_images[wParam];
@@ -616,6 +682,13 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         Layout();
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleExtendedStyle(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         DWORD old = m_exStyle;
         SetExtendedStyle(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
@@ -626,6 +699,13 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(old);
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(m_exStyle);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LVM_GETITEMRECT:
     case LVM_GETSUBITEMRECT: {
         auto* r = reinterpret_cast<RECT*>(lParam);
@@ -650,16 +730,30 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         ht->iSubItem = message == LVM_SUBITEMHITTEST ? sub : 0;
         return ht->iItem;
     }
-    case LVM_ENSUREVISIBLE: return EnsureVisible(static_cast<int>(wParam), lParam != 0);
-    case LVM_SCROLL: ScrollBy(static_cast<int>(wParam), static_cast<int>(lParam)); return TRUE;
-    case LVM_GETTOPINDEX: return IsReport() ? m_topIndex : 0;
-    case LVM_GETCOUNTPERPAGE: return IsReport() ? RowsPerPage() : Count();
     case LVM_GETORIGIN: {
         auto* pt = reinterpret_cast<POINT*>(lParam);
         if (!pt || IsReport()) return FALSE;
         *pt = POINT{0, m_scrollY};
         return TRUE;
     }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleScrollMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case LVM_ENSUREVISIBLE: return EnsureVisible(static_cast<int>(wParam), lParam != 0);
+    case LVM_SCROLL: ScrollBy(static_cast<int>(wParam), static_cast<int>(lParam)); return TRUE;
+    case LVM_GETTOPINDEX: return IsReport() ? m_topIndex : 0;
+    case LVM_GETCOUNTPERPAGE: return IsReport() ? RowsPerPage() : Count();
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleLook(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LVM_REDRAWITEMS: InvalidateRect(h, nullptr, TRUE); return TRUE;
     case LVM_SETBKCOLOR: m_bk = static_cast<COLORREF>(lParam); InvalidateRect(h, nullptr, TRUE); return TRUE;
     case LVM_GETBKCOLOR: return m_bk == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : m_bk;
@@ -668,8 +762,97 @@ LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_SETTEXTBKCOLOR: m_textBk = static_cast<COLORREF>(lParam); InvalidateRect(h, nullptr, TRUE); return TRUE;
     case LVM_GETTEXTBKCOLOR: return m_textBk;
     case LVM_GETSTRINGWIDTH: return TextSize(TextOf(reinterpret_cast<LPCTSTR>(lParam))).cx;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::HandleToolTips(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case LVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(m_tip);
     case LVM_SETTOOLTIPS: return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ListView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_hwnd = h;
+    switch (message) {
+    case WM_CREATE: return HandleCreate(h, message, wParam, lParam);
+    case WM_DESTROY: return HandleDestroy(h, message, wParam, lParam);
+    case WM_MOUSEMOVE: return HandleMouseMove(h, message, wParam, lParam);
+    case WM_MOUSELEAVE: return HandleMouseLeave(h, message, wParam, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+    case WM_SETREDRAW: return HandleResize(h, message, wParam, lParam);
+    case WM_ERASEBKGND: return HandleEraseBackground(h, message, wParam, lParam);
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return HandlePaint(h, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocus(h, message, wParam, lParam);
+    case WM_GETDLGCODE: return HandleGetDlgCode(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_CAPTURECHANGED: return HandleButtonUp(h, message, wParam, lParam);
+    case WM_KEYDOWN: return HandleKeyDown(h, message, wParam, lParam);
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL: return HandleScroll(h, message, wParam, lParam);
+    case WM_NOTIFY: return HandleHeaderNotify(h, message, wParam, lParam);
+    case LVM_GETITEMCOUNT:
+    case LVM_INSERTITEM:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_SETITEM:
+    case LVM_GETITEM:
+    case LVM_SETITEMTEXT:
+    case LVM_GETITEMTEXT: return HandleItems(h, message, wParam, lParam);
+    case LVM_SETITEMSTATE:
+    case LVM_GETITEMSTATE:
+    case LVM_GETNEXTITEM:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETSELECTIONMARK:
+    case LVM_SETSELECTIONMARK: return HandleItemState(h, message, wParam, lParam);
+    case LVM_INSERTCOLUMN:
+    case LVM_DELETECOLUMN:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_SETCOLUMNWIDTH:
+    case LVM_GETHEADER: return HandleColumns(h, message, wParam, lParam);
+    case LVM_GETCOLUMN: return HandleGetColumn(h, message, wParam, lParam);
+    case LVM_SETCOLUMN: return HandleSetColumn(h, message, wParam, lParam);
+    case LVM_SETIMAGELIST:
+    case LVM_GETIMAGELIST:
+    case LVM_SETICONSPACING:
+    case LVM_ARRANGE: return HandleImages(h, message, wParam, lParam);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return HandleExtendedStyle(h, message, wParam, lParam);
+    case LVM_GETITEMRECT:
+    case LVM_GETSUBITEMRECT:
+    case LVM_GETITEMPOSITION:
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST:
+    case LVM_GETORIGIN: return HandleGeometry(h, message, wParam, lParam);
+    case LVM_ENSUREVISIBLE:
+    case LVM_SCROLL:
+    case LVM_GETTOPINDEX:
+    case LVM_GETCOUNTPERPAGE: return HandleScrollMessage(h, message, wParam, lParam);
+    case LVM_REDRAWITEMS:
+    case LVM_SETBKCOLOR:
+    case LVM_GETBKCOLOR:
+    case LVM_SETTEXTCOLOR:
+    case LVM_GETTEXTCOLOR:
+    case LVM_SETTEXTBKCOLOR:
+    case LVM_GETTEXTBKCOLOR:
+    case LVM_GETSTRINGWIDTH: return HandleLook(h, message, wParam, lParam);
+    case LVM_GETTOOLTIPS:
+    case LVM_SETTOOLTIPS: return HandleToolTips(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

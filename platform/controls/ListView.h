@@ -22,6 +22,33 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDestroy(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseLeave(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleResize(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEraseBackground(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleHeaderNotify(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleItems(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleItemState(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleColumns(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetColumn(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSetColumn(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleImages(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleExtendedStyle(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleScrollMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleLook(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleToolTips(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     struct Item {
         CString text;
         std::vector<CString> sub;   // sub-item texts, index 1 at position 0

@@ -19,6 +19,14 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandlePosition(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleScrollInfo(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEnable(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     enum Part { kNone, kArrowBack, kPageBack, kThumb, kPageForward, kArrowForward };
     bool Vertical(HWND h) const { return (StyleOf(h) & SBS_VERT) != 0; }
     int MaxPos() const { return std::max(m_min, m_max - std::max(0, static_cast<int>(m_page) - 1)); }
@@ -113,7 +121,7 @@ int ScrollBar::PosFromPoint(HWND h, CPoint p) const {
     return std::clamp(pos, m_min, MaxPos());
 }
 
-LRESULT ScrollBar::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ScrollBar::HandlePosition(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case SBM_SETPOS: {
         int old = m_pos;
@@ -135,6 +143,13 @@ LRESULT ScrollBar::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam
         if (wParam) *reinterpret_cast<int*>(wParam) = m_min;
         if (lParam) *reinterpret_cast<int*>(lParam) = m_max;
         return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ScrollBar::HandleScrollInfo(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case SBM_SETSCROLLINFO: return SetInfo(h, reinterpret_cast<const SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));
     case SBM_GETSCROLLINFO: {
         auto* info = reinterpret_cast<SCROLLINFO*>(lParam);
@@ -148,39 +163,48 @@ LRESULT ScrollBar::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam
         if (info->fMask & SIF_TRACKPOS) info->nTrackPos = m_pressed == kThumb ? m_trackPos : m_pos;
         return TRUE;
     }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        m_pressed = HitPart(h, p);
-        if (m_pressed == kNone) return 0;
-        SetCapture(h);
-        switch (m_pressed) {
-        case kArrowBack: Notify(h, SB_LINEUP); break;
-        case kArrowForward: Notify(h, SB_LINEDOWN); break;
-        case kPageBack: Notify(h, SB_PAGEUP); break;
-        case kPageForward: Notify(h, SB_PAGEDOWN); break;
-        case kThumb: {
-            CRect back, track, thumb, forward;
-            Layout(h, back, track, thumb, forward);
-            m_grabOffset = Vertical(h) ? p.y - thumb.top : p.x - thumb.left;
-            m_trackPos = m_pos;
-            break;
-        }
-        default: break;
-        }
-        InvalidateRect(h, nullptr, FALSE);
-        return 0;
+    default: break;
     }
-    case WM_MOUSEMOVE:
-        if (m_pressed == kThumb) {
-            int pos = PosFromPoint(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-            if (pos != m_trackPos) {
-                m_trackPos = pos;
-                InvalidateRect(h, nullptr, FALSE);
-                Notify(h, SB_THUMBTRACK, pos);
-            }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ScrollBar::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    m_pressed = HitPart(h, p);
+    if (m_pressed == kNone) return 0;
+    SetCapture(h);
+    switch (m_pressed) {
+    case kArrowBack: Notify(h, SB_LINEUP); break;
+    case kArrowForward: Notify(h, SB_LINEDOWN); break;
+    case kPageBack: Notify(h, SB_PAGEUP); break;
+    case kPageForward: Notify(h, SB_PAGEDOWN); break;
+    case kThumb: {
+        CRect back, track, thumb, forward;
+        Layout(h, back, track, thumb, forward);
+        m_grabOffset = Vertical(h) ? p.y - thumb.top : p.x - thumb.left;
+        m_trackPos = m_pos;
+        break;
+    }
+    default: break;
+    }
+    InvalidateRect(h, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT ScrollBar::HandleMouseMove(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pressed == kThumb) {
+        int pos = PosFromPoint(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        if (pos != m_trackPos) {
+            m_trackPos = pos;
+            InvalidateRect(h, nullptr, FALSE);
+            Notify(h, SB_THUMBTRACK, pos);
         }
-        return 0;
+    }
+    return 0;
+}
+
+LRESULT ScrollBar::HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_LBUTTONUP:
         if (m_pressed != kNone) {
             Part was = m_pressed;
@@ -195,9 +219,42 @@ LRESULT ScrollBar::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam
         m_pressed = kNone;
         InvalidateRect(h, nullptr, FALSE);
         return 0;
-    case WM_ENABLE: InvalidateRect(h, nullptr, FALSE); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ScrollBar::HandleEnable(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    InvalidateRect(h, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT ScrollBar::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(h); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ScrollBar::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case SBM_SETPOS:
+    case SBM_GETPOS:
+    case SBM_SETRANGE:
+    case SBM_SETRANGEREDRAW:
+    case SBM_GETRANGE: return HandlePosition(h, message, wParam, lParam);
+    case SBM_SETSCROLLINFO:
+    case SBM_GETSCROLLINFO: return HandleScrollInfo(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_MOUSEMOVE: return HandleMouseMove(h, message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: return HandleButtonUp(h, message, wParam, lParam);
+    case WM_ENABLE: return HandleEnable(h, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

@@ -22,6 +22,22 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleParentMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEraseBackground(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleInsertItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDeleteItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleItemData(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleImageList(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     struct Item {
         CString text;
         int image = -1;
@@ -162,71 +178,73 @@ void TabControl::Paint(CDC& dc) {
     dc.SelectObject(oldFont);
 }
 
-LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    m_hwnd = h;
+// What the pages' controls send their parent goes on to the page.
+LRESULT TabControl::HandleParentMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HWND parent = GetParent(h)) return SendMessage(parent, message, wParam, lParam);
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TabControl::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    // What the pages' controls send their parent goes on to the page.
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        if (HWND parent = GetParent(h)) return SendMessage(parent, message, wParam, lParam);
-        break;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND: {
-        CRect client;
-        GetClientRect(h, &client);
-        if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-        return 1;
+    default: break;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        CDC dc;
-        dc.Attach(BeginPaint(h, &ps));
-        Paint(dc);
-        EndPaint(h, &ps);
-        dc.Detach();
-        return 0;
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        m_focused = message == WM_SETFOCUS;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TabControl::HandleEraseBackground(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    CRect client;
+    GetClientRect(h, &client);
+    if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    return 1;
+}
+
+LRESULT TabControl::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    PAINTSTRUCT ps;
+    CDC dc;
+    dc.Attach(BeginPaint(h, &ps));
+    Paint(dc);
+    EndPaint(h, &ps);
+    dc.Detach();
+    return 0;
+}
+
+LRESULT TabControl::HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_focused = message == WM_SETFOCUS;
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT TabControl::HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+LRESULT TabControl::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (message != WM_RBUTTONDOWN && Overflows() && (ArrowRect(false).PtInRect(p) || ArrowRect(true).PtInRect(p))) {
+        if (ArrowRect(false).PtInRect(p)) m_first = std::max(0, m_first - 1);
+        else if (TabRect(static_cast<int>(m_items.size()) - 1).right > TabsRight()) ++m_first;
         InvalidateRect(h, nullptr, TRUE);
         return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: {
-        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        if (message != WM_RBUTTONDOWN && Overflows() && (ArrowRect(false).PtInRect(p) || ArrowRect(true).PtInRect(p))) {
-            if (ArrowRect(false).PtInRect(p)) m_first = std::max(0, m_first - 1);
-            else if (TabRect(static_cast<int>(m_items.size()) - 1).right > TabsRight()) ++m_first;
-            InvalidateRect(h, nullptr, TRUE);
-            return 0;
-        }
-        int i = TabAt(p, nullptr);
-        if (message != WM_RBUTTONDOWN) {
-            if (i >= 0 && !(GetWindowLongPtr(h, GWL_STYLE) & TCS_FOCUSNEVER) && GetFocus() != h) SetFocus(h);
-            if (IsWindow(h)) ChangeTo(i);
-        }
-        if (IsWindow(h)) {
-            m_pressed = message == WM_RBUTTONDOWN ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-            SetCapture(h);
-        }
-        return 0;
     }
+    int i = TabAt(p, nullptr);
+    if (message != WM_RBUTTONDOWN) {
+        if (i >= 0 && !(GetWindowLongPtr(h, GWL_STYLE) & TCS_FOCUSNEVER) && GetFocus() != h) SetFocus(h);
+        if (IsWindow(h)) ChangeTo(i);
+    }
+    if (IsWindow(h)) {
+        m_pressed = message == WM_RBUTTONDOWN ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        SetCapture(h);
+    }
+    return 0;
+}
+
+LRESULT TabControl::HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
         UINT pressed = m_pressed;
@@ -237,32 +255,39 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_CAPTURECHANGED: m_pressed = 0; return 0;
-    case WM_KEYDOWN: {
-        NMTCKEYDOWN nm;
-        nm.wVKey = static_cast<WORD>(wParam);
-        SendNotify(h, TCN_KEYDOWN, nm);
-        if (!IsWindow(h)) return 0;
-        if (wParam == VK_LEFT && m_cur > 0) ChangeTo(m_cur - 1);
-        if (wParam == VK_RIGHT) ChangeTo(m_cur + 1);
-        return 0;
+    default: break;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
 
-    case TCM_GETITEMCOUNT: return static_cast<LRESULT>(m_items.size());
-    case TCM_INSERTITEM: {
-        auto* in = reinterpret_cast<const TCITEM*>(lParam);
-        if (!in) return -1;
-        Item item;
-        if (in->mask & TCIF_TEXT) item.text = TextOf(in->pszText);
-        if (in->mask & TCIF_IMAGE) item.image = in->iImage;
-        if (in->mask & TCIF_PARAM) item.param = in->lParam;
-        int at = std::clamp(static_cast<int>(wParam), 0, static_cast<int>(m_items.size()));
-        m_items.insert(m_items.begin() + at, item);
-        // The first tab becomes the current one; a tab put before the current one moves it on.
-        if (m_cur < 0) m_cur = 0;
-        else if (at <= m_cur && m_items.size() > 1) ++m_cur;
-        InvalidateRect(h, nullptr, TRUE);
-        return at;
-    }
+LRESULT TabControl::HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    NMTCKEYDOWN nm;
+    nm.wVKey = static_cast<WORD>(wParam);
+    SendNotify(h, TCN_KEYDOWN, nm);
+    if (!IsWindow(h)) return 0;
+    if (wParam == VK_LEFT && m_cur > 0) ChangeTo(m_cur - 1);
+    if (wParam == VK_RIGHT) ChangeTo(m_cur + 1);
+    return 0;
+}
+
+LRESULT TabControl::HandleInsertItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* in = reinterpret_cast<const TCITEM*>(lParam);
+    if (!in) return -1;
+    Item item;
+    if (in->mask & TCIF_TEXT) item.text = TextOf(in->pszText);
+    if (in->mask & TCIF_IMAGE) item.image = in->iImage;
+    if (in->mask & TCIF_PARAM) item.param = in->lParam;
+    int at = std::clamp(static_cast<int>(wParam), 0, static_cast<int>(m_items.size()));
+    m_items.insert(m_items.begin() + at, item);
+    // The first tab becomes the current one; a tab put before the current one moves it on.
+    if (m_cur < 0) m_cur = 0;
+    else if (at <= m_cur && m_items.size() > 1) ++m_cur;
+    InvalidateRect(h, nullptr, TRUE);
+    return at;
+}
+
+LRESULT TabControl::HandleDeleteItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TCM_DELETEITEM: {
         int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(m_items.size())) return FALSE;
@@ -279,6 +304,14 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         m_first = 0;
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TabControl::HandleItemData(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TCM_GETITEMCOUNT: return static_cast<LRESULT>(m_items.size());
     case TCM_GETITEM: {
         auto* out = reinterpret_cast<TCITEM*>(lParam);
         if (!out || wParam >= m_items.size()) return FALSE;
@@ -298,6 +331,13 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TabControl::HandleSelection(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TCM_GETCURSEL: return m_cur;
     case TCM_GETCURFOCUS: return m_cur;
     case TCM_SETCURSEL:
@@ -310,6 +350,13 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         InvalidateRect(h, nullptr, TRUE);
         return old;
     }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TabControl::HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TCM_GETITEMRECT: {
         auto* r = reinterpret_cast<RECT*>(lParam);
         if (!r || wParam >= m_items.size()) return FALSE;
@@ -336,6 +383,13 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         return MAKELRESULT(old.cx, old.cy);
     }
     case TCM_GETROWCOUNT: return 1;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TabControl::HandleImageList(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(m_images);
     case TCM_SETIMAGELIST: {
         HIMAGELIST old = m_images;
@@ -343,6 +397,57 @@ LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
         InvalidateRect(h, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TabControl::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_hwnd = h;
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return HandleParentMessage(h, message, wParam, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_ERASEBKGND: return HandleEraseBackground(h, message, wParam, lParam);
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocus(h, message, wParam, lParam);
+    case WM_GETDLGCODE: return HandleGetDlgCode(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_CAPTURECHANGED: return HandleButtonUp(h, message, wParam, lParam);
+    case WM_KEYDOWN: return HandleKeyDown(h, message, wParam, lParam);
+    case TCM_INSERTITEM: return HandleInsertItem(h, message, wParam, lParam);
+    case TCM_DELETEITEM:
+    case TCM_DELETEALLITEMS: return HandleDeleteItem(h, message, wParam, lParam);
+    case TCM_GETITEMCOUNT:
+    case TCM_GETITEM:
+    case TCM_SETITEM: return HandleItemData(h, message, wParam, lParam);
+    case TCM_GETCURSEL:
+    case TCM_GETCURFOCUS:
+    case TCM_SETCURSEL:
+    case TCM_SETCURFOCUS: return HandleSelection(h, message, wParam, lParam);
+    case TCM_GETITEMRECT:
+    case TCM_HITTEST:
+    case TCM_ADJUSTRECT:
+    case TCM_SETITEMSIZE:
+    case TCM_GETROWCOUNT: return HandleGeometry(h, message, wParam, lParam);
+    case TCM_GETIMAGELIST:
+    case TCM_SETIMAGELIST: return HandleImageList(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

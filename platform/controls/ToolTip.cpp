@@ -38,6 +38,18 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleWindowQuery(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleTimer(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleActivate(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDelayTime(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleAddTool(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDelTool(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleUpdateTipText(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleToolInfo(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleLook(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     Tool* Find(const TOOLINFOW* info);
     Tool* ToolAt(HWND hwnd, CPoint client);
     void Relay(HWND h, const MSG* msg);
@@ -192,22 +204,47 @@ void ToolTip::Relay(HWND h, const MSG* msg) {
     }
 }
 
-LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ToolTip::HandleWindowQuery(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ToolTip::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_SETFONT: m_font = reinterpret_cast<HFONT>(wParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_TIMER:
-        if (wParam == kShowTimer && !m_clicked) Show(h);
-        else if (wParam == kPopTimer) Hide(h);
-        else if (wParam == kOwnerTimer) HideWithoutOwner(h);
-        else KillTimer(h, wParam);
-        return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ToolTip::HandleTimer(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (wParam == kShowTimer && !m_clicked) Show(h);
+    else if (wParam == kPopTimer) Hide(h);
+    else if (wParam == kOwnerTimer) HideWithoutOwner(h);
+    else KillTimer(h, wParam);
+    return 0;
+}
+
+LRESULT ToolTip::HandleActivate(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TTM_ACTIVATE:
         m_active = wParam != 0;
         if (!m_active) Hide(h);
         return 0;
+    case TTM_POP: Hide(h); return 0;
+    case TTM_RELAYEVENT: Relay(h, reinterpret_cast<const MSG*>(lParam)); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ToolTip::HandleDelayTime(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TTM_SETDELAYTIME: {
         int ms = static_cast<int>(static_cast<short>(LOWORD(lParam)));
         switch (wParam) {
@@ -230,21 +267,29 @@ LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         case TTDT_RESHOW: return m_reshow;
         default: return m_initial;
         }
-    case TTM_ADDTOOLW: {
-        auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
-        if (!info) return FALSE;
-        Tool tool;
-        tool.flags = info->uFlags;
-        tool.hwnd = info->hwnd;
-        tool.id = info->uId;
-        tool.rect = info->rect;
-        tool.callback = info->lpszText == LPSTR_TEXTCALLBACKW;
-        if (!tool.callback && info->lpszText) tool.text = info->lpszText;
-        tool.lParam = info->lParam;
-        if (Tool* existing = Find(info)) *existing = tool;
-        else m_tools.push_back(tool);
-        return TRUE;
+    default: break;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ToolTip::HandleAddTool(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
+    if (!info) return FALSE;
+    Tool tool;
+    tool.flags = info->uFlags;
+    tool.hwnd = info->hwnd;
+    tool.id = info->uId;
+    tool.rect = info->rect;
+    tool.callback = info->lpszText == LPSTR_TEXTCALLBACKW;
+    if (!tool.callback && info->lpszText) tool.text = info->lpszText;
+    tool.lParam = info->lParam;
+    if (Tool* existing = Find(info)) *existing = tool;
+    else m_tools.push_back(tool);
+    return TRUE;
+}
+
+LRESULT ToolTip::HandleDelTool(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TTM_DELTOOLW: {
         Tool* tool = Find(reinterpret_cast<const TOOLINFOW*>(lParam));
         if (!tool) return 0;
@@ -263,25 +308,33 @@ LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         if (Tool* tool = Find(info)) tool->rect = info->rect;
         return 0;
     }
-    case TTM_UPDATETIPTEXTW: {
-        auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
-        Tool* tool = Find(info);
-        if (!tool) return 0;
-        tool->callback = info->lpszText == LPSTR_TEXTCALLBACKW;
-        tool->text = (!tool->callback && info->lpszText) ? CString(info->lpszText) : CString();
-        bool current = tool - m_tools.data() == m_current;
-        if (current && m_shown && !tool->callback && tool->text.IsEmpty()) {
-            // A tip never goes on showing a text its tool no longer has.
-            Hide(h);
-            m_waiting = true;
-        } else if (m_shown && current) {
-            m_text = tool->callback ? m_text : tool->text;
-            InvalidateRect(h, nullptr, TRUE);
-        } else if (current && m_waiting && !m_clicked && (tool->callback || !tool->text.IsEmpty())) {
-            Show(h);
-        }
-        return 0;
+    default: break;
     }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ToolTip::HandleUpdateTipText(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
+    Tool* tool = Find(info);
+    if (!tool) return 0;
+    tool->callback = info->lpszText == LPSTR_TEXTCALLBACKW;
+    tool->text = (!tool->callback && info->lpszText) ? CString(info->lpszText) : CString();
+    bool current = tool - m_tools.data() == m_current;
+    if (current && m_shown && !tool->callback && tool->text.IsEmpty()) {
+        // A tip never goes on showing a text its tool no longer has.
+        Hide(h);
+        m_waiting = true;
+    } else if (m_shown && current) {
+        m_text = tool->callback ? m_text : tool->text;
+        InvalidateRect(h, nullptr, TRUE);
+    } else if (current && m_waiting && !m_clicked && (tool->callback || !tool->text.IsEmpty())) {
+        Show(h);
+    }
+    return 0;
+}
+
+LRESULT ToolTip::HandleToolInfo(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TTM_GETTEXTW: {
         auto* info = reinterpret_cast<TOOLINFOW*>(lParam);
         Tool* tool = Find(info);
@@ -301,6 +354,13 @@ LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         return TRUE;
     }
     case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(m_tools.size());
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ToolTip::HandleLook(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TTM_SETMAXTIPWIDTH: {
         int old = m_maxWidth;
         m_maxWidth = static_cast<int>(lParam);
@@ -311,10 +371,47 @@ LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     case TTM_SETTIPTEXTCOLOR: m_fore = static_cast<COLORREF>(wParam); return 0;
     case TTM_GETTIPBKCOLOR: return m_back == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : m_back;
     case TTM_GETTIPTEXTCOLOR: return m_fore == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : m_fore;
-    case TTM_POP: Hide(h); return 0;
-    case TTM_RELAYEVENT: Relay(h, reinterpret_cast<const MSG*>(lParam)); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ToolTip::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(h); return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT ToolTip::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCHITTEST:
+    case WM_MOUSEACTIVATE: return HandleWindowQuery(h, message, wParam, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_TIMER: return HandleTimer(h, message, wParam, lParam);
+    case TTM_ACTIVATE:
+    case TTM_POP:
+    case TTM_RELAYEVENT: return HandleActivate(h, message, wParam, lParam);
+    case TTM_SETDELAYTIME:
+    case TTM_GETDELAYTIME: return HandleDelayTime(h, message, wParam, lParam);
+    case TTM_ADDTOOLW: return HandleAddTool(h, message, wParam, lParam);
+    case TTM_DELTOOLW:
+    case TTM_NEWTOOLRECTW: return HandleDelTool(h, message, wParam, lParam);
+    case TTM_UPDATETIPTEXTW: return HandleUpdateTipText(h, message, wParam, lParam);
+    case TTM_GETTEXTW:
+    case TTM_GETTOOLINFOW:
+    case TTM_GETTOOLCOUNT: return HandleToolInfo(h, message, wParam, lParam);
+    case TTM_SETMAXTIPWIDTH:
+    case TTM_GETMAXTIPWIDTH:
+    case TTM_SETTIPBKCOLOR:
+    case TTM_SETTIPTEXTCOLOR:
+    case TTM_GETTIPBKCOLOR:
+    case TTM_GETTIPTEXTCOLOR: return HandleLook(h, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

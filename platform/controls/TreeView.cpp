@@ -133,6 +133,31 @@ public:
     LRESULT WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window procedure's handlers, one per message or group of messages.
+    LRESULT HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleResize(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleVScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleHScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMouseWheel(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleInsertItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleDeleteItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleShowItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMetrics(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleImageList(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetNextItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSelectItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleGetItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSetItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSortChildren(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleColors(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     Node* NodeOf(HTREEITEM h) const {
         if (h == TVI_ROOT || !h) return nullptr;
         return m_nodes.Holds(h) ? reinterpret_cast<Node*>(h) : nullptr;
@@ -642,27 +667,52 @@ void TreeView::OnKeyDown(UINT vk) {
     }
 }
 
-LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    m_hwnd = h;
+LRESULT TreeView::HandleCreate(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    Rebuild();
+    return 0;
+}
+
+LRESULT TreeView::HandleFont(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: Rebuild(); return 0;
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         Rebuild();
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_SIZE:
-    case WM_STYLECHANGED: Rebuild(); break;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::HandleResize(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    Rebuild();
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::HandlePaint(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_ERASEBKGND: return EraseItemView(h, wParam, m_bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : m_bk);
     case WM_PAINT: return PaintItemView(h, message, wParam, [this](CDC& dc) { Paint(dc); });
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: return ItemViewFocusChanged(h, m_focused, message == WM_SETFOCUS);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-        OnButtonDown(message, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-        return 0;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::HandleFocus(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ItemViewFocusChanged(h, m_focused, message == WM_SETFOCUS);
+}
+
+LRESULT TreeView::HandleGetDlgCode(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+LRESULT TreeView::HandleButtonDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    OnButtonDown(message, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    return 0;
+}
+
+LRESULT TreeView::HandleButtonUp(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
         UINT pressed = m_pressed;
@@ -679,64 +729,95 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CAPTURECHANGED: m_pressed = 0; return 0;
-    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
-    case WM_VSCROLL: {
-        SCROLLINFO si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(h, SB_VERT, &si);
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --m_top; break;
-        case SB_LINEDOWN: ++m_top; break;
-        case SB_PAGEUP: m_top -= std::max(1, static_cast<int>(si.nPage)); break;
-        case SB_PAGEDOWN: m_top += std::max(1, static_cast<int>(si.nPage)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: m_top = si.nTrackPos; break;
-        case SB_TOP: m_top = 0; break;
-        case SB_BOTTOM: m_top = static_cast<int>(m_rows.size()); break;
-        default: return 0;
-        }
-        Rebuild();
-        return 0;
+    default: break;
     }
-    case WM_HSCROLL: {
-        SCROLLINFO si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(h, SB_HORZ, &si);
-        switch (LOWORD(wParam)) {
-        case SB_LINELEFT: m_scrollX -= 8; break;
-        case SB_LINERIGHT: m_scrollX += 8; break;
-        case SB_PAGELEFT: m_scrollX -= std::max(1, static_cast<int>(si.nPage)); break;
-        case SB_PAGERIGHT: m_scrollX += std::max(1, static_cast<int>(si.nPage)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: m_scrollX = si.nTrackPos; break;
-        case SB_LEFT: m_scrollX = 0; break;
-        case SB_RIGHT: m_scrollX = si.nMax; break;
-        default: return 0;
-        }
-        Rebuild();
-        return 0;
-    }
-    case WM_MOUSEWHEEL:
-        m_top -= GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
-        Rebuild();
-        return 0;
+    return DefWindowProc(h, message, wParam, lParam);
+}
 
-    case TVM_INSERTITEM: return lParam ? reinterpret_cast<LRESULT>(HandleOf(Insert(*reinterpret_cast<const TVINSERTSTRUCT*>(lParam)))) : 0;
-    case TVM_DELETEITEM: {
-        auto item = reinterpret_cast<HTREEITEM>(lParam);
-        Node* n = item == TVI_ROOT || !item ? &m_root : NodeOf(item);
+LRESULT TreeView::HandleKeyDown(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    OnKeyDown(static_cast<UINT>(wParam));
+    return 0;
+}
+
+LRESULT TreeView::HandleVScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(h, SB_VERT, &si);
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: --m_top; break;
+    case SB_LINEDOWN: ++m_top; break;
+    case SB_PAGEUP: m_top -= std::max(1, static_cast<int>(si.nPage)); break;
+    case SB_PAGEDOWN: m_top += std::max(1, static_cast<int>(si.nPage)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: m_top = si.nTrackPos; break;
+    case SB_TOP: m_top = 0; break;
+    case SB_BOTTOM: m_top = static_cast<int>(m_rows.size()); break;
+    default: return 0;
+    }
+    Rebuild();
+    return 0;
+}
+
+LRESULT TreeView::HandleHScroll(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(h, SB_HORZ, &si);
+    switch (LOWORD(wParam)) {
+    case SB_LINELEFT: m_scrollX -= 8; break;
+    case SB_LINERIGHT: m_scrollX += 8; break;
+    case SB_PAGELEFT: m_scrollX -= std::max(1, static_cast<int>(si.nPage)); break;
+    case SB_PAGERIGHT: m_scrollX += std::max(1, static_cast<int>(si.nPage)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: m_scrollX = si.nTrackPos; break;
+    case SB_LEFT: m_scrollX = 0; break;
+    case SB_RIGHT: m_scrollX = si.nMax; break;
+    default: return 0;
+    }
+    Rebuild();
+    return 0;
+}
+
+LRESULT TreeView::HandleMouseWheel(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_top -= GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+    Rebuild();
+    return 0;
+}
+
+LRESULT TreeView::HandleInsertItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    return lParam ? reinterpret_cast<LRESULT>(HandleOf(Insert(*reinterpret_cast<const TVINSERTSTRUCT*>(lParam)))) : 0;
+}
+
+LRESULT TreeView::HandleDeleteItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto item = reinterpret_cast<HTREEITEM>(lParam);
+    Node* n = item == TVI_ROOT || !item ? &m_root : NodeOf(item);
+    if (!n) return FALSE;
+    ++m_deleting;
+    Delete(n);
+    // The last node gone, its stores go too; not while a notification of an outer deletion
+    // still holds nodes.
+    if (--m_deleting == 0 && m_nodes.Count() == 0) {
+        m_nodes.Clear();
+        m_texts.Clear();
+    }
+    return TRUE;
+}
+
+LRESULT TreeView::HandleShowItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TVM_EXPAND: return Expand(NodeOf(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam) & 3, false);
+    case TVM_ENSUREVISIBLE: {
+        Node* n = NodeOf(reinterpret_cast<HTREEITEM>(lParam));
         if (!n) return FALSE;
-        ++m_deleting;
-        Delete(n);
-        // The last node gone, its stores go too; not while a notification of an outer deletion
-        // still holds nodes.
-        if (--m_deleting == 0 && m_nodes.Count() == 0) {
-            m_nodes.Clear();
-            m_texts.Clear();
-        }
+        EnsureVisible(n);
         return TRUE;
     }
-    case TVM_EXPAND: return Expand(NodeOf(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam) & 3, false);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::HandleGeometry(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TVM_GETITEMRECT: {
         auto* r = reinterpret_cast<RECT*>(lParam);
         if (!r) return FALSE;
@@ -746,12 +827,44 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         *r = wParam ? LabelRect(n, row) : RowRect(row);
         return TRUE;
     }
+    case TVM_HITTEST: {
+        auto* ht = reinterpret_cast<TVHITTESTINFO*>(lParam);
+        if (!ht) return 0;
+        ht->hItem = HandleOf(HitTest(ht->pt, &ht->flags));
+        return reinterpret_cast<LRESULT>(ht->hItem);
+    }
+    case TVM_GETVISIBLECOUNT: {
+        CRect client;
+        GetClientRect(h, &client);
+        return client.Height() / std::max(1, m_rowHeight);
+    }
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::HandleMetrics(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TVM_GETCOUNT: return static_cast<LRESULT>(m_nodes.Count());
     case TVM_GETINDENT: return m_indent;
     case TVM_SETINDENT:
         m_indent = std::max(static_cast<int>(wParam), 8);
         Rebuild();
         return 0;
+    case TVM_SETITEMHEIGHT: {
+        int old = m_rowHeight;
+        m_fixedRowHeight = static_cast<short>(LOWORD(wParam));
+        Rebuild();
+        return old;
+    }
+    case TVM_GETITEMHEIGHT: return m_rowHeight;
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::HandleImageList(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? m_stateImages : m_images);
     case TVM_SETIMAGELIST: {
         HIMAGELIST& slot = wParam == TVSIL_STATE ? m_stateImages : m_images;
@@ -760,32 +873,41 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         Rebuild();
         return reinterpret_cast<LRESULT>(old);
     }
-    case TVM_GETNEXTITEM: {
-        auto item = reinterpret_cast<HTREEITEM>(lParam);
-        Node* n = NodeOf(item);
-        if (!n && item && item != TVI_ROOT && wParam != TVGN_ROOT && wParam != TVGN_CARET && wParam != TVGN_DROPHILITE &&
-            wParam != TVGN_FIRSTVISIBLE && wParam != TVGN_LASTVISIBLE)
-            return 0;
-        return reinterpret_cast<LRESULT>(HandleOf(Next(n, static_cast<UINT>(wParam))));
+    default: break;
     }
-    case TVM_SELECTITEM: {
-        auto item = reinterpret_cast<HTREEITEM>(lParam);
-        Node* n = NodeOf(item);
-        if (item && !n) return FALSE;
-        if (wParam == TVGN_CARET) return Select(n, TVC_UNKNOWN);
-        if (wParam == TVGN_DROPHILITE) {
-            m_dropHilite = n;
-            InvalidateRect(h, nullptr, TRUE);
-            return TRUE;
-        }
-        if (wParam == TVGN_FIRSTVISIBLE && n) {
-            EnsureVisible(n);
-            m_top = std::max(0, RowOf(n));
-            Rebuild();
-            return TRUE;
-        }
-        return FALSE;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::HandleGetNextItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto item = reinterpret_cast<HTREEITEM>(lParam);
+    Node* n = NodeOf(item);
+    if (!n && item && item != TVI_ROOT && wParam != TVGN_ROOT && wParam != TVGN_CARET && wParam != TVGN_DROPHILITE &&
+        wParam != TVGN_FIRSTVISIBLE && wParam != TVGN_LASTVISIBLE)
+        return 0;
+    return reinterpret_cast<LRESULT>(HandleOf(Next(n, static_cast<UINT>(wParam))));
+}
+
+LRESULT TreeView::HandleSelectItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto item = reinterpret_cast<HTREEITEM>(lParam);
+    Node* n = NodeOf(item);
+    if (item && !n) return FALSE;
+    if (wParam == TVGN_CARET) return Select(n, TVC_UNKNOWN);
+    if (wParam == TVGN_DROPHILITE) {
+        m_dropHilite = n;
+        InvalidateRect(h, nullptr, TRUE);
+        return TRUE;
     }
+    if (wParam == TVGN_FIRSTVISIBLE && n) {
+        EnsureVisible(n);
+        m_top = std::max(0, RowOf(n));
+        Rebuild();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT TreeView::HandleGetItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TVM_GETITEM: {
         auto* it = reinterpret_cast<TVITEM*>(lParam);
         Node* n = it ? NodeOf(it->hItem) : nullptr;
@@ -802,69 +924,54 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         if (it->mask & TVIF_CHILDREN) it->cChildren = n->first ? 1 : (n->children > 0 ? 1 : 0);
         return TRUE;
     }
-    case TVM_SETITEM: {
-        auto* it = reinterpret_cast<const TVITEM*>(lParam);
-        Node* n = it ? NodeOf(it->hItem) : nullptr;
-        if (!n) return FALSE;
-        if (it->mask & TVIF_TEXT) SetText(n, it->pszText);
-        if (it->mask & TVIF_IMAGE) n->image = it->iImage;
-        if (it->mask & TVIF_SELECTEDIMAGE) n->selectedImage = it->iSelectedImage;
-        if (it->mask & TVIF_PARAM) n->param = it->lParam;
-        if (it->mask & TVIF_CHILDREN) n->children = it->cChildren;
-        // The selected state bit only highlights the item: the selected item itself changes by
-        // TVM_SELECTITEM or the user, which are told to the parent.
-        if (it->mask & TVIF_STATE) n->state = (n->state & ~it->stateMask) | (it->state & it->stateMask);
-        // Item data and pictures change no row: a repaint shows them.
-        if (it->mask & (TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN)) Rebuild();
-        else InvalidateRect(m_hwnd, nullptr, TRUE);
-        return TRUE;
-    }
     case TVM_GETITEMSTATE: {
         Node* n = NodeOf(reinterpret_cast<HTREEITEM>(wParam));
         return n ? (n->state & static_cast<UINT>(lParam)) : 0;
     }
-    case TVM_HITTEST: {
-        auto* ht = reinterpret_cast<TVHITTESTINFO*>(lParam);
-        if (!ht) return 0;
-        ht->hItem = HandleOf(HitTest(ht->pt, &ht->flags));
-        return reinterpret_cast<LRESULT>(ht->hItem);
+    default: break;
     }
-    case TVM_ENSUREVISIBLE: {
-        Node* n = NodeOf(reinterpret_cast<HTREEITEM>(lParam));
-        if (!n) return FALSE;
-        EnsureVisible(n);
-        return TRUE;
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::HandleSetItem(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* it = reinterpret_cast<const TVITEM*>(lParam);
+    Node* n = it ? NodeOf(it->hItem) : nullptr;
+    if (!n) return FALSE;
+    if (it->mask & TVIF_TEXT) SetText(n, it->pszText);
+    if (it->mask & TVIF_IMAGE) n->image = it->iImage;
+    if (it->mask & TVIF_SELECTEDIMAGE) n->selectedImage = it->iSelectedImage;
+    if (it->mask & TVIF_PARAM) n->param = it->lParam;
+    if (it->mask & TVIF_CHILDREN) n->children = it->cChildren;
+    // The selected state bit only highlights the item: the selected item itself changes by
+    // TVM_SELECTITEM or the user, which are told to the parent.
+    if (it->mask & TVIF_STATE) n->state = (n->state & ~it->stateMask) | (it->state & it->stateMask);
+    // Item data and pictures change no row: a repaint shows them.
+    if (it->mask & (TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN)) Rebuild();
+    else InvalidateRect(m_hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT TreeView::HandleSortChildren(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto item = reinterpret_cast<HTREEITEM>(lParam);
+    Node* n = item == TVI_ROOT || !item ? &m_root : NodeOf(item);
+    if (!n) return FALSE;
+    std::vector<Node*> kids;
+    for (Node* k = n->first; k; k = k->next) kids.push_back(k);
+    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) { return TextOf(a) < TextOf(b); });
+    Node* prev = nullptr;
+    for (Node* k : kids) {
+        k->prev = prev;
+        (prev ? prev->next : n->first) = k;
+        prev = k;
     }
-    case TVM_GETVISIBLECOUNT: {
-        CRect client;
-        GetClientRect(h, &client);
-        return client.Height() / std::max(1, m_rowHeight);
-    }
-    case TVM_SORTCHILDREN: {
-        auto item = reinterpret_cast<HTREEITEM>(lParam);
-        Node* n = item == TVI_ROOT || !item ? &m_root : NodeOf(item);
-        if (!n) return FALSE;
-        std::vector<Node*> kids;
-        for (Node* k = n->first; k; k = k->next) kids.push_back(k);
-        std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) { return TextOf(a) < TextOf(b); });
-        Node* prev = nullptr;
-        for (Node* k : kids) {
-            k->prev = prev;
-            (prev ? prev->next : n->first) = k;
-            prev = k;
-        }
-        if (prev) prev->next = nullptr;
-        n->last = prev;
-        Rebuild();
-        return TRUE;
-    }
-    case TVM_SETITEMHEIGHT: {
-        int old = m_rowHeight;
-        m_fixedRowHeight = static_cast<short>(LOWORD(wParam));
-        Rebuild();
-        return old;
-    }
-    case TVM_GETITEMHEIGHT: return m_rowHeight;
+    if (prev) prev->next = nullptr;
+    n->last = prev;
+    Rebuild();
+    return TRUE;
+}
+
+LRESULT TreeView::HandleColors(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case TVM_SETBKCOLOR: {
         COLORREF old = m_bk;
         m_bk = static_cast<COLORREF>(lParam);
@@ -879,6 +986,58 @@ LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(old == CLR_NONE ? static_cast<COLORREF>(-1) : old);
     }
     case TVM_GETTEXTCOLOR: return static_cast<LRESULT>(m_text == CLR_NONE ? static_cast<COLORREF>(-1) : m_text);
+    default: break;
+    }
+    return DefWindowProc(h, message, wParam, lParam);
+}
+
+LRESULT TreeView::WindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_hwnd = h;
+    switch (message) {
+    case WM_CREATE: return HandleCreate(h, message, wParam, lParam);
+    case WM_SETFONT:
+    case WM_GETFONT: return HandleFont(h, message, wParam, lParam);
+    case WM_SIZE:
+    case WM_STYLECHANGED: return HandleResize(h, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_PAINT: return HandlePaint(h, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocus(h, message, wParam, lParam);
+    case WM_GETDLGCODE: return HandleGetDlgCode(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: return HandleButtonDown(h, message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_CAPTURECHANGED: return HandleButtonUp(h, message, wParam, lParam);
+    case WM_KEYDOWN: return HandleKeyDown(h, message, wParam, lParam);
+    case WM_VSCROLL: return HandleVScroll(h, message, wParam, lParam);
+    case WM_HSCROLL: return HandleHScroll(h, message, wParam, lParam);
+    case WM_MOUSEWHEEL: return HandleMouseWheel(h, message, wParam, lParam);
+    case TVM_INSERTITEM: return HandleInsertItem(h, message, wParam, lParam);
+    case TVM_DELETEITEM: return HandleDeleteItem(h, message, wParam, lParam);
+    case TVM_EXPAND:
+    case TVM_ENSUREVISIBLE: return HandleShowItem(h, message, wParam, lParam);
+    case TVM_GETITEMRECT:
+    case TVM_HITTEST:
+    case TVM_GETVISIBLECOUNT: return HandleGeometry(h, message, wParam, lParam);
+    case TVM_GETCOUNT:
+    case TVM_GETINDENT:
+    case TVM_SETINDENT:
+    case TVM_SETITEMHEIGHT:
+    case TVM_GETITEMHEIGHT: return HandleMetrics(h, message, wParam, lParam);
+    case TVM_GETIMAGELIST:
+    case TVM_SETIMAGELIST: return HandleImageList(h, message, wParam, lParam);
+    case TVM_GETNEXTITEM: return HandleGetNextItem(h, message, wParam, lParam);
+    case TVM_SELECTITEM: return HandleSelectItem(h, message, wParam, lParam);
+    case TVM_GETITEM:
+    case TVM_GETITEMSTATE: return HandleGetItem(h, message, wParam, lParam);
+    case TVM_SETITEM: return HandleSetItem(h, message, wParam, lParam);
+    case TVM_SORTCHILDREN: return HandleSortChildren(h, message, wParam, lParam);
+    case TVM_SETBKCOLOR:
+    case TVM_GETBKCOLOR:
+    case TVM_SETTEXTCOLOR:
+    case TVM_GETTEXTCOLOR: return HandleColors(h, message, wParam, lParam);
     default: break;
     }
     return DefWindowProc(h, message, wParam, lParam);

@@ -10,11 +10,6 @@ constexpr DWORD TTS_ALWAYSTIP = 0x01;
 constexpr DWORD TTS_NOPREFIX = 0x02;
 
 constexpr UINT TTF_IDISHWND = 0x0001;
-constexpr UINT TTF_CENTERTIP = 0x0002;
-constexpr UINT TTF_SUBCLASS = 0x0010;
-constexpr UINT TTF_TRACK = 0x0020;
-constexpr UINT TTF_ABSOLUTE = 0x0080;
-constexpr UINT TTF_TRANSPARENT = 0x0100;
 
 constexpr DWORD TTDT_AUTOMATIC = 0;
 constexpr DWORD TTDT_RESHOW = 1;
@@ -37,23 +32,13 @@ constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
 constexpr UINT TTM_DELTOOLW = WM_USER + 51;
 constexpr UINT TTM_NEWTOOLRECTW = WM_USER + 52;
 constexpr UINT TTM_GETTOOLINFOW = WM_USER + 53;
-constexpr UINT TTM_SETTOOLINFOW = WM_USER + 54;
 constexpr UINT TTM_GETTEXTW = WM_USER + 56;
 constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
-constexpr UINT TTM_ADDTOOL = TTM_ADDTOOLW;
-constexpr UINT TTM_DELTOOL = TTM_DELTOOLW;
-constexpr UINT TTM_NEWTOOLRECT = TTM_NEWTOOLRECTW;
-constexpr UINT TTM_UPDATETIPTEXT = TTM_UPDATETIPTEXTW;
-constexpr UINT TTM_GETTEXT = TTM_GETTEXTW;
 
 constexpr UINT TTN_FIRST = static_cast<UINT>(-520);
 constexpr UINT TTN_NEEDTEXTA = TTN_FIRST - 0;
 constexpr UINT TTN_NEEDTEXTW = TTN_FIRST - 10;
 constexpr UINT TTN_NEEDTEXT = TTN_NEEDTEXTW;
-constexpr UINT TTN_GETDISPINFOW = TTN_NEEDTEXTW;
-constexpr UINT TTN_GETDISPINFO = TTN_NEEDTEXTW;
-constexpr UINT TTN_SHOW = TTN_FIRST - 1;
-constexpr UINT TTN_POP = TTN_FIRST - 2;
 
 // The text of a tool that asks its window for it when the tip is about to show (TTN_NEEDTEXT).
 #define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPTSTR>(static_cast<intptr_t>(-1)))

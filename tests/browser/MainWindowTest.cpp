@@ -632,57 +632,48 @@ TEST_F(MainWindowTest, SecondStartShowsTheMessageAndLeavesTheFirstAlone) {
     EXPECT_EQ(CIniFile::GetString(u"QuarvelinPelloric", u"CX", u"", appDir + u"Quarvelin.Ini"), u"");
 }
 
+// A start that cannot open its database says so and the process ends right after the message (not
+// back in the caller, which would exit with 3). With a responder the box's text is checked and the
+// process ends there with what it saw.
 TEST_F(MainWindowTest, NoDatabaseEndsTheProcessAfterTheMessage) {
-    WriteUserIni("LeftTree=1\n", "<%InstallPath%>nowhere\\<%country%>.mdb");
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<CString()> message;  // empty: nobody answers the box
+    };
+    const Case cases[] = {
+        {"nobody answers",
+         [&] { WriteUserIni("LeftTree=1\n", "<%InstallPath%>nowhere\\<%country%>.mdb"); }, nullptr},
+        {"the message names the path as it is on disk",
+         [&] { WriteUserIni("LeftTree=1\n", "<%InstallPath%>nowhere\\<%country%>.mdb"); },
+         [] {
+             CString path = g_strAppDir + u"nowhere/cn.mdb";
+             path.Replace(u"\\", u"/");
+             return u"Database connect fail!" + path;
+         }},
+        // A settings file that cannot be read reads as empty: no database path, so the message
+        // names the empty path.
+        {"unreadable settings",
+         [&] { fs::create_directories(dir / "Quarvelin.Ini"); }, [] { return CString(u"Database connect fail!"); }},
+    };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            CQuarvelinExeApp app;
-            app.InitInstance();
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-TEST_F(MainWindowTest, NoDatabaseMessageNamesThePath) {
-    WriteUserIni("LeftTree=1\n", "<%InstallPath%>nowhere\\<%country%>.mdb");
-    qv::Headless().SetMessageBoxResponder([](const qv::MessageBoxRecord& box) -> int {
-        // The process ends right after this box: the test ends here with what it saw.
-        CString path = g_strAppDir + u"nowhere/cn.mdb";
-        path.Replace(u"\\", u"/");  // named as it is on disk
-        const bool right = box.text == u"Database connect fail!" + path;
-        std::_Exit(right ? 0 : 7);
-    });
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            CQuarvelinExeApp app;
-            app.InitInstance();
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-}  // namespace
-
-namespace {
-
-// A settings file that cannot be read reads as empty: no database path, so start-up ends at the
-// database with the message naming the empty path.
-TEST_F(MainWindowTest, UnreadableSettingsEndAtTheDatabaseMessage) {
-    fs::remove(dir / "Quarvelin.Ini");
-    fs::create_directories(dir / "Quarvelin.Ini");
-    qv::Headless().SetMessageBoxResponder([](const qv::MessageBoxRecord& box) -> int {
-        std::_Exit(box.text == u"Database connect fail!" ? 0 : 7);
-    });
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            CQuarvelinExeApp app;
-            app.InitInstance();
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "Quarvelin.Ini");
+        c.prepare();
+        qv::Headless().SetMessageBoxResponder(nullptr);
+        if (c.message)
+            qv::Headless().SetMessageBoxResponder([message = c.message](const qv::MessageBoxRecord& box) -> int {
+                std::_Exit(box.text == message() ? 0 : 7);
+            });
+        EXPECT_EXIT(
+            {
+                CQuarvelinExeApp app;
+                app.InitInstance();
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

@@ -211,19 +211,33 @@ TEST(NumberStrings, IsNumberAndTokens) {
 }
 
 TEST(NumberStrings, FormatIncrementParse) {
-    EXPECT_EQ(FormatDoubleTrimmed(2.5), u"2.5");
-    EXPECT_EQ(FormatDoubleTrimmed(3.0), u"3");
-    EXPECT_EQ(FormatDoubleTrimmed(0.0), u"0");
-    EXPECT_EQ(FormatDoubleTrimmed(100.0), u"100");
-    EXPECT_EQ(IncrementLastNumber(u"A-009", 1, TRUE), u"A-010");
-    EXPECT_EQ(IncrementLastNumber(u"A-009", 1, FALSE), u"A-10");
-    EXPECT_EQ(IncrementLastNumber(u"x1y2z", 0.5, FALSE), u"x1y2.5z");
-    EXPECT_EQ(IncrementLastNumber(u"99", 1, TRUE), u"100");
-    EXPECT_EQ(IncrementLastNumber(u"none", 1, TRUE), u"none");
-    EXPECT_EQ(ParseDigits(u"1a2"), 102);
-    EXPECT_EQ(ParseDigits(u"42"), 42);
-    EXPECT_EQ(ParseDigits(nullptr), 0);
-    ParseDigits(u"99999999999999999999999999");  // wraps, never undefined
+    const struct {
+        double value;
+        const char16_t* expected;
+    } formats[] = {{2.5, u"2.5"}, {3.0, u"3"}, {0.0, u"0"}, {100.0, u"100"}};
+    for (const auto& c : formats) EXPECT_EQ(FormatDoubleTrimmed(c.value), c.expected) << c.value;
+
+    const struct {
+        const char16_t* text;
+        double step;
+        BOOL keepWidth;
+        const char16_t* expected;
+    } increments[] = {
+        {u"A-009", 1, TRUE, u"A-010"}, {u"A-009", 1, FALSE, u"A-10"}, {u"x1y2z", 0.5, FALSE, u"x1y2.5z"},
+        {u"99", 1, TRUE, u"100"},      {u"none", 1, TRUE, u"none"},
+    };
+    for (const auto& c : increments)
+        EXPECT_EQ(IncrementLastNumber(c.text, c.step, c.keepWidth), c.expected) << CString(c.text).ToUtf8();
+
+    // Every character is a decimal place, a non-digit a zero; a long text wraps modulo 2^32 (the
+    // sanitizer build shows it never overflows a signed number on the way).
+    const struct {
+        const char16_t* text;
+        int expected;
+    } parses[] = {
+        {u"1a2", 102}, {u"42", 42}, {nullptr, 0}, {u"4294967297", 1}, {u"99999999999999999999999999", -469762049},
+    };
+    for (const auto& c : parses) EXPECT_EQ(ParseDigits(c.text), c.expected) << (c.text ? CString(c.text).ToUtf8() : "null");
 }
 
 TEST(Replace, NoCaseKeepsTheRestAndNeverLoops) {

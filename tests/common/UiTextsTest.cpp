@@ -6,8 +6,9 @@
 #include "common/Globals.h"
 #include "common/UiTexts.h"
 #include "platform/sys/FileStore.h"
-#include "res/resource.h"
 #include "tests/support/TestSupport.h"
+#include "tools/sample/SampleDialogs.h"
+#include "tools/support/ToolDialogs.h"
 
 namespace qvtest {
 namespace {
@@ -40,6 +41,7 @@ class UiTextsTest : public WinTest {
 protected:
     void SetUp() override {
         WinTest::SetUp();
+        InstallToolDialogs();
         m_savedDir = g_strAppDir;
         m_savedLanguage = g_strLanguage;
         g_strAppDir = CString::FromUtf8(dir.path().string() + "/");

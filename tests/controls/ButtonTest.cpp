@@ -2,14 +2,21 @@
 // owner drawing, and what a check box looks like.
 #include "ControlTestSupport.h"
 
-#include "res/resource.h"
+#include "tools/sample/SampleDialogs.h"
+#include "tools/support/ToolDialogs.h"
 
 namespace qvtest {
 namespace {
 
 std::string N(int id, UINT code) { return std::to_string(id) + ":" + std::to_string(code); }
 
-class ButtonTest : public ControlTest {};
+class ButtonTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        InstallToolDialogs();
+    }
+};
 
 TEST_F(ButtonTest, PushButtonClicksOnReleaseInsideOnly) {
     HWND b = parent.Add(u"Button", u"确定", BS_PUSHBUTTON | WS_TABSTOP, CRect(10, 10, 90, 34), 100);

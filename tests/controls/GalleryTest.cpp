@@ -1,12 +1,19 @@
 // The gallery dialog of res/ builds every standard control from its template.
 #include "ControlTestSupport.h"
 
-#include "res/resource.h"
+#include "tools/gallery/GalleryDialog.h"
+#include "tools/support/ToolDialogs.h"
 
 namespace qvtest {
 namespace {
 
-class GalleryTest : public WinTest {};
+class GalleryTest : public WinTest {
+protected:
+    void SetUp() override {
+        WinTest::SetUp();
+        InstallToolDialogs();
+    }
+};
 
 TEST_F(GalleryTest, EveryControlOfTheTemplateIsMadeByItsClass) {
     CDialog dlg;

@@ -8,10 +8,10 @@
 #include "platform/host/live/LiveHost.h"
 #include "platform/host/live/NativeWindow.h"
 #include "platform/win/WindowManager.h"
-#include "res/Resources.h"
-#include "res/resource.h"
 #include "tests/live/XvfbDisplay.h"
 #include "tests/support/TestSupport.h"
+#include "tools/gallery/GalleryDialog.h"
+#include "tools/support/ToolDialogs.h"
 
 #include <gtest/gtest.h>
 #include <gdk/gdkx.h>
@@ -188,7 +188,7 @@ TEST_F(LiveHostTest, TheDesktopsCloseRequestAndResizingReachTheWindow) {
 }
 
 TEST_F(LiveHostTest, ChineseTypedOnTheKeyboardLandsInARealEdit) {
-    InstallResources();
+    InstallToolDialogs();
     CDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_CONTROLS_GALLERY, nullptr));
     dialog.SetWindowText(u"QvLiveEdit");
@@ -218,7 +218,7 @@ TEST_F(LiveHostTest, ChineseTypedOnTheKeyboardLandsInARealEdit) {
 }
 
 TEST_F(LiveHostTest, TheRealWheelScrollsAListButPassesAClosedComboBoxWithoutTheFocusBy) {
-    InstallResources();
+    InstallToolDialogs();
     CDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_CONTROLS_GALLERY, nullptr));
     dialog.SetWindowText(u"QvLiveWheel");

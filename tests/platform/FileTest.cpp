@@ -127,21 +127,21 @@ TEST(FileSystem, ModuleTempAndFileOperations) {
     EXPECT_EQ(CString(buffer).Right(18), u"platform_sys_tests");
 
     qvtest::TempDir dir;
-    const std::string saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    setenv("TMPDIR", (dir.path().string() + "/").c_str(), 1);
-    ASSERT_GT(GetTempPathW(MAX_PATH, buffer), 0u);
-    const CString temp = buffer;
-    EXPECT_EQ(temp, CString::FromUtf8(dir.path().string()) + u"\\");
-    EXPECT_EQ(GetTempPathW(2, buffer), static_cast<DWORD>(temp.GetLength() + 1));
-    const UINT number = GetTempFileNameW(temp, u"qrcode", 0, buffer);
-    EXPECT_NE(number, 0u);
-    const CString tempFile = buffer;
-    EXPECT_EQ(tempFile.Left(temp.GetLength() + 3), temp + u"qrc");
-    EXPECT_EQ(tempFile.Right(4), u".tmp");
-    EXPECT_TRUE(PathFileExistsW(tempFile));
-    EXPECT_NE(GetTempFileNameW(temp, u"qrcode", 0, buffer), number);
-    EXPECT_EQ(GetTempFileNameW(Win(dir / "none"), u"", 0, buffer), 0u);
-    if (saved.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", saved.c_str(), 1);
+    {
+        const qvtest::ScopedVariable tmpdir("TMPDIR", dir.path().string() + "/");
+        ASSERT_GT(GetTempPathW(MAX_PATH, buffer), 0u);
+        const CString temp = buffer;
+        EXPECT_EQ(temp, CString::FromUtf8(dir.path().string()) + u"\\");
+        EXPECT_EQ(GetTempPathW(2, buffer), static_cast<DWORD>(temp.GetLength() + 1));
+        const UINT number = GetTempFileNameW(temp, u"qrcode", 0, buffer);
+        EXPECT_NE(number, 0u);
+        const CString tempFile = buffer;
+        EXPECT_EQ(tempFile.Left(temp.GetLength() + 3), temp + u"qrc");
+        EXPECT_EQ(tempFile.Right(4), u".tmp");
+        EXPECT_TRUE(PathFileExistsW(tempFile));
+        EXPECT_NE(GetTempFileNameW(temp, u"qrcode", 0, buffer), number);
+        EXPECT_EQ(GetTempFileNameW(Win(dir / "none"), u"", 0, buffer), 0u);
+    }
 
     const CString root = Win(dir.path());
     EXPECT_TRUE(CreateDirectoryW(root + u"\\Sub", nullptr));

@@ -1,10 +1,11 @@
-// The resizable dialog base on the resizable sample dialog of res/: controls move and stretch by
+// The resizable dialog base on the resizable sample dialog of the tools: controls move and stretch by
 // their percentages of the growth since creation, and the user cannot make the dialog smaller
 // than that.
 #include "tests/platform/win/WinTestSupport.h"
 
-#include "res/resource.h"
 #include "tests/support/TestSupport.h"
+#include "tools/sample/SampleDialogs.h"
+#include "tools/support/ToolDialogs.h"
 #include "ui/CSizingDialog.h"
 
 namespace qvtest {
@@ -44,7 +45,13 @@ public:
     }
 };
 
-using SizingDialogTest = WinTest;
+class SizingDialogTest : public WinTest {
+protected:
+    void SetUp() override {
+        WinTest::SetUp();
+        InstallToolDialogs();
+    }
+};
 
 TEST_F(SizingDialogTest, ControlsFollowTheirPercentagesOfTheGrowth) {
     CSizingSampleDlg dlg;

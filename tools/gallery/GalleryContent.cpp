@@ -1,6 +1,6 @@
 #include "tools/gallery/GalleryContent.h"
 
-#include "res/resource.h"
+#include "tools/gallery/GalleryDialog.h"
 
 namespace {
 

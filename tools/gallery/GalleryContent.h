@@ -1,4 +1,4 @@
-// What the gallery dialog of res/ shows in its pictures, the headless one and the live one alike:
+// What the gallery dialog shows in its pictures, the headless one and the live one alike:
 // the combo boxes, the two progress bars and the picture filled in.
 #pragma once
 

@@ -1,20 +1,20 @@
-// Renders the gallery dialog of res/ with every standard control in a typical state, and a message
+// Renders the gallery dialog with every standard control in a typical state, and a message
 // box beside it (output name with "-message-box" added), so that people can see what the controls
 // look like: render-controls-gallery [output.png]
 #include "platform/Afx.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptedUser.h"
 #include "platform/host/WindowImage.h"
-#include "res/Resources.h"
-#include "res/resource.h"
 #include "tools/gallery/GalleryContent.h"
+#include "tools/gallery/GalleryDialog.h"
+#include "tools/support/ToolDialogs.h"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
     std::string out = argc > 1 ? argv[1] : "controls-gallery.png";
-    InstallResources();
+    InstallToolDialogs();
     CDialog dialog;
     if (!dialog.Create(IDD_CONTROLS_GALLERY, nullptr)) {
         std::fprintf(stderr, "the gallery dialog could not be made\n");

@@ -1,10 +1,10 @@
-// Shows the gallery dialog of res/ as the program would: in a real window on a desktop, headless
+// Shows the gallery dialog as the program would: in a real window on a desktop, headless
 // without one (QV_HOST overrides). Prints the button that closed it and the edit's text.
 #include "platform/Afx.h"
 #include "platform/win/HostChoice.h"
-#include "res/Resources.h"
-#include "res/resource.h"
 #include "tools/gallery/GalleryContent.h"
+#include "tools/gallery/GalleryDialog.h"
+#include "tools/support/ToolDialogs.h"
 
 #include <cstdio>
 
@@ -36,7 +36,7 @@ public:
 
 int main() {
     const bool live = qv::ChooseHost() == qv::HostKind::Live;
-    InstallResources();
+    InstallToolDialogs();
     CGalleryDlg dialog;
     INT_PTR result = dialog.DoModal();
     std::printf("%s host, closed with %s, name \"%s\"\n", live ? "live" : "headless",

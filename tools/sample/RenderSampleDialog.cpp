@@ -1,16 +1,16 @@
-// Renders the sample dialog of res/ to a PNG, so that people can look at what the window manager
+// Renders the sample dialog to a PNG, so that people can look at what the window manager
 // and the drawing layer make of a template: render-sample-dialog [output.png]
 #include "platform/Afx.h"
 #include "platform/host/WindowImage.h"
-#include "res/Resources.h"
-#include "res/resource.h"
+#include "tools/sample/SampleDialogs.h"
+#include "tools/support/ToolDialogs.h"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
     std::string out = argc > 1 ? argv[1] : "sample-dialog.png";
-    InstallResources();
+    InstallToolDialogs();
     CDialog dialog;
     if (!dialog.Create(IDD_SAMPLE, nullptr)) {
         std::fprintf(stderr, "the sample dialog could not be made\n");

@@ -3,6 +3,8 @@
 #include "WinTestSupport.h"
 
 #include "res/resource.h"
+#include "tools/sample/SampleDialogs.h"
+#include "tools/support/ToolDialogs.h"
 
 namespace qvtest {
 namespace {
@@ -51,6 +53,7 @@ class DialogTest : public WinTest {
 protected:
     void SetUp() override {
         WinTest::SetUp();
+        InstallToolDialogs();
         Events().clear();
     }
 };

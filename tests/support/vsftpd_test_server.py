@@ -146,13 +146,18 @@ def serve_on_free_port(launch, seconds, lifetime, cleanup=lambda: None):
     SIGTERM or the lifetime ends; then ends it and calls cleanup. 1 when no port could be had."""
     server = None
 
+    # Runs as the SIGTERM handler, perhaps while the main line is inside server.wait(), which holds
+    # a lock that a second server.wait() would wait for for ever: reap with the bare call instead.
     def stop(*_):
         if server is not None:
             try:
                 os.killpg(server.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
-            server.wait()
+            try:
+                os.waitpid(server.pid, 0)
+            except ChildProcessError:
+                pass
         cleanup()
         os._exit(0)
 

@@ -290,6 +290,218 @@ std::string CharsetFromMeta(std::string_view bytes) {
     return std::string();
 }
 
+// The title as a window caption shows it: whitespace collapsed, none at the ends.
+std::u16string CollapsedTitle(const std::u16string& t) {
+    std::u16string collapsed;
+    bool space = false;
+    for (char16_t c : t) {
+        if (IsSpace(c)) { space = !collapsed.empty(); continue; }
+        if (space) collapsed.push_back(u' ');
+        space = false;
+        collapsed.push_back(c);
+    }
+    return collapsed;
+}
+
+// Where the document's head, body and html tags lie; the body the program reads is cut by them.
+struct DocumentBounds {
+    size_t bodyTagBegin = std::u16string::npos, bodyTagEnd = 0;  // the first body start tag
+    size_t bodyEndBegin = std::u16string::npos, bodyEndEnd = 0;  // its end tag
+    size_t headEnd = 0;     // content of a page without a body tag starts after its head
+    size_t htmlEndBegin = std::u16string::npos;
+};
+
+// One pass over the page: the visible text as runs, the title, the links and the document's bounds.
+class PageParser {
+public:
+    PageParser(const std::u16string& s, std::vector<HtmlRun>* runs, std::vector<CString>* links, CString* title)
+        : m_s(s), m_text(runs), m_links(links), m_title(title) {}
+
+    void Run() {
+        while (m_i < m_s.size()) {
+            if (m_s[m_i] != u'<') {
+                ++m_i;
+                continue;
+            }
+            if (SkipMarkup()) continue;
+            Tag tag;
+            if (!ReadTag(m_s, m_i, &tag)) {
+                ++m_i;
+                continue;
+            }
+            FlushText(m_i);
+            m_i = tag.after;
+            m_textStart = m_i;
+            if (!tag.end && IsOneOf(tag.name, {u"script", u"style", u"title", u"textarea", u"xmp"})) {
+                ReadRawTextElement(tag.name);
+                continue;
+            }
+            if (TrackDocumentTag(tag)) continue;
+            if (m_inHead || m_afterBodyEnd) continue;
+            ApplyBodyTag(tag);
+        }
+        FlushText(m_s.size());
+        m_text.Finish();
+    }
+
+    const DocumentBounds& Bounds() const { return m_bounds; }
+
+private:
+    static constexpr size_t npos = std::u16string::npos;
+
+    void FlushText(size_t end) {
+        if (end > m_textStart && !m_inHead && !m_afterBodyEnd)
+            m_text.Text(DecodeEntities(std::u16string_view(m_s).substr(m_textStart, end - m_textStart)));
+    }
+
+    // Comments, declarations and processing instructions show nothing.
+    bool SkipMarkup() {
+        if (m_s.compare(m_i, 4, u"<!--") == 0) {
+            FlushText(m_i);
+            size_t end = m_s.find(u"-->", m_i + 4);
+            m_i = end == npos ? m_s.size() : end + 3;
+        } else if (m_i + 1 < m_s.size() && (m_s[m_i + 1] == u'!' || m_s[m_i + 1] == u'?')) {
+            FlushText(m_i);
+            size_t end = m_s.find(u'>', m_i);
+            m_i = end == npos ? m_s.size() : end + 1;
+        } else {
+            return false;
+        }
+        m_textStart = m_i;
+        return true;
+    }
+
+    // Raw text up to the matching end tag; `n` is the start tag just read.
+    void ReadRawTextElement(const std::u16string& n) {
+        std::u16string endTag = u"</" + n;
+        size_t close = FindNoCase(m_s, endTag, m_i);
+        size_t contentEnd = close == npos ? m_s.size() : close;
+        std::u16string_view content = std::u16string_view(m_s).substr(m_i, contentEnd - m_i);
+        if (n == u"title" && m_title->IsEmpty()) {
+            *m_title = CString(CollapsedTitle(DecodeEntities(content)));
+        } else if (n == u"textarea" || n == u"xmp") {
+            if (!m_inHead && !m_afterBodyEnd) m_text.Text(DecodeEntities(content));
+        }
+        if (close == npos) {
+            m_i = m_s.size();
+        } else {
+            size_t gt = m_s.find(u'>', close);
+            m_i = gt == npos ? m_s.size() : gt + 1;
+        }
+        m_textStart = m_i;
+    }
+
+    // The head, body and html tags: true when the tag was one of them.
+    bool TrackDocumentTag(const Tag& tag) {
+        const std::u16string& n = tag.name;
+        if (n == u"head") {
+            m_inHead = !tag.end;
+            if (tag.end) m_bounds.headEnd = tag.after;
+            return true;
+        }
+        if (n == u"body") {
+            if (!tag.end && m_bounds.bodyTagBegin == npos) {
+                m_bounds.bodyTagBegin = tag.begin;
+                m_bounds.bodyTagEnd = tag.after;
+                m_inHead = false;
+            } else if (tag.end && m_bounds.bodyTagBegin != npos && m_bounds.bodyEndBegin == npos) {
+                m_bounds.bodyEndBegin = tag.begin;
+                m_bounds.bodyEndEnd = tag.after;
+                m_afterBodyEnd = true;
+            }
+            return true;
+        }
+        if (n == u"html") {
+            if (tag.end && m_bounds.htmlEndBegin == npos) m_bounds.htmlEndBegin = tag.begin;
+            else if (!tag.end && m_bounds.headEnd == 0) m_bounds.headEnd = tag.after;
+            return true;
+        }
+        return false;
+    }
+
+    void TrackBold(const Tag& tag) {
+        const std::u16string& n = tag.name;
+        const bool heading = n.size() == 2 && n[0] == u'h' && n[1] >= u'1' && n[1] <= u'6';
+        if (heading || n == u"b" || n == u"strong") {
+            m_boldDepth = std::max(0, m_boldDepth + (tag.end ? -1 : 1));
+            m_text.SetBold(m_boldDepth > 0);
+        }
+    }
+
+    void OpenOrCloseLink(const Tag& tag) {
+        int openLink = -1;
+        if (!tag.end) {
+            if (const std::u16string* href = tag.Attribute(u"href")) {
+                m_links->emplace_back(*href);
+                openLink = static_cast<int>(m_links->size()) - 1;
+            }
+        }
+        m_text.SetLink(openLink);
+    }
+
+    // A tag inside the body: styles, links, breaks and what stands in for an image.
+    void ApplyBodyTag(const Tag& tag) {
+        const std::u16string& n = tag.name;
+        TrackBold(tag);
+        if (n == u"a") {
+            OpenOrCloseLink(tag);
+        } else if (n == u"br") {
+            m_text.LineBreak();
+        } else if (n == u"pre") {
+            m_text.ParagraphBreak();
+            m_preDepth = std::max(0, m_preDepth + (tag.end ? -1 : 1));
+            m_text.SetPreformatted(m_preDepth > 0);
+        } else if (IsOneOf(n, {u"p", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"blockquote", u"ul", u"ol",
+                               u"dl", u"table"})) {
+            m_text.ParagraphBreak();
+        } else if (IsOneOf(n, {u"div", u"li", u"tr", u"dt", u"dd", u"hr", u"form", u"center", u"section",
+                               u"article", u"header", u"footer", u"nav", u"aside", u"caption", u"fieldset",
+                               u"address", u"tbody", u"thead", u"tfoot", u"option"})) {
+            m_text.BlockBreak();
+        } else if (IsOneOf(n, {u"td", u"th"})) {
+            m_text.Space();
+        } else if (n == u"img" && !tag.end) {
+            if (const std::u16string* alt = tag.Attribute(u"alt")) m_text.Text(*alt);
+        }
+    }
+
+    const std::u16string& m_s;
+    TextBuilder m_text;
+    std::vector<CString>* m_links;
+    CString* m_title;
+    DocumentBounds m_bounds;
+    size_t m_i = 0;
+    size_t m_textStart = 0;  // where the text not yet given to m_text begins
+    bool m_inHead = false;
+    bool m_afterBodyEnd = false;
+    int m_preDepth = 0;
+    int m_boldDepth = 0;
+};
+
+// The body as the program reads it from the document.
+void ExtractBody(const std::u16string& s, const DocumentBounds& b, CString* innerHtml, CString* bodyHtml) {
+    constexpr size_t npos = std::u16string::npos;
+    size_t docEnd = b.htmlEndBegin != npos && (b.bodyTagBegin == npos || b.htmlEndBegin > b.bodyTagBegin)
+                        ? b.htmlEndBegin
+                        : s.size();
+    if (b.bodyTagBegin != npos) {
+        if (b.bodyEndBegin != npos) {
+            *innerHtml = CString(s.substr(b.bodyTagEnd, b.bodyEndBegin - b.bodyTagEnd));
+            *bodyHtml = CString(s.substr(b.bodyTagBegin, b.bodyEndEnd - b.bodyTagBegin));
+        } else {
+            if (docEnd < b.bodyTagEnd) docEnd = s.size();
+            *innerHtml = CString(s.substr(b.bodyTagEnd, docEnd - b.bodyTagEnd));
+            *bodyHtml = CString(s.substr(b.bodyTagBegin, b.bodyTagEnd - b.bodyTagBegin)) + *innerHtml +
+                        CString(u"</BODY>");
+        }
+    } else {
+        size_t start = std::min(b.headEnd, s.size());
+        if (docEnd < start) docEnd = s.size();
+        *innerHtml = CString(s.substr(start, docEnd - start));
+        *bodyHtml = CString(u"<BODY>") + *innerHtml + CString(u"</BODY>");
+    }
+}
+
 }  // namespace
 
 UINT HtmlTextModel::CharsetCodePage(std::string_view name) {
@@ -331,163 +543,9 @@ void HtmlTextModel::Parse(std::string_view bytes, const std::string& headerChars
 void HtmlTextModel::ParseText(const CString& html) {
     Clear();
     const std::u16string& s = html.str();
-    TextBuilder text(&m_runs);
-
-    size_t bodyTagBegin = std::u16string::npos, bodyTagEnd = 0;  // the first body start tag
-    size_t bodyEndBegin = std::u16string::npos, bodyEndEnd = 0;  // its end tag
-    size_t headEnd = 0;     // content of a page without a body tag starts after its head
-    size_t htmlEndBegin = std::u16string::npos;
-    bool inHead = false;
-    bool afterBodyEnd = false;
-    int preDepth = 0;
-    int boldDepth = 0;
-    int openLink = -1;
-
-    size_t i = 0;
-    size_t textStart = 0;
-    auto flushText = [&](size_t end) {
-        if (end > textStart && !inHead && !afterBodyEnd) text.Text(DecodeEntities(std::u16string_view(s).substr(textStart, end - textStart)));
-    };
-
-    while (i < s.size()) {
-        if (s[i] != u'<') {
-            ++i;
-            continue;
-        }
-        // Comments, declarations and processing instructions show nothing.
-        if (s.compare(i, 4, u"<!--") == 0) {
-            flushText(i);
-            size_t end = s.find(u"-->", i + 4);
-            i = end == std::u16string::npos ? s.size() : end + 3;
-            textStart = i;
-            continue;
-        }
-        if (i + 1 < s.size() && (s[i + 1] == u'!' || s[i + 1] == u'?')) {
-            flushText(i);
-            size_t end = s.find(u'>', i);
-            i = end == std::u16string::npos ? s.size() : end + 1;
-            textStart = i;
-            continue;
-        }
-        Tag tag;
-        if (!ReadTag(s, i, &tag)) {
-            ++i;
-            continue;
-        }
-        flushText(i);
-        i = tag.after;
-        textStart = i;
-        const std::u16string& n = tag.name;
-
-        if (!tag.end && IsOneOf(n, {u"script", u"style", u"title", u"textarea", u"xmp"})) {
-            // Raw text up to the matching end tag.
-            std::u16string endTag = u"</" + n;
-            size_t close = FindNoCase(s, endTag, i);
-            size_t contentEnd = close == std::u16string::npos ? s.size() : close;
-            if (n == u"title" && m_title.IsEmpty()) {
-                std::u16string t = DecodeEntities(std::u16string_view(s).substr(i, contentEnd - i));
-                std::u16string collapsed;
-                bool space = false;
-                for (char16_t c : t) {
-                    if (IsSpace(c)) { space = !collapsed.empty(); continue; }
-                    if (space) collapsed.push_back(u' ');
-                    space = false;
-                    collapsed.push_back(c);
-                }
-                m_title = CString(collapsed);
-            } else if (n == u"textarea" || n == u"xmp") {
-                if (!inHead && !afterBodyEnd) text.Text(DecodeEntities(std::u16string_view(s).substr(i, contentEnd - i)));
-            }
-            if (close == std::u16string::npos) {
-                i = s.size();
-            } else {
-                size_t gt = s.find(u'>', close);
-                i = gt == std::u16string::npos ? s.size() : gt + 1;
-            }
-            textStart = i;
-            continue;
-        }
-
-        if (n == u"head") {
-            inHead = !tag.end;
-            if (tag.end) headEnd = tag.after;
-            continue;
-        }
-        if (n == u"body") {
-            if (!tag.end && bodyTagBegin == std::u16string::npos) {
-                bodyTagBegin = tag.begin;
-                bodyTagEnd = tag.after;
-                inHead = false;
-            } else if (tag.end && bodyTagBegin != std::u16string::npos && bodyEndBegin == std::u16string::npos) {
-                bodyEndBegin = tag.begin;
-                bodyEndEnd = tag.after;
-                afterBodyEnd = true;
-            }
-            continue;
-        }
-        if (n == u"html") {
-            if (tag.end && htmlEndBegin == std::u16string::npos) htmlEndBegin = tag.begin;
-            else if (!tag.end && headEnd == 0) headEnd = tag.after;
-            continue;
-        }
-        if (inHead || afterBodyEnd) continue;
-
-        const bool heading = n.size() == 2 && n[0] == u'h' && n[1] >= u'1' && n[1] <= u'6';
-        if (heading || n == u"b" || n == u"strong") {
-            boldDepth = std::max(0, boldDepth + (tag.end ? -1 : 1));
-            text.SetBold(boldDepth > 0);
-        }
-        if (n == u"a") {
-            if (tag.end) {
-                openLink = -1;
-            } else if (const std::u16string* href = tag.Attribute(u"href")) {
-                m_links.emplace_back(*href);
-                openLink = static_cast<int>(m_links.size()) - 1;
-            } else {
-                openLink = -1;
-            }
-            text.SetLink(openLink);
-        } else if (n == u"br") {
-            text.LineBreak();
-        } else if (n == u"pre") {
-            text.ParagraphBreak();
-            preDepth = std::max(0, preDepth + (tag.end ? -1 : 1));
-            text.SetPreformatted(preDepth > 0);
-        } else if (IsOneOf(n, {u"p", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"blockquote", u"ul", u"ol",
-                               u"dl", u"table"})) {
-            text.ParagraphBreak();
-        } else if (IsOneOf(n, {u"div", u"li", u"tr", u"dt", u"dd", u"hr", u"form", u"center", u"section",
-                               u"article", u"header", u"footer", u"nav", u"aside", u"caption", u"fieldset",
-                               u"address", u"tbody", u"thead", u"tfoot", u"option"})) {
-            text.BlockBreak();
-        } else if (IsOneOf(n, {u"td", u"th"})) {
-            text.Space();
-        } else if (n == u"img" && !tag.end) {
-            if (const std::u16string* alt = tag.Attribute(u"alt")) text.Text(*alt);
-        }
-    }
-    flushText(s.size());
-    text.Finish();
-
-    // The body as the program reads it from the document.
-    size_t docEnd = htmlEndBegin != std::u16string::npos && (bodyTagBegin == std::u16string::npos || htmlEndBegin > bodyTagBegin)
-                        ? htmlEndBegin
-                        : s.size();
-    if (bodyTagBegin != std::u16string::npos) {
-        if (bodyEndBegin != std::u16string::npos) {
-            m_innerHtml = CString(s.substr(bodyTagEnd, bodyEndBegin - bodyTagEnd));
-            m_bodyHtml = CString(s.substr(bodyTagBegin, bodyEndEnd - bodyTagBegin));
-        } else {
-            if (docEnd < bodyTagEnd) docEnd = s.size();
-            m_innerHtml = CString(s.substr(bodyTagEnd, docEnd - bodyTagEnd));
-            m_bodyHtml = CString(s.substr(bodyTagBegin, bodyTagEnd - bodyTagBegin)) + m_innerHtml + CString(u"</BODY>");
-        }
-    } else {
-        size_t start = std::min(headEnd, s.size());
-        if (docEnd < start) docEnd = s.size();
-        m_innerHtml = CString(s.substr(start, docEnd - start));
-        m_bodyHtml = CString(u"<BODY>") + m_innerHtml + CString(u"</BODY>");
-    }
+    PageParser parser(s, &m_runs, &m_links, &m_title);
+    parser.Run();
+    ExtractBody(s, parser.Bounds(), &m_innerHtml, &m_bodyHtml);
 }
 
 CString HtmlTextModel::Text() const {

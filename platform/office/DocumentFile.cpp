@@ -77,6 +77,113 @@ void SetText(xmlNode* t, const std::u16string& text) {
     if (xmlNs) qv::Xml().xmlSetNsProp(t, xmlNs, BAD_CAST "space", BAD_CAST "preserve");
 }
 
+void FoldCase(std::u16string& text) {
+    for (char16_t& c : text) c = Fold(c);
+}
+
+// What a replace looks for and puts in its place, and the work a wildcard search has left.
+struct Search {
+    const WordWildcard& pattern;
+    const FindOptions& options;
+    const std::u16string& folded;  // the text sought, folded unless case matters
+    const std::u16string& replaceWith;
+    std::int64_t& budget;
+};
+
+// The matches in one stretch's text; false, with the reason in error, when a wildcard search
+// needs more work than the budget leaves.
+bool FindMatches(Stretch& s, const Search& search, std::string& error) {
+    if (search.options.wildcards) {
+        WordWildcard::Match m;
+        for (std::size_t from = 0;;) {
+            const auto result = search.pattern.Find(s.all, from, m, search.budget);
+            if (result == WordWildcard::Result::OverBudget) {
+                error = "the wildcard search needs more work than this document allows; nothing was replaced";
+                return false;
+            }
+            if (result == WordWildcard::Result::NotFound) break;
+            s.matches.push_back({m.start, m.end - m.start, WordWildcard::Expand(search.replaceWith, s.all, m)});
+            from = m.end;
+        }
+        return true;
+    }
+    std::u16string hay = s.all;
+    if (!search.options.matchCase) FoldCase(hay);
+    const std::u16string& folded = search.folded;
+    for (std::size_t pos = hay.find(folded); pos != std::u16string::npos; pos = hay.find(folded, pos + folded.size()))
+        s.matches.push_back({pos, folded.size(), search.replaceWith});
+    return true;
+}
+
+// The stretches of one paragraph that hold matches, counted all and kept up to the limit (a
+// negative limit keeps all).
+bool FindInParagraph(xmlNode* p, const Search& search, int& count, int& limit, std::vector<Stretch>& stretches, std::string& error) {
+    std::vector<xmlNode*> nodes;
+    CollectTexts(p, nodes);
+    nodes.push_back(nullptr);
+    Stretch s;
+    for (xmlNode* n : nodes) {
+        if (n) {
+            s.starts.push_back(s.all.size());
+            s.texts.push_back(U16(TextOf(n)));
+            s.all += s.texts.back();
+            s.nodes.push_back(n);
+            continue;
+        }
+        if (s.nodes.empty()) continue;
+        if (!FindMatches(s, search, error)) return false;
+        count += static_cast<int>(s.matches.size());
+        if (limit >= 0) {
+            if (static_cast<int>(s.matches.size()) > limit) s.matches.resize(static_cast<std::size_t>(limit));
+            limit -= static_cast<int>(s.matches.size());
+        }
+        if (!s.matches.empty()) stretches.push_back(std::move(s));
+        s = Stretch();
+    }
+    return true;
+}
+
+// The run each match's replacement goes into: the one where the match starts, an empty run
+// just there first.
+std::vector<std::size_t> MatchHomes(const Stretch& s) {
+    const std::vector<Match>& matches = s.matches;
+    std::vector<std::size_t> home(matches.size());
+    for (std::size_t m = 0, k = 0; m < matches.size(); ++m) {
+        while (k + 1 < s.nodes.size()) {
+            const std::size_t b = s.starts[k], e = b + s.texts[k].size();
+            if (e > matches[m].start || (b == e && b == matches[m].start)) break;
+            ++k;
+        }
+        home[m] = k;
+    }
+    return home;
+}
+
+// Each run is written once, whatever number of matches it holds; the matched text is cut out
+// of every run it covers.
+void ApplyMatches(Stretch& s) {
+    const std::vector<Match>& matches = s.matches;
+    const std::vector<std::size_t> home = MatchHomes(s);
+    std::size_t first = 0;  // the first match that ends after the run's start
+    for (std::size_t k = 0; k < s.nodes.size(); ++k) {
+        const std::size_t b = s.starts[k], e = b + s.texts[k].size();
+        while (first < matches.size() && matches[first].start + matches[first].length <= b) ++first;
+        std::u16string t;
+        std::size_t cursor = b;
+        bool changed = false;
+        for (std::size_t m = first; m < matches.size() && (matches[m].start < e || home[m] == k); ++m) {
+            const std::size_t cutFrom = std::max(matches[m].start, b), cutTo = std::min(matches[m].start + matches[m].length, e);
+            if (cutFrom > cursor) t.append(s.texts[k], cursor - b, cutFrom - cursor);
+            if (home[m] == k) t += matches[m].replacement;
+            cursor = std::max(cursor, cutTo);
+            changed = true;
+        }
+        if (!changed) continue;
+        if (cursor < e) t.append(s.texts[k], cursor - b, e - cursor);
+        if (t != s.texts[k]) SetText(s.nodes[k], t);
+    }
+}
+
 }  // namespace
 
 // Main part first, then the others in name order (headers, footers).
@@ -130,8 +237,8 @@ int Document::Replace(const std::u16string& find, const std::u16string& replaceW
     if (options.wildcards && !pattern.Compile(find, error)) return -1;
     std::int64_t budget = kWildcardWork;
     std::u16string folded = find;
-    if (!options.matchCase)
-        for (char16_t& c : folded) c = Fold(c);
+    if (!options.matchCase) FoldCase(folded);
+    const Search search{pattern, options, folded, replaceWith, budget};
 
     // Every match is found before anything changes: a search refused half-way leaves the
     // document as it was.
@@ -140,83 +247,10 @@ int Document::Replace(const std::u16string& find, const std::u16string& replaceW
     for (xmlDoc* d : PartsInOrder()) {
         std::vector<xmlNode*> paragraphs;
         CollectParagraphs(qv::Xml().xmlDocGetRootElement(d), paragraphs);
-        for (xmlNode* p : paragraphs) {
-            std::vector<xmlNode*> nodes;
-            CollectTexts(p, nodes);
-            nodes.push_back(nullptr);
-            Stretch s;
-            for (xmlNode* n : nodes) {
-                if (n) {
-                    s.starts.push_back(s.all.size());
-                    s.texts.push_back(U16(TextOf(n)));
-                    s.all += s.texts.back();
-                    s.nodes.push_back(n);
-                    continue;
-                }
-                if (s.nodes.empty()) continue;
-                if (options.wildcards) {
-                    WordWildcard::Match m;
-                    for (std::size_t from = 0;;) {
-                        const auto result = pattern.Find(s.all, from, m, budget);
-                        if (result == WordWildcard::Result::OverBudget) {
-                            error = "the wildcard search needs more work than this document allows; nothing was replaced";
-                            return -1;
-                        }
-                        if (result == WordWildcard::Result::NotFound) break;
-                        s.matches.push_back({m.start, m.end - m.start, WordWildcard::Expand(replaceWith, s.all, m)});
-                        from = m.end;
-                    }
-                } else {
-                    std::u16string hay = s.all;
-                    if (!options.matchCase)
-                        for (char16_t& c : hay) c = Fold(c);
-                    for (std::size_t pos = hay.find(folded); pos != std::u16string::npos; pos = hay.find(folded, pos + folded.size()))
-                        s.matches.push_back({pos, folded.size(), replaceWith});
-                }
-                count += static_cast<int>(s.matches.size());
-                if (limit >= 0) {
-                    if (static_cast<int>(s.matches.size()) > limit) s.matches.resize(static_cast<std::size_t>(limit));
-                    limit -= static_cast<int>(s.matches.size());
-                }
-                if (!s.matches.empty()) stretches.push_back(std::move(s));
-                s = Stretch();
-            }
-        }
+        for (xmlNode* p : paragraphs)
+            if (!FindInParagraph(p, search, count, limit, stretches, error)) return -1;
     }
-
-    // Each run is written once, whatever number of matches it holds. A match's replacement goes
-    // into the run where it starts (an empty run just there first); the matched text is cut out
-    // of every run it covers.
-    for (Stretch& s : stretches) {
-        const std::vector<Match>& matches = s.matches;
-        std::vector<std::size_t> home(matches.size());
-        for (std::size_t m = 0, k = 0; m < matches.size(); ++m) {
-            while (k + 1 < s.nodes.size()) {
-                const std::size_t b = s.starts[k], e = b + s.texts[k].size();
-                if (e > matches[m].start || (b == e && b == matches[m].start)) break;
-                ++k;
-            }
-            home[m] = k;
-        }
-        std::size_t first = 0;  // the first match that ends after the run's start
-        for (std::size_t k = 0; k < s.nodes.size(); ++k) {
-            const std::size_t b = s.starts[k], e = b + s.texts[k].size();
-            while (first < matches.size() && matches[first].start + matches[first].length <= b) ++first;
-            std::u16string t;
-            std::size_t cursor = b;
-            bool changed = false;
-            for (std::size_t m = first; m < matches.size() && (matches[m].start < e || home[m] == k); ++m) {
-                const std::size_t cutFrom = std::max(matches[m].start, b), cutTo = std::min(matches[m].start + matches[m].length, e);
-                if (cutFrom > cursor) t.append(s.texts[k], cursor - b, cutFrom - cursor);
-                if (home[m] == k) t += matches[m].replacement;
-                cursor = std::max(cursor, cutTo);
-                changed = true;
-            }
-            if (!changed) continue;
-            if (cursor < e) t.append(s.texts[k], cursor - b, e - cursor);
-            if (t != s.texts[k]) SetText(s.nodes[k], t);
-        }
-    }
+    for (Stretch& s : stretches) ApplyMatches(s);
     return count;
 }
 

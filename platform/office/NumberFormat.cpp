@@ -389,93 +389,135 @@ bool HasDateTokens(const std::string& section) {
     return false;
 }
 
-std::string FormatDate(double v, const std::vector<Token>& tokens, int chinese) {
+// A date serial taken apart into what the tokens of a date format show.
+struct DateTimeParts {
+    long days = 0;
+    long secondsOfDay = 0;
+    long fraction = 0;     // of the second, in fracDigits places
+    int fracDigits = 0;    // the places computed: at most kMaxSecondPlaces
+    int shownDigits = 0;   // the places the format asks for; those past fracDigits show zeros
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
     bool ampm = false;
+};
+
+// Rounds to the second's places the format shows before splitting, so 23:59:59.5 in "hh:mm:ss"
+// carries into the next day rather than showing 60 seconds.
+DateTimeParts SplitDateSerial(double v, const std::vector<Token>& tokens) {
+    DateTimeParts p;
     int fracDigits = 0;
-    // Numbers of the date in Chinese numerals when the section asks for them; years digit by digit.
-    auto number = [chinese](const std::string& digits) { return chinese ? ChineseInteger(digits, chinese, true) : digits; };
     for (const Token& t : tokens) {
-        if (t.kind == Token::Date && (t.text == "AM/PM" || t.text == "A/P" || t.text == "上午/下午")) ampm = true;
+        if (t.kind == Token::Date && (t.text == "AM/PM" || t.text == "A/P" || t.text == "上午/下午")) p.ampm = true;
         if (t.kind == Token::Date && t.text[0] == '0') fracDigits = static_cast<int>(t.text.size());
     }
-    const int shownDigits = fracDigits;
-    fracDigits = std::min(fracDigits, kMaxSecondPlaces);
-    const double scale = std::pow(10.0, fracDigits);
+    p.shownDigits = fracDigits;
+    p.fracDigits = std::min(fracDigits, kMaxSecondPlaces);
+    const double scale = std::pow(10.0, p.fracDigits);
     double totalUnits = std::round(v * 86400.0 * scale);
-    long days = static_cast<long>(std::floor(totalUnits / (86400.0 * scale)));
-    double rest = totalUnits - static_cast<double>(days) * 86400.0 * scale;
-    long secondsOfDay = static_cast<long>(rest / scale);
-    const long fraction = static_cast<long>(rest - static_cast<double>(secondsOfDay) * scale);
-    int y = 0, mo = 0, d = 0;
-    SerialToDate(days, y, mo, d);
-    const int hour = static_cast<int>(secondsOfDay / 3600), minute = static_cast<int>(secondsOfDay / 60 % 60), second = static_cast<int>(secondsOfDay % 60);
+    p.days = static_cast<long>(std::floor(totalUnits / (86400.0 * scale)));
+    double rest = totalUnits - static_cast<double>(p.days) * 86400.0 * scale;
+    p.secondsOfDay = static_cast<long>(rest / scale);
+    p.fraction = static_cast<long>(rest - static_cast<double>(p.secondsOfDay) * scale);
+    SerialToDate(p.days, p.year, p.month, p.day);
+    p.hour = static_cast<int>(p.secondsOfDay / 3600);
+    p.minute = static_cast<int>(p.secondsOfDay / 60 % 60);
+    p.second = static_cast<int>(p.secondsOfDay % 60);
+    return p;
+}
+
+// Numbers of the date in Chinese numerals when the section asks for them; years digit by digit.
+std::string DateNumber(const std::string& digits, int chinese) { return chinese ? ChineseInteger(digits, chinese, true) : digits; }
+
+// Minutes right after hours or right before seconds; else the month.
+bool MeansMinutes(const std::vector<Token>& tokens, std::size_t i) {
+    for (std::size_t j = i; j-- > 0;) {
+        if (tokens[j].kind != Token::Date) continue;
+        if (tokens[j].text[0] == 'h' || tokens[j].text.rfind("[h", 0) == 0) return true;
+        break;
+    }
+    for (std::size_t j = i + 1; j < tokens.size(); ++j) {
+        if (tokens[j].kind == Token::Date) return tokens[j].text[0] == 's';
+    }
+    return false;
+}
+
+void AppendYear(char k, std::size_t n, const DateTimeParts& p, int chinese, std::string& out) {
+    const std::string year = (n <= 2 && k == 'y') ? Two(p.year % 100) : std::to_string(p.year);
+    out += chinese ? ChineseDigits(year, chinese) : year;
+}
+
+void AppendMonthOrMinutes(const std::vector<Token>& tokens, std::size_t i, const DateTimeParts& p, int chinese, std::string& out) {
+    const std::size_t n = tokens[i].text.size();
+    if (MeansMinutes(tokens, i)) out += DateNumber(n >= 2 ? Two(p.minute) : std::to_string(p.minute), chinese);
+    else if (n == 1) out += DateNumber(std::to_string(p.month), chinese);
+    else if (n == 2) out += DateNumber(Two(p.month), chinese);
+    else if (n == 3) out += std::string(kMonths[p.month - 1]).substr(0, 3);
+    else if (n == 5) out += std::string(kMonths[p.month - 1]).substr(0, 1);
+    else out += kMonths[p.month - 1];
+}
+
+void AppendDay(std::size_t n, const DateTimeParts& p, int chinese, std::string& out) {
+    if (n == 1) out += DateNumber(std::to_string(p.day), chinese);
+    else if (n == 2) out += DateNumber(Two(p.day), chinese);
+    else {
+        const int weekday = static_cast<int>(((p.days - 1) % 7 + 7) % 7);  // serial 1 was a Sunday
+        out += n == 3 ? std::string(kDays[weekday]).substr(0, 3) : kDays[weekday];
+    }
+}
+
+void AppendHour(std::size_t n, const DateTimeParts& p, int chinese, std::string& out) {
+    int h = p.hour;
+    if (p.ampm) h = h % 12 == 0 ? 12 : h % 12;
+    out += DateNumber(n >= 2 ? Two(h) : std::to_string(h), chinese);
+}
+
+// "[h]", "[mm]", "[ss]": the time elapsed in that unit, days included.
+void AppendElapsed(const std::string& token, const DateTimeParts& p, std::string& out) {
+    const char unit = Lower(token[1]);
+    const long total = p.days * 86400 + p.secondsOfDay;
+    const long value = unit == 'h' ? total / 3600 : unit == 'm' ? total / 60 : total;
+    // "[hh]" shows at least two digits, as many as its letters.
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*ld", static_cast<int>(std::min<std::size_t>(token.size() - 2, 20)), value);
+    out += b;
+}
+
+void AppendSecondFraction(const DateTimeParts& p, std::string& out) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*ld", p.fracDigits, p.fraction);
+    out += b;
+    out.append(static_cast<std::size_t>(p.shownDigits - p.fracDigits), '0');
+}
+
+void AppendNoon(const std::string& token, int hour, std::string& out) {
+    if (token == "AM/PM") out += hour < 12 ? "AM" : "PM";
+    else if (token == "A/P") out += hour < 12 ? "A" : "P";
+    else if (token == "上午/下午") out += hour < 12 ? "上午" : "下午";
+}
+
+// A month and minutes share "m": the tokens around tell them apart, so this takes them all.
+void AppendDateToken(const std::vector<Token>& tokens, std::size_t i, const DateTimeParts& p, int chinese, std::string& out) {
+    const std::string& text = tokens[i].text;
+    const char k = text[0];
+    const std::size_t n = text.size();
+    if (k == 'y' || k == 'e') AppendYear(k, n, p, chinese, out);
+    else if (k == 'm') AppendMonthOrMinutes(tokens, i, p, chinese, out);
+    else if (k == 'd') AppendDay(n, p, chinese, out);
+    else if (k == 'h') AppendHour(n, p, chinese, out);
+    else if (k == 's') out += DateNumber(n >= 2 ? Two(p.second) : std::to_string(p.second), chinese);
+    else if (k == '[') AppendElapsed(text, p, out);
+    else if (k == '0') AppendSecondFraction(p, out);
+    else AppendNoon(text, p.hour, out);
+}
+
+std::string FormatDate(double v, const std::vector<Token>& tokens, int chinese) {
+    const DateTimeParts parts = SplitDateSerial(v, tokens);
     std::string out;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind != Token::Date) {
-            if (t.kind == Token::Point) out += '.';
-            else out += t.text;
-            continue;
-        }
-        const char k = t.text[0];
-        const std::size_t n = t.text.size();
-        if (k == 'y' || k == 'e') {
-            const std::string year = (n <= 2 && k == 'y') ? Two(y % 100) : std::to_string(y);
-            out += chinese ? ChineseDigits(year, chinese) : year;
-        } else if (k == 'm') {
-            // Minutes right after hours or right before seconds; else the month.
-            bool minutes = false;
-            for (std::size_t j = i; j-- > 0;) {
-                if (tokens[j].kind == Token::Date) {
-                    minutes = tokens[j].text[0] == 'h' || tokens[j].text.rfind("[h", 0) == 0;
-                    break;
-                }
-            }
-            for (std::size_t j = i + 1; !minutes && j < tokens.size(); ++j) {
-                if (tokens[j].kind == Token::Date) {
-                    minutes = tokens[j].text[0] == 's';
-                    break;
-                }
-            }
-            if (minutes) out += number(n >= 2 ? Two(minute) : std::to_string(minute));
-            else if (n == 1) out += number(std::to_string(mo));
-            else if (n == 2) out += number(Two(mo));
-            else if (n == 3) out += std::string(kMonths[mo - 1]).substr(0, 3);
-            else if (n == 5) out += std::string(kMonths[mo - 1]).substr(0, 1);
-            else out += kMonths[mo - 1];
-        } else if (k == 'd') {
-            if (n == 1) out += number(std::to_string(d));
-            else if (n == 2) out += number(Two(d));
-            else {
-                const int weekday = static_cast<int>(((days - 1) % 7 + 7) % 7);  // serial 1 was a Sunday
-                out += n == 3 ? std::string(kDays[weekday]).substr(0, 3) : kDays[weekday];
-            }
-        } else if (k == 'h') {
-            int h = hour;
-            if (ampm) h = h % 12 == 0 ? 12 : h % 12;
-            out += number(n >= 2 ? Two(h) : std::to_string(h));
-        } else if (k == 's') {
-            out += number(n >= 2 ? Two(second) : std::to_string(second));
-        } else if (k == '[') {
-            const char unit = Lower(t.text[1]);
-            const long total = days * 86400 + secondsOfDay;
-            const long value = unit == 'h' ? total / 3600 : unit == 'm' ? total / 60 : total;
-            // "[hh]" shows at least two digits, as many as its letters.
-            char b[32];
-            std::snprintf(b, sizeof b, "%0*ld", static_cast<int>(std::min<std::size_t>(t.text.size() - 2, 20)), value);
-            out += b;
-        } else if (k == '0') {
-            char b[32];
-            std::snprintf(b, sizeof b, "%0*ld", fracDigits, fraction);
-            out += b;
-            out.append(static_cast<std::size_t>(shownDigits - fracDigits), '0');
-        } else if (t.text == "AM/PM") {
-            out += hour < 12 ? "AM" : "PM";
-        } else if (t.text == "A/P") {
-            out += hour < 12 ? "A" : "P";
-        } else if (t.text == "上午/下午") {
-            out += hour < 12 ? "上午" : "下午";
-        }
+        if (t.kind == Token::Date) AppendDateToken(tokens, i, parts, chinese, out);
+        else if (t.kind == Token::Point) out += '.';
+        else out += t.text;
     }
     return out;
 }
@@ -491,59 +533,80 @@ double TimesPowerOfTen(double x, long n) {
     return x;
 }
 
-// The digits and literals of a number section; "###" when the number is past what it can show.
-std::string FormatDigits(double v, const std::vector<Token>& tokens) {
+// What the placeholders of a number section ask for.
+struct DigitLayout {
     int intZeros = 0, intPlaces = 0, fracPlaces = 0, percents = 0, scaleCommas = 0;
     bool point = false, grouping = false, exp = false;
     int expZeros = 0;
     char expSign = '+';
+    std::vector<char> fracKinds;  // "0", "#" or "?" of each decimal place
+};
+
+// A comma after the last digit place, or one before the point not followed by a digit place,
+// divides by a thousand; another before the point groups the whole digits.
+DigitLayout ReadDigitLayout(const std::vector<Token>& tokens) {
+    DigitLayout l;
     int lastDigit = -1;
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == Token::Digit) lastDigit = static_cast<int>(i);
-    std::vector<char> fracKinds;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind == Token::Exp) {
-            exp = true;
-            expSign = t.text[0];
+            l.exp = true;
+            l.expSign = t.text[0];
         } else if (t.kind == Token::Digit) {
-            if (exp) ++expZeros;
-            else if (point) {
-                ++fracPlaces;
-                fracKinds.push_back(t.text[0]);
+            if (l.exp) ++l.expZeros;
+            else if (l.point) {
+                ++l.fracPlaces;
+                l.fracKinds.push_back(t.text[0]);
             } else {
-                ++intPlaces;
-                if (t.text[0] == '0') ++intZeros;
+                ++l.intPlaces;
+                if (t.text[0] == '0') ++l.intZeros;
             }
-        } else if (t.kind == Token::Point && !exp) {
-            point = true;
+        } else if (t.kind == Token::Point && !l.exp) {
+            l.point = true;
         } else if (t.kind == Token::Comma) {
-            if (static_cast<int>(i) > lastDigit || (!point && i + 1 < tokens.size() && tokens[i + 1].kind != Token::Digit)) ++scaleCommas;
-            else if (!point) grouping = true;
+            if (static_cast<int>(i) > lastDigit || (!l.point && i + 1 < tokens.size() && tokens[i + 1].kind != Token::Digit)) ++l.scaleCommas;
+            else if (!l.point) l.grouping = true;
         } else if (t.kind == Token::Percent) {
-            ++percents;
+            ++l.percents;
         }
     }
-    double x = TimesPowerOfTen(std::fabs(v), 2L * percents - 3L * scaleCommas);
-    if (!std::isfinite(x)) return kOutOfRange;
-    int exponent = 0;
-    if (exp && x != 0) {
+    return l;
+}
+
+// |v| scaled by the section's "%" and thousands commas and, in a scientific format, brought to
+// its mantissa with the exponent; false when it is past what a double holds.
+bool ScaleToLayout(double v, const DigitLayout& l, double& x, int& exponent) {
+    x = TimesPowerOfTen(std::fabs(v), 2L * l.percents - 3L * l.scaleCommas);
+    if (!std::isfinite(x)) return false;
+    exponent = 0;
+    if (l.exp && x != 0) {
         exponent = static_cast<int>(std::floor(std::log10(x)));
-        if (intPlaces > 1) exponent = static_cast<int>(std::floor(static_cast<double>(exponent) / intPlaces)) * intPlaces;
-        else exponent -= std::max(0, intPlaces - 1);
+        // Several whole places ("##0.0E+0") keep the exponent a multiple of their count.
+        if (l.intPlaces > 1) exponent = static_cast<int>(std::floor(static_cast<double>(exponent) / l.intPlaces)) * l.intPlaces;
+        else exponent -= std::max(0, l.intPlaces - 1);
         x = TimesPowerOfTen(x, -static_cast<long>(exponent));
-        if (!std::isfinite(x)) return kOutOfRange;
+        if (!std::isfinite(x)) return false;
     }
-    std::string ip, fp;
-    RoundDigits(x, fracPlaces, ip, fp);
-    if (exp && ip.size() > static_cast<std::size_t>(std::max(1, intPlaces))) {
+    return true;
+}
+
+// The whole and decimal digits of x rounded to the section's places; a mantissa that rounds up
+// past its places ("9.96" in "0.0E+0") moves to the next exponent.
+void RoundToLayout(double x, const DigitLayout& l, int& exponent, std::string& ip, std::string& fp) {
+    RoundDigits(x, l.fracPlaces, ip, fp);
+    if (l.exp && ip.size() > static_cast<std::size_t>(std::max(1, l.intPlaces))) {
         exponent += 1;
-        RoundDigits(x / 10, fracPlaces, ip, fp);
+        RoundDigits(x / 10, l.fracPlaces, ip, fp);
     }
-    if (ip == "0" && intZeros == 0) ip.clear();
-    if (static_cast<int>(ip.size()) < intZeros) ip.insert(0, static_cast<std::size_t>(intZeros) - ip.size(), '0');
-    // Literals between the whole part's places ("000-0000") and "?" places spread its digits one
-    // per place, from the right, the leftmost place taking what remains.
+    if (ip == "0" && l.intZeros == 0) ip.clear();
+    if (static_cast<int>(ip.size()) < l.intZeros) ip.insert(0, static_cast<std::size_t>(l.intZeros) - ip.size(), '0');
+}
+
+// Literals between the whole part's places ("000-0000") and "?" places spread its digits one
+// per place, from the right, the leftmost place taking what remains.
+bool SpreadsWholeDigits(const std::vector<Token>& tokens, bool grouping) {
     int firstInt = -1, lastInt = -1;
     bool questions = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -555,43 +618,56 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
     }
     bool literalsBetween = false;
     for (int i = firstInt + 1; firstInt >= 0 && i < lastInt; ++i) literalsBetween = literalsBetween || tokens[static_cast<std::size_t>(i)].kind == Token::Literal;
-    const bool spread = literalsBetween || (questions && !grouping);
-    const std::string digitsOnly = ip;
-    auto place = [&](int k, char kind) {
-        const int len = static_cast<int>(digitsOnly.size());
-        const int fromRight = intPlaces - 1 - k;
-        if (k == 0 && len > intPlaces - 1) return digitsOnly.substr(0, static_cast<std::size_t>(len - (intPlaces - 1)));
-        if (fromRight < len) return std::string(1, digitsOnly[static_cast<std::size_t>(len - 1 - fromRight)]);
-        return std::string(kind == '0' ? "0" : kind == '?' ? " " : "");
-    };
-    int intIndex = 0;
-    if (grouping && !spread) ip = Group(ip);
-    // Optional fraction places drop trailing zeros ("#") or show a space ("?").
-    for (int k = fracPlaces - 1; k >= 0; --k) {
-        if (fp[static_cast<std::size_t>(k)] != '0' || fracKinds[static_cast<std::size_t>(k)] == '0') break;
-        if (fracKinds[static_cast<std::size_t>(k)] == '#') fp.erase(static_cast<std::size_t>(k));
+    return literalsBetween || (questions && !grouping);
+}
+
+// What whole place k (from the left) shows when the digits are spread.
+std::string WholePlace(const std::string& digits, int intPlaces, int k, char kind) {
+    const int len = static_cast<int>(digits.size());
+    const int fromRight = intPlaces - 1 - k;
+    if (k == 0 && len > intPlaces - 1) return digits.substr(0, static_cast<std::size_t>(len - (intPlaces - 1)));
+    if (fromRight < len) return std::string(1, digits[static_cast<std::size_t>(len - 1 - fromRight)]);
+    return std::string(kind == '0' ? "0" : kind == '?' ? " " : "");
+}
+
+// Optional fraction places drop trailing zeros ("#") or show a space ("?").
+void TrimOptionalDecimals(const DigitLayout& l, std::string& fp) {
+    for (int k = l.fracPlaces - 1; k >= 0; --k) {
+        if (fp[static_cast<std::size_t>(k)] != '0' || l.fracKinds[static_cast<std::size_t>(k)] == '0') break;
+        if (l.fracKinds[static_cast<std::size_t>(k)] == '#') fp.erase(static_cast<std::size_t>(k));
         else fp[static_cast<std::size_t>(k)] = ' ';
     }
+}
+
+std::string ExponentDigits(int exponent, int expZeros) {
+    std::string e = std::to_string(std::abs(exponent));
+    if (static_cast<int>(e.size()) < expZeros) e.insert(0, static_cast<std::size_t>(expZeros) - e.size(), '0');
+    return e;
+}
+
+// The section's tokens with the rounded digits put in their places. The decimals go one per
+// place, so literals between the places stay between them; a section of literals only ("-" for
+// zero, say) shows just them, and a point with no fraction places to show it ("0.") stays, as
+// the spreadsheet shows it.
+std::string WriteDigitTokens(const std::vector<Token>& tokens, const DigitLayout& l, const std::string& ip, const std::string& fp, int exponent, bool spread) {
     std::string out;
     bool intDone = false, expDone = false;
     bool seenPoint = false, seenExp = false;
-    // The decimals go one per place, so literals between the places stay between them.
     std::size_t fracIndex = 0;
+    int intIndex = 0;
     for (const Token& t : tokens) {
         switch (t.kind) {
         case Token::Digit:
             if (seenExp) {
                 if (!expDone) {
-                    std::string e = std::to_string(std::abs(exponent));
-                    if (static_cast<int>(e.size()) < expZeros) e.insert(0, static_cast<std::size_t>(expZeros) - e.size(), '0');
-                    out += e;
+                    out += ExponentDigits(exponent, l.expZeros);
                     expDone = true;
                 }
             } else if (seenPoint) {
                 if (fracIndex < fp.size()) out += fp[fracIndex];
                 ++fracIndex;
             } else if (spread) {
-                out += place(intIndex++, t.text[0]);
+                out += WholePlace(ip, l.intPlaces, intIndex++, t.text[0]);
                 intDone = true;
             } else if (!intDone) {
                 out += ip, intDone = true;
@@ -607,7 +683,7 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
             if (seenPoint && fracIndex < fp.size()) out += fp.substr(fracIndex);
             fracIndex = fp.size();
             out += 'E';
-            out += exponent < 0 ? "-" : (expSign == '+' ? "+" : "");
+            out += exponent < 0 ? "-" : (l.expSign == '+' ? "+" : "");
             seenExp = true;
             break;
         case Token::Percent: out += '%'; break;
@@ -616,11 +692,22 @@ std::string FormatDigits(double v, const std::vector<Token>& tokens) {
         default: out += t.text;
         }
     }
-    if (!intDone && !point && intPlaces == 0 && fracPlaces == 0) {
-        // A section of literals only ("-" for zero, say) shows just them.
-    }
-    // A point with no fraction places to show it ("0." ) stays, as the spreadsheet shows it.
     return out;
+}
+
+// The digits and literals of a number section; "###" when the number is past what it can show.
+std::string FormatDigits(double v, const std::vector<Token>& tokens) {
+    const DigitLayout layout = ReadDigitLayout(tokens);
+    double x = 0;
+    int exponent = 0;
+    if (!ScaleToLayout(v, layout, x, exponent)) return kOutOfRange;
+    std::string ip, fp;
+    RoundToLayout(x, layout, exponent, ip, fp);
+    const bool spread = SpreadsWholeDigits(tokens, layout.grouping);
+    // Spread digits go place by place, ungrouped.
+    if (layout.grouping && !spread) ip = Group(ip);
+    TrimOptionalDecimals(layout, fp);
+    return WriteDigitTokens(tokens, layout, ip, fp, exponent, spread);
 }
 
 // The nearest fraction n/d to f (0 <= f < 1) with d <= maxDen, by continued fractions: the last
@@ -666,13 +753,10 @@ std::string WholeDigits(double x) {
     return ip;
 }
 
-// A fraction format ("# ?/?", "?/??", "# ?/8"): an optional whole part, then the numerator and
-// the denominator, "?" places padded with spaces; without a whole part the fraction is improper.
-// Returns false when the section is not one.
-bool FormatFraction(double v, const std::string& section, std::string& out) {
-    // Placeholder groups outside quotes: [whole] numerator "/" denominator. An escaped space
-    // ("#\ ?/10", as the spreadsheet's own dialog writes it) parts the whole part from the
-    // fraction as a plain one does; another escaped character is no placeholder.
+// The placeholders of a fraction section, outside quotes and brackets. An escaped space
+// ("#\ ?/10", as the spreadsheet's own dialog writes it) parts the whole part from the
+// fraction as a plain one does; another escaped character is no placeholder.
+std::string FractionPlaceholders(const std::string& section) {
     std::string plain;
     bool quote = false;
     for (std::size_t i = 0; i < section.size(); ++i) {
@@ -686,6 +770,18 @@ bool FormatFraction(double v, const std::string& section, std::string& out) {
             plain += section[++i] == ' ' ? ' ' : '\\';
         } else if (!quote) plain += c;
     }
+    return plain;
+}
+
+// The placeholder groups of a fraction section: [whole] numerator "/" denominator.
+struct FractionLayout {
+    std::string whole, numerator, denominator;
+    bool fixed = false;  // a denominator of digits ("# ?/8")
+    long long fixedDen = 0;
+};
+
+// False when the placeholders make no fraction.
+bool ReadFractionLayout(const std::string& plain, FractionLayout& l) {
     const std::size_t slash = plain.find('/');
     if (slash == std::string::npos) return false;
     std::size_t a = slash;
@@ -693,83 +789,115 @@ bool FormatFraction(double v, const std::string& section, std::string& out) {
     std::size_t b = slash + 1;
     while (b < plain.size() && (plain[b] == '?' || plain[b] == '#' || plain[b] == '0' || (plain[b] >= '1' && plain[b] <= '9'))) ++b;
     if (a == slash || b == slash + 1) return false;
-    const std::string numerator = plain.substr(a, slash - a), denominator = plain.substr(slash + 1, b - slash - 1);
-    std::string whole;
+    l.numerator = plain.substr(a, slash - a);
+    l.denominator = plain.substr(slash + 1, b - slash - 1);
     std::size_t w = a;
     while (w > 0 && plain[w - 1] == ' ') --w;
     std::size_t w0 = w;
     while (w0 > 0 && (plain[w0 - 1] == '?' || plain[w0 - 1] == '#' || plain[w0 - 1] == '0' || plain[w0 - 1] == ',')) --w0;
-    if (w0 < w) whole = plain.substr(w0, w - w0);
-    const bool fixed = denominator.find_first_of("123456789") == 0;
-    long long fixedDen = 0;
-    if (fixed) {
-        const std::size_t end = denominator.find_first_not_of("0123456789");
-        if ((end == std::string::npos ? denominator.size() : end) > static_cast<std::size_t>(kMaxDenominatorPlaces)) {
-            out = kOutOfRange;
-            return true;
-        }
-        fixedDen = std::atoll(denominator.c_str());
-    }
-    const double x = std::fabs(v);
-    std::string wholeText, numText, denText;
-    if (x < kExactWhole) {
-        long long ip = static_cast<long long>(std::floor(x));
-        const double f = x - static_cast<double>(ip);
-        long long n = 0, d = 1;
-        if (fixed) {
-            d = fixedDen;
-            n = std::llround(f * static_cast<double>(d));
-        } else {
-            long long maxDen = 1;
-            for (std::size_t k = 0; k < denominator.size() && k < static_cast<std::size_t>(kMaxDenominatorPlaces); ++k) maxDen *= 10;
-            NearestFraction(f, maxDen - 1, n, d);
-        }
-        if (whole.empty()) {
-            // Improper: the whole part goes into the numerator (up to 2^53 times 10^15).
-            numText = Decimal(static_cast<unsigned __int128>(ip) * static_cast<unsigned __int128>(d) + static_cast<unsigned __int128>(n));
-        } else {
-            // A fraction that rounds up to a whole one is carried into the whole part.
-            if (n == d) ip += 1, n = 0;
-            wholeText = std::to_string(ip);
-            numText = std::to_string(n);
-        }
-        denText = std::to_string(d);
+    if (w0 < w) l.whole = plain.substr(w0, w - w0);
+    l.fixed = l.denominator.find_first_of("123456789") == 0;
+    return true;
+}
+
+// False when a fixed denominator has more places than a double could tell apart.
+bool ReadFixedDenominator(FractionLayout& l) {
+    if (!l.fixed) return true;
+    const std::size_t end = l.denominator.find_first_not_of("0123456789");
+    if ((end == std::string::npos ? l.denominator.size() : end) > static_cast<std::size_t>(kMaxDenominatorPlaces)) return false;
+    l.fixedDen = std::atoll(l.denominator.c_str());
+    return true;
+}
+
+struct FractionTexts {
+    std::string whole, numerator, denominator;
+};
+
+// x below 2^53, where its whole part and the fraction's parts are exact.
+void ExactFractionTexts(double x, const FractionLayout& l, FractionTexts& t) {
+    long long ip = static_cast<long long>(std::floor(x));
+    const double f = x - static_cast<double>(ip);
+    long long n = 0, d = 1;
+    if (l.fixed) {
+        d = l.fixedDen;
+        n = std::llround(f * static_cast<double>(d));
     } else {
-        // A whole number: nothing is left for the fraction.
-        denText = fixed ? std::to_string(fixedDen) : "1";
-        if (!whole.empty()) {
-            wholeText = WholeDigits(x);
-            numText = "0";
-        } else {
-            const double scaled = x * static_cast<double>(fixed ? fixedDen : 1);
-            if (!std::isfinite(scaled)) {
-                out = kOutOfRange;
-                return true;
-            }
-            numText = WholeDigits(scaled);
-        }
+        long long maxDen = 1;
+        for (std::size_t k = 0; k < l.denominator.size() && k < static_cast<std::size_t>(kMaxDenominatorPlaces); ++k) maxDen *= 10;
+        NearestFraction(f, maxDen - 1, n, d);
     }
-    // "?" places show a space for each digit the number lacks, up to the places there are.
-    auto pad = [](std::string text, const std::string& places, bool left) {
-        std::size_t q = 0;
-        for (char c : places) q += c == '?' ? 1 : 0;
-        const std::size_t spaces = text.size() < places.size() ? std::min(q, places.size() - text.size()) : 0;
-        text.insert(left ? 0 : text.size(), spaces, ' ');
-        return text;
-    };
-    const bool numZero = numText == "0", wholeZero = wholeText.empty() || wholeText == "0";
+    if (l.whole.empty()) {
+        // Improper: the whole part goes into the numerator (up to 2^53 times 10^15).
+        t.numerator = Decimal(static_cast<unsigned __int128>(ip) * static_cast<unsigned __int128>(d) + static_cast<unsigned __int128>(n));
+    } else {
+        // A fraction that rounds up to a whole one is carried into the whole part.
+        if (n == d) ip += 1, n = 0;
+        t.whole = std::to_string(ip);
+        t.numerator = std::to_string(n);
+    }
+    t.denominator = std::to_string(d);
+}
+
+// x from 2^53 on is a whole number: nothing is left for the fraction. False when an improper
+// fraction's numerator is past what a double holds.
+bool WholeNumberFractionTexts(double x, const FractionLayout& l, FractionTexts& t) {
+    t.denominator = l.fixed ? std::to_string(l.fixedDen) : "1";
+    if (!l.whole.empty()) {
+        t.whole = WholeDigits(x);
+        t.numerator = "0";
+        return true;
+    }
+    const double scaled = x * static_cast<double>(l.fixed ? l.fixedDen : 1);
+    if (!std::isfinite(scaled)) return false;
+    t.numerator = WholeDigits(scaled);
+    return true;
+}
+
+// "?" places show a space for each digit the number lacks, up to the places there are.
+std::string PadPlaces(std::string text, const std::string& places, bool left) {
+    std::size_t q = 0;
+    for (char c : places) q += c == '?' ? 1 : 0;
+    const std::size_t spaces = text.size() < places.size() ? std::min(q, places.size() - text.size()) : 0;
+    text.insert(left ? 0 : text.size(), spaces, ' ');
+    return text;
+}
+
+// A zero fraction after a whole part leaves its room blank; without a whole part it shows 0/1.
+void JoinFraction(double v, const FractionLayout& l, FractionTexts& t, std::string& out) {
+    const bool numZero = t.numerator == "0", wholeZero = t.whole.empty() || t.whole == "0";
     out = v < 0 && (!wholeZero || !numZero) ? "-" : "";
-    if (!whole.empty()) {
+    if (!l.whole.empty()) {
         if (numZero) {
-            out += wholeText + std::string(1 + numerator.size() + 1 + denominator.size(), ' ');
-            return true;
+            out += t.whole + std::string(1 + l.numerator.size() + 1 + l.denominator.size(), ' ');
+            return;
         }
-        if (!wholeZero || whole.find('0') != std::string::npos) out += wholeText;
+        if (!wholeZero || l.whole.find('0') != std::string::npos) out += t.whole;
         out += " ";
     } else if (numZero) {
-        denText = "1";
+        t.denominator = "1";
     }
-    out += pad(numText, numerator, true) + "/" + pad(denText, fixed ? std::string() : denominator, false);
+    out += PadPlaces(t.numerator, l.numerator, true) + "/" + PadPlaces(t.denominator, l.fixed ? std::string() : l.denominator, false);
+}
+
+// A fraction format ("# ?/?", "?/??", "# ?/8"): an optional whole part, then the numerator and
+// the denominator, "?" places padded with spaces; without a whole part the fraction is improper.
+// Returns false when the section is not one.
+bool FormatFraction(double v, const std::string& section, std::string& out) {
+    FractionLayout layout;
+    if (!ReadFractionLayout(FractionPlaceholders(section), layout)) return false;
+    if (!ReadFixedDenominator(layout)) {
+        out = kOutOfRange;
+        return true;
+    }
+    const double x = std::fabs(v);
+    FractionTexts texts;
+    if (x < kExactWhole) {
+        ExactFractionTexts(x, layout, texts);
+    } else if (!WholeNumberFractionTexts(x, layout, texts)) {
+        out = kOutOfRange;
+        return true;
+    }
+    JoinFraction(v, layout, texts, out);
     return true;
 }
 

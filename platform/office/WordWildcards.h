@@ -64,6 +64,10 @@ private:
 
     bool Consumes(const Inst& inst, char16_t c) const;
 
+    // Compile's and Find's working state, for one pattern or one search.
+    class Compiler;
+    class Matcher;
+
     std::vector<Inst> m_program;
     std::vector<CharSet> m_sets;
 };

@@ -699,6 +699,148 @@ std::size_t FormatBytes(const CellFormat& f) {
     return sizeof f + HeapBytes(f.horizontal) + HeapBytes(f.vertical) + HeapBytes(f.alignmentExtra) + HeapBytes(f.protection) + HeapBytes(f.attributes);
 }
 
+// Counts what the styles part holds against the workbook's budget; false, with the refusal in
+// error, once it is over.
+struct StylesBudget {
+    ReadBudget& budget;
+    std::string& error;
+    bool Take(std::size_t n) {
+        if (budget.Take(n, "cell formats")) return true;
+        error = budget.Refusal();
+        return false;
+    }
+};
+
+bool ReadNumberFormats(xmlNode* root, Styles& styles, StylesBudget& take) {
+    for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) {
+        std::string& code = styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())];
+        code = Attr(f, "formatCode");
+        if (!take.Take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(code))) return false;
+    }
+    return true;
+}
+
+FontSpec ReadFont(xmlDoc* doc, xmlNode* f) {
+    FontSpec s;
+    s.name = Attr(FirstChild(f, "name"), "val", "Calibri");
+    s.size = std::atof(Attr(FirstChild(f, "sz"), "val", "11").c_str());
+    s.bold = FirstChild(f, "b") && Attr(FirstChild(f, "b"), "val", "1") != "0" && Attr(FirstChild(f, "b"), "val") != "false";
+    s.italic = FirstChild(f, "i") && Attr(FirstChild(f, "i"), "val", "1") != "0" && Attr(FirstChild(f, "i"), "val") != "false";
+    s.underline = FirstChild(f, "u") && Attr(FirstChild(f, "u"), "val", "single") != "none";
+    if (s.underline && Attr(FirstChild(f, "u"), "val", "single") != "single") s.underlineStyle = Attr(FirstChild(f, "u"), "val");
+    s.color = ColorAttrs(FirstChild(f, "color"));
+    for (xmlNode* e = f->children; e; e = e->next) {
+        if (e->type != XML_ELEMENT_NODE) continue;
+        bool modelled = false;
+        for (const char* name : {"b", "i", "u", "sz", "color", "name"}) modelled = modelled || IsElement(e, name);
+        if (!modelled) s.effects += NodeXml(doc, e);
+    }
+    return s;
+}
+
+bool ReadFonts(xmlDoc* doc, xmlNode* root, Styles& styles, StylesBudget& take) {
+    styles.fonts.clear();
+    for (xmlNode* f : Children(FirstChild(root, "fonts"), "font")) {
+        FontSpec s = ReadFont(doc, f);
+        if (!take.Take(FontBytes(s))) return false;
+        styles.fonts.push_back(s);
+    }
+    if (styles.fonts.empty()) styles.fonts.push_back(FontSpec{});
+    return true;
+}
+
+bool ReadFills(xmlDoc* doc, xmlNode* root, Styles& styles, StylesBudget& take) {
+    std::vector<std::string> fills;
+    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) {
+        fills.push_back(NodeXml(doc, f));
+        if (!take.Take(sizeof(std::string) + HeapBytes(fills.back()))) return false;
+    }
+    if (fills.size() >= 2) styles.fills = fills;
+    return true;
+}
+
+BorderSpec ReadBorder(xmlDoc* doc, xmlNode* b) {
+    BorderSpec s;
+    s.left = Attr(FirstChild(b, "left"), "style");
+    s.right = Attr(FirstChild(b, "right"), "style");
+    s.top = Attr(FirstChild(b, "top"), "style");
+    s.bottom = Attr(FirstChild(b, "bottom"), "style");
+    if (s.left == "none") s.left.clear();
+    if (s.right == "none") s.right.clear();
+    if (s.top == "none") s.top.clear();
+    if (s.bottom == "none") s.bottom.clear();
+    s.leftColor = ColorAttrs(FirstChild(FirstChild(b, "left"), "color"));
+    s.rightColor = ColorAttrs(FirstChild(FirstChild(b, "right"), "color"));
+    s.topColor = ColorAttrs(FirstChild(FirstChild(b, "top"), "color"));
+    s.bottomColor = ColorAttrs(FirstChild(FirstChild(b, "bottom"), "color"));
+    if (xmlNode* d = FirstChild(b, "diagonal"); d && (d->children || d->properties)) s.diagonal = NodeXml(doc, d);
+    s.attributes = OtherAttributes(b, {});
+    return s;
+}
+
+bool ReadBorders(xmlDoc* doc, xmlNode* root, Styles& styles, StylesBudget& take) {
+    styles.borders.clear();
+    for (xmlNode* b : Children(FirstChild(root, "borders"), "border")) {
+        BorderSpec s = ReadBorder(doc, b);
+        if (!take.Take(BorderBytes(s))) return false;
+        styles.borders.push_back(s);
+    }
+    if (styles.borders.empty()) styles.borders.push_back(BorderSpec{});
+    return true;
+}
+
+// A cell format, its font, fill and border held to those read before it.
+CellFormat ReadCellFormat(xmlDoc* doc, xmlNode* x, const Styles& styles) {
+    CellFormat f;
+    f.numFmtId = std::atoi(Attr(x, "numFmtId", "0").c_str());
+    f.fontId = std::clamp(std::atoi(Attr(x, "fontId", "0").c_str()), 0, static_cast<int>(styles.fonts.size()) - 1);
+    f.fillId = std::clamp(std::atoi(Attr(x, "fillId", "0").c_str()), 0, static_cast<int>(styles.fills.size()) - 1);
+    f.borderId = std::clamp(std::atoi(Attr(x, "borderId", "0").c_str()), 0, static_cast<int>(styles.borders.size()) - 1);
+    f.xfId = std::max(0, std::atoi(Attr(x, "xfId", "0").c_str()));
+    f.attributes = OtherAttributes(x, {"numFmtId", "fontId", "fillId", "borderId", "xfId", "applyNumberFormat", "applyFont", "applyBorder", "applyAlignment"});
+    if (xmlNode* a = FirstChild(x, "alignment")) {
+        f.horizontal = Attr(a, "horizontal");
+        f.vertical = Attr(a, "vertical");
+        f.wrap = Attr(a, "wrapText") == "1" || Attr(a, "wrapText") == "true";
+        f.alignmentExtra = OtherAttributes(a, {"horizontal", "vertical", "wrapText"});
+    }
+    if (xmlNode* p = FirstChild(x, "protection")) f.protection = NodeXml(doc, p);
+    return f;
+}
+
+bool ReadCellFormats(xmlDoc* doc, xmlNode* root, Styles& styles, StylesBudget& take) {
+    styles.xfs.clear();
+    for (xmlNode* x : Children(FirstChild(root, "cellXfs"), "xf")) {
+        CellFormat f = ReadCellFormat(doc, x, styles);
+        if (!take.Take(FormatBytes(f))) return false;
+        styles.xfs.push_back(f);
+    }
+    if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
+    return true;
+}
+
+bool ReadDifferentialFormats(xmlDoc* doc, xmlNode* root, Styles& styles, StylesBudget& take) {
+    xmlNode* dxfs = FirstChild(root, "dxfs");
+    if (!dxfs) return true;
+    styles.differentialFormats = NodeXml(doc, dxfs);
+    for (xmlNode* dxf : Children(dxfs, "dxf")) {
+        styles.differentialNumberFormats.push_back(Attr(FirstChild(dxf, "numFmt"), "formatCode"));
+        if (!take.Take(sizeof(std::string) + HeapBytes(styles.differentialNumberFormats.back()))) return false;
+    }
+    return true;
+}
+
+// The parts of the style sheet not modelled, kept as read to be written back.
+bool KeepOtherStyleElements(xmlDoc* doc, xmlNode* root, Styles& styles, StylesBudget& take) {
+    if (xmlNode* e = FirstChild(root, "cellStyleXfs")) styles.cellStyleXfs = NodeXml(doc, e);
+    if (xmlNode* e = FirstChild(root, "cellStyles")) styles.cellStyles = NodeXml(doc, e);
+    if (xmlNode* e = FirstChild(root, "tableStyles")) styles.tableStyles = NodeXml(doc, e);
+    if (xmlNode* e = FirstChild(root, "colors")) styles.colors = NodeXml(doc, e);
+    if (xmlNode* e = FirstChild(root, "extLst")) styles.extensions = NodeXml(doc, e);
+    return take.Take(styles.differentialFormats.size() + styles.cellStyleXfs.size() + styles.cellStyles.size() + styles.tableStyles.size() +
+                     styles.colors.size() + styles.extensions.size());
+}
+
 bool ReadStyles(const std::string& bytes, Styles& styles, ReadBudget& budget, std::string& error) {
     // The part's tree stands while the formats are read from it.
     const std::size_t tree = TreeBytes(bytes);
@@ -708,99 +850,13 @@ bool ReadStyles(const std::string& bytes, Styles& styles, ReadBudget& budget, st
     }
     XmlDocPtr doc = ParseXml(bytes, "styles.xml", error);
     if (!doc) return false;
-    auto take = [&](std::size_t n) {
-        if (budget.Take(n, "cell formats")) return true;
-        error = budget.Refusal();
-        return false;
-    };
+    StylesBudget take{budget, error};
     xmlNode* root = qv::Xml().xmlDocGetRootElement(doc.get());
     styles.rootAttributes = RootAttributes(doc.get(), root);
-    for (xmlNode* f : Children(FirstChild(root, "numFmts"), "numFmt")) {
-        std::string& code = styles.numFmts[std::atoi(Attr(f, "numFmtId").c_str())];
-        code = Attr(f, "formatCode");
-        if (!take(sizeof(std::pair<int, std::string>) + 4 * sizeof(void*) + HeapBytes(code))) return false;
-    }
-    styles.fonts.clear();
-    for (xmlNode* f : Children(FirstChild(root, "fonts"), "font")) {
-        FontSpec s;
-        s.name = Attr(FirstChild(f, "name"), "val", "Calibri");
-        s.size = std::atof(Attr(FirstChild(f, "sz"), "val", "11").c_str());
-        s.bold = FirstChild(f, "b") && Attr(FirstChild(f, "b"), "val", "1") != "0" && Attr(FirstChild(f, "b"), "val") != "false";
-        s.italic = FirstChild(f, "i") && Attr(FirstChild(f, "i"), "val", "1") != "0" && Attr(FirstChild(f, "i"), "val") != "false";
-        s.underline = FirstChild(f, "u") && Attr(FirstChild(f, "u"), "val", "single") != "none";
-        if (s.underline && Attr(FirstChild(f, "u"), "val", "single") != "single") s.underlineStyle = Attr(FirstChild(f, "u"), "val");
-        s.color = ColorAttrs(FirstChild(f, "color"));
-        for (xmlNode* e = f->children; e; e = e->next) {
-            if (e->type != XML_ELEMENT_NODE) continue;
-            bool modelled = false;
-            for (const char* name : {"b", "i", "u", "sz", "color", "name"}) modelled = modelled || IsElement(e, name);
-            if (!modelled) s.effects += NodeXml(doc.get(), e);
-        }
-        if (!take(FontBytes(s))) return false;
-        styles.fonts.push_back(s);
-    }
-    if (styles.fonts.empty()) styles.fonts.push_back(FontSpec{});
-    std::vector<std::string> fills;
-    for (xmlNode* f : Children(FirstChild(root, "fills"), "fill")) {
-        fills.push_back(NodeXml(doc.get(), f));
-        if (!take(sizeof(std::string) + HeapBytes(fills.back()))) return false;
-    }
-    if (fills.size() >= 2) styles.fills = fills;
-    styles.borders.clear();
-    for (xmlNode* b : Children(FirstChild(root, "borders"), "border")) {
-        BorderSpec s;
-        s.left = Attr(FirstChild(b, "left"), "style");
-        s.right = Attr(FirstChild(b, "right"), "style");
-        s.top = Attr(FirstChild(b, "top"), "style");
-        s.bottom = Attr(FirstChild(b, "bottom"), "style");
-        if (s.left == "none") s.left.clear();
-        if (s.right == "none") s.right.clear();
-        if (s.top == "none") s.top.clear();
-        if (s.bottom == "none") s.bottom.clear();
-        s.leftColor = ColorAttrs(FirstChild(FirstChild(b, "left"), "color"));
-        s.rightColor = ColorAttrs(FirstChild(FirstChild(b, "right"), "color"));
-        s.topColor = ColorAttrs(FirstChild(FirstChild(b, "top"), "color"));
-        s.bottomColor = ColorAttrs(FirstChild(FirstChild(b, "bottom"), "color"));
-        if (xmlNode* d = FirstChild(b, "diagonal"); d && (d->children || d->properties)) s.diagonal = NodeXml(doc.get(), d);
-        s.attributes = OtherAttributes(b, {});
-        if (!take(BorderBytes(s))) return false;
-        styles.borders.push_back(s);
-    }
-    if (styles.borders.empty()) styles.borders.push_back(BorderSpec{});
-    styles.xfs.clear();
-    for (xmlNode* x : Children(FirstChild(root, "cellXfs"), "xf")) {
-        CellFormat f;
-        f.numFmtId = std::atoi(Attr(x, "numFmtId", "0").c_str());
-        f.fontId = std::clamp(std::atoi(Attr(x, "fontId", "0").c_str()), 0, static_cast<int>(styles.fonts.size()) - 1);
-        f.fillId = std::clamp(std::atoi(Attr(x, "fillId", "0").c_str()), 0, static_cast<int>(styles.fills.size()) - 1);
-        f.borderId = std::clamp(std::atoi(Attr(x, "borderId", "0").c_str()), 0, static_cast<int>(styles.borders.size()) - 1);
-        f.xfId = std::max(0, std::atoi(Attr(x, "xfId", "0").c_str()));
-        f.attributes = OtherAttributes(x, {"numFmtId", "fontId", "fillId", "borderId", "xfId", "applyNumberFormat", "applyFont", "applyBorder", "applyAlignment"});
-        if (xmlNode* a = FirstChild(x, "alignment")) {
-            f.horizontal = Attr(a, "horizontal");
-            f.vertical = Attr(a, "vertical");
-            f.wrap = Attr(a, "wrapText") == "1" || Attr(a, "wrapText") == "true";
-            f.alignmentExtra = OtherAttributes(a, {"horizontal", "vertical", "wrapText"});
-        }
-        if (xmlNode* p = FirstChild(x, "protection")) f.protection = NodeXml(doc.get(), p);
-        if (!take(FormatBytes(f))) return false;
-        styles.xfs.push_back(f);
-    }
-    if (styles.xfs.empty()) styles.xfs.push_back(CellFormat{});
-    if (xmlNode* dxfs = FirstChild(root, "dxfs")) {
-        styles.differentialFormats = NodeXml(doc.get(), dxfs);
-        for (xmlNode* dxf : Children(dxfs, "dxf")) {
-            styles.differentialNumberFormats.push_back(Attr(FirstChild(dxf, "numFmt"), "formatCode"));
-            if (!take(sizeof(std::string) + HeapBytes(styles.differentialNumberFormats.back()))) return false;
-        }
-    }
-    if (xmlNode* e = FirstChild(root, "cellStyleXfs")) styles.cellStyleXfs = NodeXml(doc.get(), e);
-    if (xmlNode* e = FirstChild(root, "cellStyles")) styles.cellStyles = NodeXml(doc.get(), e);
-    if (xmlNode* e = FirstChild(root, "tableStyles")) styles.tableStyles = NodeXml(doc.get(), e);
-    if (xmlNode* e = FirstChild(root, "colors")) styles.colors = NodeXml(doc.get(), e);
-    if (xmlNode* e = FirstChild(root, "extLst")) styles.extensions = NodeXml(doc.get(), e);
-    if (!take(styles.differentialFormats.size() + styles.cellStyleXfs.size() + styles.cellStyles.size() + styles.tableStyles.size() +
-              styles.colors.size() + styles.extensions.size()))
+    // Fonts, fills and borders come before the cell formats that refer to them.
+    if (!ReadNumberFormats(root, styles, take) || !ReadFonts(doc.get(), root, styles, take) || !ReadFills(doc.get(), root, styles, take) ||
+        !ReadBorders(doc.get(), root, styles, take) || !ReadCellFormats(doc.get(), root, styles, take) ||
+        !ReadDifferentialFormats(doc.get(), root, styles, take) || !KeepOtherStyleElements(doc.get(), root, styles, take))
         return false;
     budget.Give(tree);
     return true;

@@ -134,17 +134,8 @@ const std::string* Kept(const Sheet& sh, const char* name) {
     return nullptr;
 }
 
-std::string SheetXml(const Sheet& sh, const Vocabulary& v, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
-    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                    "<worksheet xmlns=\"" + v.main + "\" xmlns:r=\"" + v.relationships + "\"" + sh.rootAttributes + ">";
-    const Area used = sh.Used();
-    if (const std::string* pr = Kept(sh, "sheetPr")) x += *pr;
-    x += "<dimension ref=\"" + ColumnLetters(used.c1) + std::to_string(used.r1) + ":" + ColumnLetters(used.c2) + std::to_string(used.r2) + "\"/>";
-    if (const std::string* views = Kept(sh, "sheetViews")) x += *views;
-    x += "<sheetFormatPr defaultRowHeight=\"" + Num(sh.defaultRowHeight) + "\" defaultColWidth=\"" + Num(CharactersToStored(sh.defaultColumnWidth)) + "\"" +
-         sh.formatAttributes + "/>";
-    // Columns of their own, runs of equal ones as one element, and the wide ranges as read
-    // around them.
+// Columns of their own, runs of equal ones as one span, and the wide ranges as read around them.
+std::vector<ColumnSpan> ColumnSpans(const Sheet& sh) {
     std::map<int, std::string> columns;
     for (const auto& [c, w] : sh.columnWidths) columns[c];
     for (const auto& [c, s] : sh.columnStyles) columns[c];
@@ -170,11 +161,56 @@ std::string SheetXml(const Sheet& sh, const Vocabulary& v, std::map<std::string,
         }
     }
     std::sort(spans.begin(), spans.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.min < b.min; });
-    if (!spans.empty()) {
-        x += "<cols>";
-        for (const ColumnSpan& span : spans) x += "<col min=\"" + std::to_string(span.min) + "\" max=\"" + std::to_string(span.max) + "\"" + span.attributes + "/>";
-        x += "</cols>";
+    return spans;
+}
+
+void AppendColumns(std::string& x, const Sheet& sh) {
+    const std::vector<ColumnSpan> spans = ColumnSpans(sh);
+    if (spans.empty()) return;
+    x += "<cols>";
+    for (const ColumnSpan& span : spans) x += "<col min=\"" + std::to_string(span.min) + "\" max=\"" + std::to_string(span.max) + "\"" + span.attributes + "/>";
+    x += "</cols>";
+}
+
+// The index of a string item in the shared strings, added when new.
+int SharedStringIndex(const std::string& item, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
+    auto it = sstIndex.find(item);
+    if (it == sstIndex.end()) {
+        it = sstIndex.emplace(item, static_cast<int>(sst.size())).first;
+        sst.push_back(item);
     }
+    return it->second;
+}
+
+void AppendCell(std::string& x, const Sheet& sh, int r, int column, const Cell& cell, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
+    x += "<c r=\"" + ColumnLetters(column) + std::to_string(r) + "\"";
+    if (cell.style) x += " s=\"" + std::to_string(cell.style) + "\"";
+    // A formula is written back while its text holds, its result too when the file had
+    // one; one without a result is calculated by the reader.
+    const bool formula = !sh.formulasShifted && (!cell.Formula().empty() || !cell.FormulaAttrs().empty());
+    std::string f = formula ? "<f" + cell.FormulaAttrs() + ">" + XmlEscape(cell.Formula()) + "</f>" : "";
+    if (formula && cell.Formula().empty()) f = "<f" + cell.FormulaAttrs() + "/>";
+    switch (cell.type) {
+    case Cell::Blank: x += ">" + f + "</c>"; break;
+    case Cell::Number: x += ">" + f + "<v>" + Num(cell.number) + "</v></c>"; break;
+    case Cell::Boolean: x += " t=\"b\">" + f + "<v>" + (cell.number != 0 ? "1" : "0") + "</v></c>"; break;
+    case Cell::Error: x += " t=\"e\">" + f + "<v>" + XmlEscape(cell.text) + "</v></c>"; break;
+    case Cell::String:
+        if (formula) {
+            // Blanks at either end are the text's own: without the mark other readers drop them.
+            const bool blankEnds = !cell.text.empty() && (std::isspace(static_cast<unsigned char>(cell.text.front())) ||
+                                                          std::isspace(static_cast<unsigned char>(cell.text.back())));
+            x += " t=\"str\">" + f + (blankEnds ? "<v xml:space=\"preserve\">" : "<v>") + XmlEscape(EncodeEscapes(cell.text)) + "</v></c>";
+        } else {
+            // A string item's content: its runs as read, or the text.
+            const std::string item = !cell.Rich().empty() ? cell.Rich() : "<t xml:space=\"preserve\">" + XmlEscape(EncodeEscapes(cell.text)) + "</t>";
+            x += " t=\"s\"><v>" + std::to_string(SharedStringIndex(item, sstIndex, sst)) + "</v></c>";
+        }
+        break;
+    }
+}
+
+void AppendSheetData(std::string& x, const Sheet& sh, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
     x += "<sheetData>";
     std::map<int, int> rows;
     for (const auto& [pos, cell] : sh.cells) rows[pos.first] = 1;
@@ -187,43 +223,14 @@ std::string SheetXml(const Sheet& sh, const Vocabulary& v, std::map<std::string,
         if (auto a = sh.rowAttributes.find(r); a != sh.rowAttributes.end()) x += a->second;
         x += ">";
         while (cellIt != sh.cells.end() && cellIt->first.first < r) ++cellIt;
-        for (; cellIt != sh.cells.end() && cellIt->first.first == r; ++cellIt) {
-            const Cell& cell = cellIt->second;
-            x += "<c r=\"" + ColumnLetters(cellIt->first.second) + std::to_string(r) + "\"";
-            if (cell.style) x += " s=\"" + std::to_string(cell.style) + "\"";
-            // A formula is written back while its text holds, its result too when the file had
-            // one; one without a result is calculated by the reader.
-            const bool formula = !sh.formulasShifted && (!cell.Formula().empty() || !cell.FormulaAttrs().empty());
-            std::string f = formula ? "<f" + cell.FormulaAttrs() + ">" + XmlEscape(cell.Formula()) + "</f>" : "";
-            if (formula && cell.Formula().empty()) f = "<f" + cell.FormulaAttrs() + "/>";
-            switch (cell.type) {
-            case Cell::Blank: x += ">" + f + "</c>"; break;
-            case Cell::Number: x += ">" + f + "<v>" + Num(cell.number) + "</v></c>"; break;
-            case Cell::Boolean: x += " t=\"b\">" + f + "<v>" + (cell.number != 0 ? "1" : "0") + "</v></c>"; break;
-            case Cell::Error: x += " t=\"e\">" + f + "<v>" + XmlEscape(cell.text) + "</v></c>"; break;
-            case Cell::String:
-                if (formula) {
-                    // Blanks at either end are the text's own: without the mark other readers drop them.
-                    const bool blankEnds = !cell.text.empty() && (std::isspace(static_cast<unsigned char>(cell.text.front())) ||
-                                                                  std::isspace(static_cast<unsigned char>(cell.text.back())));
-                    x += " t=\"str\">" + f + (blankEnds ? "<v xml:space=\"preserve\">" : "<v>") + XmlEscape(EncodeEscapes(cell.text)) + "</v></c>";
-                } else {
-                    // A string item's content: its runs as read, or the text.
-                    const std::string item = !cell.Rich().empty() ? cell.Rich() : "<t xml:space=\"preserve\">" + XmlEscape(EncodeEscapes(cell.text)) + "</t>";
-                    auto it = sstIndex.find(item);
-                    if (it == sstIndex.end()) {
-                        it = sstIndex.emplace(item, static_cast<int>(sst.size())).first;
-                        sst.push_back(item);
-                    }
-                    x += " t=\"s\"><v>" + std::to_string(it->second) + "</v></c>";
-                }
-                break;
-            }
-        }
+        for (; cellIt != sh.cells.end() && cellIt->first.first == r; ++cellIt) AppendCell(x, sh, r, cellIt->first.second, cellIt->second, sstIndex, sst);
         x += "</row>";
     }
     x += "</sheetData>";
-    // The kept elements and ours, in the format's order (stable for equal places).
+}
+
+// The kept elements and ours, in the format's order (stable for equal places).
+void AppendAfterData(std::string& x, const Sheet& sh) {
     std::vector<std::pair<int, std::string>> after;
     for (const auto& [name, xml] : sh.keptElements)
         if (name != "sheetPr" && name != "sheetViews") after.emplace_back(AfterDataOrder(name), xml);
@@ -237,6 +244,20 @@ std::string SheetXml(const Sheet& sh, const Vocabulary& v, std::map<std::string,
         after.emplace_back(AfterDataOrder("pageMargins"), "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>");
     std::stable_sort(after.begin(), after.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, xml] : after) x += xml;
+}
+
+std::string SheetXml(const Sheet& sh, const Vocabulary& v, std::map<std::string, int>& sstIndex, std::vector<std::string>& sst) {
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<worksheet xmlns=\"" + v.main + "\" xmlns:r=\"" + v.relationships + "\"" + sh.rootAttributes + ">";
+    const Area used = sh.Used();
+    if (const std::string* pr = Kept(sh, "sheetPr")) x += *pr;
+    x += "<dimension ref=\"" + ColumnLetters(used.c1) + std::to_string(used.r1) + ":" + ColumnLetters(used.c2) + std::to_string(used.r2) + "\"/>";
+    if (const std::string* views = Kept(sh, "sheetViews")) x += *views;
+    x += "<sheetFormatPr defaultRowHeight=\"" + Num(sh.defaultRowHeight) + "\" defaultColWidth=\"" + Num(CharactersToStored(sh.defaultColumnWidth)) + "\"" +
+         sh.formatAttributes + "/>";
+    AppendColumns(x, sh);
+    AppendSheetData(x, sh, sstIndex, sst);
+    AppendAfterData(x, sh);
     x += "</worksheet>\n";
     return x;
 }
@@ -255,40 +276,39 @@ int WorkbookOrder(const std::string& name) {
     return -1;
 }
 
-}  // namespace
+const char* const kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
-bool Workbook::Save(const std::string& nativePath, std::string& error) const {
-    // A template file keeps a template's content type, so that opening it makes a new workbook.
+std::string LowerExtension(const std::string& nativePath) {
     std::string ext = nativePath.substr(nativePath.find_last_of("./") == std::string::npos ? nativePath.size() : nativePath.find_last_of("./"));
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const Vocabulary vocabulary = VocabularyOf(strict);
-    const std::string ns = vocabulary.relationships + "/";
-    const std::string typePrefix = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
-    const std::string mainType = typePrefix + (ext == ".xltx" ? "template.main+xml" : "sheet.main+xml");
-    const std::string folder = mainPart.substr(0, mainPart.rfind('/') + 1);
-    auto target = [&](const std::string& part) { return part.rfind(folder, 0) == 0 ? part.substr(folder.size()) : "/" + part; };
+    return ext;
+}
 
-    // The file's parts stay, but for those written anew here.
-    Package pkg(package.begin(), package.end());
-    const std::string wbRelsName = folder + "_rels/" + mainPart.substr(folder.size()) + ".rels";
+// A part's target as the workbook part's relationships name it.
+std::string RelativeTarget(const std::string& folder, const std::string& part) { return part.rfind(folder, 0) == 0 ? part.substr(folder.size()) : "/" + part; }
+
+// The workbook part's relationships but those to the parts written anew here.
+std::string KeptRelationships(const Package& pkg, const std::string& wbRelsName) {
     std::string keptRels;
-    if (auto it = pkg.find(wbRelsName); it != pkg.end()) {
-        std::string ignored;
-        if (XmlDocPtr doc = ParseXml(it->second, wbRelsName, ignored)) {
-            for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Relationship")) {
-                const std::string type = Attr(r, "Type");
-                if (type.ends_with("/worksheet") || type.ends_with("/styles") || type.ends_with("/sharedStrings") || type.ends_with("/calcChain")) continue;
-                keptRels += "<Relationship Id=\"" + XmlEscape(Attr(r, "Id")) + "\" Type=\"" + XmlEscape(type) + "\" Target=\"" + XmlEscape(Attr(r, "Target")) + "\"" +
-                            (HasAttr(r, "TargetMode") ? " TargetMode=\"" + XmlEscape(Attr(r, "TargetMode")) + "\"" : std::string()) + "/>";
-            }
+    auto it = pkg.find(wbRelsName);
+    if (it == pkg.end()) return keptRels;
+    std::string ignored;
+    if (XmlDocPtr doc = ParseXml(it->second, wbRelsName, ignored)) {
+        for (xmlNode* r : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Relationship")) {
+            const std::string type = Attr(r, "Type");
+            if (type.ends_with("/worksheet") || type.ends_with("/styles") || type.ends_with("/sharedStrings") || type.ends_with("/calcChain")) continue;
+            keptRels += "<Relationship Id=\"" + XmlEscape(Attr(r, "Id")) + "\" Type=\"" + XmlEscape(type) + "\" Target=\"" + XmlEscape(Attr(r, "Target")) + "\"" +
+                        (HasAttr(r, "TargetMode") ? " TargetMode=\"" + XmlEscape(Attr(r, "TargetMode")) + "\"" : std::string()) + "/>";
         }
     }
-    for (const std::string& part : replacedParts) pkg.erase(part);
+    return keptRels;
+}
 
-    const std::size_t n = sheets.size();
+// Each sheet's part: the one it was read from, or a free name for a new sheet (or a copy).
+std::vector<std::string> WorksheetPartNames(const Workbook& wb, const Package& pkg, const std::string& folder) {
     std::vector<std::string> partNames;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::string name = sheets[i]->partName;
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        std::string name = wb.sheets[i]->partName;
         const bool taken = name.empty() || std::find(partNames.begin(), partNames.end(), name) != partNames.end();
         for (int k = 1; taken; ++k) {
             name = folder + "worksheets/sheet" + std::to_string(k) + ".xml";
@@ -296,17 +316,26 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
         }
         partNames.push_back(name);
     }
+    return partNames;
+}
 
-    // The file's elements around the sheets and names stay as they were, in the format's order;
-    // the views only while the sheets are the ones they were written for.
+// The kept elements of workbook.xml around the sheet list: before it, between it and the
+// names, after the names.
+struct KeptAround {
+    std::string before, middle, after;
+};
+
+// The file's elements around the sheets and names stay as they were, in the format's order;
+// the views only while the sheets are the ones they were written for.
+KeptAround KeptWorkbookElements(const Workbook& wb) {
     std::vector<std::pair<std::string, std::string>> kept;
     bool keptProperties = false;
-    for (const auto& e : keptElements) {
-        if (e.first == "bookViews" && sheets.size() != sheetsRead) continue;
+    for (const auto& e : wb.keptElements) {
+        if (e.first == "bookViews" && wb.sheets.size() != wb.sheetsRead) continue;
         keptProperties = keptProperties || e.first == "workbookPr";
         kept.push_back(e);
     }
-    if (!keptProperties && date1904) kept.emplace_back("workbookPr", "<workbookPr date1904=\"1\"/>");
+    if (!keptProperties && wb.date1904) kept.emplace_back("workbookPr", "<workbookPr date1904=\"1\"/>");
     if (std::none_of(kept.begin(), kept.end(), [](const auto& e) { return e.first == "bookViews"; }))
         kept.emplace_back("bookViews", "<bookViews><workbookView activeTab=\"0\"/></bookViews>");
     std::vector<std::pair<int, std::string>> ordered;
@@ -317,92 +346,127 @@ bool Workbook::Save(const std::string& nativePath, std::string& error) const {
         ordered.emplace_back(rank, xml);
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string before, middle, after;  // around the sheets, between them and the names, after the names
-    for (const auto& [r, xml] : ordered) (r < WorkbookOrder("sheets") ? before : r < WorkbookOrder("definedNames") ? middle : after) += xml;
-    std::string wbXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                        "<workbook xmlns=\"" + vocabulary.main + "\" xmlns:r=\"" + vocabulary.relationships + "\"" + rootAttributes +
-                        (strict ? " conformance=\"strict\"" : "") + ">";
-    wbXml += before + "<sheets>";
-    std::string wbRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + keptRels;
-    std::string defined;
-    for (const DefinedName& d : globalNames)
-        defined += "<definedName name=\"" + XmlEscape(d.name) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
-    std::map<std::string, int> sstIndex;
-    std::vector<std::string> sst;
-    // The file's place of each sheet (chart sheets included), which names of a sheet refer to.
+    KeptAround around;
+    for (const auto& [r, xml] : ordered) (r < WorkbookOrder("sheets") ? around.before : r < WorkbookOrder("definedNames") ? around.middle : around.after) += xml;
+    return around;
+}
+
+// The sheet list, the relationships to the worksheets and the defined names, built together:
+// a sheet's names refer to the file's place of the sheet, chart sheets included.
+struct SheetListing {
+    std::string sheets, relationships, names;
     std::size_t at = 0;
-    auto otherSheetsBefore = [&](std::size_t worksheet) {
-        for (const OtherSheet& other : otherSheets) {
-            if (std::min(other.position, n) != worksheet) continue;
-            wbXml += "<sheet name=\"" + XmlEscape(other.name) + "\" sheetId=\"" + std::to_string(at + 1) + "\"" +
-                     (other.state.empty() ? std::string() : " state=\"" + XmlEscape(other.state) + "\"") + " r:id=\"" + XmlEscape(other.relationshipId) + "\"/>";
-            for (const DefinedName& d : other.localNames)
-                defined += "<definedName name=\"" + XmlEscape(d.name) + "\" localSheetId=\"" + std::to_string(at) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
-            ++at;
-        }
-    };
-    for (std::size_t i = 0; i < n; ++i, ++at) {
-        otherSheetsBefore(i);
-        const std::string id = std::to_string(i + 1);
-        const Sheet& sh = *sheets[i];
-        wbXml += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + std::to_string(at + 1) + "\"" + (sh.state.empty() ? std::string() : " state=\"" + XmlEscape(sh.state) + "\"") +
-                 " r:id=\"qvSheet" + id + "\"/>";
-        wbRels += "<Relationship Id=\"qvSheet" + id + "\" Type=\"" + ns + "worksheet\" Target=\"" + XmlEscape(target(partNames[i])) + "\"/>";
-        pkg[partNames[i]] = SheetXml(sh, vocabulary, sstIndex, sst);
-        std::string titles;
-        if (!sh.printTitleColumns.empty()) titles += QuoteSheet(sh.name) + "!" + sh.printTitleColumns;
-        if (!sh.printTitleRows.empty()) titles += (titles.empty() ? "" : ",") + QuoteSheet(sh.name) + "!" + sh.printTitleRows;
-        const std::string local = " localSheetId=\"" + std::to_string(at) + "\"";
-        if (!titles.empty()) defined += "<definedName name=\"_xlnm.Print_Titles\"" + local + ">" + XmlEscape(titles) + "</definedName>";
-        for (const DefinedName& d : sh.localNames)
-            defined += "<definedName name=\"" + XmlEscape(d.name) + "\"" + local + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
+};
+
+void ListOtherSheetsAt(SheetListing& list, const std::vector<OtherSheet>& others, std::size_t worksheet, std::size_t worksheets) {
+    for (const OtherSheet& other : others) {
+        if (std::min(other.position, worksheets) != worksheet) continue;
+        list.sheets += "<sheet name=\"" + XmlEscape(other.name) + "\" sheetId=\"" + std::to_string(list.at + 1) + "\"" +
+                       (other.state.empty() ? std::string() : " state=\"" + XmlEscape(other.state) + "\"") + " r:id=\"" + XmlEscape(other.relationshipId) + "\"/>";
+        for (const DefinedName& d : other.localNames)
+            list.names += "<definedName name=\"" + XmlEscape(d.name) + "\" localSheetId=\"" + std::to_string(list.at) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
+        ++list.at;
     }
-    otherSheetsBefore(n);
-    wbXml += "</sheets>" + middle;
-    if (!defined.empty()) wbXml += "<definedNames>" + defined + "</definedNames>";
-    wbXml += after + "</workbook>\n";
-    const std::string stylesPart = folder + "styles.xml", stringsPart = folder + "sharedStrings.xml";
-    wbRels += "<Relationship Id=\"qvStyles\" Type=\"" + ns + "styles\" Target=\"" + target(stylesPart) + "\"/>";
-    wbRels += "<Relationship Id=\"qvStrings\" Type=\"" + ns + "sharedStrings\" Target=\"" + target(stringsPart) + "\"/>";
-    wbRels += "</Relationships>\n";
-    std::string sstXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<sst xmlns=\"" + vocabulary.main + "\" count=\"" + std::to_string(sst.size()) +
+}
+
+void ListWorksheet(SheetListing& list, const Sheet& sh, std::size_t i, const std::string& ns, const std::string& target) {
+    const std::string id = std::to_string(i + 1);
+    list.sheets += "<sheet name=\"" + XmlEscape(sh.name) + "\" sheetId=\"" + std::to_string(list.at + 1) + "\"" +
+                   (sh.state.empty() ? std::string() : " state=\"" + XmlEscape(sh.state) + "\"") + " r:id=\"qvSheet" + id + "\"/>";
+    list.relationships += "<Relationship Id=\"qvSheet" + id + "\" Type=\"" + ns + "worksheet\" Target=\"" + XmlEscape(target) + "\"/>";
+    std::string titles;
+    if (!sh.printTitleColumns.empty()) titles += QuoteSheet(sh.name) + "!" + sh.printTitleColumns;
+    if (!sh.printTitleRows.empty()) titles += (titles.empty() ? "" : ",") + QuoteSheet(sh.name) + "!" + sh.printTitleRows;
+    const std::string local = " localSheetId=\"" + std::to_string(list.at) + "\"";
+    if (!titles.empty()) list.names += "<definedName name=\"_xlnm.Print_Titles\"" + local + ">" + XmlEscape(titles) + "</definedName>";
+    for (const DefinedName& d : sh.localNames)
+        list.names += "<definedName name=\"" + XmlEscape(d.name) + "\"" + local + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
+}
+
+std::string SharedStringsXml(const Vocabulary& vocabulary, const std::vector<std::string>& sst) {
+    std::string sstXml = std::string(kXmlDeclaration) + "<sst xmlns=\"" + vocabulary.main + "\" count=\"" + std::to_string(sst.size()) +
                          "\" uniqueCount=\"" + std::to_string(sst.size()) + "\">";
     for (const std::string& item : sst) sstXml += "<si>" + item + "</si>";
     sstXml += "</sst>\n";
-    if (!pkg.count("_rels/.rels") || package.empty())
-        pkg["_rels/.rels"] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                             "<Relationship Id=\"rId1\" Type=\"" + ns + "officeDocument\" Target=\"" + mainPart + "\"/></Relationships>\n";
-    pkg[mainPart] = wbXml;
-    pkg[wbRelsName] = wbRels;
-    pkg[stylesPart] = StylesXml(styles, vocabulary);
-    pkg[stringsPart] = sstXml;
+    return sstXml;
+}
 
-    // Content types: the file's defaults, its overrides for parts still there, and ours.
+// Content types: the file's defaults, its overrides for parts still there, and ours.
+std::string ContentTypesXml(const Package& read, const Package& written, const std::map<std::string, std::string>& ours) {
     std::map<std::string, std::string> overrides, defaults{{"rels", "application/vnd.openxmlformats-package.relationships+xml"}, {"xml", "application/xml"}};
-    if (auto it = package.find("[Content_Types].xml"); it != package.end()) {
+    if (auto it = read.find("[Content_Types].xml"); it != read.end()) {
         std::string ignored;
         if (XmlDocPtr doc = ParseXml(it->second, "[Content_Types].xml", ignored)) {
             for (xmlNode* d : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Default")) defaults[Attr(d, "Extension")] = Attr(d, "ContentType");
             for (xmlNode* o : Children(qv::Xml().xmlDocGetRootElement(doc.get()), "Override")) {
                 std::string part = Attr(o, "PartName");
                 if (!part.empty() && part[0] == '/') part.erase(0, 1);
-                if (pkg.count(part)) overrides[part] = Attr(o, "ContentType");
+                if (written.count(part)) overrides[part] = Attr(o, "ContentType");
             }
         }
     }
-    overrides[mainPart] = mainType;
-    overrides[stylesPart] = typePrefix + "styles+xml";
-    overrides[stringsPart] = typePrefix + "sharedStrings+xml";
-    for (const std::string& part : partNames) overrides[part] = typePrefix + "worksheet+xml";
-    std::string types = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
+    for (const auto& [part, type] : ours) overrides[part] = type;
+    std::string types = std::string(kXmlDeclaration) + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
     for (const auto& [extension, type] : defaults) types += "<Default Extension=\"" + XmlEscape(extension) + "\" ContentType=\"" + XmlEscape(type) + "\"/>";
     for (const auto& [part, type] : overrides) types += "<Override PartName=\"/" + XmlEscape(part) + "\" ContentType=\"" + XmlEscape(type) + "\"/>";
     types += "</Types>\n";
-    pkg["[Content_Types].xml"] = types;
+    return types;
+}
+
+}  // namespace
+
+bool Workbook::Save(const std::string& nativePath, std::string& error) const {
+    const Vocabulary vocabulary = VocabularyOf(strict);
+    const std::string ns = vocabulary.relationships + "/";
+    const std::string typePrefix = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    // A template file keeps a template's content type, so that opening it makes a new workbook.
+    const std::string mainType = typePrefix + (LowerExtension(nativePath) == ".xltx" ? "template.main+xml" : "sheet.main+xml");
+    const std::string folder = mainPart.substr(0, mainPart.rfind('/') + 1);
+
+    // The file's parts stay, but for those written anew here.
+    Package pkg(package.begin(), package.end());
+    const std::string wbRelsName = folder + "_rels/" + mainPart.substr(folder.size()) + ".rels";
+    const std::string keptRels = KeptRelationships(pkg, wbRelsName);
+    for (const std::string& part : replacedParts) pkg.erase(part);
+    const std::size_t n = sheets.size();
+    const std::vector<std::string> partNames = WorksheetPartNames(*this, pkg, folder);
+    const KeptAround around = KeptWorkbookElements(*this);
+
+    SheetListing list;
+    for (const DefinedName& d : globalNames)
+        list.names += "<definedName name=\"" + XmlEscape(d.name) + "\"" + d.attributes + ">" + XmlEscape(d.formula) + "</definedName>";
+    std::map<std::string, int> sstIndex;
+    std::vector<std::string> sst;
+    for (std::size_t i = 0; i < n; ++i, ++list.at) {
+        ListOtherSheetsAt(list, otherSheets, i, n);
+        ListWorksheet(list, *sheets[i], i, ns, RelativeTarget(folder, partNames[i]));
+        pkg[partNames[i]] = SheetXml(*sheets[i], vocabulary, sstIndex, sst);
+    }
+    ListOtherSheetsAt(list, otherSheets, n, n);
+
+    std::string wbXml = std::string(kXmlDeclaration) + "<workbook xmlns=\"" + vocabulary.main + "\" xmlns:r=\"" + vocabulary.relationships + "\"" +
+                        rootAttributes + (strict ? " conformance=\"strict\"" : "") + ">";
+    wbXml += around.before + "<sheets>" + list.sheets + "</sheets>" + around.middle;
+    if (!list.names.empty()) wbXml += "<definedNames>" + list.names + "</definedNames>";
+    wbXml += around.after + "</workbook>\n";
+    const std::string stylesPart = folder + "styles.xml", stringsPart = folder + "sharedStrings.xml";
+    std::string wbRels = std::string(kXmlDeclaration) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + keptRels +
+                         list.relationships;
+    wbRels += "<Relationship Id=\"qvStyles\" Type=\"" + ns + "styles\" Target=\"" + RelativeTarget(folder, stylesPart) + "\"/>";
+    wbRels += "<Relationship Id=\"qvStrings\" Type=\"" + ns + "sharedStrings\" Target=\"" + RelativeTarget(folder, stringsPart) + "\"/>";
+    wbRels += "</Relationships>\n";
+    if (!pkg.count("_rels/.rels") || package.empty())
+        pkg["_rels/.rels"] = std::string(kXmlDeclaration) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                             "<Relationship Id=\"rId1\" Type=\"" + ns + "officeDocument\" Target=\"" + mainPart + "\"/></Relationships>\n";
+    pkg[mainPart] = wbXml;
+    pkg[wbRelsName] = wbRels;
+    pkg[stylesPart] = StylesXml(styles, vocabulary);
+    pkg[stringsPart] = SharedStringsXml(vocabulary, sst);
+
+    std::map<std::string, std::string> ours{{mainPart, mainType}, {stylesPart, typePrefix + "styles+xml"}, {stringsPart, typePrefix + "sharedStrings+xml"}};
+    for (const std::string& part : partNames) ours[part] = typePrefix + "worksheet+xml";
+    std::string types = ContentTypesXml(package, pkg, ours);
+    pkg["[Content_Types].xml"] = std::move(types);
     return WritePackage(nativePath, pkg, error);
 }
 
